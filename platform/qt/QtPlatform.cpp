@@ -1,0 +1,174 @@
+#include "platform/qt/QtPlatform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSettings>
+#include <QStringList>
+
+namespace platform::qt {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QWidget* DialogParent() { return QApplication::activeWindow(); }
+} // namespace
+
+int QtMessages::Show(const std::string& text, unsigned type, const std::string& caption) {
+    QMessageBox box(DialogParent());
+    box.setWindowTitle(Q(caption.empty() ? std::string("TOLV") : caption));
+    box.setText(Q(text));
+    switch (type & MB_ICONMASK) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MB_YESNOCANCEL:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MB_RETRYCANCEL: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok: return IDOK;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    case QMessageBox::Retry: return IDRETRY;
+    default: return IDCANCEL;
+    }
+}
+
+std::string QtProfile::GetString(const std::string& section, const std::string& entry,
+                                 const std::string& def) {
+    QSettings s("PELD", "TOLV");
+    return s.value(Q(section) + "/" + Q(entry), Q(def)).toString().toStdString();
+}
+
+void QtProfile::WriteString(const std::string& section, const std::string& entry,
+                            const std::string& value) {
+    QSettings s("PELD", "TOLV");
+    s.setValue(Q(section) + "/" + Q(entry), Q(value));
+}
+
+int QtProfile::GetInt(const std::string& section, const std::string& entry, int def) {
+    QSettings s("PELD", "TOLV");
+    bool ok = false;
+    int v = s.value(Q(section) + "/" + Q(entry), def).toInt(&ok);
+    return ok ? v : def;
+}
+
+void QtProfile::WriteInt(const std::string& section, const std::string& entry, int value) {
+    QSettings s("PELD", "TOLV");
+    s.setValue(Q(section) + "/" + Q(entry), value);
+}
+
+QString FilterString(const FileDialogRequest& request) {
+    QStringList parts;
+    for (const auto& f : request.filters) {
+        QStringList pats;
+        for (const auto& p : f.patterns) {
+            QString q = Q(p);
+            pats << q;
+            // The dialog matches case-sensitively here, so offer the other case too.
+            if (q.toUpper() != q)
+                pats << q.toUpper();
+            else if (q.toLower() != q)
+                pats << q.toLower();
+        }
+        parts << Q(f.name) + " (" + pats.join(' ') + ")";
+    }
+    if (parts.isEmpty())
+        parts << "All files (*)";
+    return parts.join(";;");
+}
+
+std::optional<std::string> QtFileDialogs::OpenFile(const FileDialogRequest& request) {
+    QString f = QFileDialog::getOpenFileName(DialogParent(), Q(request.title), Q(request.initialPath),
+                                             FilterString(request));
+    if (f.isEmpty())
+        return std::nullopt;
+    return f.toStdString();
+}
+
+std::optional<std::string> QtFileDialogs::SaveFile(const FileDialogRequest& request) {
+    QFileDialog dlg(DialogParent(), Q(request.title), Q(request.initialPath), FilterString(request));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    if (!request.defaultSuffix.empty())
+        dlg.setDefaultSuffix(Q(request.defaultSuffix));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dlg.selectedFiles().first().toStdString();
+}
+
+std::optional<std::string> QtFileDialogs::ChooseFolder(const std::string& title,
+                                                       const std::string& startFolder) {
+    QString d = QFileDialog::getExistingDirectory(DialogParent(), Q(title), Q(startFolder));
+    if (d.isEmpty())
+        return std::nullopt;
+    return d.toStdString();
+}
+
+void QtClipboard::SetText(const std::string& text) { QApplication::clipboard()->setText(Q(text)); }
+
+std::optional<std::string> QtClipboard::GetText() {
+    const QMimeData* m = QApplication::clipboard()->mimeData();
+    if (!m || !m->hasText())
+        return std::nullopt;
+    return m->text().toStdString();
+}
+
+void QtClipboard::BeginSet() {
+    delete pending_;
+    pending_ = new QMimeData;
+}
+
+void QtClipboard::AddData(const std::string& mime, const std::vector<std::uint8_t>& bytes) {
+    if (!pending_)
+        BeginSet();
+    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    if (mime == "text/plain")
+        pending_->setText(QString::fromUtf8(data));
+    else
+        pending_->setData(Q(mime), data);
+}
+
+void QtClipboard::EndSet() {
+    if (!pending_)
+        return;
+    QApplication::clipboard()->setMimeData(pending_); // the clipboard takes ownership
+    pending_ = nullptr;
+}
+
+std::optional<std::vector<std::uint8_t>> QtClipboard::GetData(const std::string& mime) {
+    const QMimeData* m = QApplication::clipboard()->mimeData();
+    if (!m || !m->hasFormat(Q(mime)))
+        return std::nullopt;
+    QByteArray a = m->data(Q(mime));
+    return std::vector<std::uint8_t>(a.begin(), a.end());
+}
+
+QtPlatform::QtPlatform() {
+    Services s;
+    s.messages = &messages_;
+    s.profile = &profile_;
+    s.fileDialogs = &dialogs_;
+    s.clipboard = &clipboard_;
+    previous_ = Install(s);
+}
+
+QtPlatform::~QtPlatform() { Install(previous_); }
+
+void QtPlatform::SetProgress(IProgress* progress) {
+    Services s = Current();
+    s.progress = progress;
+    Install(s);
+}
+
+} // namespace platform::qt
