@@ -1,0 +1,33 @@
+#pragma once
+// What the document asks of the main frame, the command tree and the views. The GUI
+// implements it; tests replace it. Every operation does nothing by default, so an
+// implementation overrides only what it has.
+
+class IDocumentViews {
+public:
+    virtual ~IDocumentViews() = default;
+
+    // Command tree
+    virtual bool HasCommandTree() const { return false; }
+    virtual void ClearTree() {}
+    virtual void CreateTreeImages() {}
+    virtual void BuildCommandTree() {}
+
+    // Main frame
+    virtual void ShowFirstPanel(bool /*show*/, bool /*large*/) {}
+    virtual void ShowSecondPanel(bool /*show*/) {}
+    virtual void ShowAnimationBar(bool /*show*/) {}
+    virtual void ShowGraphView() {}
+    virtual void Show3DView() {}
+    // Closes the main window without asking again (the document has already asked).
+    virtual void CloseMainWindow() {}
+
+    // 3D view
+    virtual bool Has3DView() const { return false; }
+    virtual void RefreshCommandState() {}
+    virtual void ResetView() {}
+    virtual void Redraw3DView() {}
+
+    // Graph view: the document's graph picture changed.
+    virtual void GraphChanged() {}
+};

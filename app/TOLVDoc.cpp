@@ -1,0 +1,155 @@
+#include "app/TOLVDoc.h"
+
+#include "platform/Platform.h"
+
+#include <filesystem>
+#include <locale>
+#include <sstream>
+
+namespace {
+CTOLVDoc* g_pDoc = nullptr;
+} // namespace
+
+CTOLVDoc* TheDoc() { return g_pDoc; }
+
+CTOLVDoc::CTOLVDoc() {
+    m_bInitTree = 1;
+    g_pDoc = this;
+    m_bBusy.Clear();
+    // The owned mesh and result containers are created here.
+}
+
+CTOLVDoc::~CTOLVDoc() {
+    if (g_pDoc == this)
+        g_pDoc = nullptr;
+}
+
+void CTOLVDoc::SetPathName(const std::string& path) {
+    m_strPathName = path;
+    m_strTitle = path.empty() ? std::string("Untitled")
+                              : std::filesystem::path(path).filename().string();
+}
+
+void CTOLVDoc::ResetModelObjects() {
+    // Mesh, post data and view options first.
+
+    // Then back to the defaults, in this order: simulation, calculation options, ICCG,
+    // nonlinear, steps and initial conditions, output request, geometry, boundary, steady
+    // current, materials (then the potential ids), field sources, coordinate systems (only
+    // the global one left), time evolutions, dynamic motion, circuit, network, motions.
+    m_potentialIds.clear();
+}
+
+bool CTOLVDoc::OnNewDocument() {
+    SetPathName(std::string());
+    g_pDoc = this;
+
+    if (m_pViews && m_pViews->HasCommandTree()) {
+        m_pViews->ClearTree();
+        m_pViews->ShowFirstPanel(false, false);
+        m_pViews->ShowSecondPanel(false);
+        if (m_bInitTree)
+            m_pViews->CreateTreeImages();
+    }
+
+    // The geometry model is emptied here: surfaces, then lines, then points.
+
+    ResetModelObjects();
+
+    m_strSolverPath = platform::Profile().GetString("Settings", "Solver", "");
+
+    if (m_pViews && m_pViews->Has3DView()) {
+        m_pViews->RefreshCommandState();
+        m_pViews->ResetView();
+        m_pViews->ShowAnimationBar(false);
+    }
+    m_colourMap = 1;
+    return true;
+}
+
+void CTOLVDoc::ResetForOpen() {
+    g_pDoc = this;
+    ResetModelObjects();
+    m_strSolverPath = platform::Profile().GetString("Settings", "Solver", "");
+    if (m_pViews && m_pViews->Has3DView()) {
+        m_pViews->ResetView();
+        m_pViews->RefreshCommandState();
+    }
+}
+
+bool CTOLVDoc::HasTimeEvolution() const { return false; }
+
+bool CTOLVDoc::HasMaterial() const { return false; }
+
+bool CTOLVDoc::CanCloseFrame() {
+    if (m_bBusy.IsSet()) {
+        // A solver run is under way: its worker only holds the shared busy cell, so closing
+        // is safe once the user agrees.
+        return platform::MessageBox(kCloseWhileRunningText,
+                                    platform::MB_YESNO | platform::MB_ICONQUESTION) ==
+               platform::IDYES;
+    }
+    if (!HasTimeEvolution() || !HasMaterial())
+        return true;
+    switch (platform::MessageBox(kSavePromptText, platform::MB_YESNOCANCEL)) {
+    case platform::IDCANCEL:
+        return false;
+    case platform::IDYES:
+        return OnSaveDocument(m_strPathName);
+    default:
+        return true;
+    }
+}
+
+void CTOLVDoc::OnAppExit() {
+    if (m_bBusy.IsSet()) {
+        if (platform::MessageBox(kCloseWhileRunningText,
+                                 platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+            return;
+    } else {
+        int answer = platform::MessageBox(kSavePromptText, platform::MB_YESNOCANCEL);
+        if (answer == platform::IDCANCEL)
+            return;
+        if (answer == platform::IDYES && !OnSaveDocument(m_strPathName))
+            return;
+    }
+    if (m_pViews)
+        m_pViews->CloseMainWindow();
+}
+
+int CTOLVDoc::SetGraph(const std::vector<std::uint8_t>& picture, const std::string* boundsText) {
+    if (picture.empty()) {
+        m_graphPicture.clear();
+        if (m_pViews)
+            m_pViews->GraphChanged();
+        return 0;
+    }
+    m_graphPicture = picture;
+    if (boundsText) {
+        std::istringstream in(*boundsText);
+        in.imbue(std::locale::classic());
+        double v[4];
+        if (in >> v[0] >> v[1] >> v[2] >> v[3]) {
+            m_graphBounds[2] = v[0];
+            m_graphBounds[1] = v[1];
+            m_graphBounds[3] = v[2];
+            m_graphBounds[0] = v[3];
+            m_bGraphBoundsValid = 1;
+        }
+    }
+    if (m_pViews)
+        m_pViews->GraphChanged();
+    return 1;
+}
+
+int CTOLVDoc::PasteGraphFromClipboard() {
+    platform::IClipboard* clipboard = platform::Clipboard();
+    std::optional<std::vector<std::uint8_t>> picture;
+    if (clipboard)
+        picture = clipboard->GetData(kGraphPictureMime);
+    if (!picture)
+        return SetGraph({}, nullptr);
+    // The clipboard is left as it is: the user may still paste the graph elsewhere.
+    std::optional<std::string> text = clipboard->GetText();
+    return SetGraph(*picture, text ? &*text : nullptr);
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The one document: owns every model object for as long as the program runs. File > New
+// and File > Open set the members back to their defaults and fill them again; the
+// document itself is never replaced. Qt-free: it reaches the frame, the command tree and
+// the views through IDocumentViews.
+
+#include "app/BusyFlag.h"
+#include "app/DocumentViews.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Private clipboard type of a graph picture (a serialised vector drawing).
+inline constexpr const char* kGraphPictureMime = "application/x-tolv-graph-picture";
+
+class CTOLVDoc {
+public:
+    CTOLVDoc();
+    virtual ~CTOLVDoc();
+    CTOLVDoc(const CTOLVDoc&) = delete;
+    CTOLVDoc& operator=(const CTOLVDoc&) = delete;
+
+    // The frame, tree and views; null until the GUI (or a test) sets them.
+    void SetViews(IDocumentViews* views) { m_pViews = views; }
+    IDocumentViews* Views() const { return m_pViews; }
+
+    // The project's input file and the window title taken from it.
+    const std::string& GetPathName() const { return m_strPathName; }
+    void SetPathName(const std::string& path);
+    const std::string& GetTitle() const { return m_strTitle; }
+    void SetTitle(const std::string& title) { m_strTitle = title; }
+
+    // The reset of File > New; also run at start-up and at the start of an open.
+    bool OnNewDocument();
+    // The reset File > Open runs before reading the input file.
+    void ResetForOpen();
+
+    // The input file (writer and reader frame): true on success.
+    bool OnOpenDocument(const std::string& path);
+    bool OnSaveDocument(const std::string& path);
+
+    // Closing the main window: true when it may close. Asks "Save current file content ?"
+    // when the model holds a time evolution and a material; while a solver run is under
+    // way asks whether to close anyway.
+    bool CanCloseFrame();
+    // File > Exit: asks, saves on Yes, and closes the main window.
+    void OnAppExit();
+
+    // The model holds what a save needs asked about on closing.
+    bool HasTimeEvolution() const;
+    bool HasMaterial() const;
+
+    // Takes a graph picture handed over by a graph page; returns 0 when there is no picture.
+    int SetGraph(const std::vector<std::uint8_t>& picture, const std::string* boundsText);
+    // Takes the graph a page has just put on the clipboard; 0 when there is none.
+    int PasteGraphFromClipboard();
+
+    // ---- members, in their order ----
+    std::vector<std::uint8_t> m_graphPicture; // the graph shown by the graph view; empty for none
+    double m_graphBounds[4] = {0, 0, 0, 0};
+    int m_bGraphBoundsValid = 0;
+    CBusyFlag m_bBusy;
+    std::string m_strSolverPath;
+
+    // Model objects, in this order; each subsystem adds its member here and its reset in
+    // ResetModelObjects (and the geometry model, mesh and results in the resets' heads):
+    //   m_simulation, m_calcOptions, m_iccg, m_nonlinear, m_stepAndInit
+    //   m_postOutput
+    //   m_geometry, m_boundary
+    //   m_steadyCurrent
+    //   m_materials, m_fieldSources, m_circuit, m_network
+    //   m_coords
+    //   m_timeEvolutions, m_dynamicTimeEvolution
+    std::vector<int> m_potentialIds; // distinct POTENTIAL numbers above 1 of the volume materials
+    //   m_motions
+    //   m_viewOptions
+    //   m_points, m_lines, m_surfaces
+    //   m_pMesh, m_pPostData, m_pPostOutputData, m_pPostMotionData, m_pConvergence (owned)
+
+    int m_bInitTree = 1; // 1 until the command tree's first build
+    int m_nRunKind = 0;  // 0 solver run, 1 about-solver run
+    int m_colourMap = 1;
+
+private:
+    // Resets shared by File > New and File > Open, in the fixed order.
+    void ResetModelObjects();
+
+    IDocumentViews* m_pViews = nullptr;
+    std::string m_strPathName;
+    std::string m_strTitle;
+};
+
+// The one document; set by its constructor and by OnNewDocument, null when none exists.
+CTOLVDoc* TheDoc();
+
+// Texts of the closing prompts.
+inline constexpr const char* kSavePromptText = "Save current file content ?";
+inline constexpr const char* kCloseWhileRunningText =
+    "The solver is still running. Close TOLV anyway ?";
