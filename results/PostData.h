@@ -1,0 +1,150 @@
+#pragma once
+// Results of the per-quantity post files: steps, components (one value per node or
+// element position), value ranges overall and per mesh property, and the render choice
+// that the render page writes and the 3D view reads.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace postProcessor {
+
+// What the post data needs of the mesh's property list. The document hands in an
+// adapter over the current mesh; tests hand in tables of their own.
+class IPostMeshProperties {
+public:
+    virtual ~IPostMeshProperties() = default;
+    virtual int PropertyCount() const = 0;
+    virtual int PropertyId(int position) const = 0;
+    virtual bool PropertyVisible(int position) const = 0;
+    // Property id of the surface element or free surface with that id, -1 for any other id.
+    virtual int ElementPropertyId(int elementId) const = 0;
+    // Property ids of the node (several on a domain interface); empty when none or unknown.
+    virtual std::span<const int> NodePropertyIds(int nodeId) const = 0;
+};
+
+// Numbering of the mesh as it stands before a read. The tables are borrowed: entry id-1
+// holds the position of the node or element with that id (negative: no such id). The
+// document sets the view before each read and resets it when the mesh goes away.
+struct CPostMeshView {
+    int m_nodeCount = 0;
+    int m_elementCount = 0; // edge + surface + volume
+    int m_maxElementId = -1;
+    int m_maxNodeId = -1;
+    std::span<const int> m_nodePositions;
+    std::span<const int> m_elementPositions;
+    const IPostMeshProperties* m_properties = nullptr;
+};
+
+struct CPostStepData {
+    std::string m_label;
+    int m_stepNumber = 0;
+    double m_time = 0.0;
+};
+
+class CPostPropertyData {
+public:
+    virtual ~CPostPropertyData() = default;
+    int m_propertyId = 0;
+    float m_max = -1.0e30f;
+    float m_min = 1.0e30f;
+};
+
+class CPostComponentData {
+public:
+    static constexpr std::size_t kMaxName = 19;
+
+    // Fills a fresh record: value count + 1 zeroed values, one range per mesh property.
+    // Throws std::bad_alloc when memory is refused.
+    void Init(int location, int code, int stepNumber, const std::string& name, int valueCount,
+              const IPostMeshProperties* properties);
+
+    // Range over the visible mesh properties; 0.0 when none contributes.
+    float GetVisibleMax(const IPostMeshProperties* properties) const;
+    float GetVisibleMin(const IPostMeshProperties* properties) const;
+
+    int m_code = 0;
+    int m_location = 0; // 0 node, 1 element
+    int m_stepNumber = 0;
+    std::string m_name; // at most 19 characters: the title and the animation match by it
+    std::vector<float> m_values; // m_valueCount + 1 entries, by mesh position
+    int m_valueCount = 0;
+    float m_max = -1.0e20f;
+    float m_min = 1.0e20f;
+    int m_propertyCount = 0;
+    std::vector<CPostPropertyData> m_propertyRanges;
+};
+
+class CPostData {
+public:
+    CPostData();
+    virtual ~CPostData() = default;
+    CPostData(const CPostData&) = default;
+    CPostData& operator=(const CPostData&) = default;
+    CPostData(CPostData&&) = default;
+    CPostData& operator=(CPostData&&) = default;
+
+    int AddStep(const CPostStepData& step);
+    int IsNewStep(int stepNumber) const;
+    // Appends a component sized by the mesh view; throws std::bad_alloc when memory is refused.
+    int AddComponent(int location, int code, int stepNumber, const std::string& name);
+    int SetValue(int id, int stepNumber, int component, float value);
+    double GetValue(int id, int stepNumber, int component) const;
+    void UpdateComponentRange(int component);
+    void UpdateMaterialRange(int id, int component, float value);
+    float GetVisibleMax(int component) const;
+    float GetVisibleMin(int component) const;
+
+    // Empties steps and components and restores the render defaults; keeps the mesh view
+    // and the FEMAP version.
+    void Clear();
+
+    // The mesh view that ids are placed by; see CPostMeshView.
+    void SetMesh(const CPostMeshView& view);
+    void ResetMesh();
+    const CPostMeshView& Mesh() const { return m_mesh; }
+
+    // Moves the steps and components of a read that succeeded onto this instance: steps
+    // not stored yet are appended, components always; the displacement flag and the FEMAP
+    // version follow the staging data. The staging data is left empty.
+    void MergeFrom(CPostData&& staging);
+
+    // A fresh instance with the same mesh view, for a reader to fill before merging.
+    CPostData MakeStaging() const;
+
+    double m_femapVersion = 0.0;
+    std::vector<CPostStepData> m_steps;
+    std::vector<CPostComponentData> m_components;
+    int m_stepCount = 0;
+    int m_componentCount = 0;
+
+    // Render choice.
+    int m_firstStep = 0;
+    int m_lastStep = 0;
+    int m_contourComponent = 0;
+    int m_vectorComponentX = 0;
+    int m_vectorComponentY = 0;
+    int m_vectorComponentZ = 0;
+    int m_dispComponentX = 0;
+    int m_dispComponentY = 0;
+    int m_dispComponentZ = 0;
+    float m_vectorScale = 1.0f;
+    float m_rangeMax = 1.0f;
+    float m_rangeMin = 0.0f;
+    int m_userRange = 1;
+    int m_visibleMaterialRange = 1;
+    int m_unitVectors = 0;
+    int m_cylindrical = 0;
+
+    int m_hasDisplacement = 0;
+    int m_spectrumCount = 0;
+
+private:
+    void ResetRenderChoice();
+    int Position(int id, int location) const;
+
+    CPostMeshView m_mesh;
+};
+
+} // namespace postProcessor
