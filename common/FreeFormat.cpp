@@ -1,0 +1,218 @@
+#include "common/FreeFormat.h"
+
+#include "common/LineFunctions.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace parsers {
+
+namespace {
+
+bool Blank(std::string_view s)
+{
+    for (char c : s) {
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+double ParseRealNotation(std::string_view text, bool* ok)
+{
+    std::string compact;
+    compact.reserve(text.size() + 2);
+    bool exponent = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t')
+            continue;
+        if (c == 'E' || c == 'e') {
+            compact += c;
+            exponent = true;
+        } else if (c == 'D' || c == 'd') {
+            compact += 'E';
+            exponent = true;
+        } else if ((c == '+' || c == '-') && !compact.empty() && !exponent) {
+            // The inserted letter does not count as an exponent seen: a second sign inserts
+            // another one and the conversion stops there.
+            compact += 'E';
+            compact += c;
+        } else {
+            compact += c;
+        }
+    }
+    if (ok)
+        *ok = true;
+    if (compact.empty())
+        return 0.0;
+    const char* begin = compact.data();
+    const char* end = begin + compact.size();
+    if (*begin == '+' && end - begin > 1 && begin[1] != '-' && begin[1] != '+')
+        ++begin;
+    double value = 0.0;
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc()) {
+        if (ok)
+            *ok = false;
+        return 0.0;
+    }
+    if (ptr != end && ok)
+        *ok = false;
+    return value;
+}
+
+int ParseIntField(std::string_view text, bool* ok)
+{
+    if (ok)
+        *ok = true;
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    if (i == text.size())
+        return 0;
+    if (text[i] == '+' && i + 1 < text.size() && text[i + 1] != '-' && text[i + 1] != '+')
+        ++i;
+    int value = 0;
+    const char* begin = text.data() + i;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc()) {
+        if (ok)
+            *ok = false;
+        return 0;
+    }
+    if (ok && !Blank(std::string_view(ptr, static_cast<std::size_t>(end - ptr))))
+        *ok = false;
+    return value;
+}
+
+void CFreeFormat::Attach(std::FILE* file)
+{
+    m_file = file;
+    m_pos = 0;
+    m_lineCount = 0;
+    m_atEnd = false;
+    m_badNumber = false;
+}
+
+void CFreeFormat::Reset()
+{
+    m_pos = 0;
+    m_lineCount = 0;
+}
+
+const char* CFreeFormat::ReadLine()
+{
+    ++m_lineCount;
+    std::string line;
+    if (!::ReadDataLine(m_file, line)) {
+        m_atEnd = true;
+        return nullptr;
+    }
+    m_line.swap(line);
+    m_pos = 0;
+    return m_line.c_str();
+}
+
+const char* CFreeFormat::ReadRawLine()
+{
+    ++m_lineCount;
+    std::string line;
+    if (!::ReadRawLine(m_file, line)) {
+        m_atEnd = true;
+        return nullptr;
+    }
+    m_line.swap(line);
+    m_pos = 0;
+    return m_line.c_str();
+}
+
+const char* CFreeFormat::NextToken()
+{
+    if (m_pos >= m_line.size() && !ReadLine())
+        return nullptr;
+    for (;;) {
+        if (m_pos >= m_line.size() || m_line[m_pos] == '\n') {
+            if (!ReadLine())
+                return nullptr;
+            continue;
+        }
+        char c = m_line[m_pos];
+        if (c != ' ' && c != '\t' && c != ',')
+            break;
+        ++m_pos;
+    }
+    m_token.clear();
+    while (m_pos < m_line.size()) {
+        char c = m_line[m_pos];
+        if (c == '\t' || c == '\n' || c == ',')
+            break;
+        m_token += c;
+        ++m_pos;
+        if (m_pos < m_line.size() && m_line[m_pos] == ' ')
+            break;
+    }
+    return m_token.c_str();
+}
+
+int CFreeFormat::NextInt()
+{
+    const char* token = NextToken();
+    if (!token)
+        return 0;
+    bool ok = true;
+    int value = ParseIntField(token, &ok);
+    if (!ok)
+        m_badNumber = true;
+    return value;
+}
+
+double CFreeFormat::NextReal()
+{
+    const char* token = NextToken();
+    if (!token)
+        return 0.0;
+    return ParseReal(token);
+}
+
+double CFreeFormat::ParseReal(std::string_view text)
+{
+    bool ok = true;
+    double value = ParseRealNotation(text, &ok);
+    if (!ok)
+        m_badNumber = true;
+    return value;
+}
+
+int CFreeFormat::FixedInt(std::string_view line, std::size_t start, std::size_t width)
+{
+    if (line.size() < start)
+        return 0;
+    bool ok = true;
+    int value = ParseIntField(line.substr(start, width), &ok);
+    if (!ok)
+        m_badNumber = true;
+    m_pos = start + width;
+    return value;
+}
+
+std::int64_t CFreeFormat::CountTokens()
+{
+    if (m_pos >= m_line.size())
+        return 0;
+    std::int64_t count = 0;
+    bool inToken = false;
+    for (; m_pos < m_line.size(); ++m_pos) {
+        char c = m_line[m_pos];
+        bool separator = c == ' ' || c == ',' || c == '\t' || c == '\n';
+        if (!separator && !inToken)
+            ++count;
+        inToken = !separator;
+    }
+    m_pos = m_line.size() - 1;
+    return count;
+}
+
+} // namespace parsers

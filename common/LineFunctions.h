@@ -1,0 +1,82 @@
+#pragma once
+// Line reading for the solver input file, the model file and the text files of the solver.
+//
+// A comment line is a line whose FIRST character is "*"; nothing else is a comment (blank
+// lines and lines with blanks before the asterisk are data lines). Lines are read whole,
+// whatever their length, and come back without their line end: "\n", and a "\r" before it
+// (files written on Windows), are stripped.
+//
+// Typical section reader (the file is owned by the caller; readers never close it):
+//
+//     int id; double x;
+//     if (ScanDataLine(f, "%d%lf", &id, &x) != 2) { /* "Error reading data file: ..." */ }
+//
+//     auto line = ReadDataLine(f);                 // std::nullopt at end of file
+//     if (!line || !EqualsNoCase(FirstWord(*line), "COORDINATE")) { /* error */ }
+//
+// Lists whose length is known and that run over any number of lines:
+//
+//     TokenCursor cursor;
+//     for (int i = 0; i < count; ++i) {
+//         std::optional<int> id = NextListInt(f, cursor);   // skips line ends and blank lines
+//         if (!id) { /* missing or not a number */ }
+//     }
+//
+// Numbers are converted with the C library; the document's save and open run under
+// ScopedCNumericLocale (common/CLocale.h), so "." is the decimal point whatever the user's locale.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Next non-comment line, without its line end; std::nullopt at end of file or on a read error.
+std::optional<std::string> ReadDataLine(std::FILE* stream);
+// Same into a caller's string (reuses its capacity: for long files). Returns false at end of file.
+bool ReadDataLine(std::FILE* stream, std::string& line);
+// Next line, comment or not, without its line end; std::nullopt at end of file or on a read error.
+std::optional<std::string> ReadRawLine(std::FILE* stream);
+bool ReadRawLine(std::FILE* stream, std::string& line);
+
+// Reads the next non-comment line and scans it with `format` (a literal of the code, never text
+// from a file). Returns the number of values converted, or EOF (-1) when no line is left, so
+// `!= expected` covers both a short line and a missing one.
+int ScanDataLine(std::FILE* stream, const char* format, ...) __attribute__((format(scanf, 2, 3)));
+
+// The first blank-delimited word of a line ("" for a blank line). No length limit.
+std::string FirstWord(std::string_view line);
+
+// 1 when both strings have the same length and the same letters without regard to case.
+// Bytes outside ASCII compare as they are.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// The word cursor of one reader. Holds its own copy of the line, so it never points into a
+// buffer that has since been reused.
+class TokenCursor {
+public:
+    void Restart(std::string_view line);
+    // Next blank-delimited word; false when only white space remains before the line end
+    // (and again on every later call until Restart).
+    bool Next(std::string& token);
+
+private:
+    std::string m_line;
+    std::size_t m_pos = 0;
+};
+
+// With restart nonzero the cursor starts at the beginning of `line`; with 0 it goes on where the
+// previous call stopped (`line` is then not looked at). Returns 1 with the next word in `token`,
+// or 0 when only white space remains.
+int GetNextToken(TokenCursor& cursor, int restart, std::string_view line, std::string& token);
+
+// List reading: the next word of the current line, or of the following non-comment lines when
+// the current one is used up. std::nullopt at end of file.
+std::optional<std::string> NextListToken(std::FILE* stream, TokenCursor& cursor);
+// The same converted; std::nullopt at end of file or when the word is not a whole number.
+std::optional<int> NextListInt(std::FILE* stream, TokenCursor& cursor);
+std::optional<double> NextListReal(std::FILE* stream, TokenCursor& cursor);
+
+// Strict conversions of a whole word (leading and trailing blanks allowed): std::nullopt when the
+// text is empty, is not a number, or has anything left after the number.
+std::optional<int> ToInt(std::string_view text);
+std::optional<double> ToReal(std::string_view text);

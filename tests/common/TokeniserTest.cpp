@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "TextFile.h"
+#include "common/FixedFormat.h"
+#include "common/FreeFormat.h"
+
+#include <clocale>
+
+using namespace parsers;
+using testsupport::StreamWithText;
+
+TEST(ParseRealNotation, NotationOfTheOutsideFormats)
+{
+    struct Case {
+        const char* text;
+        double value;
+        bool ok;
+    } cases[] = {
+        {"1.5-3", 1.5e-3, true},   {"-2.0+1", -20.0, true},  {"1.0D+03", 1000.0, true},
+        {"1.0d3", 1000.0, true},   {"7.25E-2", 0.0725, true}, {"- 1.5", -1.5, true},
+        {"-.5", -0.5, true},       {"+3.", 3.0, true},        {"   ", 0.0, true},
+        {"", 0.0, true},           {"1.234-5", 1.234e-5, true}, {"1-2-3", 0.01, false},
+        {"abc", 0.0, false},       {"1.5x", 1.5, false},
+    };
+    for (const auto& c : cases) {
+        bool ok = !c.ok;
+        EXPECT_DOUBLE_EQ(ParseRealNotation(c.text, &ok), c.value) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+    }
+}
+
+TEST(ParseRealNotation, IgnoresTheUserLocale)
+{
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = previous ? previous : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.utf8"))
+        GTEST_SKIP() << "no comma-decimal locale installed";
+    EXPECT_DOUBLE_EQ(ParseRealNotation("2.5-1"), 0.25);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(FreeFormat, TokensRunOverLinesAndSkipComments)
+{
+    auto f = StreamWithText("12, 34  \r\n* comment\n56\t7,8\n");
+    CFreeFormat reader;
+    reader.Attach(f.get());
+    ASSERT_NE(reader.ReadLine(), nullptr);
+    EXPECT_STREQ(reader.NextToken(), "12");
+    EXPECT_STREQ(reader.NextToken(), "34");
+    EXPECT_STREQ(reader.NextToken(), "56");
+    EXPECT_EQ(reader.m_lineCount, 2);
+    EXPECT_EQ(reader.NextInt(), 7); // tab separates in free format
+    EXPECT_DOUBLE_EQ(reader.NextReal(), 8.0);
+    EXPECT_FALSE(reader.AtEnd());
+    EXPECT_EQ(reader.NextToken(), nullptr); // end of file ends the search
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(reader.NextToken(), nullptr);
+    EXPECT_FALSE(reader.BadNumber());
+}
+
+TEST(FreeFormat, TokensBelongToTheirReader)
+{
+    auto f1 = StreamWithText("aaa bbb\n");
+    auto f2 = StreamWithText("ccc\n");
+    CFreeFormat r1, r2;
+    r1.Attach(f1.get());
+    r2.Attach(f2.get());
+    const char* a = r1.NextToken();
+    r2.NextToken();
+    EXPECT_STREQ(a, "aaa");
+    std::string longWord(100, 'w');
+    auto f3 = StreamWithText(longWord + " 1.0000000000000000000000000001D+00\n");
+    CFreeFormat r3;
+    r3.Attach(f3.get());
+    EXPECT_EQ(r3.NextToken(), longWord);
+    EXPECT_DOUBLE_EQ(r3.NextReal(), 1.0);
+}
+
+TEST(FreeFormat, CountTokensFixedIntAndGarbage)
+{
+    auto f = StreamWithText("1, 2\t3  4\n      42 rest\n12x\n");
+    CFreeFormat reader;
+    reader.Attach(f.get());
+    reader.ReadLine();
+    EXPECT_EQ(reader.CountTokens(), 4);
+    reader.Reset();
+    EXPECT_STREQ(reader.NextToken(), "1");
+
+    const char* line = reader.ReadLine();
+    EXPECT_EQ(reader.FixedInt("abc", 5, 8), 0);
+    EXPECT_EQ(reader.m_pos, 0u);
+    EXPECT_EQ(reader.FixedInt(line, 0, 8), 42);
+    EXPECT_EQ(reader.m_pos, 8u);
+    EXPECT_STREQ(reader.NextToken(), "rest");
+    EXPECT_FALSE(reader.BadNumber());
+    EXPECT_EQ(reader.NextInt(), 12);
+    EXPECT_TRUE(reader.BadNumber()); // "12x" is reported, not silently taken
+}
+
+TEST(FixedFormat, FieldsTokensAndLongLines)
+{
+    std::string wide = "GRID    1       0       1.0D+03 -.5     1.234-5 " + std::string(200, '9') + "\n";
+    auto f = StreamWithText(wide + "a\tb,c\n");
+    CFixedFormat reader;
+    reader.Attach(f.get());
+    const char* line = reader.ReadLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(reader.m_line.size(), 99u); // one line, columns past 99 ignored
+    EXPECT_EQ(reader.IntField(line, 8, 8), 1);
+    EXPECT_DOUBLE_EQ(reader.RealField(line, 24, 8), 1000.0); // D exponent in fixed format too
+    EXPECT_DOUBLE_EQ(reader.RealField(line, 32, 8), -0.5);
+    EXPECT_DOUBLE_EQ(reader.RealField(line, 40, 8), 1.234e-5);
+    EXPECT_EQ(reader.IntField("12", 8, 8), 0);
+    EXPECT_EQ(reader.IntField("        123", 8, 8), 123); // field cut by the line end
+    EXPECT_DOUBLE_EQ(reader.RealField("1.0", 30, 8), 0.0);
+    EXPECT_FALSE(reader.BadNumber());
+    EXPECT_EQ(reader.IntField("GRID", 0, 8), 0);
+    EXPECT_TRUE(reader.BadNumber());
+
+    ASSERT_NE(reader.ReadLine(), nullptr);
+    EXPECT_STREQ(reader.NextToken(), "a\tb"); // a tab is token text here
+    EXPECT_STREQ(reader.NextToken(), "c");
+    EXPECT_EQ(reader.NextToken(), nullptr);
+    EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(FixedFormat, ContinuationMarkers)
+{
+    std::string first = std::string(72, ' ') + "+G1";
+    struct Case {
+        std::string current;
+        const char* next; // nullptr: end of file
+        int result;
+        int width;
+    } cases[] = {
+        {first, "+G1     1.0", 0, 8},
+        {first, "*G1     1.0", 0, 16},
+        {first, "+g1\r", 0, 8},
+        {first, "+G2     1.0", 1, -1},
+        {first, "GRID    2", 1, -1},
+        {first, nullptr, 1, -1},
+        {std::string(60, ' '), "+anything", 0, 8},
+        {std::string(60, ' '), "*x", 0, 16},
+        {std::string(60, ' '), "GRID", 1, -1},
+    };
+    for (const auto& c : cases) {
+        auto f = StreamWithText(c.next ? std::string(c.next) + "\n" : std::string());
+        CFixedFormat reader;
+        reader.Attach(f.get());
+        std::string line = c.current;
+        int width = -1;
+        EXPECT_EQ(reader.ReadContinuation(line, width), c.result) << (c.next ? c.next : "EOF");
+        EXPECT_EQ(width, c.width) << (c.next ? c.next : "EOF");
+        EXPECT_EQ(reader.m_lineCount, 0);
+    }
+}
