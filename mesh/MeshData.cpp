@@ -1,0 +1,345 @@
+#include "mesh/MeshData.h"
+
+#include "platform/Platform.h"
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+namespace mesh {
+
+namespace {
+
+// A table sized by the largest id may hold this many entries per record (plus a fixed
+// allowance) before the ids count as too sparse to allocate for.
+constexpr long long kSparseFactor = 16;
+constexpr long long kSparseAllowance = 1 << 20;
+
+bool TooSparse(long long maxId, long long count) {
+    return maxId > kSparseFactor * std::max(0LL, count) + kSparseAllowance;
+}
+
+void AllocError(const char* text) { platform::MessageBox(text, platform::MB_ICONERROR); }
+
+template <class T> bool Resize(std::vector<T>& v, std::size_t n, const char* message) {
+    try {
+        v.resize(n);
+        return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    AllocError(message);
+    return false;
+}
+
+template <class T> bool Assign(std::vector<T>& v, std::size_t n, const T& value, const char* message) {
+    try {
+        v.assign(n, value);
+        return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    AllocError(message);
+    return false;
+}
+
+template <class T> bool Grow(std::vector<T>& v, std::size_t n, const T& value, const char* message) {
+    try {
+        if (v.size() < n)
+            v.resize(n, value);
+        return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    AllocError(message);
+    return false;
+}
+
+std::size_t Count(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+
+} // namespace
+
+CMeshData::CMeshData() = default;
+
+CMeshData::~CMeshData() = default;
+
+void CMeshData::ReleaseArrays() {
+    // swap with empties so the memory really goes back
+    std::vector<CMeshNode>().swap(m_pNodes);
+    std::vector<CMeshElement>().swap(m_pVolumes);
+    std::vector<CMeshElement>().swap(m_pSurfaces);
+    std::vector<CMeshElement>().swap(m_pEdges);
+    std::vector<CMeshElement>().swap(m_pFreeSurfaces);
+    std::vector<CMeshElement>().swap(m_pFreeEdges);
+    std::vector<std::array<float, 3>>().swap(m_pNormals);
+    std::vector<int>().swap(m_pNodePosById);
+    std::vector<int>().swap(m_pElemSeqById);
+    std::vector<int>().swap(m_pElemPosById);
+    std::vector<int>().swap(m_pElemKindById);
+    std::vector<int>().swap(m_pNodeIdByPos);
+    std::vector<std::vector<int>>().swap(m_ppNodeIncidence);
+}
+
+void CMeshData::FreeMesh() {
+    m_ready = 0;
+    ReleaseArrays();
+    m_nodeCount = m_volumeCount = m_surfaceCount = m_edgeCount = 0;
+    m_freeSurfaceCount = m_freeEdgeCount = 0;
+    m_workFaceCount = m_workEdgeCount = 0;
+}
+
+void CMeshData::ResetMesh() {
+    FreeMesh();
+    m_properties.clear();
+    m_ready = 1;
+    m_unitScale = 1.f;
+    m_maxNodeId = m_maxElementId = -1;
+    m_prevNodeCount = m_prevEdgeCount = m_prevSurfaceCount = m_prevVolumeCount = 0;
+    m_minX = m_minY = m_minZ = m_maxX = m_maxY = m_maxZ = 0;
+}
+
+void CMeshData::ComputeBoundingBox() {
+    m_minX = m_minY = m_minZ = 1e30;
+    m_maxX = m_maxY = m_maxZ = -1e30;
+    for (const CMeshNode& n : m_pNodes) {
+        m_minX = std::min<double>(m_minX, n.m_x);
+        m_minY = std::min<double>(m_minY, n.m_y);
+        m_minZ = std::min<double>(m_minZ, n.m_z);
+        m_maxX = std::max<double>(m_maxX, n.m_x);
+        m_maxY = std::max<double>(m_maxY, n.m_y);
+        m_maxZ = std::max<double>(m_maxZ, n.m_z);
+    }
+}
+
+bool CMeshData::HasNoElements() const {
+    return m_volumeCount <= 0 && m_surfaceCount <= 0 && m_edgeCount <= 0 && m_freeSurfaceCount <= 0 &&
+           m_freeEdgeCount <= 0;
+}
+
+bool CMeshData::HasNoSurfaceElements() const { return m_surfaceCount <= 0; }
+
+void CMeshData::SetElementCounts(int volumes, int surfaces, int edges) {
+    m_volumeCount = volumes;
+    m_surfaceCount = surfaces;
+    m_edgeCount = edges;
+}
+
+int CMeshData::AllocateNodes() {
+    if (m_maxNodeId < 0)
+        return 0;
+    if (TooSparse(m_maxNodeId, m_nodeCount)) {
+        platform::MessageBox("Node ids are too sparse: largest id " + std::to_string(m_maxNodeId) + " for " +
+                                 std::to_string(m_nodeCount) + " nodes",
+                             platform::MB_ICONERROR);
+        return 0;
+    }
+    if (m_nodeCount > 0) {
+        m_pNodes.clear();
+        if (!Resize(m_pNodes, Count(m_nodeCount), "Alloc error : node list"))
+            return 0;
+    }
+    if (!Assign(m_pNodePosById, Count(m_maxNodeId), -1, "Alloc error : node <<position by index>> table"))
+        return 0;
+    if (!Assign(m_pNodeIdByPos, Count(m_nodeCount), 0, "Alloc error : node <<index by position>> table"))
+        return 0;
+    return 1;
+}
+
+int CMeshData::AllocateElements() {
+    if (m_maxElementId < 0)
+        return 0;
+    if (TooSparse(m_maxElementId, TotalElementCount())) {
+        platform::MessageBox("Element ids are too sparse: largest id " + std::to_string(m_maxElementId) + " for " +
+                                 std::to_string(TotalElementCount()) + " elements",
+                             platform::MB_ICONERROR);
+        return 0;
+    }
+    m_pVolumes.clear();
+    m_pSurfaces.clear();
+    m_pEdges.clear();
+    if (m_volumeCount > 0 && !Resize(m_pVolumes, Count(m_volumeCount), "Volume CMeshElement alloc error"))
+        return 0;
+    if (m_surfaceCount > 0 && !Resize(m_pSurfaces, Count(m_surfaceCount), "Surface CMeshElement alloc error"))
+        return 0;
+    if (m_edgeCount > 0 && !Resize(m_pEdges, Count(m_edgeCount), "Edge CMeshElement alloc error"))
+        return 0;
+    const std::size_t n = Count(m_maxElementId);
+    if (!Assign(m_pElemSeqById, n, -1, "Alloc error : elem index table") ||
+        !Assign(m_pElemPosById, n, -1, "Alloc error : elem index table") ||
+        !Assign(m_pElemKindById, n, static_cast<int>(MEK_NONE), "Alloc error : elem index table"))
+        return 0;
+    return 1;
+}
+
+int CMeshData::ReallocateNodes() {
+    if (m_maxNodeId < 0)
+        return 0;
+    if (TooSparse(m_maxNodeId, m_nodeCount)) {
+        platform::MessageBox("Node ids are too sparse: largest id " + std::to_string(m_maxNodeId) + " for " +
+                                 std::to_string(m_nodeCount) + " nodes",
+                             platform::MB_ICONERROR);
+        return 0;
+    }
+    if (!Resize(m_pNodes, Count(m_nodeCount), "Realloc error : node list"))
+        return 0;
+    if (!Grow(m_pNodePosById, Count(m_maxNodeId), -1, "Realloc error : node <<position by index>> table"))
+        return 0;
+    if (!Grow(m_pNodeIdByPos, Count(m_nodeCount), 0, "Realloc error : node <<index by position>> table"))
+        return 0;
+    return 1;
+}
+
+int CMeshData::ReallocateElements() {
+    if (m_maxElementId < 0)
+        return 0;
+    if (TooSparse(m_maxElementId, TotalElementCount())) {
+        platform::MessageBox("Element ids are too sparse: largest id " + std::to_string(m_maxElementId) + " for " +
+                                 std::to_string(TotalElementCount()) + " elements",
+                             platform::MB_ICONERROR);
+        return 0;
+    }
+    if (m_volumeCount > 0 && !Resize(m_pVolumes, Count(m_volumeCount), "Volume CMeshElement realloc error"))
+        return 0;
+    if (m_surfaceCount > 0 && !Resize(m_pSurfaces, Count(m_surfaceCount), "Surface CMeshElement realloc error"))
+        return 0;
+    if (m_edgeCount > 0 && !Resize(m_pEdges, Count(m_edgeCount), "Edge CMeshElement realloc error"))
+        return 0;
+    const std::size_t n = Count(m_maxElementId);
+    if (!Grow(m_pElemSeqById, n, -1, "Realloc error : elem index table") ||
+        !Grow(m_pElemPosById, n, -1, "Realloc error : elem index table") ||
+        !Grow(m_pElemKindById, n, static_cast<int>(MEK_NONE), "Realloc error : elem index table"))
+        return 0;
+    return 1;
+}
+
+int CMeshData::FixNodeIndexes(long long* badNodeId) {
+    auto fix = [&](std::vector<CMeshElement>& elements, int from) -> int {
+        for (std::size_t k = Count(from); k < elements.size(); ++k) {
+            CMeshElement& e = elements[k];
+            for (int& n : e.m_pNodeList) {
+                const int pos = NodePosById(n);
+                if (pos < 0) {
+                    if (badNodeId)
+                        *badNodeId = n;
+                    return e.m_elementId != 0 ? e.m_elementId : -1;
+                }
+                n = pos;
+            }
+        }
+        return 0;
+    };
+    if (int bad = fix(m_pVolumes, m_prevVolumeCount))
+        return bad;
+    if (int bad = fix(m_pSurfaces, m_prevSurfaceCount))
+        return bad;
+    return fix(m_pEdges, m_prevEdgeCount);
+}
+
+void CMeshData::AddNodePropertyId(int nodeId, int propertyId) {
+    const int pos = NodePosById(nodeId);
+    if (pos < 0 || static_cast<std::size_t>(pos) >= m_pNodes.size())
+        return;
+    std::vector<int>& ids = m_pNodes[static_cast<std::size_t>(pos)].m_pPropertyIds;
+    if (std::find(ids.begin(), ids.end(), propertyId) == ids.end())
+        ids.push_back(propertyId);
+}
+
+int CMeshData::NodePosById(long long id) const {
+    if (id < 1 || static_cast<unsigned long long>(id) > m_pNodePosById.size())
+        return -1;
+    return m_pNodePosById[static_cast<std::size_t>(id - 1)];
+}
+
+int CMeshData::ElemSeqById(long long id) const {
+    if (id < 1 || static_cast<unsigned long long>(id) > m_pElemSeqById.size())
+        return -1;
+    return m_pElemSeqById[static_cast<std::size_t>(id - 1)];
+}
+
+const std::vector<int>* CMeshData::GetNodePropertyIds(int nodeId) const {
+    const int pos = NodePosById(nodeId);
+    if (pos < 0 || static_cast<std::size_t>(pos) >= m_pNodes.size())
+        return nullptr;
+    const std::vector<int>& ids = m_pNodes[static_cast<std::size_t>(pos)].m_pPropertyIds;
+    return ids.empty() ? nullptr : &ids;
+}
+
+int CMeshData::GetElementPropertyId(int elementId) const {
+    if (elementId < 1 || static_cast<std::size_t>(elementId) > m_pElemKindById.size() ||
+        static_cast<std::size_t>(elementId) > m_pElemPosById.size())
+        return -1;
+    const std::size_t i = static_cast<std::size_t>(elementId - 1);
+    const int pos = m_pElemPosById[i];
+    if (pos < 0)
+        return -1;
+    switch (m_pElemKindById[i]) {
+    case MEK_SURFACE:
+        return static_cast<std::size_t>(pos) < m_pSurfaces.size() ? m_pSurfaces[static_cast<std::size_t>(pos)].m_propertyId : -1;
+    case MEK_FREE_SURFACE:
+        return static_cast<std::size_t>(pos) < m_pFreeSurfaces.size()
+                   ? m_pFreeSurfaces[static_cast<std::size_t>(pos)].m_propertyId
+                   : -1;
+    default:
+        return -1;
+    }
+}
+
+int CMeshData::FindOrAddProperty(int propertyId, int dimension) {
+    const int found = FindPropertyIndex(propertyId);
+    if (found >= 0) {
+        CMeshPropertyData& p = m_properties[static_cast<std::size_t>(found)];
+        if (dimension > p.m_dimension)
+            p.m_dimension = dimension;
+        return found;
+    }
+    CMeshPropertyData p;
+    p.m_propId = propertyId;
+    p.m_dimension = dimension;
+    p.m_meshNumber = 1;
+    p.m_visible = 1;
+    m_properties.push_back(p);
+    const std::size_t index = m_properties.size() - 1;
+    m_properties.back().m_colour = PropertyColourCycle[index % 12];
+    return static_cast<int>(index);
+}
+
+int CMeshData::FindOrAddMeshProperty(int propertyId, int dimension, int meshNumber) {
+    const int index = FindOrAddProperty(propertyId, dimension);
+    m_properties[static_cast<std::size_t>(index)].m_meshNumber = meshNumber;
+    return index;
+}
+
+int CMeshData::FindPropertyIndex(int propertyId) const {
+    for (std::size_t i = 0; i < m_properties.size(); ++i)
+        if (m_properties[i].m_propId == propertyId)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CMeshData::GetPropertyDimension(int propertyId) const {
+    const int i = FindPropertyIndex(propertyId);
+    return i < 0 ? -1 : m_properties[static_cast<std::size_t>(i)].m_dimension;
+}
+
+int CMeshData::GetPropertyMeshNumber(int propertyId) const {
+    const int i = FindPropertyIndex(propertyId);
+    return i < 0 ? -1 : m_properties[static_cast<std::size_t>(i)].m_meshNumber;
+}
+
+void CMeshData::ShowAllProperties() {
+    for (CMeshPropertyData& p : m_properties)
+        p.m_visible = 1;
+}
+
+COLORREF CMeshData::PropertyColour(int propertyIndex) const {
+    if (propertyIndex < 0 || static_cast<std::size_t>(propertyIndex) >= m_properties.size())
+        return PropertyColourCycle[0];
+    return m_properties[static_cast<std::size_t>(propertyIndex)].m_colour;
+}
+
+COLORREF CMeshData::InversePropertyColour(int propertyIndex) const {
+    return 0xFFFFFFu - (PropertyColour(propertyIndex) & 0xFFFFFFu);
+}
+
+} // namespace mesh

@@ -1,0 +1,542 @@
+// Free surfaces, free edges, face incidence, normals and the coincident-node check.
+//
+// Faces and edges are matched through a hash table keyed on their sorted corner nodes, so
+// extraction costs O(faces). The faces come out in the order they were first met, each owned
+// by the first element that met it; a face between two properties is kept twice, the second
+// copy reversed and owned by the other element.
+
+#include "mesh/MeshData.h"
+#include "mesh/MeshProgress.h"
+
+#include "platform/Platform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <string>
+
+namespace mesh {
+
+namespace {
+
+// Face tables: node-list places of each face, oriented so that the normal of
+// (first three) points out of the element.
+struct FaceDef {
+    int count; // 3 or 4
+    int places[4];
+};
+
+const FaceDef kTetFaces[] = {{3, {0, 1, 2, -1}}, {3, {0, 2, 3, -1}}, {3, {0, 3, 1, -1}}, {3, {1, 3, 2, -1}}};
+const FaceDef kPyramidFaces[] = {
+    {4, {0, 1, 2, 3}}, {3, {0, 4, 1, -1}}, {3, {1, 4, 2, -1}}, {3, {2, 4, 3, -1}}, {3, {3, 4, 0, -1}}};
+const FaceDef kPrismFaces[] = {
+    {3, {0, 1, 2, -1}}, {3, {3, 5, 4, -1}}, {4, {0, 3, 4, 1}}, {4, {1, 4, 5, 2}}, {4, {0, 2, 5, 3}}};
+const FaceDef kHexaFaces[] = {{4, {0, 1, 2, 3}}, {4, {4, 7, 6, 5}}, {4, {0, 4, 5, 1}},
+                              {4, {3, 2, 6, 7}}, {4, {0, 3, 7, 4}}, {4, {1, 5, 6, 2}}};
+const FaceDef kHexa20Faces[] = {{4, {0, 2, 4, 6}},     {4, {12, 18, 16, 14}}, {4, {0, 12, 14, 2}},
+                                {4, {6, 4, 16, 18}},   {4, {0, 6, 18, 12}},   {4, {2, 14, 16, 4}}};
+// The 10-node tetrahedron's corners stand at places 0, 2, 4 and 9.
+const FaceDef kTet10Faces[] = {{3, {0, 2, 4, -1}}, {3, {0, 4, 9, -1}}, {3, {0, 9, 2, -1}}, {3, {2, 9, 4, -1}}};
+
+const FaceDef* FaceTable(int code, int& count) {
+    switch (code) {
+    case ME_TETRA4: count = 4; return kTetFaces;
+    case ME_PYRAMID5: count = 5; return kPyramidFaces;
+    case ME_PRISM6: count = 5; return kPrismFaces;
+    case ME_HEXA8: count = 6; return kHexaFaces;
+    case ME_HEXA20: count = 6; return kHexa20Faces;
+    case ME_TETRA10: count = 4; return kTet10Faces;
+    default: count = 0; return nullptr;
+    }
+}
+
+std::uint64_t Mix(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    x ^= x >> 31;
+    return x;
+}
+
+struct Key {
+    int n[4];
+    bool operator==(const Key& o) const { return n[0] == o.n[0] && n[1] == o.n[1] && n[2] == o.n[2] && n[3] == o.n[3]; }
+    std::uint64_t Hash() const {
+        const std::uint64_t a = (std::uint64_t(std::uint32_t(n[0])) << 32) | std::uint32_t(n[1]);
+        const std::uint64_t b = (std::uint64_t(std::uint32_t(n[2])) << 32) | std::uint32_t(n[3]);
+        return Mix(a ^ Mix(b + 0x9e3779b97f4a7c15ULL));
+    }
+};
+
+Key SortedKey(const int* nodes, int count) {
+    Key k{{-1, -1, -1, -1}};
+    for (int i = 0; i < count; ++i)
+        k.n[i] = nodes[i];
+    // small fixed sorting network over the used entries
+    auto cs = [&](int i, int j) {
+        if (k.n[i] > k.n[j])
+            std::swap(k.n[i], k.n[j]);
+    };
+    if (count == 2) {
+        cs(0, 1);
+    } else if (count == 3) {
+        cs(0, 1); cs(1, 2); cs(0, 1);
+    } else if (count == 4) {
+        cs(0, 1); cs(2, 3); cs(0, 2); cs(1, 3); cs(1, 2);
+    }
+    return k;
+}
+
+// Open-addressing table of record numbers; the caller compares keys through a callback, so
+// the table itself holds only a fingerprint and the record number (8 bytes per slot).
+class CMatchTable {
+public:
+    explicit CMatchTable(std::size_t expected) {
+        std::size_t cap = 16;
+        while (cap < expected + expected / 4 + 1)
+            cap <<= 1;
+        m_slots.assign(cap, 0);
+        m_mask = cap - 1;
+    }
+    // Returns the record already stored under the key, or stores `record` and returns -1.
+    template <class KeyOf> long long FindOrInsert(const Key& key, std::uint32_t record, KeyOf keyOf) {
+        const std::uint64_t h = key.Hash();
+        const std::uint32_t finger = static_cast<std::uint32_t>(h >> 32);
+        for (std::size_t i = h & m_mask;; i = (i + 1) & m_mask) {
+            const std::uint64_t slot = m_slots[i];
+            if (slot == 0) {
+                m_slots[i] = (std::uint64_t(finger) << 32) | (std::uint64_t(record) + 1);
+                return -1;
+            }
+            if (static_cast<std::uint32_t>(slot >> 32) == finger) {
+                const std::uint32_t other = static_cast<std::uint32_t>(slot & 0xffffffffu) - 1;
+                if (keyOf(other) == key)
+                    return other;
+            }
+        }
+    }
+
+private:
+    std::vector<std::uint64_t> m_slots;
+    std::size_t m_mask = 0;
+};
+
+void ShowOk(const std::string& text) { platform::MessageBox(text, platform::MB_OK); }
+
+} // namespace
+
+int CMeshData::VolumeFaceCount(int code) {
+    int count = 0;
+    FaceTable(code, count);
+    return count;
+}
+
+int CMeshData::GetVolumeFace(int pos, int f, int nodes[4]) const {
+    if (pos < 0 || static_cast<std::size_t>(pos) >= m_pVolumes.size())
+        return -1;
+    const CMeshElement& e = m_pVolumes[static_cast<std::size_t>(pos)];
+    int count = 0;
+    const FaceDef* table = FaceTable(e.m_type, count);
+    if (!table || f < 0 || f >= count || e.m_pNodeList.size() < ElementNodeCount(e.m_type))
+        return -1;
+    const FaceDef& face = table[f];
+    for (int i = 0; i < 4; ++i)
+        nodes[i] = i < face.count ? e.m_pNodeList[face.places[i]] : -1;
+    return face.count == 3 ? ME_TRIA3 : ME_QUAD4;
+}
+
+int CMeshData::ExtractFreeSurfaces() {
+    CMeshProgress progress("Extract free surfaces :");
+    std::vector<CMeshElement>().swap(m_pFreeSurfaces);
+    m_freeSurfaceCount = 0;
+    m_workFaceCount = 0;
+
+    const std::size_t volumes = m_pVolumes.size();
+    std::size_t faceTotal = 0;
+    for (const CMeshElement& e : m_pVolumes)
+        faceTotal += static_cast<std::size_t>(VolumeFaceCount(e.m_type));
+    if (volumes >= (std::size_t(1) << 28)) {
+        ShowOk("Surface extraction : Work surfaces alloc error");
+        return 0;
+    }
+
+    // Work face w: owner = volume position * 8 + face number; mate = volume position of the
+    // element that met it second, -1 while none.
+    std::vector<std::uint32_t> owner;
+    std::vector<int> mate;
+    try {
+        CMatchTable table(faceTotal);
+        owner.reserve(faceTotal / 2 + faceTotal / 8 + 16);
+        mate.reserve(owner.capacity());
+        auto keyOf = [&](std::uint32_t w) {
+            int nodes[4];
+            const int code = GetVolumeFace(static_cast<int>(owner[w] >> 3), static_cast<int>(owner[w] & 7), nodes);
+            return SortedKey(nodes, code == ME_TRIA3 ? 3 : 4);
+        };
+        for (std::size_t k = 0; k < volumes; ++k) {
+            progress.Step(static_cast<long long>(k), static_cast<long long>(volumes),
+                          "Extract free surfaces: %3d%% complete");
+            const int faces = VolumeFaceCount(m_pVolumes[k].m_type);
+            for (int f = 0; f < faces; ++f) {
+                int nodes[4];
+                const int code = GetVolumeFace(static_cast<int>(k), f, nodes);
+                if (code < 0)
+                    continue;
+                const Key key = SortedKey(nodes, code == ME_TRIA3 ? 3 : 4);
+                const long long u = table.FindOrInsert(key, static_cast<std::uint32_t>(owner.size()), keyOf);
+                if (u < 0) {
+                    owner.push_back(static_cast<std::uint32_t>(k << 3) | static_cast<std::uint32_t>(f));
+                    mate.push_back(-1);
+                } else {
+                    mate[static_cast<std::size_t>(u)] = static_cast<int>(k);
+                }
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        ShowOk("Surface extraction : Work surfaces alloc error");
+        return 0;
+    }
+    progress.SetText("Extract free surfaces completed");
+    m_workFaceCount = static_cast<int>(owner.size());
+
+    progress.SetText("Preparing to build free surface list...");
+    std::size_t needed = 0;
+    for (std::size_t w = 0; w < owner.size(); ++w) {
+        if (mate[w] < 0)
+            needed += 1;
+        else if (m_pVolumes[static_cast<std::size_t>(mate[w])].m_propertyIndex !=
+                 m_pVolumes[owner[w] >> 3].m_propertyIndex)
+            needed += 2;
+    }
+    std::vector<CMeshElement> surfaces;
+    try {
+        surfaces.resize(needed);
+    } catch (const std::bad_alloc&) {
+        ShowOk("Alloc error : surface from volume");
+        return 0;
+    }
+
+    auto registerFace = [&](int elementId, std::size_t at) {
+        if (elementId >= 1 && static_cast<std::size_t>(elementId) <= m_pElemPosById.size() &&
+            static_cast<std::size_t>(elementId) <= m_pElemKindById.size()) {
+            m_pElemPosById[static_cast<std::size_t>(elementId - 1)] = static_cast<int>(at);
+            m_pElemKindById[static_cast<std::size_t>(elementId - 1)] = MEK_FREE_SURFACE;
+        }
+    };
+    std::size_t c = 0;
+    const std::size_t works = owner.size();
+    for (std::size_t w = 0; w < works; ++w) {
+        progress.Step(static_cast<long long>(w), static_cast<long long>(works),
+                      "Building free surface list: %3d%% complete");
+        const CMeshElement& first = m_pVolumes[owner[w] >> 3];
+        const CMeshElement* second = mate[w] < 0 ? nullptr : &m_pVolumes[static_cast<std::size_t>(mate[w])];
+        if (second && second->m_propertyIndex == first.m_propertyIndex)
+            continue;
+        int nodes[4];
+        const int code = GetVolumeFace(static_cast<int>(owner[w] >> 3), static_cast<int>(owner[w] & 7), nodes);
+        const int n = code == ME_TRIA3 ? 3 : 4;
+        CMeshElement& s = surfaces[c];
+        s.m_type = code;
+        s.m_pNodeList.assign(n, -1);
+        std::copy(nodes, nodes + n, s.m_pNodeList.begin());
+        s.m_propertyIndex = first.m_propertyIndex;
+        s.m_propertyId = first.m_propertyId;
+        s.m_elementId = first.m_elementId;
+        registerFace(first.m_elementId, c);
+        ++c;
+        if (second) {
+            CMeshElement& t = surfaces[c];
+            t.m_type = code;
+            t.m_pNodeList.assign(n, -1);
+            std::reverse_copy(nodes, nodes + n, t.m_pNodeList.begin());
+            t.m_propertyIndex = second->m_propertyIndex;
+            t.m_propertyId = second->m_propertyId;
+            t.m_elementId = second->m_elementId;
+            registerFace(second->m_elementId, c);
+            ++c;
+        }
+    }
+
+    progress.SetText("Cleaning up after build of free surface list");
+    std::vector<std::uint32_t>().swap(owner);
+    std::vector<int>().swap(mate);
+    std::vector<CMeshElement>().swap(m_pVolumes);
+    m_pFreeSurfaces = std::move(surfaces);
+    m_freeSurfaceCount = static_cast<int>(c);
+    return 1;
+}
+
+int CMeshData::ExtractFreeEdges() {
+    std::vector<CMeshElement>().swap(m_pFreeEdges);
+    m_freeEdgeCount = 0;
+    m_workEdgeCount = 0;
+
+    std::size_t edgeTotal = 0;
+    for (const CMeshElement& e : m_pSurfaces)
+        edgeTotal += CornerPositions(e.m_type).size();
+    if (m_pSurfaces.size() >= (std::size_t(1) << 28)) {
+        ShowOk("Edge extraction : Work edges alloc error");
+        return 0;
+    }
+
+    // Work edge w: owner = surface position * 8 + corner number; mate = the second surface.
+    std::vector<std::uint32_t> owner;
+    std::vector<int> mate;
+    auto edgeOf = [&](std::uint32_t o, int nodes[2]) {
+        const CMeshElement& e = m_pSurfaces[o >> 3];
+        const std::vector<int>& corners = CornerPositions(e.m_type);
+        const std::size_t k = o & 7;
+        nodes[0] = e.m_pNodeList[corners[k]];
+        nodes[1] = e.m_pNodeList[corners[(k + 1) % corners.size()]];
+    };
+    try {
+        CMatchTable table(edgeTotal);
+        owner.reserve(edgeTotal / 2 + 16);
+        mate.reserve(owner.capacity());
+        auto keyOf = [&](std::uint32_t w) {
+            int nodes[2];
+            edgeOf(owner[w], nodes);
+            return SortedKey(nodes, 2);
+        };
+        for (std::size_t j = 0; j < m_pSurfaces.size(); ++j) {
+            const CMeshElement& e = m_pSurfaces[j];
+            const std::vector<int>& corners = CornerPositions(e.m_type);
+            if (e.m_pNodeList.size() < ElementNodeCount(e.m_type))
+                continue;
+            for (std::size_t k = 0; k < corners.size(); ++k) {
+                const std::uint32_t o = static_cast<std::uint32_t>(j << 3) | static_cast<std::uint32_t>(k);
+                int nodes[2];
+                edgeOf(o, nodes);
+                const long long u = table.FindOrInsert(SortedKey(nodes, 2), static_cast<std::uint32_t>(owner.size()), keyOf);
+                if (u < 0) {
+                    owner.push_back(o);
+                    mate.push_back(-1);
+                } else {
+                    mate[static_cast<std::size_t>(u)] = static_cast<int>(j);
+                }
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        ShowOk("Edge extraction : Work edges alloc error");
+        return 0;
+    }
+    m_workEdgeCount = static_cast<int>(owner.size());
+
+    std::size_t needed = 0;
+    for (std::size_t w = 0; w < owner.size(); ++w) {
+        if (mate[w] < 0)
+            needed += 1;
+        else if (m_pSurfaces[static_cast<std::size_t>(mate[w])].m_propertyIndex != m_pSurfaces[owner[w] >> 3].m_propertyIndex)
+            needed += 2;
+    }
+    std::vector<CMeshElement> edges;
+    try {
+        edges.resize(needed);
+    } catch (const std::bad_alloc&) {
+        ShowOk("Edge extraction : Edge elements alloc error");
+        return 0;
+    }
+    std::size_t c = 0;
+    for (std::size_t w = 0; w < owner.size(); ++w) {
+        const CMeshElement& first = m_pSurfaces[owner[w] >> 3];
+        const CMeshElement* second = mate[w] < 0 ? nullptr : &m_pSurfaces[static_cast<std::size_t>(mate[w])];
+        if (second && second->m_propertyIndex == first.m_propertyIndex)
+            continue;
+        int nodes[2];
+        edgeOf(owner[w], nodes);
+        for (const CMeshElement* side : {&first, second}) {
+            if (!side)
+                continue;
+            CMeshElement& e = edges[c++];
+            e.m_type = ME_LINE2;
+            e.m_pNodeList = CNodeList{nodes[0], nodes[1]};
+            e.m_propertyIndex = side->m_propertyIndex;
+            e.m_elementId = side->m_elementId;
+        }
+    }
+    m_pFreeEdges = std::move(edges);
+    m_freeEdgeCount = static_cast<int>(c);
+    return 1;
+}
+
+int CMeshData::BuildNodeElementIncidence() {
+    try {
+        m_ppNodeIncidence.assign(m_pNodes.size(), {});
+    } catch (const std::bad_alloc&) {
+        ShowOk("CMeshElement at nodes index list : Work nodes index alloc error");
+        return 0;
+    }
+    CMeshProgress progress("Build list of element incidence on nodes :");
+    const char* text = "Build list of element incidence on nodes: %3d%% complete";
+    const std::size_t nodeCount = m_ppNodeIncidence.size();
+    try {
+        auto add = [&](const CMeshElement& e, int face) {
+            for (int n : e.m_pNodeList) {
+                if (n < 0 || static_cast<std::size_t>(n) >= nodeCount)
+                    continue;
+                std::vector<int>& list = m_ppNodeIncidence[static_cast<std::size_t>(n)];
+                // faces come in increasing order: a face is listed already only when it is last
+                if (list.empty() || list.back() != face)
+                    list.push_back(face);
+            }
+        };
+        const long long freeCount = static_cast<long long>(m_pFreeSurfaces.size());
+        for (long long i = 0; i < freeCount; ++i) {
+            progress.Step(i, freeCount, text, 100, 200);
+            add(m_pFreeSurfaces[static_cast<std::size_t>(i)], static_cast<int>(i));
+        }
+        const long long surfCount = static_cast<long long>(m_pSurfaces.size());
+        for (long long j = 0; j < surfCount; ++j) {
+            progress.Step(j, surfCount, text);
+            add(m_pSurfaces[static_cast<std::size_t>(j)], static_cast<int>(freeCount + j));
+        }
+    } catch (const std::bad_alloc&) {
+        ShowOk("CMeshElement at nodes index list : Work nodes element adj. realloc error");
+        return 0;
+    }
+    return 1;
+}
+
+std::span<const int> CMeshData::GetNodeIncidence(int nodePos) const {
+    if (nodePos < 0 || static_cast<std::size_t>(nodePos) >= m_ppNodeIncidence.size())
+        return {};
+    return m_ppNodeIncidence[static_cast<std::size_t>(nodePos)];
+}
+
+bool TriangleNormal(const float a[3], const float b[3], const float c[3], float out[3]) {
+    const double u[3] = {double(c[0]) - b[0], double(c[1]) - b[1], double(c[2]) - b[2]};
+    const double v[3] = {double(a[0]) - b[0], double(a[1]) - b[1], double(a[2]) - b[2]};
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const float length = static_cast<float>(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]));
+    if (length == 0.f)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        out[i] = static_cast<float>(n[i]) / length;
+    return true;
+}
+
+void CMeshData::PrepareNormals() {
+    CMeshProgress progress("Prepare normals :");
+    const std::size_t freeCount = m_pFreeSurfaces.size();
+    m_pNormals.assign(freeCount + m_pSurfaces.size(), {0.f, 0.f, 0.f});
+    auto point = [&](int pos, float p[3]) {
+        if (pos < 0 || static_cast<std::size_t>(pos) >= m_pNodes.size())
+            return false;
+        const CMeshNode& n = m_pNodes[static_cast<std::size_t>(pos)];
+        p[0] = n.m_x;
+        p[1] = n.m_y;
+        p[2] = n.m_z;
+        return true;
+    };
+    auto normalOf = [&](const CMeshElement& e, std::array<float, 3>& out) {
+        const std::vector<int>& corners = CornerPositions(e.m_type);
+        if (corners.size() < 3 || e.m_pNodeList.size() < ElementNodeCount(e.m_type))
+            return;
+        float p[4][3];
+        for (std::size_t i = 0; i < std::min<std::size_t>(corners.size(), 4); ++i)
+            if (!point(e.m_pNodeList[corners[i]], p[i]))
+                return;
+        if (TriangleNormal(p[1], p[0], p[2], out.data()) || corners.size() < 4)
+            return;
+        // a quadrilateral whose first three corners lie on one line: Newell's normal of all
+        // four, turned to the same side as the triangle rule
+        double n[3] = {0, 0, 0};
+        for (int i = 0; i < 4; ++i) {
+            const float* a = p[i];
+            const float* b = p[(i + 1) % 4];
+            n[0] += (double(a[1]) - b[1]) * (double(a[2]) + b[2]);
+            n[1] += (double(a[2]) - b[2]) * (double(a[0]) + b[0]);
+            n[2] += (double(a[0]) - b[0]) * (double(a[1]) + b[1]);
+        }
+        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (length > 0)
+            for (int i = 0; i < 3; ++i)
+                out[static_cast<std::size_t>(i)] = static_cast<float>(-n[i] / length);
+    };
+    const char* text = "Prepare normals: %3d%% complete";
+    for (std::size_t i = 0; i < freeCount; ++i) {
+        if (freeCount >= 200)
+            progress.Step(static_cast<long long>(i), static_cast<long long>(freeCount), text);
+        normalOf(m_pFreeSurfaces[i], m_pNormals[i]);
+    }
+    for (std::size_t j = 0; j < m_pSurfaces.size(); ++j) {
+        if (m_pSurfaces.size() >= 200)
+            progress.Step(static_cast<long long>(j), static_cast<long long>(m_pSurfaces.size()), text);
+        normalOf(m_pSurfaces[j], m_pNormals[freeCount + j]);
+    }
+}
+
+float CMeshData::NodeDistance(int a, int b) const {
+    if (a < 0 || b < 0 || static_cast<std::size_t>(a) >= m_pNodes.size() || static_cast<std::size_t>(b) >= m_pNodes.size())
+        return 0.f;
+    const CMeshNode& p = m_pNodes[static_cast<std::size_t>(a)];
+    const CMeshNode& q = m_pNodes[static_cast<std::size_t>(b)];
+    const float dx = p.m_x - q.m_x, dy = p.m_y - q.m_y, dz = p.m_z - q.m_z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+int CMeshData::CheckCoincidentNodes() {
+    if (m_freeEdgeCount <= 0)
+        ExtractFreeEdges();
+    ShowOk("Number of free edges: " + std::to_string(m_freeEdgeCount));
+    if (m_freeEdgeCount <= 0)
+        return 0;
+
+    // Each end node once, then grouped by exactly equal coordinates (the tolerance of 1e-10
+    // in single precision is equality): every node of a group is merged into the smallest.
+    std::vector<int> ends;
+    ends.reserve(2 * m_pFreeEdges.size());
+    for (const CMeshElement& e : m_pFreeEdges)
+        for (int n : e.m_pNodeList)
+            if (n >= 0 && static_cast<std::size_t>(n) < m_pNodes.size())
+                ends.push_back(n);
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    auto coords = [&](int n) {
+        const CMeshNode& p = m_pNodes[static_cast<std::size_t>(n)];
+        return std::array<float, 3>{p.m_x, p.m_y, p.m_z};
+    };
+    std::stable_sort(ends.begin(), ends.end(), [&](int a, int b) { return coords(a) < coords(b); });
+
+    std::vector<int> replace(m_pNodes.size());
+    for (std::size_t i = 0; i < replace.size(); ++i)
+        replace[i] = static_cast<int>(i);
+    int couples = 0;
+    for (std::size_t i = 0; i < ends.size();) {
+        std::size_t j = i + 1;
+        int smallest = ends[i];
+        while (j < ends.size() && coords(ends[j]) == coords(ends[i])) {
+            smallest = std::min(smallest, ends[j]);
+            ++j;
+        }
+        for (std::size_t k = i; k < j; ++k)
+            if (ends[k] != smallest) {
+                replace[static_cast<std::size_t>(ends[k])] = smallest;
+                ++couples;
+            }
+        i = j;
+    }
+    ShowOk("Number of nodes eliminated: " + std::to_string(couples));
+    ShowOk("Number of coincidence couples: " + std::to_string(couples));
+    if (couples == 0)
+        return 1;
+
+    auto renumber = [&](std::vector<CMeshElement>& elements) {
+        for (CMeshElement& e : elements)
+            for (int& n : e.m_pNodeList)
+                if (n >= 0 && static_cast<std::size_t>(n) < replace.size())
+                    n = replace[static_cast<std::size_t>(n)];
+    };
+    renumber(m_pSurfaces);
+    renumber(m_pEdges);
+    renumber(m_pFreeSurfaces);
+    // the merged nodes joined surfaces that were apart: their outline changes
+    ExtractFreeEdges();
+    if (!m_ppNodeIncidence.empty())
+        BuildNodeElementIncidence();
+    return 1;
+}
+
+} // namespace mesh
