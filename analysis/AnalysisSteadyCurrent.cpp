@@ -1,0 +1,85 @@
+#include "analysis/AnalysisSteadyCurrent.h"
+
+#include "analysis/SectionReading.h"
+#include "platform/Platform.h"
+
+#include <cstdio>
+
+namespace analysis {
+
+namespace {
+const char* const kMatIdsText = "* REGULAR : MAT_ID_NOS * ";
+}
+
+int CAnalysisSteadyCurrentRegularData::Write(std::FILE* file) const {
+    std::fprintf(file, "* VELOCITY * REGULAR_NDIV * REGULAR_NMAT *\n");
+    std::fprintf(file, "%14.8g %5d %5d\n", m_velocity, m_nDiv, GetMatCount());
+    std::fprintf(file, "* MAT_ID_NOS *\n");
+    for (int id : m_matIds)
+        std::fprintf(file, "%5d ", id);
+    std::fprintf(file, "\n");
+    return 1;
+}
+
+int CAnalysisSteadyCurrentRegularData::Read(std::FILE* file) {
+    try {
+        const char* text = "* REGULAR: VELOCITY * ...";
+        std::string line = NextValueLine(file, text);
+        double velocity = 0;
+        int nDiv = 0, nMat = 0;
+        if (std::sscanf(line.c_str(), "%lf%d%d", &velocity, &nDiv, &nMat) < 1)
+            throw SectionError{text};
+        m_velocity = velocity;
+        m_nDiv = nDiv;
+        // A regular mesh holds at most 20 material ids.
+        if (nMat < 0 || nMat > kMaxMaterialIds)
+            throw SectionError{kMatIdsText};
+        m_matIds = ReadIntList(file, nMat, kMatIdsText);
+        return 1;
+    } catch (const SectionError& error) {
+        ShowSectionError("Error reading data file: ", error, platform::MB_ICONERROR);
+        return 0;
+    }
+}
+
+std::string CAnalysisSteadyCurrent::CheckBeforeSave(int analysisType) const {
+    if (analysisType != kSteadyState)
+        return {};
+    for (size_t i = 0; i < m_regularMeshes.size(); ++i)
+        if (m_regularMeshes[i].GetMatCount() > CAnalysisSteadyCurrentRegularData::kMaxMaterialIds)
+            return "Regular mesh " + std::to_string(i + 1) + " holds more than 20 material ids.";
+    return {};
+}
+
+int CAnalysisSteadyCurrent::WriteRegularMeshes(std::FILE* file, int analysisType) const {
+    if (analysisType != kSteadyState)
+        return 1;
+    std::fprintf(file, "* NO_REGULAR_MESH *\n");
+    std::fprintf(file, "%5d\n", static_cast<int>(m_regularMeshes.size()));
+    for (const auto& mesh : m_regularMeshes)
+        mesh.Write(file);
+    return 1;
+}
+
+int CAnalysisSteadyCurrent::ReadRegularMeshes(std::FILE* file, int analysisType) {
+    if (analysisType != kSteadyState)
+        return 1;
+    int count = 0;
+    try {
+        std::string line = NextValueLine(file, "* NO_REGULAR_MESH *");
+        if (std::sscanf(line.c_str(), "%d", &count) < 1)
+            throw SectionError{"* NO_REGULAR_MESH *"};
+    } catch (const SectionError& error) {
+        ShowSectionError("Error reading file: ", error, platform::MB_ICONERROR);
+        return 0;
+    }
+    for (int i = 0; i < count; ++i) {
+        CAnalysisSteadyCurrentRegularData mesh;
+        if (!mesh.Read(file))
+            return 0;
+        m_regularMeshes.push_back(mesh);
+    }
+    return 1;
+}
+
+} // namespace analysis

@@ -1,0 +1,152 @@
+#include "analysis/MotionSet.h"
+
+#include "analysis/SectionReading.h"
+#include "common/LineFunctions.h"
+#include "platform/Platform.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using analysis::NextValueLine;
+using analysis::SectionError;
+
+namespace {
+int WrittenTimeId(int id) { return id == -1 ? 0 : id; }
+
+void WriteIdLine(std::FILE* file, const char* keyword, const std::vector<int>& ids) {
+    if (ids.empty())
+        return;
+    std::fputs(keyword, file);
+    for (int id : ids)
+        std::fprintf(file, "  %5d", id);
+    std::fputc('\n', file);
+}
+} // namespace
+
+void CMotion::Write(std::FILE* file) const {
+    std::fprintf(file, "* MOTION_ID * X_TIME_ID * Y_TIME_ID * Z_TIME_ID * PHI_TIME_ID * COORD_ID\n");
+    std::fprintf(file, "  %3d         %3d        %3d        %3d          %3d         %3d\n", m_motionId,
+                 WrittenTimeId(m_xTimeId), WrittenTimeId(m_yTimeId), WrittenTimeId(m_zTimeId),
+                 WrittenTimeId(m_phiTimeId), m_coordId);
+}
+
+void CMotionSet::Reset() {
+    m_globalMotions.clear();
+    m_position0 = 0.0;
+    m_position1 = 0.0;
+    m_thetaMotion = 0.5;
+    m_controlVolumeId = 0;
+    m_motions.clear();
+}
+
+int CMotionSet::ExpectedGlobalMotionCount(int motionType, int noMeshes) {
+    switch (motionType) {
+    case 1:
+    case 3: return 1;
+    case 2: return std::max(noMeshes, 2) - 1;
+    default: return 0;
+    }
+}
+
+int CMotionSet::WriteMotion(std::FILE* file, const MotionModelContext& context) const {
+    std::fprintf(file, "* MOTION * NO_MOTION_DATA *\n");
+    std::fprintf(file, "MOTION   %2d\n", static_cast<int>(m_motions.size()));
+    for (const CMotion& motion : m_motions)
+        motion.Write(file);
+
+    // The reader takes its number of global lines from the motion type, not from the list.
+    const int expected = ExpectedGlobalMotionCount(context.motionType, context.noMeshes);
+    for (int i = 0; i < expected; ++i) {
+        CMotionGlobal global;
+        if (i < static_cast<int>(m_globalMotions.size()))
+            global = m_globalMotions[static_cast<size_t>(i)];
+        else
+            global.m_id = i + 1;
+        std::fprintf(file, "* GLOBAL_MOTION_ID * SUBERI_S *\n");
+        std::fprintf(file, "      %2d          %19.14lf\n", global.m_id, global.m_suberiS);
+    }
+
+    if (context.motionType == 3) {
+        std::fprintf(file, "*  POSITION0   *  POSITION1  * NO_RIGID_MAT_IDS *  NO_DEFORM_MAT_IDS * CONTROL_VOLUME_ID *\n");
+        std::fprintf(file, "  %14.8g  %14.8g       %5d             %5d   %5d\n", m_position0, m_position1,
+                     static_cast<int>(context.rigidMaterialIds.size()),
+                     static_cast<int>(context.deformMaterialIds.size()), m_controlVolumeId);
+        WriteIdLine(file, "* RIGID_MAT_IDS *\n", context.rigidMaterialIds);
+        WriteIdLine(file, "* DEFORM_MAT_IDS *\n", context.deformMaterialIds);
+    }
+    return 1;
+}
+
+int CMotionSet::ReadMotion(std::FILE* file, MotionModelContext& context) {
+    try {
+        const char* notEnough = "MOTION: not enough parameters";
+        std::string line = NextValueLine(file, notEnough);
+        char keyword[512] = {0};
+        int count = 0;
+        if (std::sscanf(line.c_str(), "%511s %d", keyword, &count) < 2)
+            throw SectionError{notEnough};
+        if (EqualsNoCase(keyword, "MOTION")) {
+            for (int i = 0; i < count; ++i) {
+                m_motions.push_back(CMotion());
+                line = NextValueLine(file, notEnough);
+                int v[6] = {0, 0, 0, 0, 0, 0};
+                if (std::sscanf(line.c_str(), "%d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) < 5)
+                    throw SectionError{notEnough};
+                CMotion& motion = m_motions.back();
+                motion.m_motionId = v[0];
+                motion.m_xTimeId = v[1];
+                motion.m_yTimeId = v[2];
+                motion.m_zTimeId = v[3];
+                motion.m_phiTimeId = v[4];
+                motion.m_coordId = v[5];
+                // Rotation is what the motion page makes of a rotation angle with a time id.
+                motion.m_rotation = motion.m_phiTimeId > 0 ? 1 : 0;
+            }
+        }
+
+        if (context.fileRelease <= 7.6 + 1e-9)
+            NextValueLine(file, notEnough);
+
+        if (context.motionType == 2 && context.noMeshes < 2)
+            context.noMeshes = 2;
+        const int globals = ExpectedGlobalMotionCount(context.motionType, context.noMeshes);
+        for (int i = 0; i < globals; ++i) {
+            line = NextValueLine(file, "GLOBAL MOTION");
+            int id = 1;
+            double slip = 0.0;
+            if (std::sscanf(line.c_str(), "%d %lf", &id, &slip) < 1)
+                throw SectionError{"GLOBAL MOTION"};
+            CMotionGlobal global;
+            global.m_id = id;
+            global.m_suberiS = slip;
+            m_globalMotions.push_back(global);
+        }
+
+        if (context.motionType == 3) {
+            const char* deform = "DEFORM MOTION: not enough parameters";
+            line = NextValueLine(file, deform);
+            double p0 = 0, p1 = 0;
+            int rigid = 0, deformable = 0, control = 0;
+            if (std::sscanf(line.c_str(), "%lf %lf %d %d %d", &p0, &p1, &rigid, &deformable, &control) < 4)
+                throw SectionError{deform};
+            m_position0 = p0;
+            m_position1 = p1;
+            m_controlVolumeId = control;
+            const auto rigidIds =
+                analysis::ReadIntList(file, rigid, "* DEFORM MOTION: LIST_OF_RIGID_MATERIALS * ");
+            context.rigidMaterialIds.insert(context.rigidMaterialIds.end(), rigidIds.begin(), rigidIds.end());
+            const auto deformIds =
+                analysis::ReadIntList(file, deformable, "* DEFORM MOTION: LIST_OF_DEFORM_MATERIALS * ");
+            context.deformMaterialIds.insert(context.deformMaterialIds.end(), deformIds.begin(), deformIds.end());
+        }
+
+        for (const CMotionGlobal& global : m_globalMotions)
+            for (CMotion& motion : m_motions)
+                if (motion.m_motionId == global.m_id)
+                    motion.m_name = "GlobalMotion [" + std::to_string(global.m_id) + "]";
+        return 1;
+    } catch (const SectionError& error) {
+        analysis::ShowSectionError("Error reading input file:", error, platform::MB_ICONERROR);
+        return 0;
+    }
+}
