@@ -48,6 +48,16 @@ int CMotionSet::ExpectedGlobalMotionCount(int motionType, int noMeshes) {
     }
 }
 
+std::string CMotionSet::CheckBeforeSave(int motionType, int noMeshes) const {
+    if (motionType == 0)
+        return {};
+    const int expected = ExpectedGlobalMotionCount(motionType, noMeshes);
+    if (static_cast<int>(m_globalMotions.size()) <= expected)
+        return {};
+    return "The model has " + std::to_string(m_globalMotions.size()) + " global motions; its motion type takes " +
+           std::to_string(expected) + ".";
+}
+
 int CMotionSet::WriteMotion(std::FILE* file, const MotionModelContext& context) const {
     std::fprintf(file, "* MOTION * NO_MOTION_DATA *\n");
     std::fprintf(file, "MOTION   %2d\n", static_cast<int>(m_motions.size()));

@@ -53,6 +53,8 @@ public:
     // Always writes the whole section the reader expects, also with no motion defined; the
     // global-motion lines are exactly the expected number (missing ones as (i, 1.0)).
     int WriteMotion(std::FILE* file, const MotionModelContext& context) const;
+    // Global motions beyond what the reader expects would be lost on saving; empty when fine.
+    std::string CheckBeforeSave(int motionType, int noMeshes) const;
     // Appends what it reads; a slide model with fewer than 2 meshes gets 2 in
     // `context.noMeshes`, and the rigid and deformable material ids are appended there.
     int ReadMotion(std::FILE* file, MotionModelContext& context);

@@ -3,7 +3,6 @@
 #include "common/LineFunctions.h"
 #include "platform/Platform.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace analysis {
@@ -17,19 +16,12 @@ std::string NextValueLine(std::FILE* file, const std::string& label) {
 
 std::vector<int> ReadIntList(std::FILE* file, int count, const std::string& label) {
     std::vector<int> ids;
-    if (count <= 0)
-        return ids;
-    ids.reserve(static_cast<size_t>(std::min(count, 4096)));
     TokenCursor cursor;
-    cursor.Restart(NextValueLine(file, label));
-    std::string token;
-    while (static_cast<int>(ids.size()) < count) {
-        while (!cursor.Next(token))
-            cursor.Restart(NextValueLine(file, label));
-        int value = 0;
-        if (std::sscanf(token.c_str(), "%d", &value) != 1)
+    for (int i = 0; i < count; ++i) {
+        std::optional<int> id = NextListInt(file, cursor);
+        if (!id)
             throw SectionError{label};
-        ids.push_back(value);
+        ids.push_back(*id);
     }
     return ids;
 }

@@ -31,7 +31,7 @@ std::string TrimLeft(const std::string& text) {
 
 // One raw line of the file as the solver reads it: at most 200 characters, a longer line
 // going on as the next one. Nothing when the file has ended.
-std::optional<std::string> ReadRawLine(std::FILE* file) {
+std::optional<std::string> ReadFunctionLine(std::FILE* file) {
     std::string text;
     bool any = false;
     for (;;) {
@@ -186,7 +186,7 @@ int CTimeEvolution::WriteTimeEvolution(std::FILE* file, const CTimeEvolutionDyna
 int CTimeEvolution::ReadHandWrittenLines(std::FILE* file) {
     int stored = 0;
     while (stored < kHandWrittenMaxLines) {
-        auto raw = ReadRawLine(file);
+        auto raw = ReadFunctionLine(file);
         if (!raw)
             return 0;
         if (!raw->empty() && (*raw)[0] == '*')
