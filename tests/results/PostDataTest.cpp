@@ -7,16 +7,7 @@ using postProcessor::CPostData;
 using postProcessor::CPostStepData;
 
 namespace {
-// Nodes 1..4 at positions 0..3, node 5 missing, node 6 at position 4; elements 1..3.
-TestPostMesh GappedMesh() {
-    TestPostMesh m;
-    m.nodePositions = {0, 1, 2, 3, -1, 4};
-    m.elementPositions = {0, 1, 2};
-    m.properties = {{1, true}, {2, true}};
-    m.elementProperty = {{1, 1}, {2, 2}, {3, 2}};
-    m.nodeProperties = {{1, {1}}, {2, {2, 1}}, {3, {2}}};
-    return m;
-}
+TestPostMesh GappedMesh() { return TestPostMesh::Gapped(); }
 } // namespace
 
 TEST(PostData, ValuesArePlacedByIdThroughThePositionTable) {

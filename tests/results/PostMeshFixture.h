@@ -4,7 +4,10 @@
 
 #include "results/PostData.h"
 
+#include <cstdio>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 struct TestPostMesh : postProcessor::IPostMeshProperties {
@@ -42,6 +45,18 @@ struct TestPostMesh : postProcessor::IPostMeshProperties {
         return m;
     }
 
+    // Nodes 1..4 at positions 0..3, node 5 missing, node 6 at position 4; elements 1..3;
+    // materials 1 and 2.
+    static TestPostMesh Gapped() {
+        TestPostMesh m;
+        m.nodePositions = {0, 1, 2, 3, -1, 4};
+        m.elementPositions = {0, 1, 2};
+        m.properties = {{1, true}, {2, true}};
+        m.elementProperty = {{1, 1}, {2, 2}, {3, 2}};
+        m.nodeProperties = {{1, {1}}, {2, {2, 1}}, {3, {2}}};
+        return m;
+    }
+
     postProcessor::CPostMeshView View() const {
         postProcessor::CPostMeshView v;
         int nodes = 0, elements = 0;
@@ -59,3 +74,14 @@ struct TestPostMesh : postProcessor::IPostMeshProperties {
         return v;
     }
 };
+
+struct FileCloser {
+    void operator()(std::FILE* f) const {
+        if (f)
+            std::fclose(f);
+    }
+};
+using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
+
+inline std::string ResultFixture(const std::string& name) { return std::string(TOLV_FIXTURES) + "/results/" + name; }
+inline UniqueFile OpenRead(const std::string& path) { return UniqueFile(std::fopen(path.c_str(), "r")); }

@@ -1,0 +1,142 @@
+#include "results/FEMAPPostReader.h"
+
+#include <cstring>
+#include <string>
+
+#include "results/PostReadCommon.h"
+#include "results/ReadProgress.h"
+
+namespace parsers {
+
+using postProcessor::CPostData;
+using postProcessor::CPostStepData;
+
+namespace {
+bool Begins(const char* line, const char* marker) { return std::strncmp(line, marker, std::strlen(marker)) == 0; }
+} // namespace
+
+double CFEMAPPostReader::ReadHeader(std::FILE* file) {
+    Attach(file);
+    const char* line = ReadLine();
+    if (!line || !Begins(line, "   -1"))
+        return 0.0;
+    line = ReadLine();
+    if (!line || !Begins(line, "   100"))
+        return 0.0;
+    if (!ReadLine()) // title
+        return 0.0;
+    if (!ReadLine())
+        return 0.0;
+    const double version = NextReal();
+    ReadLine();
+    return version < 1.0 ? 0.0 : version;
+}
+
+int CFEMAPPostReader::ReadPostData(CPostData* data, std::FILE* file) {
+    platform::PumpPendingMessages();
+    return postProcessor::ReadIntoStaging(data, [&](CPostData& staging) {
+        staging.m_femapVersion = ReadHeader(file);
+        if (staging.m_femapVersion == 0.0) {
+            platform::MessageBox("Wrong data file or invalid FEMAP version", platform::MB_ICONERROR);
+            return 0;
+        }
+        postProcessor::ReadProgress progress("Read step data:");
+        CPostStepData header;
+        for (;;) {
+            const char* line = ReadLine();
+            if (!line)
+                return 1;
+            if (!Begins(line, "   -1"))
+                continue;
+            line = ReadLine();
+            if (!line)
+                return 1;
+            if (Begins(line, "   450")) {
+                if (!ReadOutputSet(header))
+                    return 0;
+            } else if (Begins(line, "   451") || Begins(line, "  1051")) {
+                if (!ReadVectors(staging, header, Begins(line, "  1051")))
+                    return 0;
+            }
+        }
+    });
+}
+
+int CFEMAPPostReader::ReadOutputSet(CPostStepData& header) {
+    auto eof = [] {
+        postProcessor::ReportPostError(postProcessor::kPostEndOfFileText);
+        return 0;
+    };
+    if (!ReadLine())
+        return eof();
+    header.m_stepNumber = NextInt();
+    const char* label = ReadLine();
+    if (!label)
+        return eof();
+    header.m_label = label;
+    if (!ReadLine() || !ReadLine())
+        return eof();
+    header.m_time = NextReal();
+    for (int i = 0; i < 3; ++i)
+        if (!ReadLine())
+            return eof();
+    return 1;
+}
+
+int CFEMAPPostReader::ReadVectors(CPostData& data, const CPostStepData& header, bool runs) {
+    auto eof = [] {
+        postProcessor::ReportPostError(postProcessor::kPostEndOfFileText);
+        return 0;
+    };
+    postProcessor::ReadProgress progress("Read step data: 0");
+    progress.StepIt();
+
+    const char* line = ReadLine();
+    if (!line)
+        return eof();
+    while (!Begins(line, "   -1")) {
+        m_pos = 0;
+        const int setId = NextInt();
+        const int vectorId = NextInt();
+        if (!ReadLine())
+            return eof();
+        const char* title = NextToken();
+        const std::string name = title ? title : "";
+        if (data.IsNewStep(setId))
+            data.AddStep(header);
+        progress.SetText("Load STEP: " + std::to_string(setId) + ", Post data:" + name);
+        progress.StepIt();
+        if (vectorId >= 101 && vectorId <= 104)
+            data.m_hasDisplacement = 1;
+        const int component = data.AddComponent(vectorId > 60000 ? 1 : 0, vectorId, setId, name);
+        for (int i = 0; i < 5; ++i)
+            if (!ReadLine())
+                return eof();
+
+        for (;;) {
+            if (!ReadLine())
+                return eof();
+            const int first = NextInt();
+            if (first < 0)
+                break;
+            const int last = runs ? NextInt() : first;
+            for (int id = first; id <= last; ++id) {
+                const float value = static_cast<float>(NextReal());
+                if (AtEnd())
+                    return eof();
+                if (!data.SetValue(id, setId, component, value)) {
+                    postProcessor::ReportPostError("Post data array overflow");
+                    return 0;
+                }
+                data.UpdateMaterialRange(id, component, value);
+            }
+        }
+        line = ReadLine();
+        if (!line)
+            return eof();
+        data.UpdateComponentRange(component);
+    }
+    return 1;
+}
+
+} // namespace parsers

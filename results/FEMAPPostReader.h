@@ -1,0 +1,27 @@
+#pragma once
+// Reader of post files in the FEMAP neutral layout: output sets (block 450) give the
+// steps, output vectors (blocks 451 and 1051) one component each, named and coded by the
+// file itself.
+
+#include <cstdio>
+
+#include "common/FreeFormat.h"
+#include "results/PostData.h"
+
+namespace parsers {
+
+class CFEMAPPostReader : public CFreeFormat {
+public:
+    // Reads the whole file into data (whose mesh view the caller has set). 1 on success;
+    // 0 after a message, with data as it was before the call. The caller owns the file.
+    int ReadPostData(postProcessor::CPostData* data, std::FILE* file);
+    // Header block: "   -1", "   100", title, version, "   -1". The version, or 0 when the
+    // two first lines are missing or the version is below 1.
+    double ReadHeader(std::FILE* file);
+
+private:
+    int ReadOutputSet(postProcessor::CPostStepData& header);
+    int ReadVectors(postProcessor::CPostData& data, const postProcessor::CPostStepData& header, bool runs);
+};
+
+} // namespace parsers

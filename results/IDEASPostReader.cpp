@@ -1,0 +1,146 @@
+#include "results/IDEASPostReader.h"
+
+#include <cstring>
+#include <vector>
+
+#include "results/PostComponentTable.h"
+#include "results/PostReadCommon.h"
+#include "results/ReadProgress.h"
+
+namespace parsers {
+
+using postProcessor::CPostData;
+using postProcessor::CPostStepData;
+
+namespace {
+bool Begins(const char* line, const char* marker) { return std::strncmp(line, marker, std::strlen(marker)) == 0; }
+constexpr int kFieldWidth = 13;
+} // namespace
+
+void CIDEASPostReader::ClassifyFileName() { m_kind = postProcessor::ClassifyIdeasPostFileName(m_fileName); }
+
+int CIDEASPostReader::ColumnCount(int kind, int location) {
+    static const int counts[7][2] = {{5, 5}, {5, 4}, {4, 4}, {4, 4}, {4, 4}, {2, 2}, {4, 4}};
+    if (kind < 0 || kind >= 7 || location < 0 || location > 1)
+        return 0;
+    return counts[kind][location];
+}
+
+int CIDEASPostReader::StepNumberFrom(const char* line) {
+    if (Begins(line, "ELEM") || Begins(line, "HEAT"))
+        return ++m_elementSteps;
+    // "NODE", "DISP", and a deciding line the file leaves unnamed: a node step.
+    return ++m_nodeSteps;
+}
+
+int CIDEASPostReader::ReadPostData(CPostData* data, std::FILE* file, const std::string& fileName) {
+    platform::PumpPendingMessages();
+    Attach(file);
+    m_fileName = fileName;
+    ClassifyFileName();
+    return postProcessor::ReadIntoStaging(data, [&](CPostData& staging) {
+        postProcessor::ReadProgress progress("Read step data:");
+        while (const char* line = ReadLine()) {
+            int dataset = 0;
+            if (Begins(line, "    56"))
+                dataset = 56;
+            else if (Begins(line, "    55"))
+                dataset = 55;
+            else if (Begins(line, "  2414"))
+                dataset = 2414;
+            if (dataset && !ReadDataset(staging, dataset))
+                return 0;
+        }
+        return 1;
+    });
+}
+
+int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
+    auto eof = [] {
+        postProcessor::ReportPostError(postProcessor::kPostEndOfFileText);
+        return 0;
+    };
+    CPostStepData header;
+    if (dataset == 2414) {
+        if (!ReadLine())
+            return eof();
+        const char* decide = ReadLine();
+        if (!decide)
+            return eof();
+        header.m_stepNumber = StepNumberFrom(decide);
+        for (int i = 3; i <= 13; ++i) {
+            const char* line = ReadLine();
+            if (!line)
+                return eof();
+            if (i == 4)
+                header.m_label = line;
+            if (i == 12)
+                header.m_time = RealField(line, 1, 16);
+        }
+    } else {
+        const char* decide = ReadLine();
+        if (!decide)
+            return eof();
+        header.m_stepNumber = StepNumberFrom(decide);
+        for (int i = 2; i <= 8; ++i) {
+            const char* line = ReadLine();
+            if (!line)
+                return eof();
+            if (i == 8) {
+                header.m_label = line;
+                header.m_time = RealField(line, 1, 16);
+            }
+        }
+    }
+    if (data.IsNewStep(header.m_stepNumber))
+        data.AddStep(header);
+
+    const int location = dataset == 56 ? 1 : 0;
+    m_columnCount = dataset == 2414 ? 3 : ColumnCount(m_kind, location);
+    postProcessor::ReadProgress progress("Read step data:");
+    const std::string barText = "Post data: " + m_fileName + " Time: " + header.m_label;
+
+    std::vector<int> components;
+    bool first = true;
+    for (;;) {
+        const char* idLine = ReadLine();
+        if (!idLine)
+            return eof();
+        const int id = IntField(idLine, 0, 10);
+        if (id < 0)
+            break;
+        if (first) {
+            first = false;
+            for (int j = 0; j < m_columnCount; ++j) {
+                const int entry = m_kind * 2 * postProcessor::kPostColumns + location * postProcessor::kPostColumns + j;
+                const int code = postProcessor::PostComponentCodes[entry];
+                components.push_back(
+                    data.AddComponent(location, code, header.m_stepNumber, postProcessor::PostComponentNames[entry]));
+                if (dataset != 56 && code >= 101 && code <= 104)
+                    data.m_hasDisplacement = 1;
+            }
+        }
+        if (id % 5000 == 0) {
+            progress.SetText(barText);
+            progress.StepIt();
+        }
+        const char* values = ReadLine();
+        if (!values)
+            return eof();
+        const std::string valueLine = values;
+        for (int j = 0; j < m_columnCount; ++j) {
+            const float value = static_cast<float>(RealField(valueLine, kFieldWidth * j, kFieldWidth));
+            const int component = components[static_cast<std::size_t>(j)];
+            if (!data.SetValue(id, header.m_stepNumber, component, value)) {
+                postProcessor::ReportPostError(postProcessor::kPostOverflowText);
+                return 0;
+            }
+            data.UpdateMaterialRange(id, component, value);
+        }
+    }
+    for (int component : components)
+        data.UpdateComponentRange(component);
+    return 1;
+}
+
+} // namespace parsers

@@ -1,0 +1,33 @@
+#pragma once
+// Reader of post files in the I-DEAS universal layout: datasets 55 (node values), 56
+// (element values) and 2414 (three node values), with fixed-column records.
+
+#include <cstdio>
+#include <string>
+
+#include "common/FixedFormat.h"
+#include "results/PostData.h"
+
+namespace parsers {
+
+class CIDEASPostReader : public CFixedFormat {
+public:
+    // Reads the whole file into data (whose mesh view the caller has set). 1 on success;
+    // 0 after a message, with data as it was before the call. The caller owns the file.
+    int ReadPostData(postProcessor::CPostData* data, std::FILE* file, const std::string& fileName);
+    void ClassifyFileName();
+    // Values per record of datasets 55 (location 0) and 56 (location 1) by result kind.
+    static int ColumnCount(int kind, int location);
+
+    int m_columnCount = 0;
+    std::string m_fileName;
+    int m_kind = 0;
+    int m_elementSteps = 0;
+    int m_nodeSteps = 0;
+
+private:
+    int ReadDataset(postProcessor::CPostData& data, int dataset);
+    int StepNumberFrom(const char* line);
+};
+
+} // namespace parsers

@@ -1,0 +1,104 @@
+#include "results/NUBRAPostReader.h"
+
+#include <cstring>
+#include <vector>
+
+#include "results/PostComponentTable.h"
+#include "results/PostReadCommon.h"
+#include "results/ReadProgress.h"
+
+namespace parsers {
+
+using postProcessor::CPostData;
+using postProcessor::CPostStepData;
+
+void CNUBRAPostReader::ClassifyFileName() { m_kind = postProcessor::ClassifyPostFileName(m_fileName); }
+
+int CNUBRAPostReader::ReadPostData(CPostData* data, std::FILE* file, const std::string& fileName) {
+    platform::PumpPendingMessages();
+    Attach(file);
+    m_fileName = fileName;
+    ClassifyFileName();
+    return postProcessor::ReadIntoStaging(data, [&](CPostData& staging) {
+        // A section met before any "STEP" header belongs to step 0 at time 0.
+        CPostStepData header;
+        while (const char* line = ReadLine()) {
+            if (std::strncmp(line, "STEP", 4) == 0) {
+                const char* stepLine = ReadLine();
+                if (!stepLine) {
+                    postProcessor::ReportPostError(postProcessor::kPostEndOfFileText);
+                    return 0;
+                }
+                header.m_label = stepLine;
+                header.m_stepNumber = NextInt();
+                header.m_time = NextReal();
+            } else if (std::strncmp(line, "DISP", 4) == 0) {
+                if (!ReadSection(staging, header, 0, true))
+                    return 0;
+            } else if (std::strncmp(line, "EVAL", 4) == 0) {
+                if (!ReadSection(staging, header, 1, false))
+                    return 0;
+            } else if (std::strncmp(line, "STRE", 4) == 0) {
+                if (!ReadSection(staging, header, 0, false))
+                    return 0;
+            }
+        }
+        return 1;
+    });
+}
+
+int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, int location, bool displacement) {
+    postProcessor::ReadProgress progress("Read step data:");
+    if (data.IsNewStep(header.m_stepNumber))
+        data.AddStep(header);
+    progress.SetText("Load Step data: " + header.m_label);
+    if (displacement)
+        data.m_hasDisplacement = 1;
+
+    std::vector<int> components;
+    bool first = true;
+    for (;;) {
+        if (!ReadLine()) {
+            postProcessor::ReportPostError(postProcessor::kPostEndOfFileText);
+            return 0;
+        }
+        if (first) {
+            first = false;
+            const std::int64_t tokens = CountTokens();
+            m_pos = 0;
+            const std::int64_t n = tokens > 0 ? tokens - 1 : 0;
+            if (n > postProcessor::kPostColumns) {
+                postProcessor::ReportPostError("More values per record than the component table holds.");
+                return 0;
+            }
+            m_columnCount = static_cast<int>(n);
+            for (int j = 0; j < m_columnCount; ++j) {
+                const int entry = m_kind * 2 * postProcessor::kPostColumns + location * postProcessor::kPostColumns + j;
+                components.push_back(data.AddComponent(location, postProcessor::PostComponentCodes[entry],
+                                                       header.m_stepNumber, postProcessor::PostComponentNames[entry]));
+            }
+        }
+        const int id = NextInt();
+        if (id < 0)
+            break;
+        if (id % 1000 == 0)
+            progress.StepIt();
+        for (int component : components) {
+            const float value = static_cast<float>(NextReal());
+            if (AtEnd()) {
+                postProcessor::ReportPostError(postProcessor::kPostEndOfFileText);
+                return 0;
+            }
+            if (!data.SetValue(id, header.m_stepNumber, component, value)) {
+                postProcessor::ReportPostError(postProcessor::kPostOverflowText);
+                return 0;
+            }
+            data.UpdateMaterialRange(id, component, value);
+        }
+    }
+    for (int component : components)
+        data.UpdateComponentRange(component);
+    return 1;
+}
+
+} // namespace parsers

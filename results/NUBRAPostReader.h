@@ -1,0 +1,30 @@
+#pragma once
+// Reader of post files in the NUBRA layout, blank- or comma-separated: "STEP" headers,
+// then "DISP" / "STRE" (node values) and "EVAL" (element values) sections of records
+// "id v1 .. vn" ended by a negative id.
+
+#include <cstdio>
+#include <string>
+
+#include "common/FreeFormat.h"
+#include "results/PostData.h"
+
+namespace parsers {
+
+class CNUBRAPostReader : public CFreeFormat {
+public:
+    // Reads the whole file into data (whose mesh view the caller has set). 1 on success;
+    // 0 after a message, with data as it was before the call. The caller owns the file.
+    int ReadPostData(postProcessor::CPostData* data, std::FILE* file, const std::string& fileName);
+    void ClassifyFileName();
+
+    int m_columnCount = 0;
+    std::string m_fileName;
+    int m_kind = 0;
+
+private:
+    int ReadSection(postProcessor::CPostData& data, const postProcessor::CPostStepData& header, int location,
+                    bool displacement);
+};
+
+} // namespace parsers

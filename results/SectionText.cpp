@@ -1,0 +1,99 @@
+#include "results/SectionText.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdarg>
+#include <cstring>
+#include <system_error>
+
+#include "common/LineFunctions.h"
+
+namespace postProcessor {
+
+void SectionWriter::Text(const char* text) {
+    if (!m_file || std::fputs(text, m_file) < 0)
+        m_ok = false;
+}
+
+void SectionWriter::Format(const char* layout, ...) {
+    if (!m_file) {
+        m_ok = false;
+        return;
+    }
+    va_list args;
+    va_start(args, layout);
+    if (std::vfprintf(m_file, layout, args) < 0)
+        m_ok = false;
+    va_end(args);
+}
+
+std::string FormatReal14_8g(double value) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 8);
+    std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    // printf writes at least two exponent digits; to_chars does too ("1e+20").
+    if (text.size() < 14)
+        text.insert(0, 14 - text.size(), ' ');
+    return text;
+}
+
+void SectionWriter::Real14_8g(double value) { Text(FormatReal14_8g(value).c_str()); }
+
+bool SectionReader::NextLine() { return ReadDataLine(m_file, m_line); }
+
+bool SectionReader::ReadIntList(int count, std::vector<int>& out) {
+    TokenCursor cursor; // a list always starts on a fresh value line
+    for (int i = 0; i < count; ++i) {
+        std::optional<int> value = NextListInt(m_file, cursor);
+        if (!value)
+            return false;
+        out.push_back(*value);
+    }
+    return true;
+}
+
+namespace {
+const char* SkipSpace(const char* p) {
+    while (*p && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    return p;
+}
+} // namespace
+
+int ScanInts(const std::string& line, int* values, int n) {
+    const char* p = line.c_str();
+    const char* end = p + line.size();
+    for (int i = 0; i < n; ++i) {
+        p = SkipSpace(p);
+        const char* start = p;
+        if (*p == '+')
+            ++p;
+        long long v = 0;
+        auto [next, ec] = std::from_chars(p, end, v);
+        if (ec != std::errc() || (p != start && *p == '-'))
+            return i;
+        values[i] = static_cast<int>(v);
+        p = next;
+    }
+    return n;
+}
+
+int ScanReals(const std::string& line, double* values, int n) {
+    const char* p = line.c_str();
+    const char* end = p + line.size();
+    for (int i = 0; i < n; ++i) {
+        p = SkipSpace(p);
+        const char* start = p;
+        if (*p == '+')
+            ++p;
+        double v = 0.0;
+        auto [next, ec] = std::from_chars(p, end, v, std::chars_format::general);
+        if ((ec != std::errc() && ec != std::errc::result_out_of_range) || (p != start && *p == '-'))
+            return i;
+        values[i] = v;
+        p = next;
+    }
+    return n;
+}
+
+} // namespace postProcessor

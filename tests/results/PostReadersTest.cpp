@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "PostMeshFixture.h"
+#include "platform/RecordingPlatform.h"
+#include "results/FEMAPPostReader.h"
+#include "results/IDEASPostReader.h"
+#include "results/NUBRAPostReader.h"
+#include "results/PostComponentTable.h"
+
+using postProcessor::CPostData;
+
+namespace {
+
+int ReadNubra(CPostData& data, const std::string& path) {
+    UniqueFile f = OpenRead(path);
+    EXPECT_TRUE(f) << path;
+    parsers::CNUBRAPostReader reader;
+    return reader.ReadPostData(&data, f.get(), path);
+}
+
+int ReadIdeas(CPostData& data, const std::string& path) {
+    UniqueFile f = OpenRead(path);
+    EXPECT_TRUE(f) << path;
+    parsers::CIDEASPostReader reader;
+    return reader.ReadPostData(&data, f.get(), path);
+}
+
+int ReadFemap(CPostData& data, const std::string& path) {
+    UniqueFile f = OpenRead(path);
+    EXPECT_TRUE(f) << path;
+    parsers::CFEMAPPostReader reader;
+    return reader.ReadPostData(&data, f.get());
+}
+
+const postProcessor::CPostComponentData& Component(const CPostData& data, const std::string& name, int step) {
+    for (const auto& c : data.m_components)
+        if (c.m_name == name && c.m_stepNumber == step)
+            return c;
+    ADD_FAILURE() << "no component " << name << " of step " << step;
+    static postProcessor::CPostComponentData none;
+    return none;
+}
+
+int IndexOf(const CPostData& data, const std::string& name, int step) {
+    return static_cast<int>(&Component(data, name, step) - data.m_components.data());
+}
+
+std::string WriteTemp(const std::string& name, const std::string& text) {
+    const auto dir = std::filesystem::temp_directory_path() / "tolv-results-tests";
+    std::filesystem::create_directories(dir);
+    const auto path = dir / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+}
+
+} // namespace
+
+TEST(PostComponentTable, KindFromTheFileNameAndTableEntries) {
+    struct Case {
+        const char* path;
+        int kind;
+        int ideasKind;
+    };
+    for (Case c : {Case{"/tmp/run/Magnetic.nbl", 1, 1}, Case{"C:\\run\\force_J_B", 2, 2}, Case{"force", 3, 3},
+                   Case{"surface_force.unv", 0, 3}, Case{"electric", 0, 0}, Case{"iron_loss.csv", 7, 0},
+                   Case{"magnetization.x.y", 6, 6}, Case{"dir.d/heat", 5, 5}, Case{"disp", 4, 4}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(postProcessor::ClassifyPostFileName(c.path), c.kind);
+        EXPECT_EQ(postProcessor::ClassifyIdeasPostFileName(c.path), c.ideasKind);
+    }
+    EXPECT_STREQ(postProcessor::PostComponentNames[3 * 12 + 0], "NFOR-node-1");
+    EXPECT_EQ(postProcessor::PostComponentCodes[3 * 12 + 3], 60084);
+    EXPECT_STREQ(postProcessor::PostComponentNames[1 * 12 + 6 + 3], "BMAG-elem-4");
+    EXPECT_EQ(postProcessor::PostComponentCodes[1 * 12 + 6 + 3], 34);
+    EXPECT_EQ(postProcessor::PostComponentCodes[4 * 12 + 2], 103);
+    EXPECT_EQ(postProcessor::PostComponentCodes[4 * 12 + 6 + 2], 103);
+    EXPECT_EQ(postProcessor::PostComponentCodes[7 * 12 + 6 + 5], 196);
+}
+
+TEST(NUBRAPostReader, ReadsStepsComponentsAndValuesByIdAndMaterial) {
+    platform::RecordingPlatform rec;
+    TestPostMesh mesh = TestPostMesh::Gapped();
+    CPostData data;
+    data.SetMesh(mesh.View());
+    ASSERT_EQ(ReadNubra(data, ResultFixture("Magnetic.nbl")), 1);
+    EXPECT_TRUE(rec.messages.empty());
+
+    ASSERT_EQ(data.m_stepCount, 2);
+    EXPECT_EQ(data.m_steps[0].m_stepNumber, 1);
+    EXPECT_EQ(data.m_steps[0].m_label, "    1   0.0   first step");
+    EXPECT_DOUBLE_EQ(data.m_steps[1].m_time, 0.01);
+    ASSERT_EQ(data.m_componentCount, 7);
+
+    const auto& e1 = Component(data, "BMAG-elem-1", 1);
+    EXPECT_EQ(e1.m_code, 31);
+    EXPECT_EQ(e1.m_location, 1);
+    EXPECT_EQ(Component(data, "BMAG-elem-4", 1).m_code, 34);
+    EXPECT_NEAR(data.GetValue(2, 1, IndexOf(data, "BMAG-elem-1", 1)), 0.15, 1e-7);
+    EXPECT_EQ(e1.m_max, 1.0f);
+    EXPECT_EQ(e1.m_min, -2.0f);
+    // Element 1 is material 1, elements 2 and 3 material 2.
+    EXPECT_EQ(e1.m_propertyRanges[0].m_max, 1.0f);
+    EXPECT_EQ(e1.m_propertyRanges[1].m_max, 0.15f);
+    EXPECT_EQ(e1.m_propertyRanges[1].m_min, -2.0f);
+
+    const auto& n3 = Component(data, "BMAG-node-3", 2);
+    EXPECT_EQ(n3.m_code, 60033);
+    EXPECT_EQ(n3.m_location, 0);
+    // The value of node 2 runs over onto the next line.
+    EXPECT_DOUBLE_EQ(data.GetValue(2, 2, IndexOf(data, "BMAG-node-3", 2)), 31.0);
+    EXPECT_DOUBLE_EQ(data.GetValue(4, 2, IndexOf(data, "BMAG-node-1", 2)), 12.0);
+    EXPECT_EQ(data.m_hasDisplacement, 0);
+}
+
+TEST(NUBRAPostReader, CommaSeparatedDisplacementAddsToEarlierResults) {
+    platform::RecordingPlatform rec;
+    TestPostMesh mesh = TestPostMesh::Gapped();
+    CPostData data;
+    data.SetMesh(mesh.View());
+    ASSERT_EQ(ReadNubra(data, ResultFixture("Magnetic.nbl")), 1);
+    ASSERT_EQ(ReadNubra(data, ResultFixture("disp.csv")), 1);
+    EXPECT_EQ(data.m_stepCount, 3);
+    EXPECT_EQ(data.m_componentCount, 10);
+    EXPECT_EQ(data.m_hasDisplacement, 1);
+    EXPECT_EQ(Component(data, "DISP-node-3", 3).m_code, 103);
+    EXPECT_DOUBLE_EQ(data.GetValue(4, 3, IndexOf(data, "DISP-node-3", 3)), 0.5);
+
+    // The same file again adds no step but its components once more.
+    ASSERT_EQ(ReadNubra(data, ResultFixture("disp.csv")), 1);
+    EXPECT_EQ(data.m_stepCount, 3);
+    EXPECT_EQ(data.m_componentCount, 13);
+}
+
+TEST(NUBRAPostReader, BrokenFilesReportAndLeaveEarlierResults) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"magnetic_zero", "STEP\n1 0.0\nEVAL\n0 1.0\n-1\n", "Error reading post data file: Post data array overflow."},
+        {"magnetic_high", "STEP\n1 0.0\nSTRE\n7 1.0\n-1\n", "Error reading post data file: Post data array overflow."},
+        {"magnetic_hole", "STEP\n1 0.0\nSTRE\n5 1.0\n-1\n", "Error reading post data file: Post data array overflow."},
+        {"magnetic_eof", "STEP\n1 0.0\nSTRE\n1 1.0\n2 2.0\n",
+         "Error reading post data file: Unexpected end of file inside a data block."},
+        {"magnetic_eof_in_record", "STEP\n1 0.0\nSTRE\n1 1.0 2.0\n2 2.0\n",
+         "Error reading post data file: Unexpected end of file inside a data block."},
+        {"magnetic_wide", "STEP\n1 0.0\nSTRE\n1 1 2 3 4 5 6 7\n-1\n",
+         "Error reading post data file: More values per record than the component table holds."},
+        {"magnetic_nostep", "STEP\n", "Error reading post data file: Unexpected end of file inside a data block."},
+    };
+    TestPostMesh mesh = TestPostMesh::Gapped();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::RecordingPlatform rec;
+        CPostData data;
+        data.SetMesh(mesh.View());
+        ASSERT_EQ(ReadNubra(data, ResultFixture("Magnetic.nbl")), 1);
+        data.m_contourComponent = 3;
+        EXPECT_EQ(ReadNubra(data, WriteTemp(c.name, c.text)), 0);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(data.m_stepCount, 2);
+        EXPECT_EQ(data.m_componentCount, 7);
+        EXPECT_EQ(data.m_contourComponent, 3);
+        EXPECT_DOUBLE_EQ(data.GetValue(4, 2, IndexOf(data, "BMAG-node-1", 2)), 12.0);
+        EXPECT_FALSE(rec.progressActive);
+    }
+}
+
+TEST(NUBRAPostReader, EdgeLayouts) {
+    platform::RecordingPlatform rec;
+    TestPostMesh mesh = TestPostMesh::Gapped();
+    CPostData data;
+    data.SetMesh(mesh.View());
+    // Tab-separated values count as separate values; a section before any STEP is step 0;
+    // CR LF line ends; a repeated step number adds one step.
+    const std::string text = "EVAL\r\n1\t2.0\t3.0\r\n-1\r\nSTEP\r\n5 1.0 a\r\nSTRE\r\n1 4.0\r\n-1\r\n"
+                             "STEP\r\n5 1.0 b\r\nSTRE\r\n2 6.0\r\n-1\r\n";
+    ASSERT_EQ(ReadNubra(data, WriteTemp("heat_tabs.txt", text)), 1);
+    EXPECT_TRUE(rec.messages.empty());
+    ASSERT_EQ(data.m_stepCount, 2);
+    EXPECT_EQ(data.m_steps[0].m_stepNumber, 0);
+    EXPECT_EQ(data.m_steps[1].m_stepNumber, 5);
+    ASSERT_EQ(data.m_componentCount, 4);
+    EXPECT_EQ(data.m_components[1].m_name, "HEAT-elem-2");
+    EXPECT_EQ(data.m_components[1].m_code, 132);
+    EXPECT_DOUBLE_EQ(data.GetValue(1, 0, 1), 3.0);
+    EXPECT_EQ(data.m_components[3].m_stepNumber, 5);
+    EXPECT_DOUBLE_EQ(data.GetValue(2, 5, 3), 6.0);
+}
+
+TEST(IDEASPostReader, ReadsNodeAndElementDatasets) {
+    platform::RecordingPlatform rec;
+    TestPostMesh mesh = TestPostMesh::Gapped();
+    CPostData data;
+    data.SetMesh(mesh.View());
+    ASSERT_EQ(ReadIdeas(data, ResultFixture("magnetic.unv")), 1);
+    EXPECT_TRUE(rec.messages.empty());
+    // The first node dataset and the first element dataset share step 1.
+    ASSERT_EQ(data.m_stepCount, 1);
+    EXPECT_DOUBLE_EQ(data.m_steps[0].m_time, 0.25);
+    EXPECT_EQ(data.m_steps[0].m_label, "  2.50000000E-01 node step one");
+    ASSERT_EQ(data.m_componentCount, 9);
+    EXPECT_EQ(Component(data, "BMAG-node-5", 1).m_code, 60035);
+    EXPECT_EQ(Component(data, "BMAG-elem-4", 1).m_code, 34);
+    EXPECT_DOUBLE_EQ(data.GetValue(4, 1, IndexOf(data, "BMAG-node-5", 1)), -5.0);
+    EXPECT_DOUBLE_EQ(data.GetValue(2, 1, IndexOf(data, "BMAG-elem-3", 1)), 0.125);
+    const auto& e4 = Component(data, "BMAG-elem-4", 1);
+    EXPECT_EQ(e4.m_max, 10.0f);
+    EXPECT_EQ(e4.m_propertyRanges[1].m_min, 1.0f); // elements 2 and 3 are material 2
+    EXPECT_EQ(data.m_hasDisplacement, 0);
+}
+
+TEST(IDEASPostReader, Dataset2414GivesThreeDisplacementsAndBrokenFilesKeepResults) {
+    platform::RecordingPlatform rec;
+    TestPostMesh mesh = TestPostMesh::Gapped();
+    CPostData data;
+    data.SetMesh(mesh.View());
+    ASSERT_EQ(ReadIdeas(data, ResultFixture("disp.unv")), 1);
+    ASSERT_EQ(data.m_componentCount, 3);
+    EXPECT_EQ(data.m_components[2].m_name, "DISP-node-3");
+    EXPECT_EQ(data.m_components[2].m_code, 103);
+    EXPECT_EQ(data.m_hasDisplacement, 1);
+    EXPECT_EQ(data.m_steps[0].m_label, "disp step label");
+    EXPECT_DOUBLE_EQ(data.m_steps[0].m_time, 1.5);
+    EXPECT_NEAR(data.GetValue(6, 1, 1), 0.5, 1e-7);
+
+    // A header cut short, a dataset without its end, and an id outside the mesh.
+    const std::pair<std::string, std::string> broken[] = {
+        {"    55\nNODE\nx\n", "Error reading post data file: Unexpected end of file inside a data block."},
+        {"    55\nNODE\n2\n3\n4\n5\n6\n7\n 1.0 t\n         1\n  1.00000E+00\n",
+         "Error reading post data file: Unexpected end of file inside a data block."},
+        {"    55\nNODE\n2\n3\n4\n5\n6\n7\n 1.0 t\n         9\n  1.00000E+00\n        -1\n",
+         "Error reading post data file: Post data array overflow."},
+    };
+    for (const auto& [text, message] : broken) {
+        rec.messages.clear();
+        EXPECT_EQ(ReadIdeas(data, WriteTemp("magnetic.unv", text)), 0);
+        EXPECT_EQ(rec.LastText(), message);
+        EXPECT_EQ(data.m_componentCount, 3);
+        EXPECT_EQ(data.m_stepCount, 1);
+    }
+}
+
+TEST(FEMAPPostReader, ReadsOutputSetsAndBothVectorLayouts) {
+    platform::RecordingPlatform rec;
+    TestPostMesh mesh = TestPostMesh::Gapped();
+    CPostData data;
+    data.SetMesh(mesh.View());
+    ASSERT_EQ(ReadFemap(data, ResultFixture("femap_post.neu")), 1);
+    EXPECT_TRUE(rec.messages.empty());
+    EXPECT_DOUBLE_EQ(data.m_femapVersion, 4.41);
+    ASSERT_EQ(data.m_stepCount, 1);
+    EXPECT_EQ(data.m_steps[0].m_label, "Load case one");
+    EXPECT_DOUBLE_EQ(data.m_steps[0].m_time, 0.5);
+    ASSERT_EQ(data.m_componentCount, 3);
+
+    const auto& elem = data.m_components[0];
+    EXPECT_EQ(elem.m_location, 1);
+    EXPECT_EQ(elem.m_code, 60031);
+    EXPECT_EQ(elem.m_name, "Element");
+    EXPECT_DOUBLE_EQ(data.GetValue(3, 1, 0), -3.0);
+    EXPECT_EQ(elem.m_min, -3.0f);
+
+    const auto& node = data.m_components[1];
+    EXPECT_EQ(node.m_location, 0);
+    EXPECT_EQ(node.m_code, 31);
+    EXPECT_EQ(node.m_name, "NodeFieldWithAVeryL");
+    EXPECT_NEAR(data.GetValue(4, 1, 1), 0.4, 1e-7);
+
+    EXPECT_EQ(data.m_components[2].m_code, 101);
+    EXPECT_DOUBLE_EQ(data.GetValue(2, 1, 2), 0.25);
+    EXPECT_EQ(data.m_hasDisplacement, 1);
+}
+
+TEST(FEMAPPostReader, RefusedFilesKeepEarlierResults) {
+    TestPostMesh mesh = TestPostMesh::Gapped();
+    const std::pair<std::string, std::string> broken[] = {
+        {"   -1\n   200\n", "Wrong data file or invalid FEMAP version"},
+        {"   -1\n   100\ntitle\n0.5,\n   -1\n", "Wrong data file or invalid FEMAP version"},
+        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n",
+         "Error reading post data file: Unexpected end of file inside a data block."},
+        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n9,1.0,\n-1,0.\n   -1\n",
+         "Error reading post data file: Post data array overflow"},
+        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1.0,\n",
+         "Error reading post data file: Unexpected end of file inside a data block."},
+    };
+    for (const auto& [text, message] : broken) {
+        SCOPED_TRACE(message);
+        platform::RecordingPlatform rec;
+        CPostData data;
+        data.SetMesh(mesh.View());
+        ASSERT_EQ(ReadFemap(data, ResultFixture("femap_post.neu")), 1);
+        EXPECT_EQ(ReadFemap(data, WriteTemp("broken.neu", text)), 0);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{message});
+        EXPECT_EQ(data.m_componentCount, 3);
+        EXPECT_DOUBLE_EQ(data.m_femapVersion, 4.41);
+    }
+}
