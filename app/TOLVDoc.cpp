@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <locale>
 #include <sstream>
@@ -37,7 +38,16 @@ void CTOLVDoc::ResetModelObjects() {
     // nonlinear, steps and initial conditions, output request, geometry, boundary, steady
     // current, materials (then the potential ids), field sources, coordinate systems (only
     // the global one left), time evolutions, dynamic motion, circuit, network, motions.
+    m_calcOptions.Reset();
+    m_iccg.Reset();
+    m_nonlinear.Reset();
+    m_stepAndInit.Reset();
+    m_steadyCurrent.Reset();
     m_potentialIds.clear();
+    while (!m_timeEvolutions.empty())
+        m_timeEvolutions.pop_back();
+    m_dynamicTimeEvolution.Reset();
+    m_motions.Reset();
 }
 
 bool CTOLVDoc::OnNewDocument() {
@@ -77,7 +87,27 @@ void CTOLVDoc::ResetForOpen() {
     }
 }
 
-bool CTOLVDoc::HasTimeEvolution() const { return false; }
+bool CTOLVDoc::HasTimeEvolution() const { return !m_timeEvolutions.empty(); }
+
+int CTOLVDoc::NextTimeEvolutionId() const {
+    if (m_timeEvolutions.empty())
+        return 1;
+    auto taken = [this](int id) {
+        for (const auto& te : m_timeEvolutions)
+            if (te->m_timeId == id)
+                return true;
+        return false;
+    };
+    const int next = m_timeEvolutions.back()->m_timeId + 1;
+    if (!taken(next))
+        return next;
+    if (!taken(1000))
+        return 1000;
+    int largest = 0;
+    for (const auto& te : m_timeEvolutions)
+        largest = std::max(largest, te->m_timeId);
+    return largest + 1;
+}
 
 bool CTOLVDoc::HasMaterial() const { return false; }
 

@@ -4,6 +4,12 @@
 // document itself is never replaced. Qt-free: it reaches the frame, the command tree and
 // the views through IDocumentViews.
 
+#include "analysis/AnalysisCalculationOptions.h"
+#include "analysis/AnalysisSteadyCurrent.h"
+#include "analysis/AnalysisStepAndInit.h"
+#include "analysis/MotionSet.h"
+#include "analysis/TimeEvolution.h"
+#include "analysis/TimeEvolutionDynamic.h"
 #include "app/BusyFlag.h"
 #include "app/DocumentViews.h"
 
@@ -52,6 +58,10 @@ public:
     bool HasTimeEvolution() const;
     bool HasMaterial() const;
 
+    // Time id for a new time evolution: the last one's id + 1 when free, else 1000, else the
+    // largest id + 1; 1 for an empty list.
+    int NextTimeEvolutionId() const;
+
     // Takes a graph picture handed over by a graph page; returns 0 when there is no picture.
     int SetGraph(const std::vector<std::uint8_t>& picture, const std::string* boundsText);
     // Takes the graph a page has just put on the clipboard; 0 when there is none.
@@ -66,15 +76,21 @@ public:
 
     // Model objects, in this order; each subsystem adds its member here and its reset in
     // ResetModelObjects (and the geometry model, mesh and results in the resets' heads):
-    //   m_simulation, m_calcOptions, m_iccg, m_nonlinear, m_stepAndInit
+    //   m_simulation
+    analysis::CAnalysisCalculationOptions m_calcOptions;
+    analysis::CAnalysisICCG m_iccg;
+    analysis::CAnalysisNonlinear m_nonlinear;
+    analysis::CAnalysisStepAndInit m_stepAndInit;
     //   m_postOutput
     //   m_geometry, m_boundary
-    //   m_steadyCurrent
+    analysis::CAnalysisSteadyCurrent m_steadyCurrent;
     //   m_materials, m_fieldSources, m_circuit, m_network
     //   m_coords
-    //   m_timeEvolutions, m_dynamicTimeEvolution
+    // Time evolutions in list order; pages keep pointers to them, so each lives on its own.
+    std::vector<std::unique_ptr<CTimeEvolution>> m_timeEvolutions;
+    CTimeEvolutionDynamic m_dynamicTimeEvolution;
     std::vector<int> m_potentialIds; // distinct POTENTIAL numbers above 1 of the volume materials
-    //   m_motions
+    CMotionSet m_motions;
     //   m_viewOptions
     //   m_points, m_lines, m_surfaces
     //   m_pMesh, m_pPostData, m_pPostOutputData, m_pPostMotionData, m_pConvergence (owned)
