@@ -18,6 +18,7 @@ CTOLVDoc::CTOLVDoc() {
     g_pDoc = this;
     m_bBusy.Clear();
     // The owned mesh and result containers are created here.
+    m_pMesh = std::make_unique<mesh::CMeshData>();
 }
 
 CTOLVDoc::~CTOLVDoc() {
@@ -33,6 +34,7 @@ void CTOLVDoc::SetPathName(const std::string& path) {
 
 void CTOLVDoc::ResetModelObjects() {
     // Mesh, post data and view options first.
+    m_pMesh->ResetMesh();
 
     // Then back to the defaults, in this order: simulation, calculation options, ICCG,
     // nonlinear, steps and initial conditions, output request, geometry, boundary, steady

@@ -12,6 +12,7 @@
 #include "analysis/TimeEvolutionDynamic.h"
 #include "app/BusyFlag.h"
 #include "app/DocumentViews.h"
+#include "mesh/MeshData.h"
 
 #include <cstdint>
 #include <memory>
@@ -94,6 +95,7 @@ public:
     //   m_viewOptions
     //   m_points, m_lines, m_surfaces
     //   m_pMesh, m_pPostData, m_pPostOutputData, m_pPostMotionData, m_pConvergence (owned)
+    std::unique_ptr<mesh::CMeshData> m_pMesh;
 
     int m_bInitTree = 1; // 1 until the command tree's first build
     int m_nRunKind = 0;  // 0 solver run, 1 about-solver run

@@ -3,9 +3,9 @@
 
 #include "mesh/MeshData.h"
 
-#include <clocale>
+#include "common/CLocale.h"
+
 #include <cstdio>
-#include <locale.h>
 #include <memory>
 
 namespace mesh {
@@ -16,33 +16,12 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// Numbers are written with a decimal point whatever the user's locale.
-class CCNumericLocale {
-public:
-    CCNumericLocale() : m_c(newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr))) {
-        if (m_c)
-            m_previous = uselocale(m_c);
-    }
-    ~CCNumericLocale() {
-        if (m_c) {
-            uselocale(m_previous);
-            freelocale(m_c);
-        }
-    }
-    CCNumericLocale(const CCNumericLocale&) = delete;
-    CCNumericLocale& operator=(const CCNumericLocale&) = delete;
-
-private:
-    locale_t m_c;
-    locale_t m_previous = static_cast<locale_t>(nullptr);
-};
-
 } // namespace
 
 int CMeshData::WriteMeshFile(std::FILE* file) const {
     if (!file)
         return 0;
-    CCNumericLocale cLocale;
+    ScopedCNumericLocale cLocale;
     std::unique_ptr<std::FILE, FileCloser> guard(file);
     bool ok = true;
     auto put = [&](int written) {

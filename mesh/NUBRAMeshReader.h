@@ -1,0 +1,45 @@
+#pragma once
+// Reader of the NUBRA mesh file and of its comma-separated form (NUBRA_CSV).
+//
+// Lines beginning "*" are comments. Outside the blocks a line counts by its first four
+// characters: "UNIT" (length unit; "MM" scales by 0.001), "GRID" (node block: id, x, y, z on
+// one line each), "CONC" (element block: id, code, property id, then code % 100 node ids, read
+// across line ends). Each block ends with a record whose id is -1.
+
+#include "common/FreeFormat.h"
+#include "mesh/MeshLoadFrame.h"
+
+#include <cstdio>
+
+namespace parsers {
+
+// Base of the NUBRA mesh and result readers.
+class CNUBRAReader : public CFreeFormat {};
+
+class CNUBRAMeshReader : public CNUBRAReader, public CMeshLoadFrame {
+public:
+    CNUBRAMeshReader() { m_meshNumber = 1; }
+
+    // Reads the open file (left open for the caller) into `mesh`, replacing what it held, or
+    // behind it. 1 success; 0 after a message, with the mesh as it was before the call.
+    int LoadMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces);
+    int AddMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces);
+
+    void ResetCounters();
+
+    bool m_commaForm = false;
+
+protected:
+    int ReadMesh(); // both passes, fresh or appended as the frame was started
+    void BrowseNodes();
+    void BrowseElements();
+    void ReadNodes();
+    void ReadElements();
+    void ReadUnit(bool browsing);
+
+private:
+    bool LineBegins(const char* keyword) const { return m_line.compare(0, 4, keyword) == 0; }
+    int ReadElementHead(long long& id, int& code, int& propertyId, long long lastId);
+};
+
+} // namespace parsers
