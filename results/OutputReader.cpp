@@ -1,0 +1,520 @@
+#include "results/OutputReader.h"
+
+#include <cstring>
+#include <new>
+
+#include "common/LineFunctions.h"
+#include "platform/Platform.h"
+#include "results/ReadProgress.h"
+#include "results/SectionText.h"
+
+namespace parsers {
+
+using namespace postProcessor;
+
+namespace {
+constexpr const char* kStepMarker = "*                            Step No.";
+constexpr const char* kTimeStepMarker = "----- Time step";
+constexpr const char* kBannerMarker = "                        VENDR ";
+constexpr const char* kPowerSourcesMarker = "***  Power Sources   *";
+
+bool Begins(const std::string& line, const char* marker, std::size_t length = std::string::npos) {
+    const std::size_t n = length == std::string::npos ? std::strlen(marker) : length;
+    return line.size() >= n && std::memcmp(line.data(), marker, n) == 0;
+}
+
+// The int of the first word of a line, as atoi takes it.
+int FirstInt(const std::string& line) {
+    std::size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == ','))
+        ++i;
+    std::size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != ',')
+        ++j;
+    int value = 0;
+    ScanInts(line.substr(i, j - i), &value, 1);
+    return value;
+}
+
+// "r11.1" -> 11, "10" -> 10.
+int VersionFromText(std::string text) {
+    while (!text.empty() && text.front() == 'r')
+        text.erase(text.begin());
+    while (!text.empty() && text.back() == 'r')
+        text.pop_back();
+    std::size_t start = 0;
+    while (start < text.size() && text[start] == '.')
+        ++start;
+    const std::size_t end = text.find('.', start);
+    int value = 0;
+    ScanInts(text.substr(start, end == std::string::npos ? std::string::npos : end - start), &value, 1);
+    return value;
+}
+
+std::string LinesText(const char* what, long long count) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%s%10lld %s", "Read output data: ", count, what);
+    return text;
+}
+
+void ReportAt(long long line) {
+    platform::MessageBox("Error reading output file at line no: " + std::to_string(line), platform::MB_ICONERROR);
+}
+} // namespace
+
+bool COutputReader::LineBegins(const char* marker) const { return Begins(m_line, marker); }
+
+void COutputReader::Progress(const std::string& text) {
+    if (!m_progress)
+        return;
+    m_progress->SetText(text);
+    m_progress->StepIt();
+}
+
+int COutputReader::ReadOutputFile(CPostOutputData* output, CConvergenceData* convergence, std::FILE* file) {
+    if (!output || !convergence)
+        return 0;
+    Attach(file);
+    ReadProgress progress("Read output data:");
+    m_progress = &progress;
+    try {
+        Progress(LinesText("lines", m_lineCount));
+        while (ReadRawLine()) {
+            if (LineBegins(kTimeStepMarker) && !ReadConvergenceBlock(*convergence)) {
+                m_progress = nullptr;
+                return 0;
+            }
+            if (LineBegins(kStepMarker)) {
+                Progress(LinesText("lines", m_lineCount));
+                if (!ReadStepBlock(*output)) {
+                    m_progress = nullptr;
+                    return 0;
+                }
+            } else if (LineBegins(kBannerMarker)) {
+                m_pos = 0;
+                NextToken();
+                const char* version = NextToken();
+                m_solverVersion = VersionFromText(version ? version : "");
+                Progress("Read VENDR version: " + std::to_string(m_solverVersion));
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        ReportAt(m_lineCount);
+        m_progress = nullptr;
+        return 0;
+    }
+    m_progress = nullptr;
+    return 1;
+}
+
+int COutputReader::ReadConvergenceBlock(CConvergenceData& convergence) {
+    try {
+        convergence.m_steps.emplace_back(FixedInt(m_line, 16, 8));
+        std::size_t current = convergence.m_steps.size() - 1;
+        if (!ReadRawLine())
+            return 1;
+        if (LineBegins(kTimeStepMarker)) {
+            while (ReadRawLine())
+                if (LineBegins(kStepMarker))
+                    break;
+            return 1;
+        }
+        int iccg = 0;
+        int nonlinear = 0;
+        auto store = [&] {
+            convergence.m_steps[current].m_iccgIterations = iccg;
+            convergence.m_steps[current].m_nonlinearIterations = nonlinear;
+        };
+        for (;;) {
+            if (!ReadRawLine())
+                return 1;
+            if (LineBegins(kStepMarker))
+                return 1;
+            if (LineBegins(kTimeStepMarker)) {
+                store();
+                iccg = 0;
+                nonlinear = 0;
+                const int stepNumber = FixedInt(m_line, 16, 8);
+                convergence.m_steps.emplace_back(stepNumber);
+                current = convergence.m_steps.size() - 1;
+                ReadRawLine();
+                if (stepNumber % 10 == 0) {
+                    char text[80];
+                    std::snprintf(text, sizeof text, "Read convergence data: %10d steps", stepNumber);
+                    Progress(text);
+                }
+            } else if (LineBegins("Non_linear iteration No.")) {
+                ++nonlinear;
+            } else if (LineBegins("*** ICCG converges") || LineBegins("*** ICCG doesn't converge")) {
+                if (LineBegins("*** ICCG doesn't converge"))
+                    convergence.m_steps[current].m_iccgConverged = 0;
+                if (ReadRawLine())
+                    iccg += FirstInt(m_line);
+            } else if (LineBegins("Max non_linear iteration.")) {
+                convergence.m_steps[current].m_nonlinearConverged = 0;
+            } else if (LineBegins("**** Total number of ICCG interations:")) {
+                store();
+                convergence.m_totalIccgIterations = FixedInt(m_line, 39, 10);
+                iccg = convergence.m_totalIccgIterations;
+                if (nonlinear == 0)
+                    return 1;
+            } else if (LineBegins("**** Total number of nonlinear interations:")) {
+                convergence.m_totalNonlinearIterations = FixedInt(m_line, 44, 4);
+                return 1;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        ReportAt(m_lineCount);
+        return 0;
+    }
+}
+
+void COutputReader::StartStep(CPostOutputData& output) {
+    // Only the position goes back: line numbers in messages keep counting from the start.
+    m_pos = 0;
+    const int stepNumber = FixedInt(m_line, 37, 8);
+    NextToken();
+    const double time = NextReal();
+    output.m_steps.emplace_back(stepNumber, time);
+    ReadRawLine();
+}
+
+int COutputReader::ReadStepBlock(CPostOutputData& output) {
+    try {
+        StartStep(output);
+        struct Block {
+            const char* marker;
+            std::size_t length;
+            int kind;
+        };
+        static const Block blocks[] = {
+            {"***   Total J*B Forces", std::string::npos, kJxBForces},
+            {"***   Force J*B (N)", 18, kJxBForces},
+            {"***   Total NODAL", std::string::npos, kNodalForces},
+            {"***   Force to nodes (N)", 17, kNodalForces},
+            {"*** Total Joule heatin loss in regions", std::string::npos, kJouleRegions},
+            {"*** Joule loss in sources", std::string::npos, kJouleSources},
+            {"*** Total magnetic energy in regions", std::string::npos, kMagneticEnergy},
+            {"*            Magnetic fluxes of flux loops", std::string::npos, kFluxLoops},
+            {"******  Current fluxes Through surfaces", std::string::npos, kCurrentFluxes},
+            {"***  Sources   *", std::string::npos, kFieldSources},
+            {kPowerSourcesMarker, std::string::npos, kPowerSources},
+            {"***  Network elements", std::string::npos, kNetworkElements},
+            {"*   B by v_element integration (T)", std::string::npos, kBIntegral},
+        };
+        while (ReadRawLine()) {
+            if (LineBegins(kStepMarker)) {
+                const std::size_t read = output.m_steps.size();
+                if (read % 10 == 0)
+                    Progress(LinesText("steps", static_cast<long long>(read)));
+                StartStep(output);
+                continue;
+            }
+            const Block* found = nullptr;
+            for (const Block& block : blocks)
+                if (Begins(m_line, block.marker, block.length)) {
+                    found = &block;
+                    break;
+                }
+            if (!found)
+                continue;
+            CPostOutputStep& step = output.m_steps.back();
+            try {
+                switch (found->kind) {
+                case kJxBForces: ReadJxBForces(step); break;
+                case kNodalForces: ReadNodalForces(step); break;
+                case kJouleRegions: ReadRegions(step, kJouleRegions, 1); break;
+                case kJouleSources: ReadJouleSources(step); break;
+                case kMagneticEnergy: ReadRegions(step, kMagneticEnergy, 3); break;
+                case kFluxLoops: ReadFluxLoops(step); break;
+                case kCurrentFluxes: ReadCurrentFluxes(step); break;
+                case kFieldSources: ReadSources(step, kFieldSources); break;
+                case kPowerSources: ReadPowerSources(step); break;
+                case kNetworkElements: ReadSources(step, kNetworkElements); break;
+                case kBIntegral: ReadBByElement(step); break;
+                }
+            } catch (const std::bad_alloc&) {
+                // A block that fails is reported and reading goes on with the next line.
+                ReportAt(m_lineCount);
+            }
+        }
+        return 1;
+    } catch (const std::bad_alloc&) {
+        ReportAt(m_lineCount);
+        return 0;
+    }
+}
+
+void COutputReader::AddComponent(CPostOutputGroup& group, int kind, int column) {
+    group.m_components.emplace_back(NextReal(), kind, column);
+}
+
+void COutputReader::AddGroup(CPostOutputSet& set, int id, int values) {
+    set.m_groups.emplace_back(id);
+    CPostOutputGroup& group = set.m_groups.back();
+    for (int c = 0; c < values; ++c)
+        AddComponent(group, set.m_kind, c);
+}
+
+bool COutputReader::SkipStarLines() {
+    while (ReadRawLine())
+        if (!LineBegins("*"))
+            return true;
+    return false;
+}
+
+bool COutputReader::SkipRawLines(int count) {
+    for (int i = 0; i < count; ++i)
+        if (!ReadRawLine())
+            return false;
+    return true;
+}
+
+void COutputReader::ReadJxBForces(CPostOutputStep& step) {
+    step.m_sets.emplace_back(kJxBForces);
+    CPostOutputSet& set = step.m_sets.back();
+    if (!SkipStarLines())
+        return;
+    const char* total = m_solverVersion <= 9 ? "      Total" : " Total";
+    while (ReadRawLine()) {
+        m_pos = 0;
+        if (LineBegins(total)) {
+            NextToken();
+            AddGroup(set, 0, 6);
+            return;
+        }
+        if (LineBegins("   MAT") || LineBegins("  SMAT")) {
+            NextToken();
+            const int id = NextInt();
+            AddGroup(set, id, 6);
+        }
+    }
+}
+
+void COutputReader::ReadNodalForces(CPostOutputStep& step) {
+    step.m_sets.emplace_back(kNodalForces);
+    CPostOutputSet& set = step.m_sets.back();
+    if (!SkipStarLines())
+        return;
+    const bool old = m_solverVersion <= 9;
+    const char* total = old ? "   Total" : " Total";
+    const char* stator = old ? "   Stator" : " Stator";
+    const char* rotor = old ? "   Rotor" : " Rotor";
+    const char* material = old ? "   MAT No." : "   MAT";
+    const char* surface = old ? "  SMAT No." : "  SMAT";
+    const int wordsBeforeId = old ? 2 : 1;
+    while (ReadRawLine()) {
+        m_pos = 0;
+        if (LineBegins(total)) {
+            NextToken();
+            AddGroup(set, 0, 6);
+            if (!ReadRawLine() || !LineBegins(stator))
+                return;
+            m_pos = 0;
+            NextToken();
+            AddGroup(set, -1, 6);
+            for (int id = -2; ReadRawLine() && LineBegins(rotor); --id) {
+                m_pos = 0;
+                NextToken();
+                AddGroup(set, id, 6);
+            }
+            return;
+        }
+        if (LineBegins(material) || LineBegins(surface)) {
+            for (int i = 0; i < wordsBeforeId; ++i)
+                NextToken();
+            const int id = NextInt();
+            AddGroup(set, id, 6);
+        }
+    }
+}
+
+void COutputReader::ReadRegions(CPostOutputStep& step, int kind, int values) {
+    step.m_sets.emplace_back(kind);
+    CPostOutputSet& set = step.m_sets.back();
+    if (!SkipStarLines())
+        return;
+    while (ReadRawLine()) {
+        m_pos = 0;
+        if (LineBegins("        Total")) {
+            NextToken();
+            AddGroup(set, 0, values);
+            return;
+        }
+        const int id = NextInt();
+        AddGroup(set, id, values);
+    }
+}
+
+void COutputReader::ReadJouleSources(CPostOutputStep& step) {
+    step.m_sets.emplace_back(kJouleSources);
+    CPostOutputSet& set = step.m_sets.back();
+    if (!SkipStarLines())
+        return;
+    while (ReadRawLine() && !EmptyLine()) {
+        m_pos = 0;
+        const int id = NextInt();
+        AddGroup(set, id, 1);
+    }
+}
+
+void COutputReader::ReadFluxLoops(CPostOutputStep& step) {
+    step.m_sets.emplace_back(kFluxLoops);
+    CPostOutputSet& set = step.m_sets.back();
+    if (!SkipRawLines(4))
+        return;
+    // The solver widens the last header line when it also prints B; lines are compared
+    // without their line end.
+    const int values = m_line.size() > 56 ? 2 : 1;
+    while (ReadRawLine() && !EmptyLine()) {
+        m_pos = 0;
+        const int id = NextInt();
+        NextToken();
+        AddGroup(set, id, values);
+    }
+}
+
+void COutputReader::ReadCurrentFluxes(CPostOutputStep& step) {
+    step.m_sets.emplace_back(kCurrentFluxes);
+    CPostOutputSet& set = step.m_sets.back();
+    if (!SkipRawLines(1))
+        return;
+    while (ReadRawLine() && !EmptyLine()) {
+        m_pos = 0;
+        const int id = NextInt();
+        NextToken();
+        AddGroup(set, id, 1);
+    }
+}
+
+void COutputReader::ReadSources(CPostOutputStep& step, int kind) {
+    step.m_sets.emplace_back(kind);
+    // The set is found again by position: a power-source block may follow in this step.
+    const std::size_t setIndex = step.m_sets.size() - 1;
+    if (!SkipRawLines(1))
+        return;
+    while (ReadRawLine() && !EmptyLine()) {
+        if (kind == kFieldSources && LineBegins(kPowerSourcesMarker)) {
+            ReadPowerSources(step);
+            return;
+        }
+        m_pos = 0;
+        const std::int64_t tokens = CountTokens();
+        const int present = static_cast<int>(tokens > 1 ? std::min<std::int64_t>(tokens - 1, 3) : 0);
+        m_pos = 0;
+        const int id = NextInt();
+        CPostOutputSet& set = step.m_sets[setIndex];
+        set.m_groups.emplace_back(id);
+        CPostOutputGroup& group = set.m_groups.back();
+        for (int c = 0; c < 3; ++c) {
+            if (c < present)
+                AddComponent(group, kind, c);
+            else
+                group.m_components.emplace_back(0.0, kind, c);
+        }
+    }
+}
+
+void COutputReader::ReadPowerSources(CPostOutputStep& step) {
+    step.m_sets.emplace_back(kPowerSources);
+    CPostOutputSet& set = step.m_sets.back();
+    if (!SkipRawLines(1))
+        return;
+    while (ReadRawLine() && !EmptyLine()) {
+        m_pos = 0;
+        const int id = NextInt();
+        AddGroup(set, id, 2);
+    }
+}
+
+void COutputReader::ReadBByElement(CPostOutputStep& step) {
+    step.m_sets.emplace_back(kBIntegral);
+    CPostOutputSet& set = step.m_sets.back();
+    if (!SkipRawLines(4))
+        return;
+    while (ReadRawLine() && !EmptyLine()) {
+        m_pos = 0;
+        const int id = NextInt();
+        AddGroup(set, id, 7);
+    }
+}
+
+void CMotionReader::AddComponent(CPostOutputGroup& group, int kind, int column) {
+    group.m_components.emplace_back(NextReal(), kind, column);
+}
+
+int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file) {
+    if (!motion)
+        return 0;
+    Attach(file);
+    ReadProgress progress("Read motion data:");
+    auto linesText = [this] {
+        char text[80];
+        std::snprintf(text, sizeof text, "Read motion data: %10lld lines", static_cast<long long>(m_lineCount));
+        return std::string(text);
+    };
+    auto fail = [&] {
+        ReportAt(m_lineCount);
+        return 0;
+    };
+    progress.SetText(linesText());
+    progress.StepIt();
+    try {
+        std::string header;
+        if (!::ReadDataLine(m_file, header))
+            return fail();
+        int rc[2] = {0, 0};
+        if (ScanInts(header, rc, 2) < 1)
+            return fail();
+        const int records = rc[0];
+        const int columns = rc[1] == 0 ? 4 : rc[1];
+
+        if (!ReadRawLine())
+            return fail();
+        NextToken();
+
+        auto addStep = [&](int number, double time) -> CPostOutputGroup& {
+            motion->m_steps.emplace_back(number, time);
+            motion->m_steps.back().m_sets.emplace_back(kMotion);
+            motion->m_steps.back().m_sets.back().m_groups.emplace_back(1);
+            return motion->m_steps.back().m_sets.back().m_groups.back();
+        };
+
+        if (columns == 4) {
+            std::string line;
+            if (!::ReadDataLine(m_file, line))
+                return fail();
+            double v[4] = {0.0, 0.0, 0.0, 0.0};
+            if (ScanReals(line, v, 4) < 3)
+                return fail();
+            CPostOutputGroup& group = addStep(0, v[0]);
+            for (int c = 0; c < 3; ++c)
+                group.m_components.emplace_back(v[c + 1], kMotion, c);
+        } else {
+            if (!ReadRawLine())
+                return fail();
+            const double time = NextReal();
+            CPostOutputGroup& group = addStep(0, time);
+            for (int c = 0; c < columns - 1 && !AtEnd(); ++c)
+                AddComponent(group, kMotion, c);
+        }
+        for (int i = 1; i < records; ++i) {
+            if (!ReadRawLine())
+                return fail();
+            const double time = NextReal();
+            CPostOutputGroup& group = addStep(i, time);
+            // A column count far beyond the file stops where the file ends.
+            for (int c = 0; c < columns - 1 && !AtEnd(); ++c)
+                AddComponent(group, kMotion, c);
+            if (m_lineCount % 10 == 0) {
+                progress.SetText(linesText());
+                progress.StepIt();
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return fail();
+    }
+    return 1;
+}
+
+} // namespace parsers

@@ -1,0 +1,66 @@
+#pragma once
+// Reader of the solver's 'output' file: the convergence history of the time steps and,
+// per output step, the integral results under their block headers. A log written for
+// people: lines are recognised by their first characters and anything else is skipped,
+// so no line is refused.
+
+#include <cstdio>
+#include <string>
+
+#include "common/FreeFormat.h"
+#include "results/PostOutputData.h"
+
+namespace postProcessor {
+class ReadProgress;
+}
+
+namespace parsers {
+
+class COutputReader : public CFreeFormat {
+public:
+    // Appends what the file holds to the two objects (the caller clears them first). 1 when
+    // the end of the file was reached; 0 after a message. The caller owns the file.
+    int ReadOutputFile(postProcessor::CPostOutputData* output, postProcessor::CConvergenceData* convergence,
+                       std::FILE* file);
+
+    // Major version from the banner; the current layout until a banner says otherwise.
+    int m_solverVersion = 11;
+
+private:
+    int ReadConvergenceBlock(postProcessor::CConvergenceData& convergence);
+    int ReadStepBlock(postProcessor::CPostOutputData& output);
+    void StartStep(postProcessor::CPostOutputData& output);
+
+    void ReadJxBForces(postProcessor::CPostOutputStep& step);
+    void ReadNodalForces(postProcessor::CPostOutputStep& step);
+    void ReadRegions(postProcessor::CPostOutputStep& step, int kind, int values);
+    void ReadJouleSources(postProcessor::CPostOutputStep& step);
+    void ReadFluxLoops(postProcessor::CPostOutputStep& step);
+    void ReadCurrentFluxes(postProcessor::CPostOutputStep& step);
+    void ReadSources(postProcessor::CPostOutputStep& step, int kind);
+    void ReadPowerSources(postProcessor::CPostOutputStep& step);
+    void ReadBByElement(postProcessor::CPostOutputStep& step);
+
+    // Appends a group of `values` components read as the next tokens.
+    void AddGroup(postProcessor::CPostOutputSet& set, int id, int values);
+    void AddComponent(postProcessor::CPostOutputGroup& group, int kind, int column);
+    bool SkipStarLines();
+    bool SkipRawLines(int count);
+    bool LineBegins(const char* marker) const;
+    bool EmptyLine() const { return m_line.empty(); }
+    void Progress(const std::string& text);
+
+    postProcessor::ReadProgress* m_progress = nullptr;
+};
+
+// Reader of the solver's 'motion' file: a header "records columns", one skipped line,
+// then one record per line (time and columns - 1 values).
+class CMotionReader : public CFreeFormat {
+public:
+    // Appends one step per record to motion (the caller clears it first). 1 when every
+    // record was read; 0 after a message, with the records read so far kept.
+    int ReadMotionFile(postProcessor::CPostMotionData* motion, std::FILE* file);
+    void AddComponent(postProcessor::CPostOutputGroup& group, int kind, int column);
+};
+
+} // namespace parsers

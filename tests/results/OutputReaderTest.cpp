@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "PostMeshFixture.h"
+#include "platform/RecordingPlatform.h"
+#include "results/OutputReader.h"
+
+using namespace postProcessor;
+
+namespace {
+
+struct Loaded {
+    CPostOutputData output;
+    CConvergenceData convergence;
+    int result = 0;
+    int version = 0;
+};
+
+Loaded ReadOutputText(const std::string& text) {
+    Loaded l;
+    std::FILE* f = std::tmpfile();
+    std::fputs(text.c_str(), f);
+    std::rewind(f);
+    parsers::COutputReader reader;
+    l.result = reader.ReadOutputFile(&l.output, &l.convergence, f);
+    l.version = reader.m_solverVersion;
+    std::fclose(f);
+    return l;
+}
+
+std::vector<int> GroupIds(const CPostOutputSet& set) {
+    std::vector<int> ids;
+    for (const auto& g : set.m_groups)
+        ids.push_back(g.m_id);
+    return ids;
+}
+
+std::vector<double> Values(const CPostOutputGroup& group) {
+    std::vector<double> values;
+    for (const auto& c : group.m_components)
+        values.push_back(c.m_value);
+    return values;
+}
+
+const std::string kStep = "*                            Step No.";
+
+} // namespace
+
+TEST(OutputReader, ReadsEveryBlockOfTheFixture) {
+    platform::RecordingPlatform rec;
+    Loaded l;
+    {
+        UniqueFile f = OpenRead(ResultFixture("output"));
+        ASSERT_TRUE(f);
+        parsers::COutputReader reader;
+        l.result = reader.ReadOutputFile(&l.output, &l.convergence, f.get());
+        EXPECT_EQ(reader.m_solverVersion, 11);
+    }
+    ASSERT_EQ(l.result, 1);
+    EXPECT_TRUE(rec.messages.empty());
+    EXPECT_FALSE(rec.progressActive);
+
+    // Convergence: 3 nonlinear iterations and 12 + 15 + 9 ICCG iterations in step 1.
+    ASSERT_EQ(l.convergence.m_steps.size(), 2u);
+    const auto& c1 = l.convergence.m_steps[0];
+    EXPECT_EQ(c1.m_stepNumber, 1);
+    EXPECT_EQ(c1.m_nonlinearIterations, 3);
+    EXPECT_EQ(c1.m_iccgIterations, 36);
+    EXPECT_EQ(c1.m_iccgConverged, 0);
+    EXPECT_EQ(c1.m_nonlinearConverged, 1);
+    const auto& c2 = l.convergence.m_steps[1];
+    EXPECT_EQ(c2.m_stepNumber, 2);
+    EXPECT_EQ(c2.m_iccgIterations, 20);
+    EXPECT_EQ(c2.m_nonlinearIterations, 1);
+    EXPECT_EQ(c2.m_nonlinearConverged, 0);
+    EXPECT_EQ(l.convergence.m_totalIccgIterations, 56);
+    EXPECT_EQ(l.convergence.m_totalNonlinearIterations, 4);
+
+    ASSERT_EQ(l.output.m_steps.size(), 2u);
+    const auto& s1 = l.output.m_steps[0];
+    EXPECT_EQ(s1.m_stepNumber, 1);
+    EXPECT_DOUBLE_EQ(s1.m_time, 1.0e-3);
+    std::vector<int> kinds;
+    for (const auto& set : s1.m_sets)
+        kinds.push_back(set.m_kind);
+    EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+
+    EXPECT_EQ(GroupIds(s1.m_sets[0]), (std::vector<int>{3, 12, 0}));
+    EXPECT_EQ(Values(s1.m_sets[0].m_groups[0]), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(Values(s1.m_sets[0].m_groups[2]), (std::vector<double>{7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(GroupIds(s1.m_sets[1]), (std::vector<int>{1, 2, 4, 0, -1, -2, -3}));
+    EXPECT_DOUBLE_EQ(s1.m_sets[1].m_groups[5].m_components[0].m_value, 1.0);
+    EXPECT_EQ(GroupIds(s1.m_sets[2]), (std::vector<int>{1, 2, 0}));
+    EXPECT_DOUBLE_EQ(s1.m_sets[2].m_groups[2].m_components[0].m_value, 31.0);
+    EXPECT_EQ(GroupIds(s1.m_sets[3]), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Values(s1.m_sets[4].m_groups[1]), (std::vector<double>{4, 5, 6}));
+    EXPECT_EQ(Values(s1.m_sets[5].m_groups[1]), (std::vector<double>{2.0e-3, 0.25}));
+    EXPECT_EQ(GroupIds(s1.m_sets[6]), (std::vector<int>{7}));
+    EXPECT_EQ(Values(s1.m_sets[6].m_groups[0]), (std::vector<double>{100.0}));
+    EXPECT_EQ(Values(s1.m_sets[7].m_groups[0]), (std::vector<double>{2.0, 0.0, 0.0}));
+    EXPECT_EQ(Values(s1.m_sets[7].m_groups[1]), (std::vector<double>{1.0, 2.0, 3.0}));
+    EXPECT_EQ(GroupIds(s1.m_sets[8]), (std::vector<int>{5}));
+    EXPECT_EQ(Values(s1.m_sets[8].m_groups[0]), (std::vector<double>{1.0, 2.0}));
+    EXPECT_EQ(Values(s1.m_sets[9].m_groups[0]), (std::vector<double>{1.0, 2.0, 0.0}));
+    EXPECT_EQ(Values(s1.m_sets[10].m_groups[0]), (std::vector<double>{0, 0, 0, 0.1, 0.2, 0.3, 0.374}));
+    for (const auto& set : s1.m_sets)
+        for (const auto& group : set.m_groups)
+            for (std::size_t c = 0; c < group.m_components.size(); ++c) {
+                EXPECT_EQ(group.m_components[c].m_kind, set.m_kind);
+                EXPECT_EQ(group.m_components[c].m_column, static_cast<int>(c));
+            }
+
+    const auto& s2 = l.output.m_steps[1];
+    EXPECT_EQ(s2.m_stepNumber, 2);
+    ASSERT_EQ(s2.m_sets.size(), 2u);
+    EXPECT_EQ(Values(s2.m_sets[0].m_groups[0]), (std::vector<double>{3.0e-3})); // one value per loop
+    EXPECT_EQ(Values(s2.m_sets[1].m_groups[0]), (std::vector<double>{4.0, 0.0, 0.0}));
+}
+
+TEST(OutputReader, OlderLayoutsFollowTheBannerVersion) {
+    struct Case {
+        const char* banner;
+        int version;
+    };
+    for (Case c : {Case{"r9.4", 9}, Case{"r10.2", 10}, Case{"10", 10}, Case{"r11.1", 11}}) {
+        SCOPED_TRACE(c.banner);
+        const std::string text = std::string("                        VENDR ") + c.banner + "\n" + kStep +
+                                 "       1  T= 0.5\n***\n"
+                                 "***   Force J*B (N) of regions\n  titles\n"
+                                 "   MAT    3   1 1 1 1 1 1\n"
+                                 "      Total   2 2 2 2 2 2\n"
+                                 " Total   3 3 3 3 3 3\n"
+                                 "***   Force to nodes (N)\n  titles\n"
+                                 "   MAT No.  5   1 1 1 1 1 1\n"
+                                 "   Total   4 4 4 4 4 4\n"
+                                 "   Stator   5 5 5 5 5 5\n"
+                                 " Total   6 6 6 6 6 6\n"
+                                 " Stator   7 7 7 7 7 7\n\n";
+        Loaded l = ReadOutputText(text);
+        ASSERT_EQ(l.result, 1);
+        EXPECT_EQ(l.version, c.version);
+        ASSERT_EQ(l.output.m_steps.size(), 1u);
+        const auto& sets = l.output.m_steps[0].m_sets;
+        ASSERT_EQ(sets.size(), 2u);
+        if (c.version <= 9) {
+            EXPECT_EQ(GroupIds(sets[0]), (std::vector<int>{3, 0}));
+            EXPECT_DOUBLE_EQ(sets[0].m_groups[1].m_components[0].m_value, 2.0);
+            EXPECT_EQ(GroupIds(sets[1]), (std::vector<int>{5, 0, -1}));
+            EXPECT_DOUBLE_EQ(sets[1].m_groups[2].m_components[0].m_value, 5.0);
+        } else {
+            EXPECT_EQ(GroupIds(sets[0]), (std::vector<int>{3, 0}));
+            EXPECT_DOUBLE_EQ(sets[0].m_groups[1].m_components[0].m_value, 3.0);
+            // "   MAT No.  5" reads the word "No." as the id in the newer layout.
+            EXPECT_EQ(GroupIds(sets[1]), (std::vector<int>{0, 0, -1}));
+            EXPECT_DOUBLE_EQ(sets[1].m_groups[1].m_components[0].m_value, 6.0);
+        }
+    }
+}
+
+TEST(OutputReader, ConvergenceEdgesAndCrLf) {
+    // Two time-step lines in a row: the first keeps zero counts and the rest up to the
+    // next step line is passed over; CR LF line ends; a linear run ends at the ICCG total.
+    const std::string text = "----- Time step        1\r\n"
+                             "----- Time step        2\r\n"
+                             "Non_linear iteration No. 1\r\n" +
+                             kStep + "       4  T= 0.5\r\n***\r\n"
+                             "*** Joule loss in sources\r\n  titles\r\n   1  5.0\r\n\r\n   9  9.0\r\n"
+                             "----- Time step        3\r\n"
+                             "x\r\n"
+                             "*** ICCG converges\r\n  7\r\n"
+                             "**** Total number of ICCG interations:         7\r\n";
+    Loaded l = ReadOutputText(text);
+    ASSERT_EQ(l.result, 1);
+    ASSERT_EQ(l.convergence.m_steps.size(), 1u);
+    EXPECT_EQ(l.convergence.m_steps[0].m_iccgIterations, 0);
+    ASSERT_EQ(l.output.m_steps.size(), 1u);
+    EXPECT_EQ(l.output.m_steps[0].m_stepNumber, 4);
+    // The empty line ends the block even with CR LF ends.
+    ASSERT_EQ(l.output.m_steps[0].m_sets.size(), 1u);
+    EXPECT_EQ(GroupIds(l.output.m_steps[0].m_sets[0]), (std::vector<int>{1}));
+
+    const std::string linear = "----- Time step        1\r\nx\r\n*** ICCG converges\r\n  7\r\n"
+                               "**** Total number of ICCG interations:         7\r\n" +
+                               kStep + "       1  T= 0.5\r\n";
+    Loaded lin = ReadOutputText(linear);
+    ASSERT_EQ(lin.convergence.m_steps.size(), 1u);
+    EXPECT_EQ(lin.convergence.m_steps[0].m_iccgIterations, 7);
+    EXPECT_EQ(lin.convergence.m_totalIccgIterations, 7);
+    EXPECT_EQ(lin.convergence.m_totalNonlinearIterations, 0);
+    EXPECT_EQ(lin.output.m_steps.size(), 1u);
+}
+
+TEST(OutputReader, NothingIsRefused) {
+    platform::RecordingPlatform rec;
+    // No banner, numbers that are words, a block cut off by the end of the file.
+    const std::string text = "garbage\n" + kStep + "       2  T= abc\n***\n"
+                             "***  Network elements\n  titles\n   x  1.0 y\n   4  2.0";
+    Loaded l = ReadOutputText(text);
+    EXPECT_EQ(l.result, 1);
+    EXPECT_TRUE(rec.messages.empty());
+    ASSERT_EQ(l.output.m_steps.size(), 1u);
+    EXPECT_EQ(l.output.m_steps[0].m_time, 0.0);
+    const auto& set = l.output.m_steps[0].m_sets.at(0);
+    EXPECT_EQ(GroupIds(set), (std::vector<int>{0, 4}));
+    EXPECT_EQ(Values(set.m_groups[0]), (std::vector<double>{1.0, 0.0, 0.0}));
+    EXPECT_TRUE(ReadOutputText("").output.m_steps.empty());
+}
+
+TEST(MotionReader, ReadsRecordsOfFourColumns) {
+    platform::RecordingPlatform rec;
+    UniqueFile f = OpenRead(ResultFixture("motion"));
+    ASSERT_TRUE(f);
+    CPostMotionData motion;
+    parsers::CMotionReader reader;
+    ASSERT_EQ(reader.ReadMotionFile(&motion, f.get()), 1);
+    EXPECT_TRUE(rec.messages.empty());
+    ASSERT_EQ(motion.m_steps.size(), 3u);
+    std::vector<std::vector<double>> expected = {{0, 0, 0}, {0.01, 10.0, 5.5}, {0.02, 20.0, 6.5}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& step = motion.m_steps[i];
+        EXPECT_EQ(step.m_stepNumber, static_cast<int>(i));
+        EXPECT_DOUBLE_EQ(step.m_time, 0.001 * static_cast<double>(i));
+        ASSERT_EQ(step.m_sets.size(), 1u);
+        EXPECT_EQ(step.m_sets[0].m_kind, kMotion);
+        ASSERT_EQ(step.m_sets[0].m_groups.size(), 1u);
+        EXPECT_EQ(step.m_sets[0].m_groups[0].m_id, 1);
+        EXPECT_EQ(Values(step.m_sets[0].m_groups[0]), expected[i]);
+    }
+}
+
+TEST(MotionReader, HeaderVariantsAndFailures) {
+    struct Case {
+        const char* text;
+        int result;
+        std::size_t steps;
+        std::size_t columns;
+    };
+    const Case cases[] = {
+        {"2\ntitles\n0 1 2 3\n1 4 5 6\n", 1, 2, 3},           // only R: four columns
+        {"3 6\ntitles\n0 1 2 3 4 5\n1 1 1 1 1 1\n2 2 2 2 2 2\n", 1, 3, 5},
+        {"0\ntitles\n0 1 2 3\n", 1, 1, 3},                   // R of 0 reads one record
+        {"1 2\ntitles\n0 9\n", 1, 1, 1},
+        {"* only comments\n", 0, 0, 0},                      // no header
+        {"x y\ntitles\n", 0, 0, 0},                          // header without numbers
+        {"2 4\n", 0, 0, 0},                                  // no title line
+        {"2 4\ntitles\n0 1\n", 0, 0, 0},                     // first record of two numbers
+        {"3 4\ntitles\n0 1 2 3\n1 1 1 1\n", 0, 2, 3},        // ends after R - 1 records
+        {"2 2000000000\ntitles\n0 1\n1 1\n", 0, 1, 4},       // a column count beyond the file stops at its end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::RecordingPlatform rec;
+        std::FILE* f = std::tmpfile();
+        std::fputs(c.text, f);
+        std::rewind(f);
+        CPostMotionData motion;
+        parsers::CMotionReader reader;
+        EXPECT_EQ(reader.ReadMotionFile(&motion, f), c.result);
+        std::fclose(f);
+        EXPECT_EQ(motion.m_steps.size(), c.steps);
+        if (!motion.m_steps.empty()) {
+            EXPECT_EQ(motion.m_steps[0].m_sets[0].m_groups[0].m_components.size(), c.columns);
+        }
+        if (c.result == 0) {
+            ASSERT_EQ(rec.messages.size(), 1u);
+            EXPECT_EQ(rec.messages[0].text.rfind("Error reading output file at line no: ", 0), 0u);
+        } else {
+            EXPECT_TRUE(rec.messages.empty());
+        }
+    }
+}
