@@ -1,0 +1,405 @@
+#include "meshsetup/Expansion.h"
+
+#include "common/ValueTypes.h"
+#include "mesh/MeshData.h"
+#include "meshsetup/SectionIo.h"
+#include "platform/Platform.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace expansion {
+
+namespace {
+
+struct Failed {};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+const char* const kRule = "*------------------------------------------------------------------------TOLV-*\n";
+const char* const kPlainRule = "*-----------------------------------------------------------------------------*\n";
+
+void ShowSectionFailure(const char* what) {
+    platform::MessageBox(sectionio::Format("Error reading 2D_to_3D file: %s", what), platform::MB_OK);
+}
+
+} // namespace
+
+void CExpansion::Clear() {
+    m_baseZ = 0.0;
+    m_coordId = 0;
+    m_coordIndex = 0;
+    m_noBaseMatIds = m_noLayersData = m_noZData = m_noLayers = m_noSurfaces = 0;
+    m_rotation = 0;
+    m_layers.clear();
+    m_zDivisions.clear();
+    m_copySurfaces.clear();
+    m_baseMaterialIds.clear();
+}
+
+int CExpansion::GetTotalLayers() const {
+    int total = 0;
+    for (const CExpansionZDivision& z : m_zDivisions)
+        total += z.m_divisions;
+    return total;
+}
+
+void CExpansion::ChainZStarts() {
+    for (size_t i = 0; i < m_zDivisions.size(); ++i)
+        m_zDivisions[i].m_zStart = i == 0 ? m_baseZ : m_zDivisions[i - 1].m_zEnd;
+}
+
+int CExpansion::ResolveCoordIndex(const std::vector<int>& coordIds) const {
+    for (size_t i = 0; i < coordIds.size(); ++i)
+        if (coordIds[i] == m_coordId)
+            return static_cast<int>(i);
+    return 0;
+}
+
+// ---------------------------------------------------------------- writing
+
+int CExpansion::WriteExpansionFile(const std::filesystem::path& path, const mesh::CMeshData& mesh) {
+    if (m_layers.empty() || m_zDivisions.empty()) {
+        platform::MessageBox("Extrusion file 2D_to_3D was not created", platform::MB_ICONINFORMATION);
+        return 0;
+    }
+    FilePtr file(std::fopen(path.c_str(), "w+"));
+    if (!file) {
+        platform::MessageBox("Couldn't write to 2D_to_3D file", platform::MB_ICONERROR);
+        return 0;
+    }
+    std::FILE* f = file.get();
+    const int total = GetTotalLayers();
+    const int baseCount = static_cast<int>(m_baseMaterialIds.size());
+
+    std::fputs("* 2D_to_3D file - <<Created using TOLV The Vendralume Interface>>\n", f);
+    std::fputs(kRule, f);
+    std::fputs("* 1. GENERAL DIVISION DATA\n", f);
+    std::fputs(kPlainRule, f);
+    std::fputs("* NO_LAYERS * NO_BASE_MAT_IDS * NO_LAYERS_DATA * NO_Z_DATA * COORD_ID * NO_SURFACES * EX_DIREC *\n", f);
+    std::fprintf(f, "%5d           %5d         %5d            %5d          %5d       %5d      %5d\n", total, baseCount,
+                 static_cast<int>(m_layers.size()), static_cast<int>(m_zDivisions.size()), m_coordId,
+                 static_cast<int>(m_copySurfaces.size()), m_rotation ? 1 : 0);
+
+    std::fputs(kRule, f);
+    std::fputs("* 2. EXPANSION COORDINATES\n", f);
+    std::fputs(kPlainRule, f);
+    std::fputs("* LAYER_NO * Z_COORDINATE * DIVISION RATIO  *\n", f);
+    int layer = 1;
+    for (const CExpansionZDivision& z : m_zDivisions) {
+        std::fprintf(f, "%5d %20.7g %20.7g\n", layer, z.m_zStart, z.m_ratio);
+        layer += z.m_divisions;
+    }
+    std::fprintf(f, "%5d %20.7g\n", 1 + total, m_zDivisions.back().m_zEnd);
+
+    std::fputs(kRule, f);
+    std::fputs("* 3. EXPANSION OF MODEL MATERIALS\n", f);
+    std::fputs(kPlainRule, f);
+    std::fputs("* BASE MAT_IDS (NO_BASE_MAT_IDS_DATA)  *\n", f);
+    std::fputs("                    ", f);
+    for (int id : m_baseMaterialIds)
+        std::fprintf(f, "%5d", id);
+    std::fputs("\n", f);
+    std::fputs("* LAYERS_FROM * TO * MAT_IDS  * (NO_LAYERS_DATA data)  *\n", f);
+    bool stale = false;
+    int first = 1;
+    for (const CExpansionLayer& row : m_layers) {
+        std::fprintf(f, "     %5d", first);
+        std::fprintf(f, "  %5d   ", first + row.m_layerCount - 1);
+        for (int j = 0; j < baseCount && j < kMaxBaseMaterials; ++j) {
+            const int pos = row.m_materialIndex[static_cast<size_t>(j)];
+            if (pos == -1) {
+                std::fputs("    0", f);
+            } else if (pos < 0 || pos >= static_cast<int>(mesh.m_properties.size())) {
+                // The mesh no longer holds that material: no material rather than a wrong one.
+                stale = true;
+                std::fputs("    0", f);
+            } else {
+                std::fprintf(f, "%5d", mesh.m_properties[static_cast<size_t>(pos)].m_propId);
+            }
+        }
+        std::fputs("\n", f);
+        first += row.m_layerCount;
+    }
+
+    std::fputs(kRule, f);
+    std::fputs("* 4. COPY-CREATED COMPUTATION SURFACES ALONG Z\n", f);
+    std::fputs(kPlainRule, f);
+    std::fputs("* BASE_MAT_ID * MAT_ID * LAYER_POSITION (NO_SURFACE data)  *\n", f);
+    for (const CExpansionCopySurface& s : m_copySurfaces)
+        std::fprintf(f, "%5d    %5d    %5d\n", s.m_baseMaterialId, s.m_materialId,
+                     s.m_sign == -1 ? -s.m_layerPosition : s.m_layerPosition);
+
+    const bool failed = std::ferror(f) != 0;
+    const bool closed = std::fclose(file.release()) == 0;
+    if (failed || !closed) {
+        platform::MessageBox("Couldn't write to 2D_to_3D file", platform::MB_ICONERROR);
+        return 0;
+    }
+    if (stale)
+        platform::MessageBox("Some layer materials are no longer in the mesh; they were written as 0",
+                             platform::MB_ICONWARNING);
+    return 1;
+}
+
+// ---------------------------------------------------------------- reading
+
+void CExpansion::NeedLine() {
+    if (!ReadLine())
+        throw Failed{};
+}
+
+int CExpansion::NeedInt() {
+    const char* token = NextToken();
+    if (!token)
+        throw Failed{};
+    bool ok = true;
+    int value = parsers::ParseIntField(token, &ok);
+    if (!ok)
+        throw Failed{};
+    return value;
+}
+
+double CExpansion::NeedReal() {
+    const char* token = NextToken();
+    if (!token)
+        throw Failed{};
+    bool ok = true;
+    double value = parsers::ParseRealNotation(token, &ok);
+    if (!ok)
+        throw Failed{};
+    return value;
+}
+
+int CExpansion::ReadDivisionHeader(const std::vector<int>& coordIds) {
+    const char* line = ReadLine();
+    Reset();
+    int v[7] = {0, 0, 0, 0, 0, 0, 0};
+    if (!line || std::sscanf(line, "%d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) < 4 ||
+        v[1] > kMaxBaseMaterials) {
+        ShowSectionFailure("Header");
+        return 0;
+    }
+    m_noLayers = v[0];
+    m_noBaseMatIds = v[1];
+    m_noLayersData = v[2];
+    m_noZData = v[3];
+    m_coordId = v[4];
+    m_noSurfaces = v[5];
+    m_rotation = v[6] == 1 ? 1 : 0;
+    m_coordIndex = ResolveCoordIndex(coordIds);
+    return 1;
+}
+
+int CExpansion::ReadZCoordinates() {
+    try {
+        if (m_noZData < 0)
+            return 1;
+        if (m_noZData > 0) {
+            int previous = 0;
+            for (int i = 0; i < m_noZData; ++i) {
+                NeedLine();
+                const int layer = NeedInt();
+                const double z = NeedReal();
+                const double ratio = NeedReal();
+                if (!m_zDivisions.empty()) {
+                    m_zDivisions.back().m_divisions = layer - previous;
+                    m_zDivisions.back().m_zEnd = z;
+                }
+                m_zDivisions.push_back({z, z, 0, ratio});
+                previous = layer;
+            }
+            NeedLine();
+            const int layer = NeedInt();
+            const double z = NeedReal();
+            m_zDivisions.back().m_zEnd = z;
+            m_zDivisions.back().m_divisions = layer - previous;
+        } else {
+            for (int i = 0; i < m_noLayers; ++i) {
+                NeedLine();
+                const double z = NeedReal();
+                if (!m_zDivisions.empty()) {
+                    m_zDivisions.back().m_divisions = 1;
+                    m_zDivisions.back().m_zEnd = z;
+                }
+                m_zDivisions.push_back({z, z, 0, 1.0});
+            }
+            if (m_zDivisions.empty())
+                throw Failed{};
+            NeedLine();
+            const double z = NeedReal();
+            m_zDivisions.back().m_zEnd = z;
+            m_zDivisions.back().m_divisions = 1;
+        }
+        m_baseZ = m_zDivisions.front().m_zStart;
+        m_noZData = static_cast<int>(m_zDivisions.size());
+    } catch (const Failed&) {
+        m_noZData = static_cast<int>(m_zDivisions.size());
+        ShowSectionFailure("Z coordinates");
+        return 0;
+    }
+    return 1;
+}
+
+int CExpansion::ReadBaseMaterials(mesh::CMeshData& mesh) {
+    try {
+        if (m_noBaseMatIds > 0) {
+            NeedLine();
+            for (int j = 0; j < m_noBaseMatIds; ++j)
+                m_baseMaterialIds.push_back(NeedInt());
+        }
+        if (m_noBaseMatIds > 0 && m_noLayersData > 0) {
+            for (int r = 0; r < m_noLayersData; ++r) {
+                NeedLine();
+                const int from = NeedInt();
+                const int to = NeedInt();
+                CExpansionLayer row;
+                row.m_layerCount = to - from + 1;
+                for (int j = 0; j < m_noBaseMatIds; ++j) {
+                    const int id = NeedInt();
+                    if (id <= 0) {
+                        row.m_materialIndex[static_cast<size_t>(j)] = -1;
+                    } else {
+                        const int d = mesh.GetPropertyDimension(m_baseMaterialIds[static_cast<size_t>(j)]);
+                        row.m_materialIndex[static_cast<size_t>(j)] = mesh.FindOrAddProperty(id, d + 1);
+                    }
+                }
+                m_layers.push_back(row);
+            }
+        }
+    } catch (const Failed&) {
+        m_noBaseMatIds = static_cast<int>(m_baseMaterialIds.size());
+        m_noLayersData = static_cast<int>(m_layers.size());
+        ShowSectionFailure("Base materials list");
+        return 0;
+    }
+    m_noBaseMatIds = static_cast<int>(m_baseMaterialIds.size());
+    m_noLayersData = static_cast<int>(m_layers.size());
+    return 1;
+}
+
+int CExpansion::ReadCopySurfaces(mesh::CMeshData& mesh) {
+    try {
+        for (int i = 0; i < m_noSurfaces; ++i) {
+            NeedLine();
+            CExpansionCopySurface s;
+            s.m_baseMaterialId = NeedInt();
+            s.m_materialId = NeedInt();
+            const int position = NeedInt();
+            s.m_layerPosition = std::abs(position);
+            s.m_sign = position > 0 ? 1 : -1;
+            mesh.FindOrAddProperty(s.m_baseMaterialId, 2);
+            mesh.FindOrAddProperty(s.m_materialId, 2);
+            m_copySurfaces.push_back(s);
+        }
+    } catch (const Failed&) {
+        m_noSurfaces = static_cast<int>(m_copySurfaces.size());
+        ShowSectionFailure("Copy-created surfaces list");
+        return 0;
+    }
+    m_noSurfaces = static_cast<int>(m_copySurfaces.size());
+    return 1;
+}
+
+int CExpansion::ReadExpansionFile(const std::filesystem::path& path, mesh::CMeshData& mesh,
+                                  const std::vector<int>& coordIds) {
+    FilePtr file(std::fopen(path.c_str(), "r"));
+    if (!file) {
+        platform::MessageBox("Couldn't open 2D_to_3D file", platform::MB_ICONERROR);
+        return 0;
+    }
+    Clear();
+    Attach(file.get());
+    ReadDivisionHeader(coordIds);
+    ReadZCoordinates();
+    ReadBaseMaterials(mesh);
+    ReadCopySurfaces(mesh);
+    Attach(nullptr);
+    return 1;
+}
+
+int CExpansion::CollectBaseMaterials(mesh::CMeshData& mesh) {
+    if (mesh.m_freeEdgeCount == 0)
+        mesh.ExtractFreeEdges();
+    m_baseMaterialIds.clear();
+    m_noBaseMatIds = 0;
+    for (const auto& property : mesh.m_properties) {
+        if (m_noBaseMatIds == kMaxBaseMaterials) {
+            platform::MessageBox(sectionio::Format("Only the first %d materials are taken as base materials",
+                                                   kMaxBaseMaterials),
+                                 platform::MB_ICONWARNING);
+            break;
+        }
+        m_baseMaterialIds.push_back(property.m_propId);
+        ++m_noBaseMatIds;
+    }
+    if (m_noBaseMatIds > 0) {
+        platform::MessageBox(sectionio::Format("%5d materials added in base plane", m_noBaseMatIds), platform::MB_OK);
+        return 1;
+    }
+    platform::MessageBox("Internal error: 2D mesh not existent", platform::MB_ICONERROR);
+    return 0;
+}
+
+// ---------------------------------------------------------------- layer geometry
+
+std::vector<double> CExpansion::IntervalPlanes(int interval) const {
+    if (interval < 0 || interval >= static_cast<int>(m_zDivisions.size()))
+        return {};
+    const CExpansionZDivision& z = m_zDivisions[static_cast<size_t>(interval)];
+    return DivideSegment(z.m_zStart, z.m_zEnd, z.m_divisions, z.m_ratio);
+}
+
+int CExpansion::FindLayerRow(int interval, int division) const {
+    int layer = division;
+    for (int i = 0; i < interval && i < static_cast<int>(m_zDivisions.size()); ++i)
+        layer += m_zDivisions[static_cast<size_t>(i)].m_divisions;
+    int start = 0;
+    for (size_t r = 0; r < m_layers.size(); ++r) {
+        const int count = m_layers[r].m_layerCount;
+        if (layer >= start && layer < start + count)
+            return m_layers[r].m_visible ? static_cast<int>(r) : -1;
+        start += count;
+    }
+    return -1;
+}
+
+bool CExpansion::PlaneHeight(int plane, double& z) const {
+    int g = 0;
+    for (size_t i = 0; i < m_zDivisions.size(); ++i) {
+        const int n = m_zDivisions[i].m_divisions;
+        if (g <= plane && plane <= g + n) {
+            std::vector<double> planes = IntervalPlanes(static_cast<int>(i));
+            const size_t k = static_cast<size_t>(plane - g);
+            if (k < planes.size()) {
+                z = planes[k];
+                return true;
+            }
+            return false;
+        }
+        g += n;
+    }
+    return false;
+}
+
+double CExpansion::GetLayerRowZ(int row, int top) const {
+    if (row < 0 || row >= static_cast<int>(m_layers.size()))
+        return 0.0;
+    int plane = 0;
+    for (int r = 0; r < row; ++r)
+        plane += m_layers[static_cast<size_t>(r)].m_layerCount;
+    if (top)
+        plane += m_layers[static_cast<size_t>(row)].m_layerCount;
+    double z = 0.0;
+    return PlaneHeight(plane, z) ? z : 0.0;
+}
+
+double CExpansion::GetLayerPlaneZ(int plane) const {
+    double z = 0.0;
+    return PlaneHeight(plane, z) ? z : 0.0;
+}
+
+} // namespace expansion

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include "TextFile.h"
+#include "mesh/MeshData.h"
+#include "meshsetup/Expansion.h"
+#include "platform/RecordingPlatform.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+using expansion::CExpansion;
+using expansion::CExpansionCopySurface;
+using expansion::CExpansionLayer;
+
+namespace {
+
+class ExpansionFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tolv-expansion-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        path_ = dir_ / "2D_to_3D";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string FileText() const {
+        std::ifstream in(path_, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void SetFileText(const std::string& text) const { std::ofstream(path_, std::ios::binary) << text; }
+
+    // A 2D mesh's property list: base materials 1 and 2 (surfaces), then 3 and 4.
+    static mesh::CMeshData Mesh() {
+        mesh::CMeshData m;
+        m.FindOrAddProperty(1, 2);
+        m.FindOrAddProperty(2, 2);
+        m.FindOrAddProperty(3, 3);
+        m.FindOrAddProperty(4, 3);
+        return m;
+    }
+
+    static CExpansion TwoIntervals() {
+        CExpansion e;
+        e.m_zDivisions = {{0, 10, 2, 1.0}, {10, 30, 4, 1.5}};
+        e.m_baseMaterialIds = {1, 2};
+        CExpansionLayer low;
+        low.m_layerCount = 2;
+        low.m_materialIndex[0] = 2; // property id 3
+        CExpansionLayer high;
+        high.m_layerCount = 4;
+        high.m_materialIndex[0] = 3; // id 4
+        high.m_materialIndex[1] = 1; // id 2
+        e.m_layers = {low, high};
+        e.m_copySurfaces = {{1, 5, 3, -1}, {2, 6, 0, -1}};
+        e.m_coordId = 7;
+        return e;
+    }
+
+    std::filesystem::path dir_;
+    std::filesystem::path path_;
+};
+
+} // namespace
+
+TEST_F(ExpansionFile, WritesTheLayoutAndReadsBackTheSameExpansion) {
+    platform::RecordingPlatform rec;
+    mesh::CMeshData mesh = Mesh();
+    CExpansion e = TwoIntervals();
+    ASSERT_EQ(e.WriteExpansionFile(path_, mesh), 1);
+    const std::string first = FileText();
+    EXPECT_EQ(first,
+              "* 2D_to_3D file - <<Created using TOLV The Vendralume Interface>>\n"
+              "*------------------------------------------------------------------------TOLV-*\n"
+              "* 1. GENERAL DIVISION DATA\n"
+              "*-----------------------------------------------------------------------------*\n"
+              "* NO_LAYERS * NO_BASE_MAT_IDS * NO_LAYERS_DATA * NO_Z_DATA * COORD_ID * NO_SURFACES * EX_DIREC *\n"
+              "    6               2             2                2              7           2          0\n"
+              "*------------------------------------------------------------------------TOLV-*\n"
+              "* 2. EXPANSION COORDINATES\n"
+              "*-----------------------------------------------------------------------------*\n"
+              "* LAYER_NO * Z_COORDINATE * DIVISION RATIO  *\n"
+              "    1                    0                    1\n"
+              "    3                   10                  1.5\n"
+              "    7                   30\n"
+              "*------------------------------------------------------------------------TOLV-*\n"
+              "* 3. EXPANSION OF MODEL MATERIALS\n"
+              "*-----------------------------------------------------------------------------*\n"
+              "* BASE MAT_IDS (NO_BASE_MAT_IDS_DATA)  *\n"
+              "                        1    2\n"
+              "* LAYERS_FROM * TO * MAT_IDS  * (NO_LAYERS_DATA data)  *\n"
+              "         1      2       3    0\n"
+              "         3      6       4    2\n"
+              "*------------------------------------------------------------------------TOLV-*\n"
+              "* 4. COPY-CREATED COMPUTATION SURFACES ALONG Z\n"
+              "*-----------------------------------------------------------------------------*\n"
+              "* BASE_MAT_ID * MAT_ID * LAYER_POSITION (NO_SURFACE data)  *\n"
+              "    1        5       -3\n"
+              "    2        6        0\n");
+
+    CExpansion back;
+    mesh::CMeshData readMesh = Mesh();
+    ASSERT_EQ(back.ReadExpansionFile(path_, readMesh, {0, 3, 7}), 1);
+    EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+    EXPECT_EQ(back.m_coordIndex, 2);
+    ASSERT_EQ(back.m_zDivisions.size(), 2u);
+    EXPECT_EQ(back.m_zDivisions[1].m_zStart, 10);
+    EXPECT_EQ(back.m_zDivisions[1].m_zEnd, 30);
+    EXPECT_EQ(back.m_zDivisions[1].m_divisions, 4);
+    EXPECT_EQ(back.m_zDivisions[1].m_ratio, 1.5);
+    EXPECT_EQ(back.m_baseZ, 0);
+    ASSERT_EQ(back.m_layers.size(), 2u);
+    EXPECT_EQ(back.m_layers[1].m_layerCount, 4);
+    EXPECT_EQ(back.m_layers[0].m_materialIndex[1], -1);
+    EXPECT_EQ(back.m_layers[1].m_materialIndex[0], 3);
+    ASSERT_EQ(back.m_copySurfaces.size(), 2u);
+    EXPECT_EQ(back.m_copySurfaces[0].m_layerPosition, 3);
+    EXPECT_EQ(back.m_copySurfaces[0].m_sign, -1);
+    EXPECT_EQ(back.m_copySurfaces[1].m_layerPosition, 0);
+    EXPECT_EQ(back.m_copySurfaces[1].m_sign, -1);
+    EXPECT_EQ(back.m_copySurfaces[1].m_materialId, 6);
+    EXPECT_EQ(readMesh.FindPropertyIndex(6), 5); // copy surfaces register their ids
+    EXPECT_EQ(readMesh.GetPropertyDimension(6), 2);
+    EXPECT_EQ(back.m_noZData + back.m_noLayersData + back.m_noSurfaces + back.m_noBaseMatIds, 8);
+
+    ASSERT_EQ(back.WriteExpansionFile(path_, readMesh), 1);
+    EXPECT_EQ(FileText(), first);
+}
+
+TEST_F(ExpansionFile, LayerNumbersOnlyCountByTheirDifferences) {
+    platform::RecordingPlatform rec;
+    SetFileText("  9  1  2  2  0  0  1\n"
+                " 11  0  1\n 13  90  2\n"   // rotation: angles
+                " 17 180\n"
+                "   1\n"
+                " 21 22   6\n 23 26  0\n");
+    mesh::CMeshData mesh = Mesh();
+    CExpansion e;
+    ASSERT_EQ(e.ReadExpansionFile(path_, mesh, {0}), 1);
+    EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+    EXPECT_EQ(e.m_rotation, 1);
+    EXPECT_EQ(e.m_zDivisions[0].m_divisions, 2);
+    EXPECT_EQ(e.m_zDivisions[1].m_divisions, 4);
+    EXPECT_EQ(e.m_layers[0].m_layerCount, 2);
+    EXPECT_EQ(e.m_layers[1].m_layerCount, 4);
+    EXPECT_EQ(e.m_layers[1].m_materialIndex[0], -1);
+    // A new material takes the dimension of its base material plus one.
+    EXPECT_EQ(mesh.GetPropertyDimension(6), 3);
+    EXPECT_EQ(e.GetTotalLayers(), 6);
+}
+
+TEST_F(ExpansionFile, OldFormAndARatioOnTheFollowingLine) {
+    platform::RecordingPlatform rec;
+    SetFileText("  3  0  0  0\n 0\n 1\n 3\n 6\n");
+    mesh::CMeshData mesh = Mesh();
+    CExpansion old;
+    ASSERT_EQ(old.ReadExpansionFile(path_, mesh, {0}), 1);
+    ASSERT_EQ(old.m_zDivisions.size(), 3u);
+    EXPECT_EQ(old.m_zDivisions[1].m_zStart, 1);
+    EXPECT_EQ(old.m_zDivisions[2].m_zEnd, 6);
+    EXPECT_EQ(old.m_zDivisions[2].m_divisions, 1);
+    EXPECT_EQ(old.m_noZData, 3);
+
+    SetFileText("  0  0  0  2  5\n 1 0\n 2.5\n 3 1 1\n 5 2\n");
+    CExpansion split;
+    ASSERT_EQ(split.ReadExpansionFile(path_, mesh, {0, 3}), 1);
+    EXPECT_EQ(split.m_zDivisions[0].m_ratio, 2.5);
+    EXPECT_EQ(split.m_zDivisions[1].m_zStart, 1);
+    EXPECT_EQ(split.m_zDivisions[1].m_zEnd, 2);
+    EXPECT_EQ(split.m_coordIndex, 0); // no system with id 5
+    EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+}
+
+TEST_F(ExpansionFile, BrokenSectionsReportAndTheRestIsStillRead) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"  1  2  3\n", {"Error reading 2D_to_3D file: Header", "Error reading 2D_to_3D file: Z coordinates"}},
+        {"  0 501  0  0\n", {"Error reading 2D_to_3D file: Header", "Error reading 2D_to_3D file: Z coordinates"}},
+        {"  0  0  0  2\n 1 0 1\n", {"Error reading 2D_to_3D file: Z coordinates"}},
+        {"  0  0  0  1\n 1 0 1\n 2 x\n", {"Error reading 2D_to_3D file: Z coordinates"}},
+        {"  0  2  1  1\n 1 0 1\n 2 1\n 1 2\n 1 1\n", {"Error reading 2D_to_3D file: Base materials list"}},
+        {"  0  0  0  1  0  2\n 1 0 1\n 2 1\n 1 2 3\n", {"Error reading 2D_to_3D file: Copy-created surfaces list"}},
+    };
+    for (const Case& c : cases) {
+        platform::RecordingPlatform rec;
+        SetFileText(c.text);
+        mesh::CMeshData mesh = Mesh();
+        CExpansion e;
+        EXPECT_EQ(e.ReadExpansionFile(path_, mesh, {0}), 1) << c.text;
+        EXPECT_EQ(rec.Texts(), c.messages) << c.text;
+        EXPECT_EQ(e.m_noZData, static_cast<int>(e.m_zDivisions.size()));
+        EXPECT_EQ(e.m_noSurfaces, static_cast<int>(e.m_copySurfaces.size()));
+    }
+
+    platform::RecordingPlatform rec;
+    mesh::CMeshData mesh = Mesh();
+    CExpansion e;
+    EXPECT_EQ(e.ReadExpansionFile(dir_ / "missing", mesh, {0}), 0);
+    EXPECT_EQ(rec.LastText(), "Couldn't open 2D_to_3D file");
+}
+
+TEST_F(ExpansionFile, NothingToWriteLeavesTheFileAlone) {
+    platform::RecordingPlatform rec;
+    mesh::CMeshData mesh = Mesh();
+    SetFileText("old\n");
+    CExpansion noRows = TwoIntervals();
+    noRows.m_layers.clear();
+    EXPECT_EQ(noRows.WriteExpansionFile(path_, mesh), 0);
+    CExpansion noIntervals = TwoIntervals();
+    noIntervals.m_zDivisions.clear();
+    EXPECT_EQ(noIntervals.WriteExpansionFile(path_, mesh), 0);
+    EXPECT_EQ(rec.Texts(), (std::vector<std::string>(2, "Extrusion file 2D_to_3D was not created")));
+    EXPECT_EQ(FileText(), "old\n");
+
+    // A layer material the mesh no longer holds is written as no material, with a warning.
+    CExpansion stale = TwoIntervals();
+    stale.m_layers[0].m_materialIndex[1] = 40;
+    EXPECT_EQ(stale.WriteExpansionFile(path_, mesh), 1);
+    EXPECT_NE(FileText().find("         1      2       3    0\n"), std::string::npos);
+    EXPECT_EQ(rec.messages.back().type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
+}
+
+TEST(Expansion, LayerRowsAndPlanesFollowTheGradedIntervals) {
+    CExpansion e;
+    e.m_zDivisions = {{0, 10, 2, 1.0}, {10, 30, 4, 1.5}};
+    CExpansionLayer a, b, c;
+    a.m_layerCount = 2;
+    b.m_layerCount = 1;
+    b.m_visible = 0;
+    c.m_layerCount = 2;
+    e.m_layers = {a, b, c};
+    EXPECT_EQ(e.FindLayerRow(0, 1), 0);
+    EXPECT_EQ(e.FindLayerRow(1, 0), -1); // hidden row
+    EXPECT_EQ(e.FindLayerRow(1, 2), 2);
+    EXPECT_EQ(e.FindLayerRow(1, 3), -1); // beyond the last row
+    const double first = 20.0 / (1 + 1.5 + 2.25 + 3.375);
+    EXPECT_DOUBLE_EQ(e.GetLayerRowZ(0, 1), 10);
+    EXPECT_DOUBLE_EQ(e.GetLayerRowZ(2, 0), 10 + first);
+    EXPECT_DOUBLE_EQ(e.GetLayerRowZ(2, 1), 10 + first * (1 + 1.5 + 2.25));
+    EXPECT_DOUBLE_EQ(e.GetLayerPlaneZ(6), 30);
+    EXPECT_EQ(e.GetLayerPlaneZ(7), 0.0);
+    EXPECT_EQ(e.GetLayerPlaneZ(-1), 0.0);
+
+    e.m_baseZ = -5;
+    e.m_zDivisions[1].m_zStart = 99;
+    e.ChainZStarts();
+    EXPECT_EQ(e.m_zDivisions[0].m_zStart, -5);
+    EXPECT_EQ(e.m_zDivisions[1].m_zStart, 10);
+}
+
+TEST(Expansion, BaseMaterialsComeFromThePropertyList) {
+    platform::RecordingPlatform rec;
+    mesh::CMeshData empty;
+    CExpansion e;
+    EXPECT_EQ(e.CollectBaseMaterials(empty), 0);
+    EXPECT_EQ(rec.LastText(), "Internal error: 2D mesh not existent");
+
+    mesh::CMeshData mesh;
+    mesh.FindOrAddProperty(8, 2);
+    mesh.FindOrAddProperty(3, 2);
+    EXPECT_EQ(e.CollectBaseMaterials(mesh), 1);
+    EXPECT_EQ(e.m_baseMaterialIds, (std::vector<int>{8, 3}));
+    EXPECT_EQ(e.m_noBaseMatIds, 2);
+    EXPECT_EQ(rec.LastText(), "    2 materials added in base plane");
+
+    for (int id = 100; id < 700; ++id)
+        mesh.FindOrAddProperty(id, 2);
+    EXPECT_EQ(e.CollectBaseMaterials(mesh), 1);
+    EXPECT_EQ(e.m_noBaseMatIds, expansion::kMaxBaseMaterials);
+    EXPECT_EQ(e.m_baseMaterialIds.size(), size_t(expansion::kMaxBaseMaterials));
+}

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "SectionTestUtil.h"
+#include "meshsetup/ModelGeometry.h"
+#include "platform/RecordingPlatform.h"
+
+using sectiontest::Rest;
+using sectiontest::Written;
+using testsupport::StreamWithText;
+
+namespace {
+constexpr int kNoMotion = 0;
+constexpr int kSlideMotion = 2;
+} // namespace
+
+TEST(ModelGeometry, MeshCountIsWrittenForSlideMotionOnly) {
+    CModelGeometry g;
+    EXPECT_EQ(Written([&](std::FILE* f) { g.WriteInputMeshFile(f, kSlideMotion); }),
+              "* INPUT_MESH_FILE *  UNIT  *   NO_MESHES * MESHLESS *\n"
+              "         5            0          2               0\n");
+    EXPECT_EQ(g.m_noMeshes, 2);
+
+    struct Case {
+        std::string line;
+        int motion;
+        int format, unit, meshes, meshless;
+    } cases[] = {
+        {"   3  1  3  1", kSlideMotion, 3, 1, 3, 1},
+        {"   3  1  5  2", kSlideMotion, 3, 1, 0, 0}, // out of 1..3 reads as 0 (written back as 2)
+        {"   3  1  3  1", kNoMotion, 3, 1, 1, 1},    // one mesh whatever the file says
+        {"2", kNoMotion, 2, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        platform::RecordingPlatform rec;
+        CModelGeometry r;
+        auto f = StreamWithText("* INPUT_MESH_FILE *\n" + c.line + "\r\nNEXT\n");
+        ASSERT_EQ(r.ReadInputMeshFile(f.get(), c.motion), 1) << c.line;
+        EXPECT_EQ(Rest(f.get()), "NEXT\n");
+        EXPECT_EQ(r.m_inputMeshFile, c.format) << c.line;
+        EXPECT_EQ(r.m_unit, c.unit) << c.line;
+        EXPECT_EQ(r.m_noMeshes, c.meshes) << c.line;
+        EXPECT_EQ(r.m_meshless, c.meshless) << c.line;
+        EXPECT_TRUE(rec.messages.empty()) << c.line;
+    }
+}
+
+TEST(ModelGeometry, GeometryLineRoundTripsAndTakesMissingDeltaAsZero) {
+    CModelGeometry g;
+    g.m_geometryKind = GEOMETRY_2D_AXISYMMETRIC;
+    g.m_deltaZ = 12.5;
+    const std::string text = Written([&](std::FILE* f) { g.WriteGeometry(f); });
+    EXPECT_EQ(text, "* GEOMETRY * DELTA_Z(m) or DELTA_THETA(deg)*\n     2           12.500000\n");
+    CModelGeometry r;
+    auto f = StreamWithText(text);
+    ASSERT_EQ(r.ReadGeometry(f.get()), 1);
+    EXPECT_EQ(Written([&](std::FILE* out) { r.WriteGeometry(out); }), text);
+
+    auto one = StreamWithText("1\n");
+    ASSERT_EQ(r.ReadGeometry(one.get()), 1);
+    EXPECT_EQ(r.m_geometryKind, 1);
+    EXPECT_EQ(r.m_deltaZ, 0.0);
+}
+
+TEST(ModelGeometry, UnknownCodesAreRefusedAndTheOldValueStays) {
+    platform::RecordingPlatform rec;
+    CModelGeometry g;
+    auto f = StreamWithText(" 9  7\n 8 1.5\n");
+    ASSERT_EQ(g.ReadInputMeshFile(f.get(), kNoMotion), 1);
+    ASSERT_EQ(g.ReadGeometry(f.get()), 1);
+    EXPECT_EQ(g.m_inputMeshFile, 5);
+    EXPECT_EQ(g.m_unit, UNIT_M);
+    EXPECT_EQ(g.m_geometryKind, GEOMETRY_3D);
+    EXPECT_EQ(g.m_deltaZ, 1.5);
+    EXPECT_EQ(rec.Texts(),
+              (std::vector<std::string>{"Wrong input mesh file format", "Wrong length unit", "Wrong geometry type"}));
+}
+
+TEST(ModelGeometry, BrokenLinesFailWithTheSectionText) {
+    platform::RecordingPlatform rec;
+    CModelGeometry g;
+    auto f = StreamWithText("A 1 2\n");
+    EXPECT_EQ(g.ReadInputMeshFile(f.get(), kNoMotion), 0);
+    EXPECT_EQ(rec.LastText(), "Error reading data file: * INPUT_MESH_FILE *");
+    auto empty = StreamWithText("* GEOMETRY\n");
+    EXPECT_EQ(g.ReadGeometry(empty.get()), 0);
+    EXPECT_EQ(rec.LastText(), "Error reading data file: * GEOMETRY * DELTA_Z(m) or DELTA_THETA(deg)*");
+    EXPECT_EQ(g.m_inputMeshFile, 5);
+}
+
+TEST(ModelGeometry, BlockMeshSectionOnlyForTheBlockMeshOfAMeshedModel) {
+    CModelGeometry g;
+    g.m_inputMeshFile = MESH_BLOCK;
+    g.m_meshless = 1;
+    EXPECT_EQ(Written([&](std::FILE* f) { g.WriteAutoMeshSection(f); }), "");
+    auto nothing = StreamWithText("NEXT\n");
+    EXPECT_EQ(g.ReadAutoMeshSection(nothing.get()), 1);
+    EXPECT_EQ(Rest(nothing.get()), "NEXT\n");
+
+    g.m_meshless = 0;
+    g.m_autoMesh.m_elementType = 2;
+    const std::string text = Written([&](std::FILE* f) { g.WriteAutoMeshSection(f); });
+    EXPECT_EQ(text.rfind("* AUTOMATIC MESH GENERATOR *\n", 0), 0u);
+    CModelGeometry r;
+    r.m_inputMeshFile = MESH_BLOCK;
+    auto f = StreamWithText(text);
+    ASSERT_EQ(r.ReadAutoMeshSection(f.get()), 1);
+    EXPECT_EQ(r.m_autoMesh.m_elementType, 2);
+}
+
+TEST(ModelGeometry, ResetKeepsTheMeshFileNames) {
+    CModelGeometry g;
+    g.m_meshFiles[1] = "rotor.nas";
+    g.m_geometryKind = 4;
+    g.m_distanceJudge = 0.5;
+    g.m_autoMesh.m_elementType = 2;
+    g.m_expansion.m_rotation = 1;
+    g.Reset();
+    EXPECT_EQ(g.m_meshFiles[1], "rotor.nas");
+    EXPECT_EQ(g.m_geometryKind, 0);
+    EXPECT_EQ(g.m_distanceJudge, 0.00001);
+    EXPECT_EQ(g.m_autoMesh.m_elementType, 0);
+    EXPECT_EQ(g.m_expansion.m_rotation, 0);
+}
