@@ -40,12 +40,15 @@ void CTOLVDoc::ResetModelObjects() {
     // nonlinear, steps and initial conditions, output request, geometry, boundary, steady
     // current, materials (then the potential ids), field sources, coordinate systems (only
     // the global one left), time evolutions, dynamic motion, circuit, network, motions.
+    m_simulation.Reset();
     m_calcOptions.Reset();
     m_iccg.Reset();
     m_nonlinear.Reset();
     m_stepAndInit.Reset();
     m_steadyCurrent.Reset();
     m_potentialIds.clear();
+    m_coords.assign(1, CCoord());
+    m_coords[0].m_name = kGlobalCoordName;
     while (!m_timeEvolutions.empty())
         m_timeEvolutions.pop_back();
     m_dynamicTimeEvolution.Reset();

@@ -5,6 +5,7 @@
 // the views through IDocumentViews.
 
 #include "analysis/AnalysisCalculationOptions.h"
+#include "analysis/AnalysisSimulation.h"
 #include "analysis/AnalysisSteadyCurrent.h"
 #include "analysis/AnalysisStepAndInit.h"
 #include "analysis/MotionSet.h"
@@ -12,12 +13,16 @@
 #include "analysis/TimeEvolutionDynamic.h"
 #include "app/BusyFlag.h"
 #include "app/DocumentViews.h"
+#include "common/Coord.h"
 #include "mesh/MeshData.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+struct MeshFileRequest;
 
 // Private clipboard type of a graph picture (a serialised vector drawing).
 inline constexpr const char* kGraphPictureMime = "application/x-tolv-graph-picture";
@@ -47,6 +52,21 @@ public:
     // The input file (writer and reader frame): true on success.
     bool OnOpenDocument(const std::string& path);
     bool OnSaveDocument(const std::string& path);
+    // Writes the input file as it stands (no check of its content): into a temporary file of
+    // the same folder, renamed over `path` only when every write and the close succeeded.
+    // Shows "Couldn't write to specified file" and returns false otherwise.
+    bool WriteInputFile(const std::string& path);
+
+    // The sections of the input file in their fixed order (app/TOLVDocInputFile.cpp). Readers
+    // show their message and return false at the first failure; the file stays open.
+    bool WriteInputSections(std::FILE* file);
+    bool ReadInputSections(std::FILE* file);
+    // The document's COORDINATE block: the count line, then the systems 1 to n-1.
+    bool WriteCoordinateSection(std::FILE* file);
+    bool ReadCoordinateSection(std::FILE* file);
+    // Reads the mesh files of the project folder (the folder of the path name) in order;
+    // "Couldn't open mesh file" and false when one is missing.
+    bool LoadMeshFiles(const MeshFileRequest& request);
 
     // Closing the main window: true when it may close. Asks "Save current file content ?"
     // when the model holds a time evolution and a material; while a solver run is under
@@ -77,7 +97,7 @@ public:
 
     // Model objects, in this order; each subsystem adds its member here and its reset in
     // ResetModelObjects (and the geometry model, mesh and results in the resets' heads):
-    //   m_simulation
+    analysis::CAnalysisSimulation m_simulation;
     analysis::CAnalysisCalculationOptions m_calcOptions;
     analysis::CAnalysisICCG m_iccg;
     analysis::CAnalysisNonlinear m_nonlinear;
@@ -86,7 +106,7 @@ public:
     //   m_geometry, m_boundary
     analysis::CAnalysisSteadyCurrent m_steadyCurrent;
     //   m_materials, m_fieldSources, m_circuit, m_network
-    //   m_coords
+    std::vector<CCoord> m_coords; // element 0 is the global system, never written to the file
     // Time evolutions in list order; pages keep pointers to them, so each lives on its own.
     std::vector<std::unique_ptr<CTimeEvolution>> m_timeEvolutions;
     CTimeEvolutionDynamic m_dynamicTimeEvolution;

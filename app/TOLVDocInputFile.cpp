@@ -1,7 +1,282 @@
-// Stands in for the input-file writer and reader frame until it lands; that frame
-// defines these two operations and replaces this file.
+// The solver input file: the writer and reader frame of the document. Each model class writes
+// and reads its own section; the document keeps their order, writes its two count blocks,
+// stops reading at the first section that fails and then loads the project's mesh files.
+
+#include "app/MeshFileNames.h"
 #include "app/TOLVDoc.h"
+#include "common/CLocale.h"
+#include "common/LineFunctions.h"
+#include "platform/Platform.h"
 
-bool CTOLVDoc::OnOpenDocument(const std::string& /*path*/) { return false; }
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
-bool CTOLVDoc::OnSaveDocument(const std::string& /*path*/) { return false; }
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// A text raised by the document's own blocks, shown as "Error reading input file: ...".
+struct InputFileError {
+    std::string text;
+};
+
+constexpr const char* kCouldNotWrite = "Couldn't write to specified file";
+constexpr const char* kCouldNotRead = "Couldn't read from specified file";
+constexpr const char* kCouldNotOpenMesh = "Couldn't open mesh file";
+
+// Permissions for a new project file: the old file's, or what the umask leaves of rw-rw-rw-.
+mode_t NewFileMode(const fs::path& target)
+{
+    struct stat st{};
+    if (::stat(target.c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+// ---- the sections, in their fixed order ------------------------------------------------
+// Each subsystem adds its writer and reader at its place; both lists keep the same order.
+
+bool CTOLVDoc::WriteInputSections(std::FILE* file)
+{
+    bool ok = true;
+    ok = m_simulation.WriteSimulation(file, m_nonlinear.m_nonLinear) && ok; //  1 release and simulation
+    //  2 calculation options            m_calcOptions.WriteOptions(file)
+    //  3 ICCG                           m_iccg.WriteICCG(file, this)
+    //  4 nonlinear                      m_nonlinear.WriteNonlinear(file)
+    //  5 integration points             m_calcOptions.WriteIntegrationPoints(file)
+    //  6 steps and initial conditions   m_stepAndInit.WriteStepAndInit(file, m_simulation.m_analysisType)
+    //  7 input mesh file                m_geometry.WriteInputMeshFile(file)
+    //  8 output request                 m_postOutput.WriteSection(file, this)
+    //  9 geometry                       m_geometry.WriteGeometry(file)
+    ok = WriteCoordinateSection(file) && ok; // 10 coordinate systems
+    // 11 far boundary, cyclic symmetry  m_boundary.WriteBoundary(file, this)
+    // 12 steady-current regular meshes  m_steadyCurrent.WriteRegularMeshes(file, this)
+    // 13 automatic mesh generator       m_geometry.WriteAutoMeshSection(file, this)
+    // 14 materials                      m_materials.Write(file, this)
+    // 15 field sources, circuit, network m_fieldSources.Write(file)
+    // 16 time evolutions                "* NO_DATA *", "\t%3d\n" count, then each WriteTimeEvolution
+    // 17 motion, only when m_simulation.m_motionType != 0: m_motions.WriteMotion(file, this)
+    // 18 B-H curves                     m_materials.WriteBHCurves(file)
+    return ok && !std::ferror(file);
+}
+
+bool CTOLVDoc::ReadInputSections(std::FILE* file)
+{
+    if (!m_simulation.ReadRelease(file)) //  1 release line
+        return false;
+    if (!m_simulation.ReadSimulation(file, m_nonlinear.m_nonLinear)) //  1 simulation lines
+        return false;
+    //  2 calculation options            m_calcOptions.ReadOptions(file)
+    //  3 ICCG                           m_iccg.ReadICCG(file, this)
+    //  4 nonlinear                      m_nonlinear.ReadNonlinear(file)
+    //  5 integration points             m_calcOptions.ReadIntegrationPoints(file)
+    //  6 steps and initial conditions   m_stepAndInit.ReadStepAndInit(file, m_simulation.m_analysisType)
+    //  7 input mesh file                m_geometry.ReadInputMeshFile(file)
+    //  8 output request                 m_postOutput.ReadSection(file, this)
+    //  9 geometry                       m_geometry.ReadGeometry(file)
+    if (!ReadCoordinateSection(file)) // 10 coordinate systems
+        return false;
+    // 11 far boundary, cyclic symmetry  m_boundary.ReadBoundary(file, this)
+    // 12 steady-current regular meshes  m_steadyCurrent.ReadRegularMeshes(file, this)
+    // 13 automatic mesh generator       m_geometry.ReadAutoMeshSection(file, this)
+    // 14 materials                      m_materials.Read(file, this)
+    // 15 field sources, circuit, network m_fieldSources.Read(file)
+    // 16 time evolutions                ReadTimeEvolutionSection(file)
+    // 17 motion, only when m_simulation.m_motionType != 0: m_motions.ReadMotion(file, this)
+    // 18 B-H curves                     m_materials.ReadBHCurves(file)
+    return true;
+}
+
+// ---- the COORDINATE block --------------------------------------------------------------
+
+bool CTOLVDoc::WriteCoordinateSection(std::FILE* file)
+{
+    const int count = m_coords.empty() ? 0 : static_cast<int>(m_coords.size()) - 1;
+    std::fprintf(file, "* COORDINATE * NO_COORDINATES *\n");
+    std::fprintf(file, "COORDINATE %3d\n", count);
+    bool ok = true;
+    for (int i = 1; i <= count; ++i)
+        ok = m_coords[static_cast<std::size_t>(i)].Write(file) && ok;
+    return ok;
+}
+
+bool CTOLVDoc::ReadCoordinateSection(std::FILE* file)
+{
+    try {
+        auto line = ReadDataLine(file);
+        if (!line)
+            throw InputFileError{"* COORDINATE *"};
+        const std::string word = FirstWord(*line);
+        const std::size_t after = line->find(word) + word.size();
+        int count = 0;
+        if (word.empty() || std::sscanf(line->c_str() + after, "%d", &count) != 1)
+            throw InputFileError{"* COORDINATE *"};
+        if (!EqualsNoCase(word, "COORDINATE") || count <= 0)
+            return true;
+        for (int i = 1; i <= count; ++i) {
+            CCoord coord;
+            if (!coord.Read(file, i))
+                return false;
+            m_coords.push_back(coord);
+        }
+    } catch (const InputFileError& error) {
+        platform::MessageBox("Error reading input file:\n " + error.text + ".\n Exit before completing",
+                             platform::MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+// ---- save -------------------------------------------------------------------------------
+
+bool CTOLVDoc::WriteInputFile(const std::string& path)
+{
+    std::error_code ec;
+    fs::path target(path);
+    // Save through a link to the file it names, and keep the link.
+    if (fs::is_symlink(target, ec))
+        target = fs::weakly_canonical(target, ec);
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        platform::MessageBox(kCouldNotWrite, platform::MB_ICONERROR);
+        return false;
+    }
+    ::fchmod(fd, NewFileMode(target));
+    std::FILE* file = ::fdopen(fd, "w");
+    if (!file) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        platform::MessageBox(kCouldNotWrite, platform::MB_ICONERROR);
+        return false;
+    }
+
+    bool ok;
+    {
+        // A file larger than allowed must fail its write, not end the program.
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        ScopedCNumericLocale cLocale;
+        ok = WriteInputSections(file);
+        ok = std::fflush(file) == 0 && ok;
+        ok = ::fsync(::fileno(file)) == 0 && ok;
+        ok = std::fclose(file) == 0 && ok;
+        std::signal(SIGXFSZ, previous);
+    }
+    if (ok)
+        ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        platform::MessageBox(kCouldNotWrite, platform::MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+bool CTOLVDoc::OnSaveDocument(const std::string& path)
+{
+    // Refused saves write nothing, not even an empty file.
+    const bool meshless = false; // m_geometry.m_meshless once the model geometry exists
+    if (!HasMaterial() && !meshless) {
+        platform::MessageBox("File not saved !\nDefine at least one material domain", platform::MB_ICONERROR);
+        return false;
+    }
+    if (!HasTimeEvolution()) {
+        platform::MessageBox("File not saved !\nDefine at least one time evolution", platform::MB_ICONERROR);
+        return false;
+    }
+    if (!WriteInputFile(path))
+        return false;
+    // Geometry kind 4 (2D-to-3D expansion): WriteExpansionFile of the folder's "2D_to_3D";
+    // the expansion reports its own failures.
+    return true;
+}
+
+// ---- mesh files -------------------------------------------------------------------------
+
+bool CTOLVDoc::LoadMeshFiles(const MeshFileRequest& request)
+{
+    const fs::path folder = fs::path(m_strPathName).parent_path();
+    auto files = FindMeshFiles(folder.empty() ? fs::path(".") : folder, request);
+    if (!files) {
+        platform::MessageBox(kCouldNotOpenMesh, platform::MB_ICONWARNING);
+        return false;
+    }
+    for (const MeshFileToRead& entry : *files) {
+        FilePtr file(std::fopen(entry.path.c_str(), "r"));
+        if (!file) {
+            platform::MessageBox(kCouldNotOpenMesh, platform::MB_ICONWARNING);
+            return false;
+        }
+        // The reader of the format reads (entry.append false: LoadMesh) or adds (AddMesh) the
+        // mesh, passing entry.last; a reader that fails has shown its message:
+        //   1 I-DEAS universal, 2 and 12 NUBRA, 3 NASTRAN, 5 FEMAP neutral, 6 VINTA.
+    }
+    return true;
+}
+
+// ---- open -------------------------------------------------------------------------------
+
+bool CTOLVDoc::OnOpenDocument(const std::string& path)
+{
+    if (!OnNewDocument())
+        return false;
+    FilePtr file(std::fopen(path.c_str(), "r"));
+    if (!file) {
+        platform::MessageBox(kCouldNotRead, platform::MB_ICONERROR);
+        return false;
+    }
+    bool ok;
+    {
+        ScopedCNumericLocale cLocale;
+        ok = ReadInputSections(file.get());
+    }
+    if (!ok) {
+        // A half-read model under no name: a later save cannot overwrite the project with it.
+        file.reset();
+        OnNewDocument();
+        return false;
+    }
+
+    // Files older than release 8 give an AC analysis the frequency of its first, harmonic
+    // time evolution: when m_timeEvolutions[0] has kind 2 and a period, m_fileRelease < 8.0 and
+    // the analysis is AC, m_stepAndInit.m_frequency = 1.0 / period.
+
+    m_simulation.SetCurrentRelease();
+    SetPathName(path);
+    platform::Profile().WriteString("Recent File List", "File1", path);
+    file.reset();
+
+    // Geometry kind 4: ReadExpansionFile of the folder's "2D_to_3D" (its own messages).
+    // The mesh is emptied (FreeMesh for kind 4, else ResetMesh), the window repainted, and
+    // unless m_geometry.m_inputMeshFile is 0 the project's meshes are read with LoadMeshFiles
+    // (geometry kind, format, m_noMeshes, B-integral mesh of a meshless model, slide motion).
+    platform::PumpPendingMessages();
+
+    if (m_pViews) {
+        m_pViews->RefreshCommandState();
+        m_pViews->Redraw3DView();
+        if (m_pViews->HasCommandTree()) {
+            m_pViews->ClearTree();
+            m_pViews->BuildCommandTree();
+        }
+    }
+    return true;
+}

@@ -108,18 +108,20 @@ TEST(Document, ExitAsksAlwaysAndClosesOnNoOrSavedYes) {
     struct Case {
         int answer;
         std::vector<std::string> calls;
+        std::vector<std::string> texts;
     };
     const std::vector<std::string> closed{"CloseMainWindow"};
-    for (const Case& c : {Case{platform::IDNO, closed}, Case{platform::IDCANCEL, {}},
-                          // The save of an unsaved project fails here, so the window stays.
-                          Case{platform::IDYES, {}}}) {
+    const std::vector<std::string> asked{kSavePromptText};
+    for (const Case& c : {Case{platform::IDNO, closed, asked}, Case{platform::IDCANCEL, {}, asked},
+                          // The save of an empty model is refused, so the window stays.
+                          Case{platform::IDYES, {}, {kSavePromptText, "File not saved !\nDefine at least one material domain"}}}) {
         platform::RecordingPlatform rec;
         rec.answers = {c.answer};
         CTOLVDoc doc;
         FakeViews views;
         doc.SetViews(&views);
         doc.OnAppExit();
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{kSavePromptText});
+        EXPECT_EQ(rec.Texts(), c.texts);
         EXPECT_EQ(rec.messages[0].type & platform::MB_TYPEMASK, unsigned(platform::MB_YESNOCANCEL));
         EXPECT_EQ(views.calls, c.calls) << "answer " << c.answer;
     }

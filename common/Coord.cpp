@@ -1,0 +1,92 @@
+#include "common/Coord.h"
+
+#include "common/LineFunctions.h"
+#include "platform/Platform.h"
+
+#include <cmath>
+
+namespace {
+
+double Length(const CPoints& p)
+{
+    return std::sqrt(p.m_x * p.m_x + p.m_y * p.m_y + p.m_z * p.m_z);
+}
+
+CPoints Point(double x, double y, double z)
+{
+    CPoints p;
+    p.m_x = x;
+    p.m_y = y;
+    p.m_z = z;
+    return p;
+}
+
+} // namespace
+
+CCoord::CCoord()
+{
+    m_ex.m_x = 1.0;
+    m_ez.m_z = 1.0;
+}
+
+int CCoord::Read(std::FILE* file, int listIndex)
+{
+    m_listIndex = listIndex;
+    int id = 0, type = 0;
+    CPoints origin, ex, ez;
+    if (ScanDataLine(file, "%d%d%lf%lf%lf", &id, &type, &origin.m_x, &origin.m_y, &origin.m_z) < 5 ||
+        ScanDataLine(file, "%lf%lf%lf", &ex.m_x, &ex.m_y, &ex.m_z) < 3 ||
+        ScanDataLine(file, "%lf%lf%lf", &ez.m_x, &ez.m_y, &ez.m_z) < 3) {
+        platform::MessageBox("Error reading data file: * COORDINATE *", platform::MB_ICONERROR);
+        return 0;
+    }
+    m_id = id;
+    if (type == 1 || type == 2)
+        m_type = type - 1;
+    SetDefaultName(id);
+    m_origin = origin;
+    m_ex = ex;
+    m_ez = ez;
+    return 1;
+}
+
+int CCoord::Write(std::FILE* file) const
+{
+    std::fprintf(file, "* COORD_ID * TYPE   *    X0    *    Y0    *    Z0   *\n");
+    std::fprintf(file, "     %3d       %1d %10.7g %10.7g %10.7g\n", m_id, m_type + 1, m_origin.m_x, m_origin.m_y,
+                 m_origin.m_z);
+    std::fprintf(file, "*                   *   EX_X   *   EX_Y   *   EX_Z  *\n");
+    std::fprintf(file, "                 %10.7g %10.7g %10.7g\n", m_ex.m_x, m_ex.m_y, m_ex.m_z);
+    std::fprintf(file, "*                   *   EZ_X   *   EZ_Y   *   EZ_Z  *\n");
+    std::fprintf(file, "                 %10.7g %10.7g %10.7g \n", m_ez.m_x, m_ez.m_y, m_ez.m_z);
+    return std::ferror(file) ? 0 : 1;
+}
+
+void CCoord::SetDefaultName(int id)
+{
+    m_name = "COORD[" + std::to_string(id) + "]";
+}
+
+bool CCoord::Orthonormalize()
+{
+    constexpr double kTiny = 1e-12;
+    double lz = Length(m_ez);
+    if (std::isfinite(lz) && lz >= kTiny) {
+        CPoints ez = Point(m_ez.m_x / lz, m_ez.m_y / lz, m_ez.m_z / lz);
+        double d = m_ex.m_x * ez.m_x + m_ex.m_y * ez.m_y + m_ex.m_z * ez.m_z;
+        CPoints ex = Point(m_ex.m_x - d * ez.m_x, m_ex.m_y - d * ez.m_y, m_ex.m_z - d * ez.m_z);
+        double lx = Length(ex);
+        if (std::isfinite(lx) && lx >= kTiny) {
+            m_ez = ez;
+            m_ex = Point(ex.m_x / lx, ex.m_y / lx, ex.m_z / lx);
+            m_ey = Point(m_ez.m_y * m_ex.m_z - m_ez.m_z * m_ex.m_y, m_ez.m_z * m_ex.m_x - m_ez.m_x * m_ex.m_z,
+                         m_ez.m_x * m_ex.m_y - m_ez.m_y * m_ex.m_x);
+            return true;
+        }
+    }
+    // A degenerate frame would give NaN axes in every transform built on it.
+    m_ex = Point(1, 0, 0);
+    m_ey = Point(0, 1, 0);
+    m_ez = Point(0, 0, 1);
+    return false;
+}

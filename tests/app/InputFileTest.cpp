@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include "TextFile.h"
+#include "app/MeshFileNames.h"
+#include "app/TOLVDoc.h"
+#include "common/LineFunctions.h"
+#include "platform/RecordingPlatform.h"
+
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+using testsupport::StreamText;
+using testsupport::StreamWithText;
+
+namespace {
+
+struct ScratchFolder {
+    fs::path path;
+    ScratchFolder()
+    {
+        std::string name = (fs::temp_directory_path() / "tolv-inputfile-XXXXXX").string();
+        path = ::mkdtemp(name.data());
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& text)
+{
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string Fixture(const char* name)
+{
+    return ReadAll(fs::path(TOLV_FIXTURES) / "inputfile" / name);
+}
+
+CCoord Coord(int id, int type, double x0, double y0, double z0)
+{
+    CCoord c;
+    c.m_id = id;
+    c.m_type = type;
+    c.m_origin.m_x = x0, c.m_origin.m_y = y0, c.m_origin.m_z = z0;
+    c.SetDefaultName(id);
+    return c;
+}
+
+// A document with something in every section the frame knows.
+void FillModel(CTOLVDoc& doc)
+{
+    doc.m_simulation.m_analysisType = analysis::ANALYSIS_TRANSIENT;
+    doc.m_simulation.m_potential = 2;
+    doc.m_coords.push_back(Coord(1, 0, 0.125, -2.5, 1e-3));
+    doc.m_coords.push_back(Coord(7, 1, 0, 0, 0.5));
+    doc.m_coords.back().m_ez.m_x = 0.6;
+    doc.m_coords.back().m_ez.m_z = 0.8;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Text up to (not including) the line that begins with `marker`.
+std::string Before(const std::string& text, const std::string& marker)
+{
+    auto at = text.find("\n" + marker);
+    EXPECT_NE(at, std::string::npos) << marker;
+    return text.substr(0, at + 1);
+}
+
+} // namespace
+
+TEST(InputFile, CoordinateBlockReadsAndWritesBackByteForByte)
+{
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    doc.OnNewDocument();
+    std::string golden = Fixture("coordinates.txt");
+    auto in = StreamWithText(golden);
+    ASSERT_TRUE(doc.ReadCoordinateSection(in.get()));
+    ASSERT_EQ(doc.m_coords.size(), 3u);
+    EXPECT_EQ(doc.m_coords[0].m_name, "Global coordinate system");
+    EXPECT_EQ(doc.m_coords[1].m_id, 3);
+    EXPECT_EQ(doc.m_coords[1].m_type, 1);
+    EXPECT_EQ(doc.m_coords[2].m_listIndex, 2);
+    EXPECT_EQ(doc.m_coords[2].m_name, "COORD[12]");
+    auto out = StreamWithText("");
+    ASSERT_TRUE(doc.WriteCoordinateSection(out.get()));
+    EXPECT_EQ(StreamText(out.get()), golden);
+    EXPECT_TRUE(rec.messages.empty());
+
+    // Another first word, or a count of 0, reads no system and goes on with the next section.
+    for (const char* text : {"COORDINATE   0\nNEXT\n", "coordinate -1\nNEXT\n", "MATERIAL 2\nNEXT\n"}) {
+        CTOLVDoc other;
+        other.OnNewDocument();
+        auto f = StreamWithText(text);
+        EXPECT_TRUE(other.ReadCoordinateSection(f.get()));
+        EXPECT_EQ(other.m_coords.size(), 1u);
+        EXPECT_EQ(ReadDataLine(f.get()), "NEXT");
+    }
+}
+
+TEST(InputFile, WholeFileRoundTripUnderACommaDecimalLocale)
+{
+    platform::RecordingPlatform rec;
+    ScratchFolder folder;
+    std::string saved = std::setlocale(LC_ALL, nullptr);
+    bool comma = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE.utf8");
+    {
+        CTOLVDoc doc;
+        doc.OnNewDocument();
+        FillModel(doc);
+        const fs::path first = folder.path / "model.vdr";
+        const fs::path second = folder.path / "again.vdr";
+        ASSERT_TRUE(doc.WriteInputFile(first.string()));
+        std::string text = ReadAll(first);
+        EXPECT_NE(text.find("      0.125       -2.5      0.001\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("COORDINATE   2\n"), std::string::npos);
+
+        CTOLVDoc read;
+        ASSERT_TRUE(read.OnOpenDocument(first.string()));
+        EXPECT_EQ(read.GetPathName(), first.string());
+        EXPECT_EQ(read.m_simulation.m_analysisType, analysis::ANALYSIS_TRANSIENT);
+        ASSERT_EQ(read.m_coords.size(), 3u);
+        EXPECT_EQ(read.m_coords[2].m_ez.m_x, 0.6);
+        EXPECT_EQ(rec.profile.GetString("Recent File List", "File1", ""), first.string());
+        ASSERT_TRUE(read.WriteInputFile(second.string()));
+        EXPECT_EQ(ReadAll(second), text);
+        EXPECT_TRUE(rec.messages.empty());
+        // Nothing but the two project files is left in the folder.
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 2);
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+    if (!comma)
+        GTEST_SKIP() << "no comma-decimal locale installed; the round trip ran in the C locale";
+}
+
+TEST(InputFile, OlderReleaseIsReadAndSavedAsTheCurrentOne)
+{
+    platform::RecordingPlatform rec;
+    ScratchFolder folder;
+    CTOLVDoc doc;
+    doc.OnNewDocument();
+    const fs::path path = folder.path / "old.vdr";
+    ASSERT_TRUE(doc.WriteInputFile(path.string()));
+    WriteAll(path, Replace(ReadAll(path), "r11.1\n", "r7.6\r\n"));
+    ASSERT_TRUE(doc.OnOpenDocument(path.string()));
+    EXPECT_DOUBLE_EQ(doc.m_simulation.m_fileRelease, 11.1);
+    ASSERT_TRUE(doc.WriteInputFile(path.string()));
+    EXPECT_NE(ReadAll(path).find("*RLS_NO\nr11.1\n"), std::string::npos);
+}
+
+TEST(InputFile, BrokenFilesGiveTheirMessageAndLeaveANewDocument)
+{
+    platform::RecordingPlatform setup;
+    ScratchFolder folder;
+    std::string good;
+    {
+        CTOLVDoc doc;
+        doc.OnNewDocument();
+        FillModel(doc);
+        ASSERT_TRUE(doc.WriteInputFile((folder.path / "good.vdr").string()));
+        good = ReadAll(folder.path / "good.vdr");
+    }
+    const std::string notValid = "Error reading data file: Not a valid Vendralume input file";
+    const std::string coordinate = "Error reading input file:\n * COORDINATE *.\n Exit before completing";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"empty file", "", notValid},
+        {"comments only", "*RLS_NO\n* x\n", notValid},
+        {"capital R", Replace(good, "r11.1", "R11.1"), notValid},
+        {"release not a number", Replace(good, "r11.1", "rabc"), notValid},
+        {"newer release", Replace(good, "r11.1", "r12"), "Release > 11.1 not supported"},
+        {"truncated simulation", Before(good, "* SOLVE_EQUATION"), "Error reading data file: * SOLVE_EQUATION *"},
+        {"truncated before coordinates", Before(good, "COORDINATE "), coordinate},
+        {"one-word COORDINATE line", Replace(good, "COORDINATE   2\n", "COORDINATE\n"), coordinate},
+        {"long first word", Replace(good, "COORDINATE   2\n", std::string(100000, 'C') + "\n"), coordinate},
+        {"truncated system", Before(good, "*                   *   EZ_X") + "* x\n", "Error reading data file: * COORDINATE *"},
+    };
+    for (const auto& c : cases) {
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        doc.OnNewDocument();
+        const fs::path goodPath = folder.path / "good.vdr";
+        ASSERT_TRUE(doc.OnOpenDocument(goodPath.string()));
+        ASSERT_EQ(doc.GetPathName(), goodPath.string());
+        const fs::path path = folder.path / "broken.vdr";
+        WriteAll(path, c.text);
+        EXPECT_FALSE(doc.OnOpenDocument(path.string())) << c.name;
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.message}) << c.name;
+        // Nothing of the half-read model, nor the previous project's path, survives.
+        EXPECT_EQ(doc.GetPathName(), "") << c.name;
+        EXPECT_EQ(doc.m_coords.size(), 1u) << c.name;
+        EXPECT_EQ(doc.m_simulation.m_analysisType, 0) << c.name;
+    }
+
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument((folder.path / "missing.vdr").string()));
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Couldn't read from specified file"});
+}
+
+TEST(InputFile, FailedSaveKeepsThePreviousFile)
+{
+    platform::RecordingPlatform rec;
+    ScratchFolder folder;
+    CTOLVDoc doc;
+    doc.OnNewDocument();
+    for (int i = 0; i < 200; ++i)
+        doc.m_coords.push_back(Coord(i + 1, 0, i, i, i));
+    const fs::path path = folder.path / "project.vdr";
+    const std::string previous = "previous project\n";
+    WriteAll(path, previous);
+
+    // A full disk: the file may not grow beyond a few bytes.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool written = doc.WriteInputFile(path.string());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Couldn't write to specified file"});
+    EXPECT_EQ(ReadAll(path), previous);
+
+    // The target cannot be replaced (a folder holding a file).
+    const fs::path blocked = folder.path / "blocked.vdr";
+    fs::create_directory(blocked);
+    WriteAll(blocked / "keep", "x");
+    EXPECT_FALSE(doc.WriteInputFile(blocked.string()));
+    EXPECT_FALSE(doc.WriteInputFile((folder.path / "no-such-folder" / "x.vdr").string()));
+    EXPECT_EQ(rec.messages.size(), 3u);
+    EXPECT_EQ(rec.LastText(), "Couldn't write to specified file");
+
+    // No temporary file is left behind.
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(folder.path))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"blocked.vdr", "project.vdr"}));
+}
+
+TEST(MeshFileNames, FirstAndFurtherMeshesOfAProjectFolder)
+{
+    ScratchFolder folder;
+    for (const char* name : {"pre_geom.nas", "pre_geom2D.bdf", "PRE_GEOM.UNV", "pre_geom", "rotor_mesh.neu",
+                             "rotor_mesh2.neu", "pre_geom.neu", "B_integ_mesh.vtn", "pre_geom2D.csv"})
+        WriteAll(folder.path / name, "x");
+    struct Case {
+        const char* name;
+        MeshFileRequest request;
+        std::vector<std::string> files; // empty: a file is missing
+        std::vector<bool> last;
+    } cases[] = {
+        {"nastran", {0, 3, 1, false, false}, {"pre_geom.nas"}, {true}},
+        {"nastran .bdf retry, 2D", {2, 3, 1, false, false}, {"pre_geom2D.bdf"}, {true}},
+        {"case differs", {0, 1, 1, false, false}, {"PRE_GEOM.UNV"}, {true}},
+        {"nubra", {5, 2, 1, false, false}, {"pre_geom"}, {true}},
+        {"three meshes", {0, 5, 3, false, true}, {"pre_geom.neu", "rotor_mesh.neu", "rotor_mesh2.neu"},
+         {false, false, true}},
+        {"slide motion, one mesh", {0, 5, 1, false, true}, {"pre_geom.neu"}, {false}},
+        {"B-integral mesh", {0, 6, 1, true, false}, {"B_integ_mesh.vtn"}, {true}},
+        {"csv in 2D", {4, 12, 1, false, false}, {"pre_geom2D.csv"}, {true}},
+        {"missing first", {0, 6, 1, false, false}, {}, {}},
+        {"missing rotor", {0, 5, 4, false, false}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        auto files = FindMeshFiles(folder.path, c.request);
+        if (c.files.empty()) {
+            EXPECT_FALSE(files) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(files) << c.name;
+        ASSERT_EQ(files->size(), c.files.size()) << c.name;
+        for (std::size_t i = 0; i < c.files.size(); ++i) {
+            EXPECT_EQ((*files)[i].path.filename().string(), c.files[i]) << c.name;
+            EXPECT_EQ((*files)[i].append, i > 0) << c.name;
+            EXPECT_EQ((*files)[i].last, c.last[i]) << c.name << " " << i;
+        }
+    }
+}
+
+TEST(InputFile, SaveOfAModelWithoutMaterialWritesNothing)
+{
+    platform::RecordingPlatform rec;
+    ScratchFolder folder;
+    CTOLVDoc doc;
+    doc.OnNewDocument();
+    const fs::path path = folder.path / "model.vdr";
+    EXPECT_FALSE(doc.OnSaveDocument(path.string()));
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{"File not saved !\nDefine at least one material domain"});
+    EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, unsigned(platform::MB_ICONERROR));
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(InputFile, MissingMeshFileIsReported)
+{
+    platform::RecordingPlatform rec;
+    ScratchFolder folder;
+    CTOLVDoc doc;
+    doc.SetPathName((folder.path / "model.vdr").string());
+    WriteAll(folder.path / "pre_geom.bdf", "x");
+    EXPECT_TRUE(doc.LoadMeshFiles({0, 3, 1, false, false}));
+    EXPECT_FALSE(doc.LoadMeshFiles({0, 6, 1, false, false}));
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Couldn't open mesh file"});
+    EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
+}

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "TextFile.h"
+#include "common/Coord.h"
+#include "platform/RecordingPlatform.h"
+
+#include <cmath>
+
+using testsupport::StreamText;
+using testsupport::StreamWithText;
+
+TEST(Coord, WritesTheBlockLayout)
+{
+    CCoord coord;
+    coord.m_id = 3;
+    coord.m_type = 1;
+    coord.m_origin.m_z = 0.5;
+    auto out = StreamWithText("");
+    ASSERT_EQ(coord.Write(out.get()), 1);
+    EXPECT_EQ(StreamText(out.get()), "* COORD_ID * TYPE   *    X0    *    Y0    *    Z0   *\n"
+                                     "       3       2          0          0        0.5\n"
+                                     "*                   *   EX_X   *   EX_Y   *   EX_Z  *\n"
+                                     "                          1          0          0\n"
+                                     "*                   *   EZ_X   *   EZ_Y   *   EZ_Z  *\n"
+                                     "                          0          0          1 \n");
+}
+
+TEST(Coord, ReadsBlocksAndRefusesShortOnes)
+{
+    platform::RecordingPlatform rec;
+    auto in = StreamWithText("* c\n 4 7 1 2 3\n0.6 0.8 0\n0 0 2\n 5 2 0 0 0\n1 0 0\n0 0 1\n");
+    CCoord a, b;
+    ASSERT_EQ(a.Read(in.get(), 1), 1);
+    EXPECT_EQ(a.m_type, 0); // type 7 keeps the system Cartesian
+    EXPECT_EQ(a.m_name, "COORD[4]");
+    EXPECT_EQ(a.m_listIndex, 1);
+    EXPECT_EQ(a.m_ez.m_z, 2.0); // stored as read
+    ASSERT_EQ(b.Read(in.get(), 2), 1);
+    EXPECT_EQ(b.m_type, 1);
+    EXPECT_TRUE(rec.messages.empty());
+
+    for (const char* broken : {"", " 4 1 1 2\n1 0 0\n0 0 1\n", " 4 1 1 2 3\n1 0\n0 0 1\n", " 4 1 1 2 3\n1 0 0\n"}) {
+        platform::RecordingPlatform r;
+        auto f = StreamWithText(broken);
+        CCoord c;
+        EXPECT_EQ(c.Read(f.get(), 1), 0) << broken;
+        EXPECT_EQ(r.Texts(), std::vector<std::string>{"Error reading data file: * COORDINATE *"}) << broken;
+        EXPECT_EQ(r.messages[0].type & platform::MB_ICONMASK, unsigned(platform::MB_ICONERROR));
+        EXPECT_EQ(c.m_name, "NewCoordSys");
+    }
+}
+
+TEST(Coord, Orthonormalize)
+{
+    const double h = std::sqrt(0.5);
+    struct Case {
+        CPoints ex, ez;
+        bool ok;
+        CPoints wantEx, wantEy, wantEz;
+    };
+    auto P = [](double x, double y, double z) {
+        CPoints p;
+        p.m_x = x, p.m_y = y, p.m_z = z;
+        return p;
+    };
+    Case cases[] = {
+        {P(1, 1, 0), P(0, 0, 2), true, P(h, h, 0), P(-h, h, 0), P(0, 0, 1)},
+        {P(1, 0, 1), P(0, 0, 1), true, P(1, 0, 0), P(0, 1, 0), P(0, 0, 1)},
+        {P(1, 0, 0), P(0, 0, 0), false, P(1, 0, 0), P(0, 1, 0), P(0, 0, 1)},
+        {P(0, 0, 3), P(0, 0, 1), false, P(1, 0, 0), P(0, 1, 0), P(0, 0, 1)},
+        {P(0, 0, 0), P(0, 1, 0), false, P(1, 0, 0), P(0, 1, 0), P(0, 0, 1)},
+    };
+    for (const auto& c : cases) {
+        CCoord coord;
+        coord.m_ex = c.ex;
+        coord.m_ez = c.ez;
+        EXPECT_EQ(coord.Orthonormalize(), c.ok);
+        for (auto [got, want] : {std::pair{coord.m_ex, c.wantEx}, {coord.m_ey, c.wantEy}, {coord.m_ez, c.wantEz}}) {
+            EXPECT_NEAR(got.m_x, want.m_x, 1e-12);
+            EXPECT_NEAR(got.m_y, want.m_y, 1e-12);
+            EXPECT_NEAR(got.m_z, want.m_z, 1e-12);
+        }
+    }
+}
