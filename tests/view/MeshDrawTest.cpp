@@ -1,0 +1,217 @@
+#include "ViewFixtures.h"
+
+#include "view/model/MeshDraw.h"
+#include "view/model/ViewOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using Rgba = CMeshDraw::Rgba;
+
+Rgba Expected(float r, float g, float b, float alpha = 0.5f) {
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(v * 255.f)); };
+    return {byte(r), byte(g), byte(b), byte(alpha)};
+}
+
+void ExpectColour(const Rgba& c, const Rgba& e) {
+    EXPECT_EQ(c.r, e.r);
+    EXPECT_EQ(c.g, e.g);
+    EXPECT_EQ(c.b, e.b);
+    EXPECT_EQ(c.a, e.a);
+}
+
+class MeshDrawTest : public testing::Test {
+protected:
+    CMeshDrawInput Input() {
+        CMeshDrawInput in;
+        in.mesh = &mesh;
+        in.post = post.m_stepCount > 0 ? &post : nullptr;
+        in.options = &options;
+        in.colourMap = 1;
+        return in;
+    }
+    mesh::CMeshData mesh = viewtest::TwoQuads();
+    postProcessor::CPostData post;
+    CViewOptions options;
+    CMeshDraw draw;
+};
+
+TEST_F(MeshDrawTest, FacesTakeTheirPropertyColourWithTheTransparency) {
+    draw.Prepare(Input());
+    ASSERT_EQ(draw.Faces().size(), 2u);
+    EXPECT_EQ(draw.VisibleTriangleCount(), 4);
+    // First property: 0x8080FF, red 255, green 128, blue 128.
+    ExpectColour(draw.FaceColour(0), {255, 128, 128, 128});
+    // Outlines over filled faces take the inverse colour: 0xFFFFFF - 0x8080FF.
+    ASSERT_FALSE(draw.LinePositions().empty());
+}
+
+TEST_F(MeshDrawTest, HidingAPropertyRecoloursWithoutRebuildingGeometry) {
+    draw.Prepare(Input());
+    const float* geometry = draw.TrianglePositions().data();
+    mesh.m_properties[1].m_visible = 0;
+    draw.Prepare(Input());
+    EXPECT_EQ(draw.VisibleTriangleCount(), 2);
+    EXPECT_EQ(draw.TrianglePositions().data(), geometry);
+    mesh.m_properties[0].m_colour = 0x0000FF;
+    draw.Prepare(Input());
+    ExpectColour(draw.FaceColour(0), {255, 0, 0, 128});
+}
+
+TEST_F(MeshDrawTest, NodeValueContourTakesTheRampAtEachNode) {
+    post = viewtest::OneStep();
+    post.m_contourComponent = viewtest::AddValues(post, 0, 1, "B", {0.f, 0.5f, 1.f, 0.f, 0.5f, 1.f});
+    options.m_resultStyle = ResultStyleContour;
+    options.m_transparency = 1.f;
+    draw.Prepare(Input());
+    Rgba c;
+    ASSERT_TRUE(draw.FaceNodeColour(0, 0, c));
+    ExpectColour(c, Expected(0, 0, 0.25f, 1));
+    ASSERT_TRUE(draw.FaceNodeColour(1, 2, c));
+    ExpectColour(c, Expected(1, 0, 0, 1));
+    ASSERT_TRUE(draw.FaceNodeColour(0, 1, c));
+    ExpectColour(c, Expected(0, 1, 0.5f, 1));
+    // Twenty discrete bands: 0.5 shows band 10 of 19, the maximum the colour above the range.
+    options.m_discreteColours = 1;
+    draw.Prepare(Input());
+    ASSERT_TRUE(draw.FaceNodeColour(0, 1, c));
+    ExpectColour(c, Expected(0, 1, 3.f - 5.f * (10.f / 19.f), 1));
+    // Another colour map changes only the colours.
+    options.m_discreteColours = 0;
+    CMeshDrawInput in = Input();
+    in.colourMap = 3;
+    draw.Prepare(in);
+    ASSERT_TRUE(draw.FaceNodeColour(1, 2, c));
+    ExpectColour(c, Expected(1, 1, 1, 1));
+}
+
+TEST_F(MeshDrawTest, EmptyRangeAndUnknownValuesStayFinite) {
+    post = viewtest::OneStep();
+    // A constant field: maximum equal to minimum.
+    post.m_contourComponent = viewtest::AddValues(post, 0, 1, "B", {2.f, 2.f, 2.f, 2.f, 2.f, 2.f});
+    options.m_resultStyle = ResultStyleContour;
+    options.m_transparency = 1.f;
+    draw.Prepare(Input());
+    Rgba c;
+    ASSERT_TRUE(draw.FaceNodeColour(0, 0, c));
+    ExpectColour(c, Expected(0, 0, 0.25f, 1));
+    // Results made for a smaller mesh: the nodes past their values show grey.
+    post.m_components[0].m_values = {0.f, 1.f, 0.f};
+    post.m_components[0].m_valueCount = 2;
+    post.m_components[0].m_max = 1.f;
+    post.m_components[0].m_min = 0.f;
+    post.m_componentCount = 1;
+    draw.Invalidate();
+    draw.Prepare(Input());
+    ASSERT_TRUE(draw.FaceNodeColour(1, 5, c));
+    ExpectColour(c, Expected(0.5f, 0.5f, 0.5f, 1));
+    ASSERT_TRUE(draw.FaceNodeColour(0, 1, c));
+    ExpectColour(c, Expected(1, 0, 0, 1));
+}
+
+TEST_F(MeshDrawTest, ElementValuesAverageWithinEachDomainOnASurfaceMesh) {
+    post = viewtest::OneStep();
+    post.m_contourComponent = viewtest::AddValues(post, 1, 1, "J", {0.f, 1.f});
+    options.m_resultStyle = ResultStyleContour;
+    options.m_transparency = 1.f;
+    draw.Prepare(Input());
+    // Node 1 lies on both quads: each domain shows its own value there.
+    Rgba left, right;
+    ASSERT_TRUE(draw.FaceNodeColour(0, 1, left));
+    ASSERT_TRUE(draw.FaceNodeColour(1, 1, right));
+    ExpectColour(left, Expected(0, 0, 0.25f, 1));
+    ExpectColour(right, Expected(1, 0, 0, 1));
+    // An element the results do not know (sequence -1) is skipped: its face shows grey.
+    mesh.m_pElemSeqById[1] = -1;
+    draw.Invalidate();
+    draw.Prepare(Input());
+    ASSERT_TRUE(draw.FaceNodeColour(1, 2, right));
+    ExpectColour(right, Expected(0.5f, 0.5f, 0.5f, 1));
+}
+
+TEST_F(MeshDrawTest, FreeSurfacesOfAVolumeMeshAreDrawn) {
+    const auto points = meshtest::GridPoints(2, 1, 1);
+    std::vector<meshtest::Elem> elems;
+    for (int i = 0; i < 2; ++i) {
+        const auto c = meshtest::CubeCorners(2, 1, i, 0, 0);
+        elems.push_back({308, i + 1, {c.begin(), c.end()}});
+    }
+    mesh = meshtest::Build(points, elems);
+    ASSERT_EQ(mesh.ExtractFreeSurfaces(), 1);
+    mesh.PrepareNormals();
+    draw.Prepare(Input());
+    // Two cubes of two properties: 10 outer faces and the shared face twice, two triangles each.
+    EXPECT_EQ(draw.VisibleTriangleCount(), 24);
+}
+
+TEST_F(MeshDrawTest, ArrowsFollowTheChosenComponents) {
+    post = viewtest::OneStep();
+    post.m_vectorComponentX = viewtest::AddValues(post, 1, 11, "BX", {1.f, 2.f});
+    post.m_vectorComponentY = -1;
+    post.m_vectorComponentZ = viewtest::AddValues(post, 1, 13, "BZ", {0.f, 0.f});
+    post.m_contourComponent = post.m_vectorComponentX;
+    options.m_resultStyle = ResultStyleVectors;
+    CMeshDrawInput in = Input();
+    in.viewScale = 10.0;
+    draw.Prepare(in);
+    EXPECT_EQ(draw.ArrowCount(), 2);
+    // Node values: one arrow per element node.
+    post = viewtest::OneStep();
+    post.m_vectorComponentX = viewtest::AddValues(post, 0, 11, "BX", {1, 1, 1, 1, 1, 1});
+    post.m_vectorComponentY = post.m_vectorComponentZ = -1;
+    in = Input();
+    draw.Prepare(in);
+    EXPECT_EQ(draw.ArrowCount(), 8);
+    // All zero: no arrows.
+    post.m_components[0].m_values.assign(7, 0.f);
+    post.m_components[0].m_max = post.m_components[0].m_min = 0.f;
+    draw.Invalidate();
+    draw.Prepare(in);
+    EXPECT_EQ(draw.ArrowCount(), 0);
+}
+
+TEST_F(MeshDrawTest, DisplacementMovesTheFaces) {
+    post = viewtest::OneStep();
+    post.m_contourComponent = viewtest::AddValues(post, 0, 1, "B", {0, 0, 0, 0, 0, 0});
+    viewtest::AddValues(post, 0, 103, "DZ", {0, 0, 0, 0, 0, 5});
+    post.m_hasDisplacement = 1;
+    options.m_resultStyle = ResultStyleContour;
+    draw.Prepare(Input());
+    float maxZ = 0;
+    for (size_t i = 2; i < draw.TrianglePositions().size(); i += 3) maxZ = std::max(maxZ, draw.TrianglePositions()[i]);
+    EXPECT_FLOAT_EQ(maxZ, 5.f);
+    post.m_hasDisplacement = 0;
+    draw.Prepare(Input());
+    maxZ = 0;
+    for (size_t i = 2; i < draw.TrianglePositions().size(); i += 3) maxZ = std::max(maxZ, draw.TrianglePositions()[i]);
+    EXPECT_FLOAT_EQ(maxZ, 0.f);
+}
+
+TEST_F(MeshDrawTest, LegendRangeFollowsStyleAndUserRange) {
+    post = viewtest::OneStep();
+    post.m_contourComponent = viewtest::AddValues(post, 0, 1, "B", {-1, 0, 3, 0, 0, 0});
+    post.m_vectorComponentX = -1;
+    post.m_vectorComponentY = -1;
+    post.m_vectorComponentZ = viewtest::AddValues(post, 0, 13, "BZ", {0, 0, 7, 0, 0, 0});
+    float max = 0, min = 0;
+    ASSERT_TRUE(CMeshDraw::LegendRange(post, 1, max, min));
+    EXPECT_EQ(max, 3.f);
+    EXPECT_EQ(min, -1.f);
+    ASSERT_TRUE(CMeshDraw::LegendRange(post, 2, max, min));
+    EXPECT_EQ(max, 7.f);
+    EXPECT_EQ(min, 0.f);
+    post.m_userRange = 1;
+    post.m_rangeMax = 9;
+    post.m_rangeMin = 4;
+    ASSERT_TRUE(CMeshDraw::LegendRange(post, 2, max, min));
+    EXPECT_EQ(max, 9.f);
+    EXPECT_EQ(min, 4.f);
+    post.m_userRange = 0;
+    post.m_contourComponent = 12;
+    EXPECT_FALSE(CMeshDraw::LegendRange(post, 1, max, min));
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#pragma once
+// Drawing of the mesh and its results. The faces, outlines, nodes and arrows go to OpenGL
+// through vertex arrays: positions and normals are built once per mesh (and per result step
+// when a deformation is shown), colours again only when the colour map, range, step or a
+// property's colour or visibility changes. The arrays are plain data, so what a frame will
+// show can be checked without a GL context.
+
+#include "view/model/ColourRamp.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mesh {
+class CMeshData;
+}
+namespace postProcessor {
+class CPostData;
+}
+class CViewOptions;
+class CGLText;
+
+// What one frame of mesh drawing reads.
+struct CMeshDrawInput {
+    const mesh::CMeshData* mesh = nullptr;
+    const postProcessor::CPostData* post = nullptr; // null or without steps: no results
+    const CViewOptions* options = nullptr;
+    int colourMap = 1;
+    double viewScale = 1.0; // the view's scale, for the arrow lengths
+};
+
+namespace meshDraw {
+
+// The current colour (or, with shading, the front material) of a property, with the
+// options' transparency as alpha; the inverse colour is 0xFFFFFF minus it. An index outside
+// the property list sets nothing. Also used by the previews of other model classes.
+void SetPropertyColor(const mesh::CMeshData& mesh, int propertyIndex, const CViewOptions& options);
+void SetInversePropertyColor(const mesh::CMeshData& mesh, int propertyIndex, const CViewOptions& options);
+// The ramp colour of v in a colour map, and its banded form (levels <= 0: no banding).
+void SetRampColor(float v, int colourMap, const CViewOptions& options);
+void SetBandedRampColor(float v, int levels, int colourMap, const CViewOptions& options);
+
+} // namespace meshDraw
+
+class CMeshDraw {
+public:
+    struct Rgba {
+        std::uint8_t r = 0, g = 0, b = 0, a = 255;
+    };
+
+    // Brings the arrays up to date with the input; cheap when nothing changed.
+    void Prepare(const CMeshDrawInput& in);
+    // Drops every array, for a mesh that was replaced in place.
+    void Invalidate();
+
+    // GL drawing, with the arrays of the last Prepare. The flags are the enable states found
+    // at the call; they are restored after the labels.
+    void DrawEdges(const CMeshDrawInput& in);
+    void DrawElements(const CMeshDrawInput& in, bool lighting, bool depthTest, bool blend, CGLText* text);
+    void DrawNodes(const CMeshDrawInput& in, bool lighting, bool depthTest, bool blend, CGLText* text);
+    void DrawVectors(const CMeshDrawInput& in);
+    // Every k-th node (k = n / 5000, at least 1) as a point, while the mouse drags.
+    void DrawNodeCloud(const CMeshDrawInput& in);
+
+    // --- the arrays, for tests and the benchmark
+    struct Face {
+        int kind = 0;   // 0 free surface, 1 surface element
+        int index = 0;  // position in its array
+        int property = 0;
+        int elementId = 0;
+        int firstVertex = 0;  // in the triangle arrays
+        int vertexCount = 0;  // 3 x triangles
+        bool visible = true;
+    };
+    const std::vector<Face>& Faces() const { return m_faces; }
+    const std::vector<float>& TrianglePositions() const { return m_triPos; }
+    const std::vector<Rgba>& TriangleColours() const { return m_triColour; }
+    // Colour of the first vertex of face i (a corner node's colour).
+    Rgba FaceColour(int face) const;
+    // Colour of the vertex of face i placed at the node position.
+    bool FaceNodeColour(int face, int nodePos, Rgba& out) const;
+    int VisibleTriangleCount() const;
+    const std::vector<float>& LinePositions() const { return m_linePos; }
+    int ArrowCount() const { return m_arrowCount; }
+
+    // Ranges of a result (contour or vectors), as the legend labels them.
+    static bool ResultsLoaded(const postProcessor::CPostData* post);
+    static bool ContourRange(const postProcessor::CPostData& post, int component, colourRamp::Range& out);
+    // Legend range (max, min) of the style; false when the style has no range.
+    static bool LegendRange(const postProcessor::CPostData& post, int resultStyle, float& max, float& min);
+
+private:
+    struct GeometryKey {
+        const void* mesh = nullptr;
+        const void* nodes = nullptr;
+        const void* freeSurfaces = nullptr;
+        const void* surfaces = nullptr;
+        const void* edges = nullptr;
+        int nodeCount = -1, freeSurfaceCount = -1, surfaceCount = -1, edgeCount = -1;
+        const void* post = nullptr;
+        const void* components = nullptr;
+        int componentCount = -1, dispX = -1, dispY = -1, dispZ = -1;
+        bool operator==(const GeometryKey&) const = default;
+    };
+
+    void BuildGeometry(const CMeshDrawInput& in);
+    void FindDisplacement(const CMeshDrawInput& in, int leading, int& dx, int& dy, int& dz) const;
+    void ApplyDisplacement(const CMeshDrawInput& in, int dx, int dy, int dz);
+    void BuildColours(const CMeshDrawInput& in);
+    void BuildVisibility(const CMeshDrawInput& in);
+    void BuildVectors(const CMeshDrawInput& in);
+    std::uint64_t ColourKey(const CMeshDrawInput& in) const;
+    std::uint64_t VectorKey(const CMeshDrawInput& in) const;
+    Rgba ToRgba(const colourRamp::Rgb& c, float alpha) const;
+
+    GeometryKey m_geometryKey;
+    bool m_geometryValid = false;
+    std::uint64_t m_colourKey = 0;
+    bool m_coloursValid = false;
+    std::uint64_t m_vectorKey = 0;
+    bool m_vectorsValid = false;
+
+    std::vector<float> m_nodePos;   // undisplaced, 3 per node
+    std::vector<float> m_drawPos;   // displaced when a deformation is shown, else empty
+    std::vector<Face> m_faces;
+    std::vector<int> m_triNode;     // node position of each triangle vertex
+    std::vector<float> m_triPos;
+    std::vector<float> m_triNormal;
+    std::vector<Rgba> m_triColour;
+    std::vector<std::uint32_t> m_visibleTriIndex; // used when some faces are hidden
+    bool m_allVisible = true;
+
+    struct Line {
+        int property = 0;
+        bool edgeElement = false;
+        int first = 0; // first of the two vertices
+    };
+    std::vector<Line> m_lines;
+    std::vector<int> m_lineNode;
+    std::vector<float> m_linePos;
+    std::vector<Rgba> m_lineColour;
+    std::vector<std::uint32_t> m_visibleLineIndex;
+
+    std::vector<std::uint32_t> m_visibleNodes; // node positions used by visible elements
+    bool m_hasElements = false;
+
+    // Arrows: four line sets of widths 4, 3, 2, 1.
+    std::vector<float> m_arrowPos[4];
+    std::vector<Rgba> m_arrowColour[4];
+    int m_arrowCount = 0;
+};
