@@ -35,6 +35,7 @@ void CTOLVDoc::SetPathName(const std::string& path) {
 void CTOLVDoc::ResetModelObjects() {
     // Mesh, post data and view options first.
     m_pMesh->ResetMesh();
+    m_viewOptions.Reset();
 
     // Then back to the defaults, in this order: simulation, calculation options, ICCG,
     // nonlinear, steps and initial conditions, output request, geometry, boundary, steady

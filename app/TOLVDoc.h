@@ -15,6 +15,7 @@
 #include "app/DocumentViews.h"
 #include "common/Coord.h"
 #include "mesh/MeshData.h"
+#include "view/model/ViewOptions.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -112,7 +113,7 @@ public:
     CTimeEvolutionDynamic m_dynamicTimeEvolution;
     std::vector<int> m_potentialIds; // distinct POTENTIAL numbers above 1 of the volume materials
     CMotionSet m_motions;
-    //   m_viewOptions
+    CViewOptions m_viewOptions;
     //   m_points, m_lines, m_surfaces
     //   m_pMesh, m_pPostData, m_pPostOutputData, m_pPostMotionData, m_pConvergence (owned)
     std::unique_ptr<mesh::CMeshData> m_pMesh;

@@ -1,0 +1,274 @@
+// The 3D view drawn by Mesa's software renderer: pixels of the frame buffer.
+
+#include "../ViewFixtures.h"
+
+#include "platform/RecordingPlatform.h"
+#include "view/ColorMapDlg.h"
+#include "view/TOLVView.h"
+#include "view/ViewOptionsDlg.h"
+#include "view/model/ViewOptions.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+class TOLVViewTest : public QObject {
+    Q_OBJECT
+
+private:
+    struct Scene {
+        mesh::CMeshData mesh = viewtest::TwoQuads();
+        postProcessor::CPostData post;
+        CViewOptions options;
+        int colourMap = 1;
+    };
+
+    static void Plain(CViewOptions& o) {
+        o.m_showEdges = 0;
+        o.m_showNodes = 0;
+        o.m_showAxes = 0;
+        o.m_showColourScale = 0;
+        o.m_transparency = 1.f;
+    }
+
+    static QImage Frame(CTOLVView& view) {
+        view.update();
+        QImage image = view.grabFramebuffer();
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+
+    static QPoint At(CTOLVView& view, double x, double y, double z) {
+        const auto p = view.Project({x, y, z}, view.width(), view.height(), view.Options().m_perspective != 0);
+        return {static_cast<int>(std::floor(p[0])), static_cast<int>(std::floor(p[1]))};
+    }
+
+    static bool Near(QRgb pixel, int r, int g, int b, int tolerance = 3) {
+        return std::abs(qRed(pixel) - r) <= tolerance && std::abs(qGreen(pixel) - g) <= tolerance &&
+               std::abs(qBlue(pixel) - b) <= tolerance;
+    }
+
+    static QString Describe(QRgb p) { return QString("(%1, %2, %3)").arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p)); }
+
+    static std::unique_ptr<CTOLVView> Show(Scene& s) {
+        auto view = std::make_unique<CTOLVView>(nullptr);
+        view->SetScene({&s.mesh, &s.post, &s.options, &s.colourMap});
+        view->resize(400, 300);
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            return nullptr;
+        view->FitView();
+        return view;
+    }
+
+private slots:
+    void backgroundAndPropertyColours() {
+        Scene s;
+        Plain(s.options);
+        auto view = Show(s);
+        QVERIFY(view);
+        QVERIFY(!view->GLFailed());
+        QImage image = Frame(*view);
+        QVERIFY(Near(image.pixel(2, 2), 255, 255, 255));
+        // Left quad: the first property colour 0x8080FF; right quad: 0x80FFFF.
+        QRgb left = image.pixel(At(*view, 0.5, 0.5, 0));
+        QVERIFY2(Near(left, 255, 128, 128), qPrintable(Describe(left)));
+        QRgb right = image.pixel(At(*view, 1.5, 0.5, 0));
+        QVERIFY2(Near(right, 255, 255, 128), qPrintable(Describe(right)));
+        // The background changes in the same frame.
+        s.options.m_whiteBackground = 0;
+        image = Frame(*view);
+        QVERIFY(Near(image.pixel(2, 2), 0, 0, 0));
+        // A hidden domain is not drawn.
+        s.mesh.m_properties[1].m_visible = 0;
+        image = Frame(*view);
+        right = image.pixel(At(*view, 1.5, 0.5, 0));
+        QVERIFY2(Near(right, 0, 0, 0), qPrintable(Describe(right)));
+    }
+
+    void fitShowsTheWholeModelAndCommandsMoveIt() {
+        Scene s;
+        Plain(s.options);
+        auto view = Show(s);
+        QVERIFY(view);
+        QImage image = Frame(*view);
+        // Just inside each corner of the model: a face.
+        for (auto [x, y] : {std::pair{0.02, 0.02}, {1.98, 0.02}, {1.98, 0.98}, {0.02, 0.98}}) {
+            const QPoint p = At(*view, x, y, 0);
+            QVERIFY(image.rect().contains(p));
+            QVERIFY2(!Near(image.pixel(p), 255, 255, 255), qPrintable(Describe(image.pixel(p))));
+        }
+        // Pan right by a quarter of the scale: the left quad's centre moves by an eighth of the height.
+        const QPoint before = At(*view, 0.5, 0.5, 0);
+        view->OnPanRight();
+        const QPoint after = At(*view, 0.5, 0.5, 0);
+        QVERIFY(std::abs(after.x() - before.x() - view->height() / 8) <= 1);
+        image = Frame(*view);
+        QVERIFY(Near(image.pixel(after), 255, 128, 128));
+        view->OnResetView();
+        QCOMPARE(At(*view, 0.5, 0.5, 0), before);
+    }
+
+    void contourBandsShowTheirColour() {
+        Scene s;
+        Plain(s.options);
+        s.post = viewtest::OneStep();
+        s.post.m_contourComponent = viewtest::AddValues(s.post, 1, 1, "J", {0.25f, 0.75f});
+        s.post.m_userRange = 1;
+        s.post.m_rangeMin = 0.f;
+        s.post.m_rangeMax = 1.f;
+        s.options.m_resultStyle = ResultStyleContour;
+        s.options.m_showColourScale = 1;
+        auto view = Show(s);
+        QVERIFY(view);
+        QImage image = Frame(*view);
+        // Map 1 at 0.25: (0, 0.25, 1); at 0.75: (0.75, 1, 0).
+        QRgb left = image.pixel(At(*view, 0.5, 0.5, 0));
+        QVERIFY2(Near(left, 0, 64, 255), qPrintable(Describe(left)));
+        QRgb right = image.pixel(At(*view, 1.5, 0.5, 0));
+        QVERIFY2(Near(right, 191, 255, 0), qPrintable(Describe(right)));
+        // Another map refreshes the colours: map 3 at 0.75 is grey 0.9 x 0.75.
+        s.colourMap = 3;
+        image = Frame(*view);
+        right = image.pixel(At(*view, 1.5, 0.5, 0));
+        QVERIFY2(Near(right, 172, 172, 172), qPrintable(Describe(right)));
+        // An empty range shows one colour, not garbage.
+        s.colourMap = 1;
+        s.post.m_rangeMax = 0.f;
+        image = Frame(*view);
+        left = image.pixel(At(*view, 0.5, 0.5, 0));
+        QVERIFY2(Near(left, 0, 0, 64), qPrintable(Describe(left)));
+    }
+
+    void copyViewTakesTheFrameBuffer() {
+        platform::RecordingPlatform recording;
+        Scene s;
+        Plain(s.options);
+        auto view = Show(s);
+        QVERIFY(view);
+        view->OnCopyViewAsBitmap();
+        QVERIFY(recording.clipboard.count("image/png"));
+        const auto& bytes = recording.clipboard["image/png"];
+        QImage copy;
+        QVERIFY(copy.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG"));
+        QCOMPARE(copy.size(), view->grabFramebuffer().size());
+        QVERIFY(Near(copy.pixel(At(*view, 0.5, 0.5, 0)), 255, 128, 128));
+    }
+
+    void solverMessagesArriveAsQueuedCalls() {
+        Scene s;
+        auto view = Show(s);
+        QVERIFY(view);
+        view->OnZoomIn();
+        const double zoomed = view->m_scale;
+        QVERIFY(QMetaObject::invokeMethod(view.get(), "OnSolverFinished", Qt::QueuedConnection));
+        QCOMPARE(view->m_scale, zoomed); // not yet: the call is queued
+        QCoreApplication::processEvents();
+        QCOMPARE(view->m_scale, view->m_initialScale);
+        QVERIFY(QMetaObject::invokeMethod(view.get(), "OnSolverStarted", Qt::QueuedConnection));
+        view->m_editMode = 1;
+        QVERIFY(QMetaObject::invokeMethod(view.get(), "OnEndEditMode", Qt::QueuedConnection));
+        QCoreApplication::processEvents();
+        QCOMPARE(view->m_editMode, 0);
+    }
+
+    void mouseDragRotatesAndReportsThePosition() {
+        Scene s;
+        auto view = Show(s);
+        QVERIFY(view);
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseMove(view.get(), QPoint(136, 100));
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, QPoint(136, 100));
+        QCOMPARE(view->m_dragAngleY, 10.0);
+        QVERIFY(view->StatusText().startsWith("Pos:["));
+        QVERIFY(view->StatusText().endsWith("Val: {0 0 0}"));
+    }
+
+    void viewOptionsRoundTripThroughTheDialog() {
+        platform::RecordingPlatform recording;
+        Scene s;
+        s.options.m_showEdges = 0;
+        s.options.m_renderMode = RenderModeWireframe;
+        s.options.m_transparency = 0.25f;
+        s.options.m_showNodeLabels = 1;
+        CViewOptionsDlg dlg(&s.options, nullptr);
+        dlg.SetProperties(&s.mesh);
+        dlg.m_bHasMesh = 1;
+        dlg.LoadFromOptions();
+        QVERIFY(!dlg.m_edges->isChecked());
+        QVERIFY(dlg.m_elements->isChecked());
+        QCOMPARE(dlg.m_renderMode->checkedId(), 1);
+        QCOMPARE(dlg.m_transparency->text(), QString("0.25"));
+        QVERIFY(dlg.m_nodeLabels->isChecked());
+        QCOMPARE(dlg.m_propertyList->rowCount(), 2);
+        QCOMPARE(dlg.m_propertyList->item(1, 0)->text(), QString("2"));
+
+        // Apply unchanged stores the same options.
+        const CViewOptions before = s.options;
+        QVERIFY(dlg.Apply());
+        QCOMPARE(s.options.m_showEdges, before.m_showEdges);
+        QCOMPARE(s.options.m_renderMode, before.m_renderMode);
+        QCOMPARE(s.options.m_transparency, before.m_transparency);
+        QCOMPARE(s.options.m_showNodeLabels, before.m_showNodeLabels);
+
+        // Changed controls reach the options; a transparency above 1 is refused and clamped.
+        dlg.m_edges->setChecked(true);
+        dlg.m_renderMode->button(2)->setChecked(true);
+        dlg.m_perspective->setChecked(true);
+        dlg.m_transparency->setText("1.5");
+        dlg.m_propertyList->item(0, 0)->setCheckState(Qt::Unchecked);
+        QVERIFY(dlg.Apply());
+        QCOMPARE(s.options.m_showEdges, 1);
+        QCOMPARE(s.options.m_renderMode, 2);
+        QCOMPARE(s.options.m_perspective, 1);
+        QCOMPARE(s.options.m_transparency, 1.f);
+        QCOMPARE(dlg.m_transparency->text(), QString("1"));
+        QCOMPARE(recording.LastText(), std::string("Enter a number between 0 and 1."));
+        QCOMPARE(s.mesh.m_properties[0].m_visible, 0);
+        QCOMPARE(s.mesh.m_properties[1].m_visible, 1);
+
+        // Not a number: refused, nothing stored.
+        dlg.m_transparency->setText("abc");
+        dlg.m_axes->setChecked(false);
+        QVERIFY(!dlg.Apply());
+        QCOMPARE(s.options.m_showAxes, 1);
+
+        // "None" hides every domain at once, before Apply; "Color" recolours the selected one.
+        dlg.m_noProperties->click();
+        QCOMPARE(s.mesh.m_properties[1].m_visible, 0);
+        dlg.m_propertyList->setCurrentCell(1, 0);
+        dlg.ColourSelectedProperty(QColor(10, 20, 30));
+        QCOMPARE(s.mesh.m_properties[1].m_colour, 0x1E140Au);
+        dlg.m_propertyList->setCurrentCell(-1, -1);
+        dlg.ColourSelectedProperty(QColor(1, 1, 1)); // nothing selected: nothing changes
+        QCOMPARE(s.mesh.m_properties[0].m_colour, 0x8080FFu);
+    }
+
+    void colourMapDialogKeepsTheLevelForm() {
+        int map = -2;
+        CColorMapDlg dlg(map);
+        QCOMPARE(dlg.m_combo->currentText(), QString("H:Red-L:Pink"));
+        QVERIFY(dlg.m_levelContour->isChecked());
+        QVERIFY(dlg.m_levelContour->isHidden());
+        dlg.findChild<QPushButton*>()->click();
+        QCOMPARE(map, -2);
+        int plain = 1;
+        CColorMapDlg second(plain);
+        second.m_combo->setCurrentIndex(2);
+        second.reject(); // Escape: no change
+        QCOMPARE(plain, 1);
+        second.findChild<QPushButton*>()->click();
+        QCOMPARE(plain, 3);
+    }
+};
+
+QTEST_MAIN(TOLVViewTest)
+#include "TOLVViewTest.moc"

@@ -1,0 +1,666 @@
+#include "view/TOLVView.h"
+
+#include "app/TOLVDoc.h"
+#include "common/ValueTypes.h"
+#include "mesh/MeshData.h"
+#include "platform/Platform.h"
+#include "results/PostData.h"
+#include "view/ViewOptionsDlg.h"
+#include "view/model/BoundaryPlane.h"
+#include "view/model/ViewOptions.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+struct EnableState {
+    bool lighting, depth, blend;
+    static EnableState Get() {
+        return {glIsEnabled(GL_LIGHTING) == GL_TRUE, glIsEnabled(GL_DEPTH_TEST) == GL_TRUE,
+                glIsEnabled(GL_BLEND) == GL_TRUE};
+    }
+    void DisableAll() const {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+    }
+    void Restore() const {
+        if (lighting) glEnable(GL_LIGHTING);
+        if (depth) glEnable(GL_DEPTH_TEST);
+        if (blend) glEnable(GL_BLEND);
+    }
+};
+
+} // namespace
+
+CTOLVView::CTOLVView(CTOLVDoc* doc, QWidget* parent) : CGLEnabledView(parent), m_pDoc(doc) {
+    setObjectName("CTOLVView");
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    BindDocument();
+}
+
+CTOLVView::~CTOLVView() = default;
+
+void CTOLVView::BindDocument() {
+    if (!m_pDoc)
+        return;
+    m_scene.mesh = m_pDoc->m_pMesh.get();
+    m_scene.options = &m_pDoc->m_viewOptions;
+    m_scene.colourMap = &m_pDoc->m_colourMap;
+}
+
+void CTOLVView::SetScene(const CViewScene& scene) {
+    m_scene = scene;
+    m_meshDraw.Invalidate();
+    update();
+}
+
+const CViewOptions& CTOLVView::Options() const {
+    if (m_scene.options)
+        return *m_scene.options;
+    if (!m_ownOptions)
+        const_cast<CTOLVView*>(this)->m_ownOptions = std::make_unique<CViewOptions>();
+    return *m_ownOptions;
+}
+
+bool CTOLVView::MeshReady() const {
+    return m_scene.mesh && m_scene.mesh->m_ready;
+}
+
+bool CTOLVView::HasResults() const {
+    return CMeshDraw::ResultsLoaded(m_scene.post);
+}
+
+CMeshDrawInput CTOLVView::DrawInput() const {
+    CMeshDrawInput in;
+    in.mesh = m_scene.mesh;
+    in.post = HasResults() ? m_scene.post : nullptr;
+    in.options = &Options();
+    in.colourMap = m_scene.colourMap ? *m_scene.colourMap : m_ownColourMap;
+    in.viewScale = m_scale;
+    return in;
+}
+
+// ---- view state -------------------------------------------------------------------------
+
+void CTOLVView::FitView() {
+    const mesh::CMeshData* m = m_scene.mesh;
+    if (!m || m->HasNoElements())
+        return;
+    ViewBox box{m->m_minX, m->m_minY, m->m_minZ, m->m_maxX, m->m_maxY, m->m_maxZ};
+    const double aspect = width() > 0 && height() > 0 ? static_cast<double>(width()) / height() : m_aspect;
+    FitBox(box, aspect);
+    m_meshDraw.Invalidate(); // a fit follows every mesh load
+    update();
+}
+
+void CTOLVView::ResetView() {
+    CViewTransform::ResetView();
+    update();
+}
+
+void CTOLVView::SetupGLState() {
+    m_meshDraw.Invalidate();
+    update();
+}
+
+int CTOLVView::RefreshCommandState() {
+    if (m_pViewOptionsDlg && m_pViewOptionsDlg->isVisible()) {
+        m_pViewOptionsDlg->m_bHasMesh = m_scene.mesh && m_scene.mesh->m_nodeCount > 0;
+        m_pViewOptionsDlg->m_bHasResults = HasResults();
+        m_pViewOptionsDlg->SetProperties(m_scene.mesh);
+        m_pViewOptionsDlg->LoadFromOptions();
+    }
+    emit CommandStateChanged();
+    return 1;
+}
+
+void CTOLVView::OnZoomIn() { ZoomIn(); update(); }
+void CTOLVView::OnZoomOut() { ZoomOut(); update(); }
+void CTOLVView::OnRotateX() { Rotate(0); update(); }
+void CTOLVView::OnRotateY() { Rotate(1); update(); }
+void CTOLVView::OnRotateZ() { Rotate(2); update(); }
+void CTOLVView::OnSwitchRotation() {
+    SwitchRotation();
+    RefreshCommandState();
+    update();
+}
+void CTOLVView::OnPanLeft() { PanLeft(); update(); }
+void CTOLVView::OnPanRight() { PanRight(); update(); }
+void CTOLVView::OnPanUp() { PanUp(); update(); }
+void CTOLVView::OnPanDown() { PanDown(); update(); }
+void CTOLVView::OnProjectionXY() { SetProjectionPlane(0); update(); }
+void CTOLVView::OnProjectionYZ() { SetProjectionPlane(1); update(); }
+void CTOLVView::OnProjectionZX() { SetProjectionPlane(2); update(); }
+void CTOLVView::OnResetView() { ResetToStart(); update(); }
+
+void CTOLVView::OnCopyViewAsBitmap() {
+    const QImage image = grabFramebuffer();
+    if (image.isNull())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    if (platform::IClipboard* clipboard = platform::Clipboard()) {
+        clipboard->BeginSet();
+        clipboard->AddData("image/png", std::vector<std::uint8_t>(png.begin(), png.end()));
+        clipboard->EndSet();
+    }
+}
+
+void CTOLVView::OnViewOptions() {
+    if (m_editMode != 0)
+        return;
+    if (!m_pViewOptionsDlg) {
+        CViewOptions* options = m_scene.options ? m_scene.options : const_cast<CViewOptions*>(&Options());
+        m_pViewOptionsDlg = new CViewOptionsDlg(options, m_pDoc, this);
+        connect(m_pViewOptionsDlg, &CViewOptionsDlg::Applied, this, [this] { update(); });
+    }
+    m_pViewOptionsDlg->SetProperties(m_scene.mesh);
+    m_pViewOptionsDlg->m_bHasMesh = m_scene.mesh && m_scene.mesh->m_nodeCount > 0;
+    m_pViewOptionsDlg->m_bHasResults = HasResults();
+    m_pViewOptionsDlg->LoadFromOptions();
+    m_pViewOptionsDlg->show();
+    m_pViewOptionsDlg->raise();
+}
+
+void CTOLVView::OnEndEditMode() {
+    m_editMode = 0;
+    RefreshCommandState();
+}
+
+void CTOLVView::OnSolverStarted() {
+    RefreshCommandState();
+    update();
+}
+
+void CTOLVView::OnSolverFinished() {
+    // Loading the run's results is the document's; the view fits itself to what is loaded.
+    if (!m_pDoc || m_pDoc->m_nRunKind == 0) {
+        FitView();
+        SetupGLState();
+    }
+    RefreshCommandState();
+    update();
+}
+
+// ---- mouse ---------------------------------------------------------------------------------
+
+void CTOLVView::mousePressEvent(QMouseEvent* event) {
+    const ViewPoint p{static_cast<int>(event->position().x()), static_cast<int>(event->position().y())};
+    if (event->button() == Qt::LeftButton)
+        LeftPress(p, width(), height());
+    else if (event->button() == Qt::RightButton)
+        RightPress(p);
+    event->accept();
+}
+
+void CTOLVView::mouseMoveEvent(QMouseEvent* event) {
+    const ViewPoint p{static_cast<int>(event->position().x()), static_cast<int>(event->position().y())};
+    if ((m_bLeftDown || m_bRightDown)) {
+        if (m_editMode == 0)
+            Move(p, width(), height());
+        else
+            m_lastMouse = p;
+        update();
+    }
+    const auto model = ScreenToModel(p, width(), height());
+    char text[128];
+    std::snprintf(text, sizeof text, "Pos:[%g : %g] Val: {%g %g %g}", model[0], model[1], 0.0, 0.0, 0.0);
+    m_statusText = QString::fromLatin1(text);
+    emit StatusTextChanged(m_statusText);
+}
+
+void CTOLVView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_dragPointId = -1;
+        LeftRelease();
+    } else if (event->button() == Qt::RightButton) {
+        RightRelease();
+    }
+    update(); // the full scene replaces the node cloud of the drag
+}
+
+void CTOLVView::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta != 0) {
+        Wheel(delta);
+        update();
+    }
+    event->accept();
+}
+
+// ---- GL ------------------------------------------------------------------------------------
+
+void CTOLVView::InitGL() {
+    CreateBitmapFont();
+    ApplyRenderMode(false);
+}
+
+void CTOLVView::ResizeGL(int cx, int cy) {
+    const qreal dpr = devicePixelRatioF();
+    glViewport(0, 0, static_cast<GLint>(cx * dpr), static_cast<GLint>(cy * dpr));
+    m_viewportWidth = cx;
+    m_viewportHeight = cy;
+}
+
+QColor CTOLVView::ClearColour() const {
+    return Options().m_whiteBackground ? Qt::white : Qt::black;
+}
+
+void CTOLVView::ApplyRenderMode(bool frame) {
+    const CViewOptions& o = Options();
+    switch (o.m_renderMode) {
+    case RenderModeRender:
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 0.1f);
+        glEnable(GL_DEPTH_TEST);
+        if (frame) {
+            glDisable(GL_BLEND);
+            glDepthFunc(GL_LESS);
+        }
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        break;
+    case RenderModeWireframe:
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        break;
+    case RenderModeTransparent:
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        // Both factors the source alpha: the look this mode always had.
+        glBlendFunc(GL_SRC_ALPHA, GL_SRC_ALPHA);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        break;
+    default:
+        break;
+    }
+}
+
+void CTOLVView::SetupProjection() {
+    const double a = m_aspect;
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(ProjectionMatrix(a, Options().m_perspective != 0).Data());
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void CTOLVView::RenderScene() {
+    if (!MeshReady())
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    const CViewOptions& o = Options();
+    ApplyRenderMode(true);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const mesh::CMeshData& m = *m_scene.mesh;
+    if (o.m_shading) {
+        const GLfloat ambient[4] = {0.5f, 0.5f, 0.5f, 1.f};
+        const GLfloat white[4] = {1.f, 1.f, 1.f, 1.f};
+        const float cx = static_cast<float>((m.m_minX + m.m_maxX) / 2), ex = static_cast<float>(m.m_maxX - m.m_minX);
+        const float cy = static_cast<float>((m.m_minY + m.m_maxY) / 2), ey = static_cast<float>(m.m_maxY - m.m_minY);
+        const float cz = static_cast<float>((m.m_minZ + m.m_maxZ) / 2), ez = static_cast<float>(m.m_maxZ - m.m_minZ);
+        const GLfloat position[4] = {cx + ex, cy + ey, cz + ez, 1.f};
+        glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+        glLightfv(GL_LIGHT0, GL_SPECULAR, white);
+        glLightfv(GL_LIGHT0, GL_POSITION, position);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_LIGHTING);
+        glShadeModel(GL_SMOOTH);
+    } else {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_LIGHT0);
+    }
+    SetupProjection();
+    m_meshDraw.Prepare(DrawInput());
+
+    glPushMatrix();
+    glMultMatrixd(ModelMatrix().Data());
+    if (o.m_showScale)
+        DrawDimensions();
+    if (m_bLeftDown || m_bRightDown) {
+        DrawNodeCloud();
+    } else {
+        DrawIntegrationPoints();
+        DrawMeshEdges();
+        DrawResultVectors();
+        DrawMeshElements();
+        DrawMeshNodes();
+    }
+    if (o.m_showBoundary)
+        DrawBoundary();
+    glPopMatrix();
+
+    if (o.m_showAxes)
+        DrawAxes();
+    if (o.m_showColourScale)
+        DrawColourLegend();
+    DrawTitle();
+    glFinish();
+    m_lastFrameMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+void CTOLVView::DrawMeshEdges() {
+    if (Options().m_showEdges)
+        m_meshDraw.DrawEdges(DrawInput());
+}
+
+void CTOLVView::DrawResultVectors() {
+    m_meshDraw.DrawVectors(DrawInput());
+}
+
+void CTOLVView::DrawMeshElements() {
+    if (!Options().m_showElements && !Options().m_showElementLabels)
+        return;
+    const EnableState s = EnableState::Get();
+    m_meshDraw.DrawElements(DrawInput(), s.lighting, s.depth, s.blend, this);
+}
+
+void CTOLVView::DrawMeshNodes() {
+    if (!Options().m_showNodes)
+        return;
+    const EnableState s = EnableState::Get();
+    m_meshDraw.DrawNodes(DrawInput(), s.lighting, s.depth, s.blend, this);
+}
+
+void CTOLVView::DrawNodeCloud() {
+    m_meshDraw.DrawNodeCloud(DrawInput());
+}
+
+void CTOLVView::DrawIntegrationPoints() {
+    // The B_INTEG points of the output request are drawn here once the request holds them.
+}
+
+void CTOLVView::Text(double x, double y, double z, const char* text) {
+    glRasterPos3d(x, y, z);
+    DrawBitmapText(text);
+}
+
+void CTOLVView::DrawDimensions() {
+    const mesh::CMeshData& m = *m_scene.mesh;
+    if (m.HasNoElements())
+        return;
+    const EnableState s = EnableState::Get();
+    s.DisableAll();
+    const double cx = (m.m_minX + m.m_maxX) / 2, cy = (m.m_minY + m.m_maxY) / 2, cz = (m.m_minZ + m.m_maxZ) / 2;
+    double uMin, uMax, vMin, vMax, h;
+    const char* names[2];
+    switch (m_startPlane) {
+    case 1: uMin = m.m_minY; uMax = m.m_maxY; vMin = m.m_minZ; vMax = m.m_maxZ; h = cx; names[0] = "Y"; names[1] = "Z"; break;
+    case 2: uMin = m.m_minX; uMax = m.m_maxX; vMin = m.m_minZ; vMax = m.m_maxZ; h = cy; names[0] = "X"; names[1] = "Z"; break;
+    default: uMin = m.m_minX; uMax = m.m_maxX; vMin = m.m_minY; vMax = m.m_maxY; h = cz; names[0] = "X"; names[1] = "Y"; break;
+    }
+    const int plane = m_startPlane;
+    auto vertex = [plane, h](double u, double v) {
+        if (plane == 1) glVertex3d(h, u, v);
+        else if (plane == 2) glVertex3d(u, h, v);
+        else glVertex3d(u, v, h);
+    };
+    auto raster = [&](double u, double v, const char* text) {
+        if (plane == 1) Text(h, u, v, text);
+        else if (plane == 2) Text(u, h, v, text);
+        else Text(u, v, h, text);
+    };
+    const double W = uMax - uMin, H = vMax - vMin;
+    glColor4f(1.f, 1.f, 0.f, 1.f);
+    glBegin(GL_LINE_STRIP);
+    vertex(uMin, vMin);
+    vertex(uMin, vMax);
+    vertex(uMax, vMax);
+    vertex(uMax, vMin);
+    vertex(uMin, vMin);
+    glEnd();
+    glBegin(GL_LINES);
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) {
+            const double lenU = j == 0 ? H / 20 : (j == 5 ? 3 * H / 80 : H / 40);
+            const double u = uMin + i * W / 10 + j * W / 100;
+            vertex(u, vMin - lenU);
+            vertex(u, vMin);
+            const double lenV = j == 0 ? W / 20 : (j == 5 ? 3 * W / 80 : W / 40);
+            const double v = vMin + i * H / 10 + j * H / 100;
+            vertex(uMin - lenV, v);
+            vertex(uMin, v);
+        }
+    vertex(uMax, vMin - H / 20);
+    vertex(uMax, vMin);
+    vertex(uMin - W / 20, vMax);
+    vertex(uMin, vMax);
+    glEnd();
+    if (Options().m_whiteBackground) glColor4f(0.f, 0.f, 0.f, 1.f);
+    else glColor4f(1.f, 1.f, 1.f, 1.f);
+    raster(uMax + W / 8, vMin - H / 16, names[0]);
+    raster(uMin - W / 6, vMax, names[1]);
+    char buf[32];
+    for (int j = 0; j <= 10; ++j) {
+        std::snprintf(buf, sizeof buf, "%2.2g", uMin + j * W / 10);
+        raster(uMin + j * W / 10, vMin - H / 10, buf);
+        std::snprintf(buf, sizeof buf, "%2.2g", vMin + j * H / 10);
+        raster(uMin - W / 8, vMin + j * H / 10, buf);
+    }
+    s.Restore();
+}
+
+void CTOLVView::DrawBoundary() {
+    // The boundary conditions' planes and lines are drawn here once the document holds them.
+}
+
+void CTOLVView::DrawBoundaryPlane(const CPlane& plane, bool ht0) {
+    const mesh::CMeshData& m = *m_scene.mesh;
+    const CPlaneQuad q =
+        BoundaryPlaneQuad(plane.m_cx, plane.m_cy, plane.m_cz, plane.m_c, {m.m_minX, m.m_minY, m.m_minZ, m.m_maxX, m.m_maxY, m.m_maxZ});
+    if (!q.valid)
+        return;
+    const double R = q.halfSize;
+    auto at = [&](double x, double y) {
+        glVertex3d(q.centre[0] + x * q.u[0] + y * q.v[0], q.centre[1] + x * q.u[1] + y * q.v[1],
+                   q.centre[2] + x * q.u[2] + y * q.v[2]);
+    };
+    const GLboolean blend = glIsEnabled(GL_BLEND);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (ht0) glColor4f(1.f, 1.f, 0.f, 0.25f);
+    else glColor4f(1.f, 0.f, 0.f, 0.25f);
+    glBegin(GL_QUADS);
+    at(-R, -R);
+    at(R, -R);
+    at(R, R);
+    at(-R, R);
+    glEnd();
+    glBegin(GL_LINES);
+    at(0, -R);
+    at(0, R);
+    at(R, -R);
+    at(R, R);
+    at(R, 0);
+    at(-R, 0);
+    at(R, R);
+    at(-R, R);
+    glEnd();
+    glDepthMask(GL_TRUE);
+    if (!blend) glDisable(GL_BLEND);
+}
+
+void CTOLVView::DrawBoundaryLine(const CLine& line) {
+    glColor3f(1.f, 0.f, 1.f);
+    glBegin(GL_LINES);
+    glVertex3d(line.m_start.m_x, line.m_start.m_y, line.m_start.m_z);
+    glVertex3d(line.m_end.m_x, line.m_end.m_y, line.m_end.m_z);
+    glEnd();
+}
+
+void CTOLVView::DrawAxes() {
+    const EnableState s = EnableState::Get();
+    s.DisableAll();
+    const double a = m_aspect;
+    const bool perspective = Options().m_perspective != 0;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (perspective) gluPerspective(40.0, a, 1.0, 30.0);
+    else glOrtho(-5 * a, 5 * a, -5, 5, 0.1, 30);
+    glTranslated(0, 0, -12);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    if (perspective) glTranslated(-3.5 * a, -3.1, 0);
+    else glTranslated(-4.25 * a, -4.1, 0);
+    glRotated(m_angles[0] + m_dragAngleX, 1, 0, 0);
+    glRotated(m_angles[1] + m_dragAngleY, 0, 1, 0);
+    glRotated(m_angles[2], 0, 0, 1);
+    glBegin(GL_LINES);
+    glColor4f(1.f, 1.f, 0.f, 0.5f);
+    glVertex3d(0, 0, 0); glVertex3d(1, 0, 0);
+    glVertex3d(1, 0, 0); glVertex3d(0.9, 0.1, 0);
+    glVertex3d(1, 0, 0); glVertex3d(0.9, -0.1, 0);
+    glColor4f(0.f, 1.f, 1.f, 0.5f);
+    glVertex3d(0, 0, 0); glVertex3d(0, 1, 0);
+    glVertex3d(0, 1, 0); glVertex3d(0.1, 0.9, 0);
+    glVertex3d(0, 1, 0); glVertex3d(-0.1, 0.9, 0);
+    glColor4f(1.f, 0.f, 1.f, 0.5f);
+    glVertex3d(0, 0, 0); glVertex3d(0, 0, 1);
+    glVertex3d(0, 0, 1); glVertex3d(0, 0.1, 0.9);
+    glVertex3d(0, 0, 1); glVertex3d(0, -0.1, 0.9);
+    glEnd();
+    if (Options().m_whiteBackground) glColor4f(0.f, 0.f, 0.f, 0.5f);
+    else glColor4f(1.f, 1.f, 1.f, 0.5f);
+    Text(0.9, 0, 0, "X");
+    Text(0, 0.9, 0, "Y");
+    Text(0, 0, 0.9, "Z");
+    glPopMatrix();
+    s.Restore();
+}
+
+void CTOLVView::SetRampColor(float v) {
+    const CViewOptions& o = Options();
+    const colourRamp::Rgb c = colourRamp::Colour(m_scene.colourMap ? *m_scene.colourMap : m_ownColourMap, v);
+    glColor4f(c.r, c.g, c.b, o.m_transparency);
+}
+
+void CTOLVView::SetBandedRampColor(float v, int levels) {
+    SetRampColor(colourRamp::Banded(v, levels));
+}
+
+void CTOLVView::DrawColourLegend() {
+    if (!HasResults() || Options().m_resultStyle <= 0)
+        return;
+    const postProcessor::CPostData& post = *m_scene.post;
+    float max = 0.f, min = 0.f;
+    if (!CMeshDraw::LegendRange(post, Options().m_resultStyle, max, min))
+        return;
+    const EnableState s = EnableState::Get();
+    GLint polygonMode[2];
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glPolygonMode(GL_FRONT, GL_FILL);
+    glPolygonMode(GL_BACK, GL_FILL);
+    const double a = m_aspect;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(40.0, a, 1.0, 30.0);
+    glTranslated(0, 0, -20);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslated(6.5 * a, 0, 0);
+    glColor4f(0.f, 0.f, 0.f, 0.f);
+    glBegin(GL_LINE_LOOP);
+    glVertex3d(0, -5.01, 0);
+    glVertex3d(0.5, -5.01, 0);
+    glVertex3d(0.5, 5.01, 0);
+    glVertex3d(0, 5.01, 0);
+    glEnd();
+    const bool discrete = Options().m_discreteColours != 0;
+    glBegin(GL_QUADS);
+    for (int i = 0; i < 20; ++i) {
+        const double y0 = -5 + 0.5 * i, y1 = y0 + 0.5;
+        SetBandedRampColor(i / 20.f, 20);
+        glVertex3d(0, y0, 0);
+        glVertex3d(0.5, y0, 0);
+        if (!discrete) SetBandedRampColor((i + 1) / 20.f, 20);
+        glVertex3d(0.5, y1, 0);
+        glVertex3d(0, y1, 0);
+    }
+    glEnd();
+    const bool white = Options().m_whiteBackground != 0;
+    if (discrete) {
+        glColor4f(white ? 0.f : 1.f, white ? 0.f : 1.f, white ? 0.f : 1.f, 1.f);
+        for (int i = 0; i < 20; ++i) {
+            const double y0 = -5 + 0.5 * i;
+            glBegin(GL_LINE_LOOP);
+            glVertex3d(0, y0, 0);
+            glVertex3d(0.5, y0, 0);
+            glVertex3d(0.5, y0 + 0.5, 0);
+            glVertex3d(0, y0 + 0.5, 0);
+            glEnd();
+        }
+    }
+    glColor4f(white ? 0.f : 1.f, white ? 0.f : 1.f, white ? 0.f : 1.f, 1.f);
+    char buf[48];
+    for (int i = 0; i <= 20; ++i) {
+        std::snprintf(buf, sizeof buf, "%3.2e", min + (max - min) * i / 20.0);
+        Text(-2, -5 + 0.5 * i - 0.125, 0, buf);
+    }
+    glPopMatrix();
+    s.Restore();
+    glPolygonMode(GL_FRONT, polygonMode[0]);
+    glPolygonMode(GL_BACK, polygonMode[1]);
+}
+
+void CTOLVView::DrawTitle() {
+    if (!HasResults() || Options().m_resultStyle <= 0)
+        return;
+    const postProcessor::CPostData& post = *m_scene.post;
+    const int step = post.m_firstStep;
+    if (step < 0 || step >= static_cast<int>(post.m_steps.size()))
+        return; // a step outside the list: no title
+    auto name = [&](int c) -> std::string {
+        if (c < 0 || c >= post.m_componentCount || c >= static_cast<int>(post.m_components.size()))
+            return "0. None";
+        return post.m_components[c].m_name;
+    };
+    std::string title;
+    const std::string& label = post.m_steps[step].m_label;
+    if (Options().m_resultStyle == 1)
+        title = label + " < " + name(post.m_contourComponent) + " >";
+    else if (Options().m_resultStyle == 2)
+        title = label + " < " + name(post.m_vectorComponentX) + " > <" + name(post.m_vectorComponentY) + "> <" +
+                name(post.m_vectorComponentZ) + ">";
+    else
+        return;
+    const EnableState s = EnableState::Get();
+    s.DisableAll();
+    const double a = m_aspect;
+    const bool perspective = Options().m_perspective != 0;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (perspective) gluPerspective(40.0, a, 1.0, 30.0);
+    else glOrtho(-5 * a, 5 * a, -5, 5, 0.1, 30);
+    glTranslated(0, 0, -12);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    if (perspective) glTranslated(-3.5 * a, 3.25, 0);
+    else glTranslated(-4.25 * a, 4.25, 0);
+    if (Options().m_whiteBackground) glColor4f(0.f, 0.f, 0.f, 1.f);
+    else glColor4f(1.f, 1.f, 1.f, 1.f);
+    Text(0, 0, 0, title.c_str());
+    glPopMatrix();
+    s.Restore();
+}

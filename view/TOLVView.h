@@ -1,0 +1,140 @@
+#pragma once
+// The main 3D view: the mesh and its results, the model's previews and conditions, the
+// coils, and the axis triad, colour legend and title over them. Mouse drags, the wheel and
+// the view commands change the view state of CViewTransform; every change repaints.
+
+#include "view/GLEnabledView.h"
+#include "view/model/MeshDraw.h"
+#include "view/model/ViewTransform.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class CTOLVDoc;
+class CViewOptions;
+class CViewOptionsDlg;
+class CLine;
+class CPlane;
+namespace mesh {
+class CMeshData;
+}
+namespace postProcessor {
+class CPostData;
+}
+
+// What a frame reads; taken from the document, or set directly by tests and benchmarks.
+struct CViewScene {
+    mesh::CMeshData* mesh = nullptr;
+    postProcessor::CPostData* post = nullptr;
+    CViewOptions* options = nullptr;
+    int* colourMap = nullptr;
+};
+
+class CTOLVView : public CGLEnabledView, public CViewTransform {
+    Q_OBJECT
+public:
+    explicit CTOLVView(CTOLVDoc* doc, QWidget* parent = nullptr);
+    ~CTOLVView() override;
+
+    CTOLVDoc* GetDocument() const { return m_pDoc; }
+    void SetScene(const CViewScene& scene);
+    const CViewScene& Scene() const { return m_scene; }
+    // Takes the scene's objects from the document again.
+    void BindDocument();
+
+    // Fits the view to the mesh and chooses the start orientation (after mesh loads and runs).
+    void FitView();
+    // Clears rotation, drags and start orientation; pan to minus the old centre; initial scale.
+    void ResetView();
+    // The GL state follows the options at every frame; this only asks for one.
+    void SetupGLState();
+    // Re-evaluates the view's commands and the view-options dialog; 1 when done.
+    int RefreshCommandState();
+
+    // View commands.
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnRotateX();
+    void OnRotateY();
+    void OnRotateZ();
+    void OnSwitchRotation();
+    void OnPanLeft();
+    void OnPanRight();
+    void OnPanUp();
+    void OnPanDown();
+    void OnProjectionXY();
+    void OnProjectionYZ();
+    void OnProjectionZX();
+    void OnResetView();
+    // The frame buffer (not the screen) to the clipboard as an image.
+    void OnCopyViewAsBitmap();
+    void OnViewOptions();
+    CViewOptionsDlg* ViewOptionsDialog() const { return m_pViewOptionsDlg; }
+
+    // The messages of the geometry dialogs and the solver run, delivered as queued calls.
+    Q_INVOKABLE void OnEndEditMode();
+    Q_INVOKABLE void OnSolverStarted();
+    Q_INVOKABLE void OnSolverFinished();
+
+    // The status text of the last mouse move ("Pos:[x : y] Val: {0 0 0}").
+    const QString& StatusText() const { return m_statusText; }
+    // Milliseconds of the last frame's scene drawing, for the benchmark.
+    double LastFrameMs() const { return m_lastFrameMs; }
+    CMeshDraw& MeshDraw() { return m_meshDraw; }
+    // The options the frame reads.
+    const CViewOptions& Options() const;
+
+    // The ramp colour of the legend and the arrows, with the options' transparency.
+    void SetRampColor(float v);
+    void SetBandedRampColor(float v, int levels);
+
+    int m_editMode = 0;
+    int m_dragPointId = -1;
+
+signals:
+    void StatusTextChanged(const QString& text);
+    void CommandStateChanged();
+
+protected:
+    void InitGL() override;
+    void ResizeGL(int cx, int cy) override;
+    void RenderScene() override;
+    QColor ClearColour() const override;
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void SetupProjection();
+    void ApplyRenderMode(bool frame);
+    CMeshDrawInput DrawInput() const;
+    void DrawDimensions();
+    void DrawNodeCloud();
+    void DrawIntegrationPoints();
+    void DrawMeshEdges();
+    void DrawResultVectors();
+    void DrawMeshElements();
+    void DrawMeshNodes();
+    void DrawBoundary();
+    void DrawBoundaryPlane(const CPlane& plane, bool ht0);
+    void DrawBoundaryLine(const CLine& line);
+    void DrawAxes();
+    void DrawColourLegend();
+    void DrawTitle();
+    void Text(double x, double y, double z, const char* text);
+    bool HasResults() const;
+    bool MeshReady() const;
+
+    CTOLVDoc* m_pDoc = nullptr;
+    CViewScene m_scene;
+    std::unique_ptr<CViewOptions> m_ownOptions; // when neither document nor scene gives any
+    int m_ownColourMap = 1;
+    CMeshDraw m_meshDraw;
+    CViewOptionsDlg* m_pViewOptionsDlg = nullptr;
+    QString m_statusText;
+    double m_lastFrameMs = 0.0;
+};
