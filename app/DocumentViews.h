@@ -21,6 +21,8 @@ public:
     virtual void Show3DView() {}
     // Closes the main window without asking again (the document has already asked).
     virtual void CloseMainWindow() {}
+    // The document's path name or title changed.
+    virtual void TitleChanged() {}
 
     // 3D view
     virtual bool Has3DView() const { return false; }

@@ -1,5 +1,6 @@
 #include "app/TOLVDoc.h"
 
+#include "app/CommandIds.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@ CTOLVDoc::CTOLVDoc() {
     m_bBusy.Clear();
     // The owned mesh and result containers are created here.
     m_pMesh = std::make_unique<mesh::CMeshData>();
+
+    OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
 }
 
 CTOLVDoc::~CTOLVDoc() {
@@ -30,6 +33,26 @@ void CTOLVDoc::SetPathName(const std::string& path) {
     m_strPathName = path;
     m_strTitle = path.empty() ? std::string("Untitled")
                               : std::filesystem::path(path).filename().string();
+    if (m_pViews)
+        m_pViews->TitleChanged();
+}
+
+bool CTOLVDoc::OpenDocumentFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        std::string text = kCannotOpenProjectText;
+        text.replace(text.find("%s"), 2, path);
+        platform::MessageBox(text, platform::MB_ICONERROR);
+        OnNewDocument();
+        return false;
+    }
+    if (!OnOpenDocument(path)) {
+        // The reader has shown what went wrong; go on with an empty project.
+        OnNewDocument();
+        return false;
+    }
+    SetPathName(path);
+    return true;
 }
 
 void CTOLVDoc::ResetModelObjects() {

@@ -12,6 +12,7 @@
 #include "analysis/TimeEvolution.h"
 #include "analysis/TimeEvolutionDynamic.h"
 #include "app/BusyFlag.h"
+#include "app/CommandTarget.h"
 #include "app/DocumentViews.h"
 #include "common/Coord.h"
 #include "mesh/MeshData.h"
@@ -28,7 +29,9 @@ struct MeshFileRequest;
 // Private clipboard type of a graph picture (a serialised vector drawing).
 inline constexpr const char* kGraphPictureMime = "application/x-tolv-graph-picture";
 
-class CTOLVDoc {
+// Command handlers of the document are registered under their ids (CCommandTarget); the
+// frame routes a command to the active view first, then here.
+class CTOLVDoc : public CCommandTarget {
 public:
     CTOLVDoc();
     virtual ~CTOLVDoc();
@@ -68,6 +71,10 @@ public:
     // Reads the mesh files of the project folder (the folder of the path name) in order;
     // "Couldn't open mesh file" and false when one is missing.
     bool LoadMeshFiles(const MeshFileRequest& request);
+
+    // A project file from the command line or dropped on the window: opens it without the
+    // file dialog. When it cannot be opened the error is shown and a new document follows.
+    bool OpenDocumentFile(const std::string& path);
 
     // Closing the main window: true when it may close. Asks "Save current file content ?"
     // when the model holds a time evolution and a material; while a solver run is under
@@ -138,3 +145,4 @@ CTOLVDoc* TheDoc();
 inline constexpr const char* kSavePromptText = "Save current file content ?";
 inline constexpr const char* kCloseWhileRunningText =
     "The solver is still running. Close TOLV anyway ?";
+inline constexpr const char* kCannotOpenProjectText = "Couldn't open project file '%s'";

@@ -91,6 +91,8 @@ public:
     virtual void End() = 0;
     // Paints and handles pending non-input events; user input waits until the operation ends.
     virtual void PumpPendingMessages() = 0;
+    // Share (0-100) of the room right of the text that the bar takes.
+    virtual void SetSizePercent(int /*percent*/) {}
 };
 
 struct Services {

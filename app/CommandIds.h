@@ -1,0 +1,99 @@
+#pragma once
+// Command ids of the menus, toolbars and accelerators. The numbers are the ones the
+// commands have always had; handlers are registered under them.
+
+enum CommandId : int {
+    // File
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+    ID_FILE_PRINT_SETUP = 57606,
+    ID_FILE_PRINT = 57607,
+    ID_IMPORT_MODEL = 32790,
+    ID_IMPORT_MESH = 32852,
+    ID_IMPORT_POST = 32859,
+    ID_IMPORT_OUTPUT = 32836,
+    ID_IMPORT_MOTION = 32845,
+    ID_EXPORT_MODEL = 32793,
+    ID_EXPORT_MESH = 32797,
+    ID_EXPORT_OUTPUT = 32838,
+    ID_APP_EXIT = 57665,
+
+    // Edit (accelerators only)
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_PASTE = 57637,
+    ID_EDIT_UNDO = 57643,
+
+    // View
+    ID_VIEW_OPTIONS = 32781,
+    ID_COLOR_OPTION = 32843,
+    ID_COPY_VIEW_BITMAP = 32828,
+    ID_COPY_GRAPH_METAFILE = 32830,
+    ID_SHOW_3D_VIEW = 32844,
+    ID_SHOW_GRAPH_VIEW = 32845, // the same id as Import > Motion data; the document takes it first
+
+    // Model (geometry modeller)
+    ID_POINT_ADD = 32839,
+    ID_POINT_DELETE = 32900,
+    ID_POINT_TRANSLATE = 32901,
+    ID_POINT_ROTATE = 32902,
+    ID_POINT_DRAG = 32903,
+    ID_CURVE_ADD_LINE = 32846,
+    ID_CURVE_ADD_ARC = 32855,
+    ID_CURVE_DELETE = 32904,
+    ID_CURVE_DRAG = 32848,
+    ID_SURFACE_FROM_EDGES = 32849,
+    ID_SURFACE_PARAMETRIC = 32789,
+    ID_SURFACE_DELETE = 32850,
+    ID_SURFACE_ASSIGN_MATERIAL = 32851,
+    ID_MESH_DENSITY_ON_LINE = 32853,
+    ID_MESH_STRUCTURED = 32787,
+    ID_MESH_UNSTRUCTURED = 32788,
+    ID_CHECK_COINCIDENT_NODES = 32798,
+
+    // Tools
+    ID_SET_SOLVER_PATH = 32818,
+    ID_MESH_INFO = 32887,
+    ID_OUTPUT_INFO = 32847,
+    ID_RUN_SOLVER = 32809,
+
+    // Help
+    ID_HELP_FINDER = 57667,
+    ID_APP_ABOUT = 57664,
+    ID_ABOUT_SOLVER = 32826,
+    ID_CONTEXT_HELP = 57669,
+    ID_HELP = 57670,
+    ID_NEXT_PANE = 57680,
+    ID_PREV_PANE = 57681,
+
+    // 3D view toolbar
+    ID_ZOOM_IN = 32773,
+    ID_ZOOM_OUT = 32774,
+    ID_ROTATE_X = 32791,
+    ID_ROTATE_Y = 32800,
+    ID_ROTATE_Z = 32888,
+    ID_ROTATE_X_BACK = 32882,
+    ID_ROTATE_Y_BACK = 32883,
+    ID_ROTATE_Z_BACK = 32884,
+    ID_SWITCH_ROTATION = 32889,
+    ID_SWITCH_ROTATION_BACK = 32881,
+    ID_PAN_LEFT = 32811,
+    ID_PAN_RIGHT = 32891,
+    ID_PAN_UP = 32808,
+    ID_PAN_DOWN = 32890,
+    ID_RESET_VIEW = 32812,
+    ID_PROJECTION_XY = 32840,
+    ID_PROJECTION_YZ = 32842,
+    ID_PROJECTION_ZX = 32841,
+
+    // Animation toolbar
+    ID_ANIM_PLAY = 32872,
+    ID_ANIM_STOP = 32868,
+    ID_ANIM_FIRST = 32874,
+    ID_ANIM_PREV = 32867,
+    ID_ANIM_NEXT = 32869,
+    ID_ANIM_LAST = 32878,
+    ID_ANIM_CLOSE = 32873,
+};

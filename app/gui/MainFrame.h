@@ -1,0 +1,140 @@
+#pragma once
+// The main window: menu, command and animation toolbars, status bar, and the nested
+// splitters holding the command tree over the first panel on the left, the 3D view or the
+// graph view on the right, and the second panel below. Commands go through one dispatcher
+// that tries the active view, the document, the frame and the application in turn.
+
+#include "app/CommandTarget.h"
+#include "app/DocumentViews.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <QUrl>
+
+#include <map>
+#include <vector>
+
+class CTOLVDoc;
+class CStatusProgress;
+class ST_SplitterWnd;
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+class CMainFrame : public QMainWindow, public CCommandTarget, public IDocumentViews {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CTOLVDoc* doc, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // The application's command handlers, last on the route.
+    void SetAppTarget(CCommandTarget* app) { m_pAppTarget = app; }
+
+    // ---- command dispatch ----
+    // The route for a command: active view, document, frame, application.
+    CommandRoute Route() const;
+    // Runs the command when it is enabled; false when it is disabled or nobody handles it.
+    bool ExecuteCommand(int id);
+    // The command's state as a menu item (toolbar: as a toolbar button).
+    CCmdUI QueryCommand(int id, bool toolbar) const;
+    // Applies the update handlers to every menu item and toolbar button.
+    void UpdateCommandUI();
+    QWidget* GetActiveView() const { return m_pActiveView; }
+    void SetActiveView(QWidget* view);
+    // Actions carrying a command id (menu items, toolbar buttons, accelerators).
+    std::vector<QAction*> ActionsFor(int id) const;
+    QAction* ToolbarAction(int id) const;
+    QMenu* ModelMenu() const { return m_pModelMenu; }
+
+    // ---- layout ----
+    void ShowFirstPanel(bool show, bool large) override;
+    void ShowSecondPanel(bool show) override;
+    void Show3DView() override;
+    void ShowGraphView() override;
+    bool IsGraphViewShown() const { return m_bGraphView != 0; }
+    void ShowAnimationBar(bool show) override;
+
+    QWidget* CommandTreeView() const { return m_pTreeView; }
+    QWidget* PanelView() const { return m_pPanelView; }
+    QWidget* SecondPanelView() const { return m_pSecondPanelView; }
+    QWidget* MetafileView() const { return m_pMetafileView; }
+    QWidget* TOLVView() const { return m_p3DView; }
+    ST_SplitterWnd* MainSplitter() const { return m_pMainSplitter; }
+    ST_SplitterWnd* UpperSplitter() const { return m_pUpperSplitter; }
+    ST_SplitterWnd* TreeSplitter() const { return m_pTreeSplitter; }
+    QToolBar* CommandToolBar() const { return m_wndToolBar; }
+    QToolBar* AnimationToolBar() const { return m_wndAnimationBar; }
+    CStatusProgress& Progress() const { return *m_pProgress; }
+    CTOLVDoc* Document() const { return m_pDoc; }
+    // The frame's client area as the panel sizes are computed from.
+    QSize ClientSize() const;
+
+    // ---- the document's side ----
+    bool HasCommandTree() const override { return true; }
+    void ClearTree() override;
+    void CreateTreeImages() override;
+    void BuildCommandTree() override;
+    void CloseMainWindow() override;
+    void TitleChanged() override;
+    bool Has3DView() const override { return true; }
+    void RefreshCommandState() override;
+    void ResetView() override;
+    void Redraw3DView() override;
+    void GraphChanged() override;
+
+    // Files dropped on the window open as from the command line.
+    void OpenDroppedFiles(const QList<QUrl>& urls);
+
+    // A close request that came during a long read, waiting for the read to end.
+    bool IsCloseHeld() const { return m_closeHeld; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnCreate();
+    void OnCreateClient();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateAccelerators();
+    void CreateStatusBar();
+    QAction* AddCommand(QMenu* menu, int id, const QString& text, bool grayed = false);
+    QAction* MakeAction(int id, const QString& text, QObject* parent);
+    void UpdateActions(const std::vector<QAction*>& actions) const;
+    QWidget* ViewContaining(QObject* object) const;
+    void CyclePane(int direction);
+    void OnHelp();
+
+    CTOLVDoc* m_pDoc;
+    CCommandTarget* m_pAppTarget = nullptr;
+
+    ST_SplitterWnd* m_pMainSplitter = nullptr;
+    ST_SplitterWnd* m_pUpperSplitter = nullptr;
+    ST_SplitterWnd* m_pTreeSplitter = nullptr;
+    int m_nGraphViewIndex = 0;
+    int m_n3DViewIndex = 1;
+    QToolBar* m_wndToolBar = nullptr;
+    QToolBar* m_wndAnimationBar = nullptr;
+    int m_bGraphView = 0;
+
+    QWidget* m_pTreeView = nullptr;
+    QWidget* m_pPanelView = nullptr;
+    QWidget* m_pSecondPanelView = nullptr;
+    QWidget* m_pMetafileView = nullptr;
+    QWidget* m_p3DView = nullptr;
+    QWidget* m_pActiveView = nullptr;
+
+    QMenu* m_pModelMenu = nullptr;
+    std::vector<QAction*> m_menuActions;
+    std::vector<QAction*> m_toolbarActions;
+    std::vector<QAction*> m_accelActions;
+    CStatusProgress* m_pProgress = nullptr;
+    QTimer m_idleUpdate;
+    QTimer m_heldClose;
+    bool m_closeHeld = false;
+    bool m_closeConfirmed = false;
+};

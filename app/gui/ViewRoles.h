@@ -1,0 +1,26 @@
+#pragma once
+// What the main frame asks of the views it holds. A view widget takes a role by deriving
+// from it; the frame finds it with dynamic_cast, so a placeholder simply has none.
+
+class ICommandTreeRole {
+public:
+    virtual ~ICommandTreeRole() = default;
+    virtual void ClearTree() = 0;
+    virtual void CreateTreeImages() = 0;
+    virtual void BuildCommandTree() = 0;
+};
+
+class I3DViewRole {
+public:
+    virtual ~I3DViewRole() = default;
+    virtual void RefreshCommandState() = 0;
+    virtual void ResetView() = 0;
+    virtual void Redraw3DView() = 0;
+};
+
+class IGraphViewRole {
+public:
+    virtual ~IGraphViewRole() = default;
+    // The document's graph picture changed.
+    virtual void GraphChanged() = 0;
+};

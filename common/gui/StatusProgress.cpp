@@ -1,0 +1,94 @@
+#include "common/gui/StatusProgress.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+
+#include <algorithm>
+
+CStatusProgress::CStatusProgress(QStatusBar* statusBar, const QString& idleText)
+    : QObject(statusBar), m_idleText(idleText) {
+    m_pane = new QWidget(statusBar);
+    auto* layout = new QHBoxLayout(m_pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_label = new QLabel(idleText, m_pane);
+    m_bar = new QProgressBar(m_pane);
+    m_bar->setRange(0, 100);
+    m_bar->setTextVisible(false);
+    m_bar->hide();
+    layout->addWidget(m_label, 0);
+    layout->addWidget(m_bar, m_sizePercent);
+    layout->addStretch(100 - m_sizePercent);
+    statusBar->addWidget(m_pane, 1);
+    Layout();
+}
+
+CStatusProgress::~CStatusProgress() {
+    if (platform::Current().progress == this) {
+        platform::Services s = platform::Current();
+        s.progress = nullptr;
+        platform::Install(s);
+    }
+}
+
+void CStatusProgress::Layout() {
+    auto* layout = static_cast<QHBoxLayout*>(m_pane->layout());
+    // The bar starts four blanks behind the text and takes its share of the rest.
+    const int blank = m_label->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    layout->setSpacing(m_label->text().isEmpty() ? 0 : 4 * blank);
+    layout->setStretch(1, m_sizePercent);
+    layout->setStretch(2, 100 - m_sizePercent);
+    const int h = m_pane->height() > 0 ? m_pane->height() : m_label->sizeHint().height();
+    m_bar->setMaximumHeight(h - 2 * (h / 10));
+}
+
+QString CStatusProgress::PaneText() const { return m_label->text(); }
+
+void CStatusProgress::Begin(const std::string& text) {
+    m_savedTexts.push_back(m_label->text());
+    ++m_active;
+    m_bar->setValue(0);
+    m_bar->show();
+    m_label->setText(QString::fromStdString(text));
+    Layout();
+    m_label->repaint();
+}
+
+void CStatusProgress::SetPos(int percent, const std::string& text) {
+    if (m_active == 0)
+        return;
+    m_label->setText(QString::fromStdString(text));
+    m_bar->setValue(std::clamp(percent, 0, 100));
+    Layout();
+}
+
+void CStatusProgress::End() {
+    if (m_active == 0)
+        return;
+    --m_active;
+    QString saved = m_savedTexts.isEmpty() ? m_idleText : m_savedTexts.takeLast();
+    if (m_active == 0) {
+        m_bar->hide();
+        saved = m_idleText;
+    }
+    m_label->setText(saved);
+    Layout();
+    m_label->repaint();
+    if (!InLongOperation())
+        emit longOperationEnded();
+}
+
+void CStatusProgress::PumpPendingMessages() {
+    ++m_pumpDepth;
+    // Painting, timers and a close request go through; clicks and keys wait for the read.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --m_pumpDepth;
+}
+
+void CStatusProgress::SetSizePercent(int percent) {
+    m_sizePercent = std::clamp(percent, 0, 100);
+    Layout();
+}

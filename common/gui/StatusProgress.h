@@ -1,0 +1,49 @@
+#pragma once
+// The status bar's progress: a text and a bar in the message pane while a long read runs,
+// and the pump that keeps the window painted meanwhile without taking user input.
+
+#include "platform/Platform.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QProgressBar;
+class QStatusBar;
+class QWidget;
+
+class CStatusProgress : public QObject, public platform::IProgress {
+    Q_OBJECT
+public:
+    // Puts its widgets into the message pane of the status bar, showing idleText there.
+    CStatusProgress(QStatusBar* statusBar, const QString& idleText);
+    // Withdraws itself from the platform layer when it is installed there.
+    ~CStatusProgress() override;
+
+    void Begin(const std::string& text) override;
+    void SetPos(int percent, const std::string& text) override;
+    void End() override;
+    void PumpPendingMessages() override;
+    void SetSizePercent(int percent) override;
+
+    // A read is under way: a bar is shown or the pump is running.
+    bool InLongOperation() const { return m_active > 0 || m_pumpDepth > 0; }
+    QString PaneText() const;
+    QProgressBar* Bar() const { return m_bar; }
+
+signals:
+    void longOperationEnded();
+
+private:
+    void Layout();
+
+    QWidget* m_pane = nullptr;
+    QLabel* m_label = nullptr;
+    QProgressBar* m_bar = nullptr;
+    QString m_idleText;
+    QStringList m_savedTexts;
+    int m_active = 0;
+    int m_pumpDepth = 0;
+    int m_sizePercent = 40;
+};

@@ -1,0 +1,422 @@
+// The main window: layout, commands and their routing, stored pane sizes, closing.
+
+#include "app/CommandIds.h"
+#include "app/TOLVDoc.h"
+#include "app/gui/AboutDlg.h"
+#include "app/gui/MainFrame.h"
+#include "app/gui/TOLVApp.h"
+#include "common/ProgressBar.h"
+#include "common/SplitterLayout.h"
+#include "common/gui/SplitterWnd.h"
+#include "common/gui/StatusProgress.h"
+#include "platform/RecordingPlatform.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct Started {
+    std::unique_ptr<CTOLVApp> app;
+    CMainFrame* frame = nullptr;
+    CTOLVDoc* doc = nullptr;
+};
+
+Started Start(const QStringList& args = {}) {
+    Started s;
+    s.app = std::make_unique<CTOLVApp>(false);
+    if (!s.app->InitInstance(args))
+        return s;
+    s.frame = s.app->MainFrame();
+    s.doc = s.app->Doc();
+    if (!QTest::qWaitForWindowExposed(s.frame))
+        s.frame = nullptr;
+    QCoreApplication::processEvents();
+    return s;
+}
+
+// The widget shown in pane `pane` of a splitter.
+QWidget* Shown(ST_SplitterWnd* splitter, int pane) {
+    auto* stack = qobject_cast<QStackedWidget*>(splitter->widget(pane));
+    return stack ? stack->currentWidget() : nullptr;
+}
+
+std::vector<int> ToolbarIds(QToolBar* bar) {
+    std::vector<int> ids;
+    for (QAction* a : bar->actions())
+        ids.push_back(a->isSeparator() ? 0 : a->property("commandId").toInt());
+    return ids;
+}
+
+CCommandTarget* Target(QWidget* view) { return dynamic_cast<CCommandTarget*>(view); }
+
+} // namespace
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<platform::RecordingPlatform> rec;
+
+private slots:
+    void init() { rec = std::make_unique<platform::RecordingPlatform>(); }
+    void cleanup() { rec.reset(); }
+
+    void startsWithTheLayout() {
+        Started s = Start();
+        QVERIFY(s.frame);
+        CMainFrame* f = s.frame;
+        QVERIFY(f->isMaximized());
+        QCOMPARE(f->windowTitle(), QString("Untitled - TOLV"));
+
+        // Views in their panes.
+        QCOMPARE(Shown(f->MainSplitter(), 0), static_cast<QWidget*>(f->UpperSplitter()));
+        QCOMPARE(Shown(f->MainSplitter(), 1), f->SecondPanelView());
+        QCOMPARE(Shown(f->UpperSplitter(), 0), static_cast<QWidget*>(f->TreeSplitter()));
+        QCOMPARE(Shown(f->TreeSplitter(), 0), f->CommandTreeView());
+        QCOMPARE(Shown(f->TreeSplitter(), 1), f->PanelView());
+        QCOMPARE(f->UpperSplitter()->View(1, 0), f->MetafileView());
+        QCOMPARE(f->UpperSplitter()->View(1, 1), f->TOLVView());
+        QCOMPARE(Shown(f->UpperSplitter(), 1), f->TOLVView());
+        QVERIFY(f->TOLVView()->isVisible());
+        QVERIFY(!f->MetafileView()->isVisible());
+        QVERIFY(!f->IsGraphViewShown());
+        QCOMPARE(f->MainSplitter()->orientation(), Qt::Vertical);
+        QCOMPARE(f->UpperSplitter()->orientation(), Qt::Horizontal);
+        QCOMPARE(f->TreeSplitter()->orientation(), Qt::Vertical);
+        QCOMPARE(f->TreeSplitter()->Level(), 2);
+
+        // Both panel rows hidden, the command tree active.
+        QVERIFY(f->MainSplitter()->IsPaneHidden(1));
+        QVERIFY(f->TreeSplitter()->IsPaneHidden(1));
+        QVERIFY(!f->SecondPanelView()->isVisible());
+        QVERIFY(!f->PanelView()->isVisible());
+        QVERIFY(f->CommandTreeView()->isVisible());
+        QCOMPARE(f->GetActiveView(), f->CommandTreeView());
+
+        // Toolbars: commands at the top, animation tools at the bottom and hidden.
+        QCOMPARE(f->CommandToolBar()->windowTitle(), QString("TOLV Commands"));
+        QCOMPARE(f->toolBarArea(f->CommandToolBar()), Qt::TopToolBarArea);
+        QVERIFY(f->CommandToolBar()->isVisible());
+        QCOMPARE(f->AnimationToolBar()->windowTitle(), QString("TOLV Animation Tools"));
+        QCOMPARE(f->toolBarArea(f->AnimationToolBar()), Qt::BottomToolBarArea);
+        QVERIFY(!f->AnimationToolBar()->isVisible());
+        const std::vector<int> commandBar{57600, 57601, 57603, 0,     32809, 0,     32773, 32774, 32791, 32800,
+                                          32888, 32882, 32883, 32884, 32889, 32881, 32811, 32891, 32808, 32890,
+                                          32812, 0,     32840, 32842, 32841, 32781, 0,     57664, 57669};
+        QVERIFY(ToolbarIds(f->CommandToolBar()) == commandBar);
+        const std::vector<int> animationBar{32872, 32868, 32874, 32867, 32869, 32878, 32873};
+        QVERIFY(ToolbarIds(f->AnimationToolBar()) == animationBar);
+
+        // The status bar's message pane.
+        QCOMPARE(f->Progress().PaneText(), QString("Ready"));
+
+        if (qEnvironmentVariableIsSet("TOLV_SHOT"))
+            f->grab().save(qEnvironmentVariable("TOLV_SHOT"));
+    }
+
+    void everyCommandIsAnActionWithItsId() {
+        Started s = Start();
+        QVERIFY(s.frame);
+        const int menuIds[] = {57600, 57601, 57603, 57604, 32790, 32852, 32859, 32836, 32845, 32793, 32797,
+                               32838, 57665, 32781, 32843, 32828, 32830, 32839, 32900, 32901, 32902, 32903,
+                               32846, 32855, 32904, 32848, 32849, 32789, 32850, 32851, 32853, 32787, 32788,
+                               32798, 32818, 32887, 32847, 57667, 57664, 32826};
+        for (int id : menuIds)
+            QVERIFY2(!s.frame->ActionsFor(id).empty(), qPrintable(QString::number(id)));
+        const std::pair<int, const char*> keys[] = {
+            {57600, "Ctrl+N"},        {57601, "Ctrl+O"}, {57603, "Ctrl+S"},   {57607, "Ctrl+P"},
+            {57643, "Ctrl+Z"},        {57643, "Alt+Backspace"},               {57635, "Ctrl+X"},
+            {57635, "Shift+Del"},     {57634, "Ctrl+C"}, {57634, "Ctrl+Ins"}, {57637, "Ctrl+V"},
+            {57637, "Shift+Ins"},     {57680, "F6"},     {57681, "Shift+F6"}, {57669, "Shift+F1"},
+            {57670, "F1"}};
+        for (auto [id, key] : keys) {
+            bool found = false;
+            for (QAction* a : s.frame->ActionsFor(id))
+                found = found || a->shortcut() == QKeySequence(key);
+            QVERIFY2(found, key);
+        }
+        // Texts as they stand, the accelerator shown by the action.
+        QAction* open = s.frame->ActionsFor(ID_FILE_OPEN).front();
+        QCOMPARE(open->text(), QString("&Open..."));
+        QCOMPARE(s.frame->ActionsFor(ID_MESH_STRUCTURED).front()->text(), QString("Strucutured..."));
+        QCOMPARE(s.frame->ToolbarAction(ID_IMPORT_OUTPUT), nullptr);
+        QCOMPARE(s.frame->ActionsFor(ID_IMPORT_OUTPUT).front()->statusTip(),
+                 QString("Import Vendralume 'output' file data"));
+        QCOMPARE(s.frame->ToolbarAction(ID_RUN_SOLVER)->toolTip(), QString("Run Solver"));
+    }
+
+    void dispatcherRoutesActiveViewDocumentFrameApplication() {
+        Started s = Start();
+        QVERIFY(s.frame);
+        CMainFrame* f = s.frame;
+        const int id = 40001;
+        QString ran;
+        Target(f->TOLVView())->OnCommand(id, [&] { ran = "3D view"; });
+        s.doc->OnCommand(id, [&] { ran = "document"; });
+        f->OnCommand(id, [&] { ran = "frame"; });
+        s.app->OnCommand(id, [&] { ran = "application"; });
+        s.app->OnCommand(id + 1, [&] { ran = "application"; });
+        f->OnCommand(id + 1, [&] { ran = "frame"; });
+
+        // The command tree is active: the 3D view's handler is out of the route.
+        QVERIFY(f->ExecuteCommand(id));
+        QCOMPARE(ran, QString("document"));
+        // Clicking into the 3D view makes it active.
+        QTest::mouseClick(f->TOLVView(), Qt::LeftButton);
+        QCOMPARE(f->GetActiveView(), f->TOLVView());
+        QVERIFY(f->ExecuteCommand(id));
+        QCOMPARE(ran, QString("3D view"));
+        QVERIFY(f->ExecuteCommand(id + 1));
+        QCOMPARE(ran, QString("frame"));
+
+        // The action of a menu item or button goes the same way.
+        ran.clear();
+        s.app->OnCommand(ID_VIEW_OPTIONS, [&] { ran = "application"; });
+        Target(f->TOLVView())->OnCommand(ID_VIEW_OPTIONS, [&] { ran = "3D view"; });
+        f->ToolbarAction(ID_VIEW_OPTIONS)->setEnabled(true);
+        f->ToolbarAction(ID_VIEW_OPTIONS)->trigger();
+        QCOMPARE(ran, QString("3D view"));
+        f->SetActiveView(f->CommandTreeView());
+        f->ActionsFor(ID_VIEW_OPTIONS).front()->trigger();
+        QCOMPARE(ran, QString("application"));
+
+        // An update handler that disables a command keeps it from running.
+        s.doc->OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(false); });
+        ran.clear();
+        QVERIFY(!f->ExecuteCommand(id));
+        QVERIFY(ran.isEmpty());
+    }
+
+    void updateHandlersDecideEnablement() {
+        Started s = Start();
+        QVERIFY(s.frame);
+        CMainFrame* f = s.frame;
+        f->UpdateCommandUI();
+        // No handler yet: the menu item stays enabled, the toolbar button is disabled.
+        QVERIFY(f->ActionsFor(ID_VIEW_OPTIONS).front()->isEnabled());
+        QVERIFY(!f->ToolbarAction(ID_VIEW_OPTIONS)->isEnabled());
+        // A handler of the application enables the button; a grayed item stays grayed.
+        QVERIFY(f->ToolbarAction(ID_APP_ABOUT)->isEnabled());
+        QVERIFY(!f->ActionsFor(ID_IMPORT_MODEL).front()->isEnabled());
+        QVERIFY(f->ActionsFor(ID_CURVE_DRAG).front()->isEnabled());
+        QVERIFY(!f->ModelMenu()->menuAction()->isEnabled());
+        // The grayed item follows an update handler once one exists.
+        s.doc->OnUpdateCommand(ID_IMPORT_MODEL, [](CCmdUI& ui) { ui.Enable(true); });
+        bool busy = false;
+        s.doc->OnCommand(ID_RUN_SOLVER, [] {});
+        s.doc->OnUpdateCommand(ID_RUN_SOLVER, [&](CCmdUI& ui) { ui.Enable(!busy); });
+        f->UpdateCommandUI();
+        QVERIFY(f->ActionsFor(ID_IMPORT_MODEL).front()->isEnabled());
+        QVERIFY(f->ToolbarAction(ID_RUN_SOLVER)->isEnabled());
+        busy = true;
+        f->UpdateCommandUI();
+        QVERIFY(!f->ToolbarAction(ID_RUN_SOLVER)->isEnabled());
+    }
+
+    void panelRowsAndRightHandPane() {
+        Started s = Start();
+        QVERIFY(s.frame);
+        CMainFrame* f = s.frame;
+        const QSize client = f->ClientSize();
+        f->ShowSecondPanel(true);
+        f->ShowFirstPanel(true, true);
+        QCoreApplication::processEvents();
+        QVERIFY(f->SecondPanelView()->isVisible());
+        QVERIFY(f->PanelView()->isVisible());
+        const int h = client.height() - 50;
+        const int top = h > 550 ? h - 250 : int(h / 4.25);
+        QCOMPARE(f->MainSplitter()->sizes().at(0), top);
+        const int tree = h > 725 ? h - 625 : int(h / 3.25);
+        QCOMPARE(f->TreeSplitter()->sizes().at(0), tree);
+        // Showing the second row keeps the first panel as it is.
+        f->ShowSecondPanel(true);
+        QVERIFY(!f->TreeSplitter()->IsPaneHidden(1));
+
+        f->ShowGraphView();
+        QVERIFY(f->IsGraphViewShown());
+        QVERIFY(f->MetafileView()->isVisible());
+        QVERIFY(!f->TOLVView()->isVisible());
+        QVERIFY(f->ExecuteCommand(ID_SHOW_3D_VIEW));
+        QVERIFY(!f->IsGraphViewShown());
+        QVERIFY(f->TOLVView()->isVisible());
+
+        // File > New hides both rows again and the animation toolbar.
+        f->ShowAnimationBar(true);
+        QVERIFY(f->AnimationToolBar()->isVisible());
+        s.doc->OnNewDocument();
+        QVERIFY(f->MainSplitter()->IsPaneHidden(1));
+        QVERIFY(f->TreeSplitter()->IsPaneHidden(1));
+        QVERIFY(!f->AnimationToolBar()->isVisible());
+    }
+
+    void paneSizesSurviveARestart() {
+        int width = 0;
+        {
+            Started s = Start();
+            QVERIFY(s.frame);
+            s.frame->ShowFirstPanel(true, false);
+            // The outer splitter's sizes bring back the nested ones' stored sizes, so it goes first.
+            s.frame->MainSplitter()->SetPaneSizes(640, 100);
+            s.frame->UpperSplitter()->SetPaneSizes(333, 100);
+            QCoreApplication::processEvents();
+            QCOMPARE(s.frame->UpperSplitter()->sizes().at(0), 333);
+            width = s.frame->UpperSplitter()->sizes().at(1);
+        }
+        auto stored = [&](int level) { return rec->profile.GetString(kSplitterSection, SplitterEntry(level), ""); };
+        QCOMPARE(stored(1), QString("-1 333 -1 %1").arg(width).toStdString());
+        // The second row was hidden: its index is stored with the size it is to get.
+        QCOMPARE(ParseSplitterLayout(stored(0)).hiddenRow, 1);
+        QCOMPARE(ParseSplitterLayout(stored(0)).size0, 640);
+        {
+            Started s = Start();
+            QVERIFY(s.frame);
+            QCOMPARE(s.frame->UpperSplitter()->sizes().at(0), 333);
+            QVERIFY(s.frame->MainSplitter()->IsPaneHidden(1));
+            s.frame->MainSplitter()->ShowPane(1, true);
+            QCOMPARE(s.frame->MainSplitter()->sizes().at(0), 640);
+        }
+        // Stored values that make no sense give the defaults.
+        rec->profile.WriteString(kSplitterSection, "Panes_1", "7 -20 x");
+        {
+            Started s = Start();
+            QVERIFY(s.frame);
+            QCOMPARE(s.frame->UpperSplitter()->sizes().at(0), 150);
+            QVERIFY(!s.frame->UpperSplitter()->IsPaneHidden(0) && !s.frame->UpperSplitter()->IsPaneHidden(1));
+        }
+    }
+
+    void splitterSwitchesAndHidesPanes() {
+        rec->profile.WriteString(kSplitterSection, "Panes_5", "1 300 -1 200");
+        QWidget top;
+        top.resize(800, 600);
+        auto* splitter = new ST_SplitterWnd(5, &top);
+        auto* a = new QWidget;
+        auto* b = new QWidget;
+        auto* c = new QWidget;
+        splitter->Create(a, nullptr, true);
+        splitter->AddView(1, b);
+        splitter->AddView(1, c);
+        splitter->resize(800, 600);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        splitter->LoadPaneSizes();
+        // Stored: column 1 hidden, column 0 at 300 (the stored hidden row is ignored).
+        QVERIFY(splitter->IsPaneHidden(1));
+        QVERIFY(!b->isVisible() && !c->isVisible());
+        splitter->ShowPane(1, false); // already hidden: nothing
+        splitter->ShowPane(0, true);  // not hidden: nothing
+        QVERIFY(splitter->IsPaneHidden(1));
+        splitter->ShowPane(1, true);
+        QCOMPARE(splitter->sizes().at(0), 300);
+        QVERIFY(c->isVisible());
+        QVERIFY(splitter->SwitchToView(1));
+        QVERIFY(b->isVisible() && !c->isVisible());
+        QVERIFY(splitter->SwitchToView(1));
+        QVERIFY(c->isVisible());
+        QVERIFY(!splitter->SwitchToView(1, 5));
+        // Saving while a pane is hidden keeps the sizes from before hiding.
+        splitter->TogglePane(0);
+        QVERIFY(splitter->IsPaneHidden(0));
+        QVERIFY(c->isVisible());
+        splitter->SavePaneSizes();
+        const SplitterLayout saved = ParseSplitterLayout(rec->profile.GetString(kSplitterSection, "Panes_5", ""));
+        QCOMPARE(saved.hiddenCol, 0);
+        QCOMPARE(saved.size0, 300);
+    }
+
+    void closeDecisions() {
+        struct Case {
+            const char* name;
+            bool busy;
+            std::deque<int> answers;
+            bool closes;
+            std::vector<std::string> texts;
+        };
+        const Case cases[] = {
+            {"empty model", false, {}, true, {}},
+            {"solver running, No", true, {platform::IDNO}, false, {kCloseWhileRunningText}},
+            {"solver running, Yes", true, {platform::IDYES}, true, {kCloseWhileRunningText}},
+        };
+        for (const Case& c : cases) {
+            rec.reset();
+            rec = std::make_unique<platform::RecordingPlatform>();
+            Started s = Start();
+            QVERIFY(s.frame);
+            if (c.busy)
+                s.doc->m_bBusy.Set();
+            rec->answers = c.answers;
+            QCOMPARE(s.frame->close(), c.closes);
+            QCOMPARE(s.frame->isVisible(), !c.closes);
+            QVERIFY2(rec->Texts() == c.texts, c.name);
+        }
+        // File > Exit: asks always; No closes without asking again.
+        rec.reset();
+        rec = std::make_unique<platform::RecordingPlatform>();
+        Started s = Start();
+        QVERIFY(s.frame);
+        rec->answers = {platform::IDCANCEL, platform::IDNO};
+        QVERIFY(s.frame->ExecuteCommand(ID_APP_EXIT));
+        QVERIFY(s.frame->isVisible());
+        QVERIFY(s.frame->ExecuteCommand(ID_APP_EXIT));
+        QVERIFY(!s.frame->isVisible());
+        QCOMPARE(rec->Texts(), (std::vector<std::string>{kSavePromptText, kSavePromptText}));
+    }
+
+    void closeDuringAReadWaitsForItsEnd() {
+        Started s = Start();
+        QVERIFY(s.frame);
+        CMainFrame* f = s.frame;
+        {
+            CProgressBar bar("Read Nodes :", 40, 100, true, 0);
+            QVERIFY(f->Progress().Bar()->isVisible());
+            QCOMPARE(f->Progress().PaneText(), QString("Read Nodes :"));
+            QMetaObject::invokeMethod(f, "close", Qt::QueuedConnection);
+            for (int i = 0; i < 5; ++i) {
+                bar.SetText("Read Nodes: " + std::to_string(i) + "% complete");
+                bar.StepIt();
+                PumpPendingMessages();
+            }
+            QCOMPARE(f->Progress().Bar()->value(), 5);
+            QVERIFY(f->IsCloseHeld());
+            QVERIFY(f->isVisible());
+        }
+        QCOMPARE(f->Progress().PaneText(), QString("Ready"));
+        QVERIFY(!f->Progress().Bar()->isVisible());
+        QTRY_VERIFY(!f->isVisible());
+        QVERIFY(!f->IsCloseHeld());
+    }
+
+    void projectFileThatCannotBeOpenedGivesANewDocument() {
+        const QString missing = QDir::tempPath() + "/tolv-no-such-project/model.vdr";
+        Started s = Start({missing});
+        QVERIFY(s.frame);
+        QVERIFY(s.frame->isVisible());
+        QCOMPARE(rec->LastText(), "Couldn't open project file '" + missing.toStdString() + "'");
+        QCOMPARE(rec->messages.back().type & platform::MB_ICONMASK, unsigned(platform::MB_ICONERROR));
+        QCOMPARE(s.doc->GetPathName(), std::string());
+
+        // A dropped file takes the same road.
+        rec->messages.clear();
+        QVERIFY(s.frame->acceptDrops());
+        s.frame->OpenDroppedFiles({QUrl::fromLocalFile(missing)});
+        QCOMPARE(rec->messages.size(), size_t(1));
+        QVERIFY(s.frame->isVisible());
+    }
+
+    void aboutBoxTexts() {
+        CAboutDlg dlg;
+        QCOMPARE(dlg.windowTitle(), QString("About Vendralume Interface (TOLV)"));
+        QCOMPARE(dlg.VersionLine(), QString("TOLV Version 2.8.3"));
+        QCOMPARE(dlg.ReleaseLine(), QString("Release Date 17 Mar. 2025"));
+    }
+};
+
+QTEST_MAIN(MainFrameTest)
+#include "MainFrameTest.moc"
