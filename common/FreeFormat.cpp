@@ -144,16 +144,17 @@ const char* CFreeFormat::NextToken()
             break;
         ++m_pos;
     }
-    m_token.clear();
+    // Scan to the token's end first and copy it once: the mesh readers take millions of tokens.
+    const std::size_t start = m_pos;
     while (m_pos < m_line.size()) {
         char c = m_line[m_pos];
         if (c == '\t' || c == '\n' || c == ',')
             break;
-        m_token += c;
         ++m_pos;
         if (m_pos < m_line.size() && m_line[m_pos] == ' ')
             break;
     }
+    m_token.assign(m_line, start, m_pos - start);
     return m_token.c_str();
 }
 

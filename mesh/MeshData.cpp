@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace mesh {
 
@@ -22,7 +23,7 @@ bool TooSparse(long long maxId, long long count) {
 
 void AllocError(const char* text) { platform::MessageBox(text, platform::MB_ICONERROR); }
 
-template <class T> bool Resize(std::vector<T>& v, std::size_t n, const char* message) {
+template <class V> bool Resize(V& v, std::size_t n, const char* message) {
     try {
         v.resize(n);
         return true;
@@ -33,7 +34,7 @@ template <class T> bool Resize(std::vector<T>& v, std::size_t n, const char* mes
     return false;
 }
 
-template <class T> bool Assign(std::vector<T>& v, std::size_t n, const T& value, const char* message) {
+template <class V, class T> bool Assign(V& v, std::size_t n, const T& value, const char* message) {
     try {
         v.assign(n, value);
         return true;
@@ -44,7 +45,7 @@ template <class T> bool Assign(std::vector<T>& v, std::size_t n, const T& value,
     return false;
 }
 
-template <class T> bool Grow(std::vector<T>& v, std::size_t n, const T& value, const char* message) {
+template <class V, class T> bool Grow(V& v, std::size_t n, const T& value, const char* message) {
     try {
         if (v.size() < n)
             v.resize(n, value);
@@ -66,19 +67,20 @@ CMeshData::~CMeshData() = default;
 
 void CMeshData::ReleaseArrays() {
     // swap with empties so the memory really goes back
-    std::vector<CMeshNode>().swap(m_pNodes);
-    std::vector<CMeshElement>().swap(m_pVolumes);
-    std::vector<CMeshElement>().swap(m_pSurfaces);
-    std::vector<CMeshElement>().swap(m_pEdges);
-    std::vector<CMeshElement>().swap(m_pFreeSurfaces);
-    std::vector<CMeshElement>().swap(m_pFreeEdges);
-    std::vector<std::array<float, 3>>().swap(m_pNormals);
-    std::vector<int>().swap(m_pNodePosById);
-    std::vector<int>().swap(m_pElemSeqById);
-    std::vector<int>().swap(m_pElemPosById);
-    std::vector<int>().swap(m_pElemKindById);
-    std::vector<int>().swap(m_pNodeIdByPos);
-    std::vector<std::vector<int>>().swap(m_ppNodeIncidence);
+    auto release = [](auto& v) { std::remove_reference_t<decltype(v)>().swap(v); };
+    release(m_pNodes);
+    release(m_pVolumes);
+    release(m_pSurfaces);
+    release(m_pEdges);
+    release(m_pFreeSurfaces);
+    release(m_pFreeEdges);
+    release(m_pNormals);
+    release(m_pNodePosById);
+    release(m_pElemSeqById);
+    release(m_pElemPosById);
+    release(m_pElemKindById);
+    release(m_pNodeIdByPos);
+    release(m_ppNodeIncidence);
 }
 
 void CMeshData::FreeMesh() {
@@ -214,7 +216,7 @@ int CMeshData::ReallocateElements() {
 }
 
 int CMeshData::FixNodeIndexes(long long* badNodeId) {
-    auto fix = [&](std::vector<CMeshElement>& elements, int from) -> int {
+    auto fix = [&](CMeshArray<CMeshElement>& elements, int from) -> int {
         for (std::size_t k = Count(from); k < elements.size(); ++k) {
             CMeshElement& e = elements[k];
             for (int& n : e.m_pNodeList) {

@@ -3,6 +3,7 @@
 // property list, the id tables, and what the topology derives from them (free surfaces, free
 // edges, normals, per-node face incidence). The drawing code reads the members directly.
 
+#include "mesh/MeshAllocator.h"
 #include "mesh/MeshElement.h"
 
 #include <array>
@@ -116,20 +117,20 @@ public:
     int m_maxElementId = -1;
     double m_minX = 0, m_minY = 0, m_minZ = 0, m_maxX = 0, m_maxY = 0, m_maxZ = 0;
 
-    std::vector<CMeshNode> m_pNodes;
-    std::vector<int> m_pNodePosById;  // [id-1]: node position, -1 when unused
-    std::vector<int> m_pElemSeqById;  // [id-1]: sequence number among all element records
-    std::vector<int> m_pElemPosById;  // [id-1]: position in the array m_pElemKindById names
-    std::vector<int> m_pElemKindById; // [id-1]: MeshElementKind
-    std::vector<int> m_pNodeIdByPos;  // [pos]: node id
+    CMeshArray<CMeshNode> m_pNodes;
+    CMeshArray<int> m_pNodePosById;   // [id-1]: node position, -1 when unused
+    CMeshArray<int> m_pElemSeqById;   // [id-1]: sequence number among all element records
+    CMeshArray<int> m_pElemPosById;   // [id-1]: position in the array m_pElemKindById names
+    CMeshArray<int> m_pElemKindById; // [id-1]: MeshElementKind
+    CMeshArray<int> m_pNodeIdByPos;   // [pos]: node id
 
     std::vector<std::vector<int>> m_ppNodeIncidence; // [pos]: face numbers using the node
 
-    std::vector<CMeshElement> m_pVolumes;
-    std::vector<CMeshElement> m_pFreeSurfaces;
-    std::vector<CMeshElement> m_pSurfaces;
-    std::vector<CMeshElement> m_pFreeEdges;
-    std::vector<CMeshElement> m_pEdges;
+    CMeshArray<CMeshElement> m_pVolumes;
+    CMeshArray<CMeshElement> m_pFreeSurfaces;
+    CMeshArray<CMeshElement> m_pSurfaces;
+    CMeshArray<CMeshElement> m_pFreeEdges;
+    CMeshArray<CMeshElement> m_pEdges;
 
     int m_prevNodeCount = 0;
     int m_prevEdgeCount = 0;
@@ -138,7 +139,7 @@ public:
 
     std::vector<CMeshPropertyData> m_properties;
     // One unit normal per free surface, then per surface element (m_freeSurfaceCount + j).
-    std::vector<std::array<float, 3>> m_pNormals;
+    CMeshArray<std::array<float, 3>> m_pNormals;
 
 private:
     void ReleaseArrays();

@@ -79,10 +79,10 @@ private:
     };
 };
 
+// Nodes and elements are plain records, millions of them in a large mesh: no virtual
+// operations, so no per-record table pointer.
 class CMeshNode {
 public:
-    virtual ~CMeshNode() = default;
-
     int m_nodeId = 0;
     // Distinct property ids of the surface and volume elements using this node, in order of
     // first use; empty until the first one is added.
@@ -94,8 +94,6 @@ public:
 
 class CMeshElement {
 public:
-    virtual ~CMeshElement() = default;
-
     // Makes room for (type % 100) node entries, each -1; returns that count.
     int AllocateNodeList();
     void FreeNodeList();

@@ -178,7 +178,7 @@ void CMeshLoadFrame::SkipElement(long long id) {
 void CMeshLoadFrame::StoreElement(long long id, int code, int propertyId, std::span<const int> nodeIds) {
     mesh::CMeshData& m = Work();
     const int dim = mesh::ElementDimension(code);
-    std::vector<mesh::CMeshElement>* array = nullptr;
+    mesh::CMeshArray<mesh::CMeshElement>* array = nullptr;
     int* counter = nullptr;
     int count = 0;
     switch (dim) {

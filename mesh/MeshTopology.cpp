@@ -89,8 +89,8 @@ Key SortedKey(const int* nodes, int count) {
     return k;
 }
 
-// Open-addressing table of record numbers; the caller compares keys through a callback, so
-// the table itself holds only a fingerprint and the record number (8 bytes per slot).
+// Open-addressing table of record numbers (4 bytes a slot); keys are not stored but computed
+// again from the record when a slot is met, through the caller's callback.
 class CMatchTable {
 public:
     explicit CMatchTable(std::size_t expected) {
@@ -102,24 +102,19 @@ public:
     }
     // Returns the record already stored under the key, or stores `record` and returns -1.
     template <class KeyOf> long long FindOrInsert(const Key& key, std::uint32_t record, KeyOf keyOf) {
-        const std::uint64_t h = key.Hash();
-        const std::uint32_t finger = static_cast<std::uint32_t>(h >> 32);
-        for (std::size_t i = h & m_mask;; i = (i + 1) & m_mask) {
-            const std::uint64_t slot = m_slots[i];
+        for (std::size_t i = key.Hash() & m_mask;; i = (i + 1) & m_mask) {
+            const std::uint32_t slot = m_slots[i];
             if (slot == 0) {
-                m_slots[i] = (std::uint64_t(finger) << 32) | (std::uint64_t(record) + 1);
+                m_slots[i] = record + 1;
                 return -1;
             }
-            if (static_cast<std::uint32_t>(slot >> 32) == finger) {
-                const std::uint32_t other = static_cast<std::uint32_t>(slot & 0xffffffffu) - 1;
-                if (keyOf(other) == key)
-                    return other;
-            }
+            if (keyOf(slot - 1) == key)
+                return slot - 1;
         }
     }
 
 private:
-    std::vector<std::uint64_t> m_slots;
+    CMeshArray<std::uint32_t> m_slots;
     std::size_t m_mask = 0;
 };
 
@@ -149,7 +144,7 @@ int CMeshData::GetVolumeFace(int pos, int f, int nodes[4]) const {
 
 int CMeshData::ExtractFreeSurfaces() {
     CMeshProgress progress("Extract free surfaces :");
-    std::vector<CMeshElement>().swap(m_pFreeSurfaces);
+    CMeshArray<CMeshElement>().swap(m_pFreeSurfaces);
     m_freeSurfaceCount = 0;
     m_workFaceCount = 0;
 
@@ -164,8 +159,8 @@ int CMeshData::ExtractFreeSurfaces() {
 
     // Work face w: owner = volume position * 8 + face number; mate = volume position of the
     // element that met it second, -1 while none.
-    std::vector<std::uint32_t> owner;
-    std::vector<int> mate;
+    CMeshArray<std::uint32_t> owner;
+    CMeshArray<int> mate;
     try {
         CMatchTable table(faceTotal);
         owner.reserve(faceTotal / 2 + faceTotal / 8 + 16);
@@ -210,7 +205,7 @@ int CMeshData::ExtractFreeSurfaces() {
                  m_pVolumes[owner[w] >> 3].m_propertyIndex)
             needed += 2;
     }
-    std::vector<CMeshElement> surfaces;
+    CMeshArray<CMeshElement> surfaces;
     try {
         surfaces.resize(needed);
     } catch (const std::bad_alloc&) {
@@ -260,16 +255,16 @@ int CMeshData::ExtractFreeSurfaces() {
     }
 
     progress.SetText("Cleaning up after build of free surface list");
-    std::vector<std::uint32_t>().swap(owner);
-    std::vector<int>().swap(mate);
-    std::vector<CMeshElement>().swap(m_pVolumes);
+    CMeshArray<std::uint32_t>().swap(owner);
+    CMeshArray<int>().swap(mate);
+    CMeshArray<CMeshElement>().swap(m_pVolumes);
     m_pFreeSurfaces = std::move(surfaces);
     m_freeSurfaceCount = static_cast<int>(c);
     return 1;
 }
 
 int CMeshData::ExtractFreeEdges() {
-    std::vector<CMeshElement>().swap(m_pFreeEdges);
+    CMeshArray<CMeshElement>().swap(m_pFreeEdges);
     m_freeEdgeCount = 0;
     m_workEdgeCount = 0;
 
@@ -282,8 +277,8 @@ int CMeshData::ExtractFreeEdges() {
     }
 
     // Work edge w: owner = surface position * 8 + corner number; mate = the second surface.
-    std::vector<std::uint32_t> owner;
-    std::vector<int> mate;
+    CMeshArray<std::uint32_t> owner;
+    CMeshArray<int> mate;
     auto edgeOf = [&](std::uint32_t o, int nodes[2]) {
         const CMeshElement& e = m_pSurfaces[o >> 3];
         const std::vector<int>& corners = CornerPositions(e.m_type);
@@ -331,7 +326,7 @@ int CMeshData::ExtractFreeEdges() {
         else if (m_pSurfaces[static_cast<std::size_t>(mate[w])].m_propertyIndex != m_pSurfaces[owner[w] >> 3].m_propertyIndex)
             needed += 2;
     }
-    std::vector<CMeshElement> edges;
+    CMeshArray<CMeshElement> edges;
     try {
         edges.resize(needed);
     } catch (const std::bad_alloc&) {
@@ -523,7 +518,7 @@ int CMeshData::CheckCoincidentNodes() {
     if (couples == 0)
         return 1;
 
-    auto renumber = [&](std::vector<CMeshElement>& elements) {
+    auto renumber = [&](CMeshArray<CMeshElement>& elements) {
         for (CMeshElement& e : elements)
             for (int& n : e.m_pNodeList)
                 if (n >= 0 && static_cast<std::size_t>(n) < replace.size())

@@ -45,7 +45,7 @@ inline mesh::CMeshData Build(const std::vector<std::array<float, 3>>& points, co
         for (std::size_t k = 0; k < e.nodes.size() && k < static_cast<std::size_t>(el.m_pNodeList.size()); ++k)
             el.m_pNodeList[static_cast<int>(k)] = e.nodes[k];
         m.m_pElemSeqById[i] = static_cast<int>(i);
-        std::vector<mesh::CMeshElement>* target = nullptr;
+        mesh::CMeshArray<mesh::CMeshElement>* target = nullptr;
         switch (mesh::ElementDimension(e.code)) {
         case 1: target = &m.m_pEdges; ++m.m_edgeCount; break;
         case 2:

@@ -136,8 +136,8 @@ TEST(MeshData, AllocationAndGrowthKeepTheTablesOfTheMeshHeld) {
     m.m_maxElementId = 3;
     ASSERT_EQ(m.AllocateNodes(), 1);
     ASSERT_EQ(m.AllocateElements(), 1);
-    EXPECT_EQ(m.m_pNodePosById, (std::vector<int>(5, -1)));
-    EXPECT_EQ(m.m_pElemKindById, (std::vector<int>(3, MEK_NONE)));
+    EXPECT_EQ(m.m_pNodePosById, (CMeshArray<int>(5, -1)));
+    EXPECT_EQ(m.m_pElemKindById, (CMeshArray<int>(3, MEK_NONE)));
     EXPECT_EQ(m.m_pVolumes.size(), 1u);
     EXPECT_EQ(m.m_pSurfaces.size(), 2u);
     m.m_pNodePosById[4] = 0;
@@ -150,7 +150,7 @@ TEST(MeshData, AllocationAndGrowthKeepTheTablesOfTheMeshHeld) {
     m.m_maxElementId = 6;
     ASSERT_EQ(m.ReallocateNodes(), 1);
     ASSERT_EQ(m.ReallocateElements(), 1);
-    EXPECT_EQ(m.m_pNodePosById, (std::vector<int>{-1, -1, -1, -1, 0, -1, -1, -1}));
+    EXPECT_EQ(m.m_pNodePosById, (CMeshArray<int>{-1, -1, -1, -1, 0, -1, -1, -1}));
     EXPECT_EQ(m.m_pNodeIdByPos[0], 5);
     EXPECT_EQ(m.m_pNodes.size(), 4u);
     EXPECT_EQ(m.m_pSurfaces.size(), 3u);

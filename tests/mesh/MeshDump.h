@@ -21,7 +21,7 @@ inline std::string Dump(const mesh::CMeshData& m) {
             s << ' ' << p;
         s << " ]\n";
     }
-    auto elems = [&](const char* tag, const std::vector<mesh::CMeshElement>& v) {
+    auto elems = [&](const char* tag, const mesh::CMeshArray<mesh::CMeshElement>& v) {
         for (const auto& e : v) {
             s << tag << ' ' << e.m_elementId << ' ' << e.m_type << ' ' << e.m_propertyId << ' ' << e.m_propertyIndex
               << " :";
@@ -38,7 +38,7 @@ inline std::string Dump(const mesh::CMeshData& m) {
     for (const auto& p : m.m_properties)
         s << "P " << p.m_propId << ' ' << p.m_colour << ' ' << p.m_visible << ' ' << p.m_dimension << ' '
           << p.m_meshNumber << '\n';
-    auto table = [&](const char* tag, const std::vector<int>& v) {
+    auto table = [&](const char* tag, const auto& v) {
         s << tag;
         for (int x : v)
             s << ' ' << x;

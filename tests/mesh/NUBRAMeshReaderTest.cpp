@@ -48,7 +48,7 @@ int Load(CMeshData& m, const fs::path& p, bool extract = false, bool append = fa
 // Four nodes and one tetrahedron: the mesh that must survive every broken load below.
 const char* kGoodTet = "GRID\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n-1\nCONC\n1 304 7 1 2 3 4\n-1\n";
 
-std::vector<int> Ids(const std::vector<CMeshElement>& v) {
+std::vector<int> Ids(const CMeshArray<CMeshElement>& v) {
     std::vector<int> ids;
     for (const auto& e : v)
         ids.push_back(e.m_elementId);

@@ -1,0 +1,178 @@
+// Mesh load benchmark. Prints one line of key=value pairs:
+//   nodes= volume_elements= surface_elements= edge_elements= free_faces= free_edges=
+//   bbox=xmin,ymin,zmin,xmax,ymax,zmax load_s= lines_s= ratio= peak_bytes_per_element=
+// load_s is the whole load with free-surface extraction, lines_s one bare pass over the
+// file's lines with the same line reader, ratio their quotient; the peak memory is the rise of
+// the resident set during the load, per element.
+//
+//   tolv_meshbench                 generate a tetrahedral mesh (1,500,000 elements), load it
+//   tolv_meshbench --tets N        the same with about N tetrahedra
+//   tolv_meshbench FORMAT FILE     load FILE with the reader of FORMAT (2 NUBRA, 12 NUBRA_CSV, ...)
+
+#include "common/FreeFormat.h"
+#include "mesh/MeshData.h"
+#include "mesh/MeshLoadFrame.h"
+#include "platform/Platform.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class CStderrMessages : public platform::IMessages {
+public:
+    int Show(const std::string& text, unsigned type, const std::string&) override {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return (type & platform::MB_TYPEMASK) == platform::MB_YESNO ? platform::IDYES : platform::IDOK;
+    }
+};
+
+class CTimingProgress : public platform::IProgress {
+public:
+    std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+    void Note(const std::string& text) {
+        if (std::getenv("TOLV_BENCH_TRACE"))
+            std::fprintf(stderr, "%8.3f %s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), text.c_str());
+    }
+    void Begin(const std::string& text) override { Note(text); }
+    void SetPos(int percent, const std::string& text) override { if (percent < 0) Note(text); }
+    void End() override { Note("end"); }
+    void PumpPendingMessages() override {}
+};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+double Seconds(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// Resident set (VmRSS) or its peak (VmHWM) in bytes.
+long long StatusBytes(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(key);
+    while (std::getline(in, line))
+        if (line.compare(0, n, key) == 0)
+            return std::atoll(line.c_str() + n + 1) * 1024;
+    return 0;
+}
+
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// A block of n x n x n cubes, six tetrahedra each, two properties split at the middle.
+bool Generate(const std::filesystem::path& path, long long tets) {
+    const int n = std::max(1, static_cast<int>(std::ceil(std::cbrt(static_cast<double>(tets) / 6.0))));
+    File f(std::fopen(path.c_str(), "w"));
+    if (!f)
+        return false;
+    static char buffer[1 << 20];
+    std::setvbuf(f.get(), buffer, _IOFBF, sizeof buffer);
+    auto node = [n](int i, int j, int k) { return 1 + i + (n + 1) * (j + (n + 1) * k); };
+    std::fprintf(f.get(), "* generated tetrahedral block\nGRID    (I8,3E14.5)\n");
+    const double h = 1.0 / n;
+    for (int k = 0; k <= n; ++k)
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i)
+                std::fprintf(f.get(), "%8d%14.5e%14.5e%14.5e\n", node(i, j, k), i * h, j * h, k * h);
+    std::fprintf(f.get(), "%8d\nCONC    (8I8)\n", -1);
+    long long id = 1;
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const int c[8] = {node(i, j, k),         node(i + 1, j, k),         node(i + 1, j + 1, k),
+                                  node(i, j + 1, k),     node(i, j, k + 1),         node(i + 1, j, k + 1),
+                                  node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1)};
+                const int t[6][4] = {{c[0], c[1], c[2], c[6]}, {c[0], c[2], c[3], c[6]}, {c[0], c[3], c[7], c[6]},
+                                     {c[0], c[7], c[4], c[6]}, {c[0], c[4], c[5], c[6]}, {c[0], c[5], c[1], c[6]}};
+                const int property = i < n / 2 ? 1 : 2;
+                for (const auto& q : t)
+                    std::fprintf(f.get(), "%8lld%8d%8d%8d%8d%8d%8d\n", id++, 304, property, q[0], q[1], q[2], q[3]);
+            }
+    std::fprintf(f.get(), "%8d\n", -1);
+    return std::fflush(f.get()) == 0 && !std::ferror(f.get());
+}
+
+// One pass over the file's lines with the readers' own line reader.
+double BareLinePass(const std::string& path, long long& lines) {
+    File f(std::fopen(path.c_str(), "r"));
+    lines = 0;
+    if (!f)
+        return 0;
+    const auto start = std::chrono::steady_clock::now();
+    parsers::CFreeFormat reader;
+    reader.Attach(f.get());
+    while (reader.ReadLine())
+        ++lines;
+    return Seconds(start);
+}
+
+int Run(int format, const std::string& path) {
+    long long lines = 0;
+    BareLinePass(path, lines); // warms the file cache for both measurements
+    double linesSeconds = BareLinePass(path, lines);
+
+    auto mesh = std::make_unique<mesh::CMeshData>();
+    const long long before = StatusBytes("VmRSS:");
+    ResetPeak();
+    const auto start = std::chrono::steady_clock::now();
+    const int ok = parsers::LoadMeshFile(*mesh, format, path, nullptr, true);
+    const double loadSeconds = Seconds(start);
+    const long long peak = StatusBytes("VmHWM:");
+    if (!ok)
+        return 1;
+    linesSeconds = std::min(linesSeconds, BareLinePass(path, lines));
+
+    const long long elements = static_cast<long long>(mesh->m_volumeCount) + mesh->m_surfaceCount + mesh->m_edgeCount;
+    std::printf("nodes=%d volume_elements=%d surface_elements=%d edge_elements=%d free_faces=%d free_edges=%d "
+                "bbox=%g,%g,%g,%g,%g,%g load_s=%.3f lines_s=%.3f ratio=%.2f peak_bytes_per_element=%.1f\n",
+                mesh->m_nodeCount, mesh->m_volumeCount, mesh->m_surfaceCount, mesh->m_edgeCount,
+                mesh->m_freeSurfaceCount, mesh->m_freeEdgeCount, mesh->m_minX, mesh->m_minY, mesh->m_minZ,
+                mesh->m_maxX, mesh->m_maxY, mesh->m_maxZ, loadSeconds, linesSeconds,
+                linesSeconds > 0 ? loadSeconds / linesSeconds : 0.0,
+                elements > 0 ? static_cast<double>(std::max(0LL, peak - before)) / static_cast<double>(elements) : 0.0);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CStderrMessages messages;
+    platform::Services services;
+    services.messages = &messages;
+    CTimingProgress timing;
+    services.progress = &timing;
+    platform::Install(services);
+
+    if (argc == 3 && std::strcmp(argv[1], "--tets") != 0)
+        return Run(std::atoi(argv[1]), argv[2]);
+
+    long long tets = 1500000;
+    if (argc == 3)
+        tets = std::atoll(argv[2]);
+    else if (argc != 1) {
+        std::fprintf(stderr, "usage: %s [--tets N] | FORMAT FILE\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tolv_meshbench_" + std::to_string(::getpid()) + ".nbl");
+    if (!Generate(path, tets)) {
+        std::fprintf(stderr, "Couldn't write %s\n", path.c_str());
+        std::filesystem::remove(path);
+        return 1;
+    }
+    const int rc = Run(mesh::MFF_NUBRA, path.string());
+    std::filesystem::remove(path);
+    return rc;
+}
