@@ -68,6 +68,21 @@ public:
     // The document's COORDINATE block: the count line, then the systems 1 to n-1.
     bool WriteCoordinateSection(std::FILE* file);
     bool ReadCoordinateSection(std::FILE* file);
+    // The analysis model's part (app/TOLVDocAnalysis.cpp): the time-evolution count block and
+    // its blocks, the MOTION section (nothing for motion type 0), the old-release AC frequency,
+    // and why a save would write what cannot be read back (empty when fine).
+    int WriteTimeEvolutionSection(std::FILE* file);
+    int ReadTimeEvolutionSection(std::FILE* file);
+    int WriteMotionSection(std::FILE* file);
+    int ReadMotionSection(std::FILE* file);
+    void ApplyOldReleaseFrequency();
+    std::string CheckAnalysisBeforeSave() const;
+    // Ids of the volume materials whose force drives the dynamic motion, in list order.
+    std::vector<int> DynamicForceMaterialIds() const;
+    MotionModelContext MakeMotionContext() const;
+    // THETA_NETWORK of the ICCG line, held by the circuit network.
+    double NetworkTheta() const;
+    void SetNetworkTheta(double theta);
     // Reads the mesh files of the project folder (the folder of the path name) in order;
     // "Couldn't open mesh file" and false when one is missing.
     bool LoadMeshFiles(const MeshFileRequest& request);

@@ -54,22 +54,22 @@ bool CTOLVDoc::WriteInputSections(std::FILE* file)
 {
     bool ok = true;
     ok = m_simulation.WriteSimulation(file, m_nonlinear.m_nonLinear) && ok; //  1 release and simulation
-    //  2 calculation options            m_calcOptions.WriteOptions(file)
-    //  3 ICCG                           m_iccg.WriteICCG(file, this)
-    //  4 nonlinear                      m_nonlinear.WriteNonlinear(file)
-    //  5 integration points             m_calcOptions.WriteIntegrationPoints(file)
-    //  6 steps and initial conditions   m_stepAndInit.WriteStepAndInit(file, m_simulation.m_analysisType)
+    m_calcOptions.WriteOptions(file);                                        //  2 calculation options
+    m_iccg.WriteICCG(file, NetworkTheta(), m_motions.m_thetaMotion);           //  3 ICCG
+    m_nonlinear.WriteNonlinear(file);                                        //  4 nonlinear
+    m_calcOptions.WriteIntegrationPoints(file);                              //  5 integration points
+    m_stepAndInit.WriteStepAndInit(file, m_simulation.m_analysisType);       //  6 steps and initial conditions
     //  7 input mesh file                m_geometry.WriteInputMeshFile(file)
     //  8 output request                 m_postOutput.WriteSection(file, this)
     //  9 geometry                       m_geometry.WriteGeometry(file)
     ok = WriteCoordinateSection(file) && ok; // 10 coordinate systems
     // 11 far boundary, cyclic symmetry  m_boundary.WriteBoundary(file, this)
-    // 12 steady-current regular meshes  m_steadyCurrent.WriteRegularMeshes(file, this)
+    m_steadyCurrent.WriteRegularMeshes(file, m_simulation.m_analysisType); // 12 steady-current regular meshes
     // 13 automatic mesh generator       m_geometry.WriteAutoMeshSection(file, this)
     // 14 materials                      m_materials.Write(file, this)
     // 15 field sources, circuit, network m_fieldSources.Write(file)
-    // 16 time evolutions                "* NO_DATA *", "\t%3d\n" count, then each WriteTimeEvolution
-    // 17 motion, only when m_simulation.m_motionType != 0: m_motions.WriteMotion(file, this)
+    WriteTimeEvolutionSection(file); // 16 time evolutions
+    WriteMotionSection(file);        // 17 motion, only when the motion type is not 0
     // 18 B-H curves                     m_materials.WriteBHCurves(file)
     return ok && !std::ferror(file);
 }
@@ -80,23 +80,33 @@ bool CTOLVDoc::ReadInputSections(std::FILE* file)
         return false;
     if (!m_simulation.ReadSimulation(file, m_nonlinear.m_nonLinear)) //  1 simulation lines
         return false;
-    //  2 calculation options            m_calcOptions.ReadOptions(file)
-    //  3 ICCG                           m_iccg.ReadICCG(file, this)
-    //  4 nonlinear                      m_nonlinear.ReadNonlinear(file)
-    //  5 integration points             m_calcOptions.ReadIntegrationPoints(file)
-    //  6 steps and initial conditions   m_stepAndInit.ReadStepAndInit(file, m_simulation.m_analysisType)
+    if (!m_calcOptions.ReadOptions(file)) //  2 calculation options
+        return false;
+    double thetaNetwork = NetworkTheta();
+    if (!m_iccg.ReadICCG(file, thetaNetwork, m_motions.m_thetaMotion)) //  3 ICCG
+        return false;
+    SetNetworkTheta(thetaNetwork);
+    if (!m_nonlinear.ReadNonlinear(file)) //  4 nonlinear
+        return false;
+    if (!m_calcOptions.ReadIntegrationPoints(file)) //  5 integration points
+        return false;
+    if (!m_stepAndInit.ReadStepAndInit(file, m_simulation.m_analysisType)) //  6 steps and initial conditions
+        return false;
     //  7 input mesh file                m_geometry.ReadInputMeshFile(file)
     //  8 output request                 m_postOutput.ReadSection(file, this)
     //  9 geometry                       m_geometry.ReadGeometry(file)
     if (!ReadCoordinateSection(file)) // 10 coordinate systems
         return false;
     // 11 far boundary, cyclic symmetry  m_boundary.ReadBoundary(file, this)
-    // 12 steady-current regular meshes  m_steadyCurrent.ReadRegularMeshes(file, this)
+    if (!m_steadyCurrent.ReadRegularMeshes(file, m_simulation.m_analysisType)) // 12 steady-current regular meshes
+        return false;
     // 13 automatic mesh generator       m_geometry.ReadAutoMeshSection(file, this)
     // 14 materials                      m_materials.Read(file, this)
     // 15 field sources, circuit, network m_fieldSources.Read(file)
-    // 16 time evolutions                ReadTimeEvolutionSection(file)
-    // 17 motion, only when m_simulation.m_motionType != 0: m_motions.ReadMotion(file, this)
+    if (!ReadTimeEvolutionSection(file)) // 16 time evolutions
+        return false;
+    if (!ReadMotionSection(file)) // 17 motion, only when the motion type is not 0
+        return false;
     // 18 B-H curves                     m_materials.ReadBHCurves(file)
     return true;
 }
@@ -202,6 +212,11 @@ bool CTOLVDoc::OnSaveDocument(const std::string& path)
         platform::MessageBox("File not saved !\nDefine at least one time evolution", platform::MB_ICONERROR);
         return false;
     }
+    // What could not be read back is refused before anything is written.
+    if (const std::string reason = CheckAnalysisBeforeSave(); !reason.empty()) {
+        platform::MessageBox("File not saved !\n" + reason, platform::MB_ICONERROR);
+        return false;
+    }
     if (!WriteInputFile(path))
         return false;
     // Geometry kind 4 (2D-to-3D expansion): WriteExpansionFile of the folder's "2D_to_3D";
@@ -256,8 +271,8 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
     }
 
     // Files older than release 8 give an AC analysis the frequency of its first, harmonic
-    // time evolution: when m_timeEvolutions[0] has kind 2 and a period, m_fileRelease < 8.0 and
-    // the analysis is AC, m_stepAndInit.m_frequency = 1.0 / period.
+    // time evolution.
+    ApplyOldReleaseFrequency();
 
     m_simulation.SetCurrentRelease();
     SetPathName(path);

@@ -1,0 +1,114 @@
+// The document's part of the analysis sections: the time-evolution count block, the motion
+// section with the materials and meshes it refers to, and the checks a save runs first so
+// that what it writes can be read back.
+#include "app/TOLVDoc.h"
+
+#include "common/LineFunctions.h"
+#include "platform/Platform.h"
+
+#include <cstdio>
+
+namespace {
+const char* const kTimeEvolutionCountText = "TIME EVOL.";
+}
+
+// Until the materials are document members, no material is marked and a read mark is dropped.
+std::vector<int> CTOLVDoc::DynamicForceMaterialIds() const { return {}; }
+
+namespace {
+void MarkDynamicForceMaterials(CTOLVDoc&, const std::vector<int>&) {}
+void MarkMotionMaterials(CTOLVDoc&, const MotionModelContext&) {}
+// The model geometry's number of meshes, once the geometry is a document member.
+int NoMeshes(const CTOLVDoc&) { return 1; }
+void SetNoMeshes(CTOLVDoc&, int) {}
+} // namespace
+
+double CTOLVDoc::NetworkTheta() const { return 0.5; }
+
+void CTOLVDoc::SetNetworkTheta(double) {}
+
+void CTOLVDoc::ApplyOldReleaseFrequency() {
+    if (m_timeEvolutions.empty())
+        return;
+    const CTimeEvolution& first = *m_timeEvolutions.front();
+    if (first.m_option == TIME_EVOLUTION_HARMONIC && first.m_period != 0.0 && m_simulation.m_fileRelease < 8.0 &&
+        m_simulation.m_analysisType == analysis::ANALYSIS_AC)
+        m_stepAndInit.m_frequency = 1.0 / first.m_period;
+}
+
+int CTOLVDoc::WriteTimeEvolutionSection(std::FILE* file) {
+    const std::vector<int> forceIds = DynamicForceMaterialIds();
+    std::fprintf(file, "* NO_DATA *\n");
+    std::fprintf(file, "\t%3d\n", static_cast<int>(m_timeEvolutions.size()));
+    for (const auto& te : m_timeEvolutions)
+        te->WriteTimeEvolution(file, m_dynamicTimeEvolution, forceIds);
+    return 1;
+}
+
+int CTOLVDoc::ReadTimeEvolutionSection(std::FILE* file) {
+    int count = 0;
+    {
+        auto line = ReadDataLine(file);
+        int second = 0;
+        if (!line || std::sscanf(line->c_str(), "%d %d", &count, &second) < 1) {
+            platform::MessageBox(std::string("Error reading file: ") + kTimeEvolutionCountText,
+                                 platform::MB_ICONERROR);
+            return 0;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        auto te = std::make_unique<CTimeEvolution>();
+        std::vector<int> forceIds;
+        if (!te->ReadTimeEvolution(file, m_dynamicTimeEvolution, forceIds))
+            return 0;
+        if (te->m_option == TIME_EVOLUTION_DYNAMIC) {
+            m_simulation.m_dynamicMotion = 1;
+            MarkDynamicForceMaterials(*this, forceIds);
+        }
+        m_timeEvolutions.push_back(std::move(te));
+    }
+    return 1;
+}
+
+MotionModelContext CTOLVDoc::MakeMotionContext() const {
+    MotionModelContext context;
+    context.motionType = m_simulation.m_motionType;
+    context.noMeshes = NoMeshes(*this);
+    context.fileRelease = m_simulation.m_fileRelease;
+    // The rigid and deformable volume materials join here once the materials are members.
+    return context;
+}
+
+int CTOLVDoc::WriteMotionSection(std::FILE* file) {
+    if (m_simulation.m_motionType == 0)
+        return 1;
+    return m_motions.WriteMotion(file, MakeMotionContext());
+}
+
+int CTOLVDoc::ReadMotionSection(std::FILE* file) {
+    if (m_simulation.m_motionType == 0)
+        return 1;
+    MotionModelContext context = MakeMotionContext();
+    context.rigidMaterialIds.clear();
+    context.deformMaterialIds.clear();
+    const int ok = m_motions.ReadMotion(file, context);
+    SetNoMeshes(*this, context.noMeshes);
+    MarkMotionMaterials(*this, context);
+    return ok;
+}
+
+std::string CTOLVDoc::CheckAnalysisBeforeSave() const {
+    for (const auto& te : m_timeEvolutions) {
+        std::string reason;
+        if (te->m_option == TIME_EVOLUTION_HANDWRITTEN)
+            reason = CheckHandWrittenLines(te->m_lines);
+        else if (te->m_option == TIME_EVOLUTION_DYNAMIC)
+            reason = m_dynamicTimeEvolution.CheckBeforeSave(DynamicForceMaterialIds());
+        if (!reason.empty())
+            return "Time evolution " + std::to_string(te->m_timeId) + ": " + reason;
+    }
+    std::string reason = m_motions.CheckBeforeSave(m_simulation.m_motionType, NoMeshes(*this));
+    if (reason.empty())
+        reason = m_steadyCurrent.CheckBeforeSave(m_simulation.m_analysisType);
+    return reason;
+}
