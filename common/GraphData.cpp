@@ -117,9 +117,11 @@ int WriteGraphData(const GraphData& graph) {
     return 1;
 }
 
-std::string GraphLayout::BoundsText() const {
+std::string GraphBoundsText(double xMin, double xMax, double yMin, double yMax) {
     return Shortest(xMin) + " " + Shortest(xMax) + " " + Shortest(yMin) + " " + Shortest(yMax);
 }
+
+std::string GraphLayout::BoundsText() const { return GraphBoundsText(xMin, xMax, yMin, yMax); }
 
 GraphLayout ComputeGraphLayout(const GraphData& graph) {
     GraphLayout layout;

@@ -73,5 +73,8 @@ struct GraphLayout {
 
 GraphLayout ComputeGraphLayout(const GraphData& graph);
 
+// "xmin xmax ymin ymax", each number in its shortest exact form and the "C" notation.
+std::string GraphBoundsText(double xMin, double xMax, double yMin, double yMax);
+
 // Colour j of the curve table as 0xRRGGBB; curve j uses entry j mod 12, entry 0 is black.
 unsigned GraphColour(int index);

@@ -1,0 +1,40 @@
+#include "app/gui/MetafileView.h"
+
+#include "app/TOLVDoc.h"
+#include "app/gui/GraphHandOff.h"
+#include "common/gui/DrawGraph.h"
+
+#include <QPainter>
+
+CMetafileView::CMetafileView(CTOLVDoc* doc, QWidget* parent) : QWidget(parent), m_pDoc(doc) {
+    setObjectName(QStringLiteral("CMetafileView"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(10, 10);
+    GraphChanged();
+}
+
+void CMetafileView::GraphChanged() {
+    m_hasPicture = m_pDoc && !m_pDoc->m_graphPicture.empty();
+    m_picture = m_hasPicture ? PictureFromBytes(m_pDoc->m_graphPicture) : QPicture();
+    update();
+}
+
+void CMetafileView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (m_hasPicture)
+        PlayGraphPicture(painter, m_picture, width() - 1, height() - 1);
+}
+
+void CMetafileView::OnCopyGraph() {
+    std::string bounds;
+    const bool hasBounds = m_pDoc && m_pDoc->m_bGraphBoundsValid;
+    if (hasBounds) {
+        // The text in the order the document read it from.
+        const double* b = m_pDoc->m_graphBounds;
+        bounds = GraphBoundsText(b[2], b[1], b[3], b[0]);
+    }
+    const std::vector<std::uint8_t> bytes = m_hasPicture ? m_pDoc->m_graphPicture : PictureBytes(QPicture());
+    PutGraphOnClipboard(bytes, RenderGraphImage(m_picture, width(), height()), hasBounds ? &bounds : nullptr);
+}

@@ -1,0 +1,129 @@
+// The graph view and the hand-off of a graph from a page to the document and the clipboard.
+#include "app/TOLVDoc.h"
+#include "app/gui/GraphHandOff.h"
+#include "app/gui/MetafileView.h"
+#include "common/gui/DrawGraph.h"
+#include "platform/RecordingPlatform.h"
+
+#include <QImage>
+#include <QtTest>
+
+namespace {
+
+struct FakeViews : IDocumentViews {
+    CMetafileView* view = nullptr;
+    int graphViewShown = 0;
+    void ShowGraphView() override { ++graphViewShown; }
+    void GraphChanged() override {
+        if (view)
+            view->GraphChanged();
+    }
+};
+
+GraphData Ramp(double from, double to) {
+    GraphData g;
+    AllocGraphData(g, 6, 2);
+    for (int r = 0; r < 6; ++r)
+        g.rows[size_t(r)] = {r * 1.0, from + (to - from) * r / 5};
+    g.SetColumnName(0, "t [s]");
+    g.SetColumnName(1, "F [N]");
+    return g;
+}
+
+QImage Png(const std::vector<std::uint8_t>& bytes) {
+    return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()), "PNG");
+}
+
+bool DarkNear(const QImage& image, int x, int y) {
+    for (int dx = -1; dx <= 1; ++dx)
+        if (x + dx >= 0 && x + dx < image.width() && qGray(image.pixel(x + dx, y)) < 128)
+            return true;
+    return false;
+}
+
+} // namespace
+
+class GraphViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void handOffReachesDocumentViewAndClipboard();
+    void viewStretchesThePictureAndCopiesWhatItShows();
+};
+
+void GraphViewTest::handOffReachesDocumentViewAndClipboard() {
+    platform::RecordingPlatform rec;
+    rec.clipboard["text/plain"] = {'x'}; // the user's earlier clipboard is replaced, not merged
+    CTOLVDoc doc;
+    FakeViews views;
+    CMetafileView view(&doc);
+    views.view = &view;
+    doc.SetViews(&views);
+
+    QCOMPARE(ShowGraph(Ramp(0.13, 0.87), doc), 1);
+    QCOMPARE(views.graphViewShown, 1);
+    QVERIFY(view.HasPicture());
+    QCOMPARE(doc.m_graphPicture, rec.clipboard.at(kGraphPictureMime));
+    QCOMPARE(PictureBytes(view.Picture()), doc.m_graphPicture);
+    // The bounds text: abscissa 0 to 5 as given, values rounded out to 0.1 .. 0.9.
+    const auto& text = rec.clipboard.at("text/plain");
+    QCOMPARE(std::string(text.begin(), text.end()), std::string("0 5 0.1 0.9"));
+    QCOMPARE(doc.m_bGraphBoundsValid, 1);
+    const QImage png = Png(rec.clipboard.at(kGraphImageMime));
+    QCOMPARE(png.size(), QSize(kGraphImageWidth, kGraphImageHeight));
+    QVERIFY(rec.messages.empty());
+
+    // A graph page without a clipboard still shows its graph, and says why nothing was copied.
+    platform::Services noClipboard = platform::Current();
+    noClipboard.clipboard = nullptr;
+    const platform::Services previous = platform::Install(noClipboard);
+    QCOMPARE(ShowGraph(Ramp(1, 2), doc), 1);
+    platform::Install(previous);
+    QCOMPARE(rec.LastText(), std::string(kClipboardAccessText));
+    QCOMPARE(views.graphViewShown, 2);
+    doc.SetViews(nullptr);
+}
+
+void GraphViewTest::viewStretchesThePictureAndCopiesWhatItShows() {
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    FakeViews views;
+    CMetafileView view(&doc);
+    views.view = &view;
+    doc.SetViews(&views);
+
+    // Without a graph the view is blank.
+    view.resize(400, 300);
+    QImage blank = view.grab().toImage();
+    QCOMPARE(blank.pixel(399, 150), QColor(Qt::white).rgb());
+
+    ShowGraph(Ramp(-3, 7), doc);
+    for (QSize size : {QSize(588, 343), QSize(1000, 420), QSize(300, 500)}) {
+        view.resize(size);
+        const QImage image = view.grab().toImage();
+        QCOMPARE(image.size(), size);
+        // The frame of the drawing meets the view's right and bottom edges at every size.
+        QVERIFY(DarkNear(image, size.width() - 1, size.height() / 2));
+        QVERIFY(DarkNear(image, size.width() / 2, size.height() - 1));
+    }
+
+    QVERIFY(!view.CanCopyGraph()); // not shown
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.CanCopyGraph());
+    rec.clipboard.clear();
+    view.OnCopyGraph();
+    QCOMPARE(rec.clipboard.at(kGraphPictureMime), doc.m_graphPicture);
+    QCOMPARE(Png(rec.clipboard.at(kGraphImageMime)).size(), view.size());
+    const auto& text = rec.clipboard.at("text/plain");
+    QCOMPARE(std::string(text.begin(), text.end()), std::string("0 5 -10 10"));
+
+    // A new graph replaces the old one in the view.
+    const auto before = doc.m_graphPicture;
+    ShowGraph(Ramp(100, 300), doc);
+    QVERIFY(doc.m_graphPicture != before);
+    QCOMPARE(PictureBytes(view.Picture()), doc.m_graphPicture);
+    doc.SetViews(nullptr);
+}
+
+QTEST_MAIN(GraphViewTest)
+#include "GraphViewTest.moc"
