@@ -29,6 +29,10 @@ public:
     virtual void RefreshCommandState() {}
     virtual void ResetView() {}
     virtual void Redraw3DView() {}
+    // After a mesh load or a solver run: fit the view to the mesh, and take the GL state
+    // from the view options again.
+    virtual void FitView() {}
+    virtual void SetupGLState() {}
 
     // Graph view: the document's graph picture changed.
     virtual void GraphChanged() {}

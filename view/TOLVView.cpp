@@ -364,7 +364,7 @@ void CTOLVView::DrawResultVectors() {
 }
 
 void CTOLVView::DrawMeshElements() {
-    if (!Options().m_showElements && !Options().m_showElementLabels)
+    if (!Options().m_showElements)
         return;
     const EnableState s = EnableState::Get();
     m_meshDraw.DrawElements(DrawInput(), s.lighting, s.depth, s.blend, this);

@@ -1,8 +1,9 @@
-// Frame time of the 3D view on a generated mesh of 1,500,000 tetrahedra (its free surface),
-// rotating, against the floor of this renderer: the same triangles drawn from one plain
-// vertex array with no state changes. Prints one line of key=value pairs.
+// Frame time of the 3D view on a generated mesh of 1,500,000 tetrahedra (its free surface)
+// with a contour result, rotating, against the floor of this renderer: the same triangles
+// drawn from one plain vertex array with no state changes. Prints one line of key=value pairs.
 
 #include "mesh/MeshData.h"
+#include "results/PostData.h"
 #include "view/TOLVView.h"
 #include "view/model/ViewOptions.h"
 
@@ -81,50 +82,62 @@ class CBenchView : public CTOLVView {
 public:
     using CTOLVView::CTOLVView;
 
-    double TimeFrames(int count) {
-        makeCurrent();
-        glFinish();
+    // One rotate step and one frame of the view.
+    double Frame() {
         QElapsedTimer t;
         t.start();
-        for (int i = 0; i < count; ++i) {
-            OnRotateY();
-            paintGL();
-            glFinish();
-        }
-        const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6 / count;
-        doneCurrent();
-        return ms;
+        OnRotateY();
+        paintGL();
+        glFinish();
+        return static_cast<double>(t.nsecsElapsed()) / 1e6;
     }
 
     // The same triangles from one plain vertex array: clear, draw, finish.
-    double TimeFloor(int count) {
+    double Floor() {
         const std::vector<float>& positions = MeshDraw().TrianglePositions();
         const GLsizei vertices = static_cast<GLsizei>(positions.size() / 3);
-        makeCurrent();
-        const qreal dpr = devicePixelRatioF();
-        glViewport(0, 0, static_cast<GLint>(width() * dpr), static_cast<GLint>(height() * dpr));
-        glEnable(GL_DEPTH_TEST);
-        glColor3f(0.5f, 0.5f, 0.9f);
-        glClearColor(1.f, 1.f, 1.f, 1.f);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, positions.data());
-        glFinish();
         QElapsedTimer t;
         t.start();
-        for (int i = 0; i < count; ++i) {
-            Rotate(1);
-            glMatrixMode(GL_PROJECTION);
-            glLoadMatrixd(ProjectionMatrix(m_aspect, false).Data());
-            glMatrixMode(GL_MODELVIEW);
-            glLoadMatrixd(ModelMatrix().Data());
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glDrawArrays(GL_TRIANGLES, 0, vertices);
-            glFinish();
-        }
-        const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6 / count;
+        Rotate(1);
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixd(ProjectionMatrix(m_aspect, false).Data());
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixd(ModelMatrix().Data());
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, positions.data());
+        glDrawArrays(GL_TRIANGLES, 0, vertices);
         glDisableClientState(GL_VERTEX_ARRAY);
+        glFinish();
+        return static_cast<double>(t.nsecsElapsed()) / 1e6;
+    }
+
+    // Frames and floors taken in turns, so that a change of the machine's load meets both;
+    // the medians of each.
+    void Measure(int count, double& frameMs, double& floorMs) {
+        makeCurrent();
+        const qreal dpr = devicePixelRatioF();
+        const GLint w = static_cast<GLint>(width() * dpr), h = static_cast<GLint>(height() * dpr);
+        Frame(); // builds the arrays once
+        std::vector<double> frames, floors;
+        for (int i = 0; i < count; ++i) {
+            frames.push_back(Frame());
+            glPushAttrib(GL_ALL_ATTRIB_BITS);
+            glViewport(0, 0, w, h);
+            glEnable(GL_DEPTH_TEST);
+            glDisable(GL_LIGHTING);
+            glDisable(GL_BLEND);
+            glColor3f(0.5f, 0.5f, 0.9f);
+            floors.push_back(Floor());
+            glPopAttrib();
+        }
         doneCurrent();
-        return ms;
+        auto median = [](std::vector<double>& v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        frameMs = median(frames);
+        floorMs = median(floors);
     }
 };
 
@@ -141,12 +154,36 @@ int main(int argc, char** argv) {
     m.PrepareNormals();
     m.ComputeBoundingBox();
 
+    // Results on it: one node value per node (the height), shown as a contour.
+    postProcessor::CPostData post;
+    post.AddStep({"Step 1", 1, 0.0});
+    postProcessor::CPostComponentData height;
+    height.m_location = 0;
+    height.m_code = 1;
+    height.m_stepNumber = 1;
+    height.m_name = "Height";
+    height.m_valueCount = m.m_nodeCount;
+    height.m_values.resize(static_cast<size_t>(m.m_nodeCount) + 1, 0.f);
+    for (int p = 0; p < m.m_nodeCount; ++p) height.m_values[p] = m.m_pNodes[p].m_z;
+    height.m_min = static_cast<float>(m.m_minZ);
+    height.m_max = static_cast<float>(m.m_maxZ);
+    post.m_components.push_back(std::move(height));
+    post.m_componentCount = 1;
+    post.m_contourComponent = 0;
+    post.m_userRange = 0;
+    post.m_visibleMaterialRange = 0;
+
+    // The options a result load leaves on a mesh of more than 1,000,000 elements: faces with
+    // the contour, legend, title and axes; no nodes and no element outlines.
     CViewOptions options;
     options.Reset();
-    options.ResetForNewMesh();
+    options.m_showNodes = 0;
+    options.m_showCoils = 0;
+    options.m_resultStyle = ResultStyleContour;
+    options.m_showEdges = 0;
     int colourMap = 1;
     CBenchView view(nullptr);
-    view.SetScene({&m, nullptr, &options, &colourMap});
+    view.SetScene({&m, &post, &options, &colourMap});
     view.resize(1024, 768);
     view.show();
     QApplication::processEvents();
@@ -157,11 +194,9 @@ int main(int argc, char** argv) {
     }
     view.FitView();
 
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    view.TimeFrames(2); // builds the arrays once
-    const double frame = view.TimeFrames(frames);
-    view.TimeFloor(2);
-    const double floor = view.TimeFloor(frames);
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
+    double frame = 0, floor = 0;
+    view.Measure(frames, frame, floor);
     std::printf("triangles=%d frame_ms=%.2f floor_ms=%.2f ratio=%.2f\n", view.MeshDraw().VisibleTriangleCount(), frame,
                 floor, floor > 0 ? frame / floor : 0.0);
     return 0;

@@ -45,8 +45,8 @@ TEST_F(MeshDrawTest, FacesTakeTheirPropertyColourWithTheTransparency) {
     EXPECT_EQ(draw.VisibleTriangleCount(), 4);
     // First property: 0x8080FF, red 255, green 128, blue 128.
     ExpectColour(draw.FaceColour(0), {255, 128, 128, 128});
-    // Outlines over filled faces take the inverse colour: 0xFFFFFF - 0x8080FF.
-    ASSERT_FALSE(draw.LinePositions().empty());
+    // Outlines: the shared side of the two quads counts once per domain.
+    EXPECT_EQ(draw.LineCount(), 8);
 }
 
 TEST_F(MeshDrawTest, HidingAPropertyRecoloursWithoutRebuildingGeometry) {

@@ -94,13 +94,21 @@ void CMeshDraw::DrawEdges(const CMeshDrawInput& in) {
     if (!in.mesh || !in.options || !m_geometryValid) return;
     const CViewOptions& o = *in.options;
     if (!ResultsLoaded(in.post) && o.m_resultStyle > 0) return;
-    if (m_visibleLineIndex.empty()) return;
-    BeginColourArrays(o);
-    glVertexPointer(3, GL_FLOAT, 0, m_linePos.data());
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, m_lineColour.data());
-    glDrawElements(GL_LINES, static_cast<GLsizei>(m_visibleLineIndex.size()), GL_UNSIGNED_INT,
-                   m_visibleLineIndex.data());
-    EndColourArrays(o);
+    if (m_lineGroups.empty()) return;
+    const mesh::CMeshData& m = *in.mesh;
+    const std::vector<float>& pos = m_drawPos.empty() ? m_nodePos : m_drawPos;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, pos.data());
+    for (const LineGroup& g : m_lineGroups) {
+        if (g.property < 0 || g.property >= static_cast<int>(m.m_properties.size()) ||
+            !m.m_properties[g.property].m_visible || g.index.empty())
+            continue;
+        // Outlines over filled faces in the inverse colour, else in the property colour.
+        if (!g.edgeElements && o.m_showElements) meshDraw::SetInversePropertyColor(m, g.property, o);
+        else meshDraw::SetPropertyColor(m, g.property, o);
+        glDrawElements(GL_LINES, static_cast<GLsizei>(g.index.size()), GL_UNSIGNED_INT, g.index.data());
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 void CMeshDraw::DrawElements(const CMeshDrawInput& in, bool lighting, bool depthTest, bool blend, CGLText* text) {
@@ -110,9 +118,12 @@ void CMeshDraw::DrawElements(const CMeshDrawInput& in, bool lighting, bool depth
     glEnable(GL_NORMALIZE);
     if (o.m_showElements && !m_triNode.empty()) {
         BeginColourArrays(o);
-        glEnableClientState(GL_NORMAL_ARRAY);
+        // The normals matter only to the lighting of Shading.
+        if (o.m_shading) {
+            glEnableClientState(GL_NORMAL_ARRAY);
+            glNormalPointer(GL_FLOAT, 0, m_triNormal.data());
+        }
         glVertexPointer(3, GL_FLOAT, 0, m_triPos.data());
-        glNormalPointer(GL_FLOAT, 0, m_triNormal.data());
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, m_triColour.data());
         if (m_allVisible)
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_triNode.size()));

@@ -80,7 +80,8 @@ public:
     // Colour of the vertex of face i placed at the node position.
     bool FaceNodeColour(int face, int nodePos, Rgba& out) const;
     int VisibleTriangleCount() const;
-    const std::vector<float>& LinePositions() const { return m_linePos; }
+    // Outline segments: each shared side once.
+    int LineCount() const;
     int ArrowCount() const { return m_arrowCount; }
 
     // Ranges of a result (contour or vectors), as the legend labels them.
@@ -130,16 +131,14 @@ private:
     std::vector<std::uint32_t> m_visibleTriIndex; // used when some faces are hidden
     bool m_allVisible = true;
 
-    struct Line {
+    // Outlines as node-position pairs, each segment once per property, grouped by property
+    // so that a group is drawn in one colour straight from the node positions.
+    struct LineGroup {
         int property = 0;
-        bool edgeElement = false;
-        int first = 0; // first of the two vertices
+        bool edgeElements = false; // edge elements: always the property colour
+        std::vector<std::uint32_t> index;
     };
-    std::vector<Line> m_lines;
-    std::vector<int> m_lineNode;
-    std::vector<float> m_linePos;
-    std::vector<Rgba> m_lineColour;
-    std::vector<std::uint32_t> m_visibleLineIndex;
+    std::vector<LineGroup> m_lineGroups;
 
     std::vector<std::uint32_t> m_visibleNodes; // node positions used by visible elements
     bool m_hasElements = false;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -177,9 +178,22 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
     m_triNode.clear();
     m_triPos.clear();
     m_triNormal.clear();
-    m_lines.clear();
-    m_lineNode.clear();
-    m_linePos.clear();
+    m_lineGroups.clear();
+    std::unordered_map<long long, int> groupOf;
+    std::vector<std::unordered_set<std::uint64_t>> seen;
+    auto addSegment = [&](int property, bool edgeElement, int a, int b) {
+        const long long key = static_cast<long long>(property) * 2 + (edgeElement ? 1 : 0);
+        auto [it, added] = groupOf.try_emplace(key, static_cast<int>(m_lineGroups.size()));
+        if (added) {
+            m_lineGroups.push_back({property, edgeElement, {}});
+            seen.emplace_back();
+        }
+        const std::uint64_t edge = (static_cast<std::uint64_t>(std::min(a, b)) << 32) | static_cast<std::uint32_t>(std::max(a, b));
+        if (!seen[it->second].insert(edge).second)
+            return; // the side of a neighbouring face: the same pixels in the same colour
+        m_lineGroups[it->second].index.push_back(static_cast<std::uint32_t>(a));
+        m_lineGroups[it->second].index.push_back(static_cast<std::uint32_t>(b));
+    };
     const int freeCount = std::min<int>(m.m_freeSurfaceCount, static_cast<int>(m.m_pFreeSurfaces.size()));
     const int surfCount = std::min<int>(m.m_surfaceCount, static_cast<int>(m.m_pSurfaces.size()));
     const int edgeCount = std::min<int>(m.m_edgeCount, static_cast<int>(m.m_pEdges.size()));
@@ -220,14 +234,8 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
         f.vertexCount = static_cast<int>(m_triNode.size()) - f.firstVertex;
         m_faces.push_back(f);
         // The outline: one segment per side.
-        for (int k = 0; k < corners; ++k) {
-            Line l;
-            l.property = e.m_propertyIndex;
-            l.first = static_cast<int>(m_lineNode.size());
-            m_lines.push_back(l);
-            addVertex(m_linePos, m_lineNode, CornerNode(e, k));
-            addVertex(m_linePos, m_lineNode, CornerNode(e, (k + 1) % corners));
-        }
+        for (int k = 0; k < corners; ++k)
+            addSegment(e.m_propertyIndex, false, CornerNode(e, k), CornerNode(e, (k + 1) % corners));
     };
     for (int i = 0; i < freeCount; ++i) addFace(0, i, m.m_pFreeSurfaces[i], i);
     for (int j = 0; j < surfCount; ++j) addFace(1, j, m.m_pSurfaces[j], m.m_freeSurfaceCount + j);
@@ -235,13 +243,7 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
         const mesh::CMeshElement& e = m.m_pEdges[i];
         if (e.m_pNodeList.size() < 2 || !validNode(e.m_pNodeList[0]) || !validNode(e.m_pNodeList[1]))
             continue;
-        Line l;
-        l.property = e.m_propertyIndex;
-        l.edgeElement = true;
-        l.first = static_cast<int>(m_lineNode.size());
-        m_lines.push_back(l);
-        addVertex(m_linePos, m_lineNode, e.m_pNodeList[0]);
-        addVertex(m_linePos, m_lineNode, e.m_pNodeList[1]);
+        addSegment(e.m_propertyIndex, true, e.m_pNodeList[0], e.m_pNodeList[1]);
     }
     m_coloursValid = false;
     m_vectorsValid = false;
@@ -284,24 +286,11 @@ void CMeshDraw::BuildVisibility(const CMeshDrawInput& in) {
         m_allVisible = m_allVisible && f.visible;
     }
     m_visibleTriIndex.clear();
-    m_visibleLineIndex.clear();
-    bool allLines = true;
-    for (const Line& l : m_lines) allLines = allLines && visible(l.property);
     if (!m_allVisible) {
         for (const Face& f : m_faces)
             if (f.visible)
                 for (int v = 0; v < f.vertexCount; ++v)
                     m_visibleTriIndex.push_back(static_cast<std::uint32_t>(f.firstVertex + v));
-    }
-    if (!allLines) {
-        for (const Line& l : m_lines)
-            if (visible(l.property)) {
-                m_visibleLineIndex.push_back(static_cast<std::uint32_t>(l.first));
-                m_visibleLineIndex.push_back(static_cast<std::uint32_t>(l.first + 1));
-            }
-    } else {
-        m_visibleLineIndex.resize(m_lineNode.size());
-        for (size_t i = 0; i < m_lineNode.size(); ++i) m_visibleLineIndex[i] = static_cast<std::uint32_t>(i);
     }
     // Nodes of visible elements, each once; every node when the mesh has no elements.
     m_visibleNodes.clear();
@@ -418,13 +407,6 @@ void CMeshDraw::BuildColours(const CMeshDrawInput& in) {
         m_visibleTriIndex.clear();
     }
 
-    // Outlines: the inverse colour over filled faces, the property colour otherwise;
-    // edge elements always in the property colour.
-    m_lineColour.assign(m_lineNode.size(), Rgba{});
-    for (const Line& l : m_lines) {
-        const Rgba c = propertyColour(l.property, !l.edgeElement && o.m_showElements);
-        m_lineColour[l.first] = m_lineColour[l.first + 1] = c;
-    }
 }
 
 void CMeshDraw::BuildVectors(const CMeshDrawInput& in) {
@@ -607,6 +589,12 @@ bool CMeshDraw::FaceNodeColour(int face, int nodePos, Rgba& out) const {
             return true;
         }
     return false;
+}
+
+int CMeshDraw::LineCount() const {
+    size_t n = 0;
+    for (const LineGroup& g : m_lineGroups) n += g.index.size() / 2;
+    return static_cast<int>(n);
 }
 
 int CMeshDraw::VisibleTriangleCount() const {

@@ -94,6 +94,30 @@ private slots:
         QVERIFY2(Near(right, 0, 0, 0), qPrintable(Describe(right)));
     }
 
+    void renderModes() {
+        Scene s;
+        Plain(s.options);
+        auto view = Show(s);
+        QVERIFY(view);
+        // Transparent: half the colour plus half the white background.
+        s.options.m_renderMode = RenderModeTransparent;
+        s.options.m_transparency = 0.5f;
+        QImage image = Frame(*view);
+        QRgb left = image.pixel(At(*view, 0.5, 0.5, 0));
+        QVERIFY2(Near(left, 255, 192, 192), qPrintable(Describe(left)));
+        // Wireframe: the faces' insides show the background.
+        s.options.m_renderMode = RenderModeWireframe;
+        s.options.m_transparency = 1.f;
+        image = Frame(*view);
+        left = image.pixel(At(*view, 0.3, 0.6, 0));
+        QVERIFY2(Near(left, 255, 255, 255), qPrintable(Describe(left)));
+        // Nothing to draw without a ready mesh: only the clear colour.
+        s.options.m_renderMode = RenderModeRender;
+        s.mesh.m_ready = 0;
+        image = Frame(*view);
+        QVERIFY(Near(image.pixel(At(*view, 0.5, 0.5, 0)), 255, 255, 255));
+    }
+
     void fitShowsTheWholeModelAndCommandsMoveIt() {
         Scene s;
         Plain(s.options);
