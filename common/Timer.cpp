@@ -26,8 +26,10 @@ double CTimer::Elapsed() {
 bool CTimer::WaitUntil(float seconds, const std::function<bool()>& stopRequested) {
     const double target = static_cast<double>(seconds) * 1000.0;
     for (;;) {
-        platform::PumpPendingMessages();
-        if (stopRequested && stopRequested())
+        // The user steers the animation while it waits (Stop), so input goes through; a
+        // close request ends the wait.
+        platform::PumpAllMessages();
+        if ((stopRequested && stopRequested()) || platform::QuitRequested())
             return false;
         m_nowClock = NowMs();
         const double left = target - (m_nowClock - m_startClock);

@@ -50,4 +50,11 @@ void PumpPendingMessages() {
         g_services.progress->PumpPendingMessages();
 }
 
+void PumpAllMessages() {
+    if (g_services.progress)
+        g_services.progress->PumpAllMessages();
+}
+
+bool QuitRequested() { return g_services.progress && g_services.progress->QuitRequested(); }
+
 } // namespace platform

@@ -93,6 +93,11 @@ public:
     virtual void PumpPendingMessages() = 0;
     // Share (0-100) of the room right of the text that the bar takes.
     virtual void SetSizePercent(int /*percent*/) {}
+    // For loops the user steers while they run (the result animation's Stop): handles
+    // every pending event, user input included.
+    virtual void PumpAllMessages() { PumpPendingMessages(); }
+    // The user has asked to close the program while a loop pumps: the loop should end.
+    virtual bool QuitRequested() const { return false; }
 };
 
 struct Services {
@@ -115,5 +120,7 @@ IFileDialogs* FileDialogs();
 IClipboard* Clipboard();
 IProgress* Progress();
 void PumpPendingMessages();
+void PumpAllMessages();
+bool QuitRequested();
 
 } // namespace platform

@@ -172,6 +172,7 @@ CMainFrame::CMainFrame(CTOLVDoc* doc, QWidget* parent) : QMainWindow(parent), m_
             return;
         m_heldClose.stop();
         m_closeHeld = false;
+        m_pProgress->SetQuitRequested(false);
         close();
     });
 }
@@ -614,9 +615,11 @@ void CMainFrame::CyclePane(int direction) {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (m_pProgress->InLongOperation()) {
-        // A read is under way on this thread: close once it has ended.
+        // A read or a loop is under way on this thread: close once it has ended. A loop
+        // that the user steers (the animation) sees the request and ends.
         event->ignore();
         m_closeHeld = true;
+        m_pProgress->SetQuitRequested(true);
         m_heldClose.start();
         return;
     }

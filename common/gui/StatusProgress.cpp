@@ -88,6 +88,12 @@ void CStatusProgress::PumpPendingMessages() {
     --m_pumpDepth;
 }
 
+void CStatusProgress::PumpAllMessages() {
+    ++m_pumpDepth;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    --m_pumpDepth;
+}
+
 void CStatusProgress::SetSizePercent(int percent) {
     m_sizePercent = std::clamp(percent, 0, 100);
     Layout();

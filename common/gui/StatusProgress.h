@@ -26,6 +26,9 @@ public:
     void End() override;
     void PumpPendingMessages() override;
     void SetSizePercent(int percent) override;
+    void PumpAllMessages() override;
+    bool QuitRequested() const override { return m_quitRequested; }
+    void SetQuitRequested(bool on) { m_quitRequested = on; }
 
     // A read is under way: a bar is shown or the pump is running.
     bool InLongOperation() const { return m_active > 0 || m_pumpDepth > 0; }
@@ -46,4 +49,5 @@ private:
     int m_active = 0;
     int m_pumpDepth = 0;
     int m_sizePercent = 40;
+    bool m_quitRequested = false;
 };

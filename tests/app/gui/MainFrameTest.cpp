@@ -7,6 +7,7 @@
 #include "app/gui/TOLVApp.h"
 #include "common/ProgressBar.h"
 #include "common/SplitterLayout.h"
+#include "common/Timer.h"
 #include "common/gui/SplitterWnd.h"
 #include "common/gui/StatusProgress.h"
 #include "platform/RecordingPlatform.h"
@@ -391,6 +392,20 @@ private slots:
         QVERIFY(!f->Progress().Bar()->isVisible());
         QTRY_VERIFY(!f->isVisible());
         QVERIFY(!f->IsCloseHeld());
+    }
+
+    void closeDuringAnAnimationEndsItsWait() {
+        Started s = Start();
+        QVERIFY(s.frame);
+        QMetaObject::invokeMethod(s.frame, "close", Qt::QueuedConnection);
+        CTimer timer;
+        timer.Start();
+        // The loop's wait sees the close and ends long before its 30 seconds.
+        QVERIFY(!timer.WaitUntil(30.0f));
+        QVERIFY(timer.Elapsed() < 10.0);
+        QVERIFY(s.frame->isVisible());
+        QTRY_VERIFY(!s.frame->isVisible());
+        QVERIFY(!platform::QuitRequested());
     }
 
     void projectFileThatCannotBeOpenedGivesANewDocument() {
