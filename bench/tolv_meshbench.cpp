@@ -44,8 +44,13 @@ public:
             std::fprintf(stderr, "%8.3f %s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), text.c_str());
     }
     void Begin(const std::string& text) override { Note(text); }
-    void SetPos(int percent, const std::string& text) override { if (percent < 0) Note(text); }
-    void End() override { Note("end"); }
+    void SetPos(int, const std::string& text) override {
+        if (text.find("complete") == std::string::npos && text != m_last)
+            Note(text);
+        m_last = text;
+    }
+    void End() override {}
+    std::string m_last;
     void PumpPendingMessages() override {}
 };
 

@@ -99,11 +99,12 @@ public:
     void FreeNodeList();
 
     int m_type = 0;
-    // Node ids as read; node positions once the load has fixed them.
-    CNodeList m_pNodeList;
     int m_propertyIndex = 1;
     int m_propertyId = 0;
     int m_elementId = 0;
+    // Node ids as read; node positions once the load has fixed them. Last, so that the four
+    // ints pack into 16 bytes and a tetrahedron takes 40.
+    CNodeList m_pNodeList;
 };
 
 // A face or edge as met by the first element, with the element that met it second.

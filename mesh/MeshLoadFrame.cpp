@@ -36,6 +36,7 @@ int CMeshLoadFrame::Load(mesh::CMeshData& target, bool append, const std::functi
         }
         work.m_ready = 0;
         m_work = &work;
+        mesh::CMeshStatus status("Load mesh data ...");
         int ok = passes();
         m_work = nullptr;
         if (!ok)
@@ -86,7 +87,6 @@ void CMeshLoadFrame::BeginBrowse() {
     }
     m_browseMaxNodeId = m.m_maxNodeId;
     m_browseMaxElementId = m.m_maxElementId;
-    mesh::ShowStatus("Load mesh data ...");
 }
 
 void CMeshLoadFrame::CountNode(long long id) {

@@ -1,34 +1,30 @@
 #include "mesh/MeshProgress.h"
 
-#include "platform/Platform.h"
-
 #include <algorithm>
 #include <cstdio>
 
 namespace mesh {
 
+namespace {
+CMeshStatus* g_status = nullptr; // UI thread only, like every load
+} // namespace
+
+CMeshStatus::CMeshStatus(const std::string& text) : m_bar(text, 40, 100, true, 0), m_outer(g_status) {
+    g_status = this;
+    PumpPendingMessages();
+}
+
+CMeshStatus::~CMeshStatus() { g_status = m_outer; }
+
 void ShowStatus(const std::string& text) {
-    if (platform::IProgress* p = platform::Progress()) {
-        p->SetPos(-1, text);
-        p->PumpPendingMessages();
-    }
-}
-
-CMeshProgress::CMeshProgress(const std::string& text) {
-    if (platform::IProgress* p = platform::Progress()) {
-        p->Begin(text);
-        m_active = true;
-    }
-}
-
-CMeshProgress::~CMeshProgress() {
-    if (m_active)
-        if (platform::IProgress* p = platform::Progress())
-            p->End();
+    if (!g_status)
+        return;
+    g_status->m_bar.SetText(text);
+    PumpPendingMessages();
 }
 
 void CMeshProgress::Step(long long done, long long total, const char* format, int updates, long long minTotal) {
-    if (!m_active || total <= 0 || total < minTotal)
+    if (!m_bar.IsCreated() || total <= 0 || total < minTotal)
         return;
     const long long every = std::max(1LL, total / std::max(1, updates));
     if (done % every != 0)
@@ -40,12 +36,14 @@ void CMeshProgress::Step(long long done, long long total, const char* format, in
 }
 
 void CMeshProgress::Show(int percent, const std::string& text) {
-    if (platform::IProgress* p = platform::Progress()) {
-        p->SetPos(percent, text);
-        p->PumpPendingMessages();
-    }
+    m_bar.SetText(text);
+    m_bar.SetPos(percent);
+    PumpPendingMessages();
 }
 
-void CMeshProgress::SetText(const std::string& text) { Show(-1, text); }
+void CMeshProgress::SetText(const std::string& text) {
+    m_bar.SetText(text);
+    PumpPendingMessages();
+}
 
 } // namespace mesh

@@ -1,30 +1,45 @@
 #pragma once
-// Status texts and the progress bar of the long mesh operations. Each update also pumps
-// pending window events so the window stays painted; updates are limited to about 100 per
-// loop.
+// Status texts and progress bars of the long mesh operations, on the status-bar progress.
+// Each update also lets pending window events through so the window stays painted; updates
+// are limited to about 100 per loop.
+
+#include "common/ProgressBar.h"
 
 #include <string>
 
 namespace mesh {
 
-// One line of status text without a bar position.
+// The status line of a whole load: shown while the object lives; ShowStatus re-texts it.
+class CMeshStatus {
+public:
+    explicit CMeshStatus(const std::string& text);
+    ~CMeshStatus();
+    CMeshStatus(const CMeshStatus&) = delete;
+    CMeshStatus& operator=(const CMeshStatus&) = delete;
+
+private:
+    CProgressBar m_bar;
+    CMeshStatus* m_outer;
+    friend void ShowStatus(const std::string& text);
+};
+
+// One line of status text in the innermost CMeshStatus; nothing without one.
 void ShowStatus(const std::string& text);
 
 class CMeshProgress {
 public:
-    explicit CMeshProgress(const std::string& text);
-    ~CMeshProgress();
+    explicit CMeshProgress(const std::string& text) : m_bar(text, 40, 100, true, 0) {}
     CMeshProgress(const CMeshProgress&) = delete;
     CMeshProgress& operator=(const CMeshProgress&) = delete;
 
     // Shows `format` (one integer conversion, the percentage) when done is a multiple of
-    // max(1, total / updates); `minTotal` suppresses updates for loops shorter than it.
+    // max(1, total / updates); loops shorter than `minTotal` show nothing.
     void Step(long long done, long long total, const char* format, int updates = 100, long long minTotal = 0);
     void Show(int percent, const std::string& text);
     void SetText(const std::string& text);
 
 private:
-    bool m_active = false;
+    CProgressBar m_bar;
 };
 
 } // namespace mesh

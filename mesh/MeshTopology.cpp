@@ -1,7 +1,7 @@
 // Free surfaces, free edges, face incidence, normals and the coincident-node check.
 //
-// Faces and edges are matched through a hash table keyed on their sorted corner nodes, so
-// extraction costs O(faces). The faces come out in the order they were first met, each owned
+// Faces and edges are matched on their sorted corner nodes (faces in buckets of their smallest
+// node, edges in a hash table), so extraction costs O(faces). The faces come out in the order they were first met, each owned
 // by the first element that met it; a face between two properties is kept twice, the second
 // copy reversed and owned by the other element.
 
@@ -149,44 +149,89 @@ int CMeshData::ExtractFreeSurfaces() {
     m_workFaceCount = 0;
 
     const std::size_t volumes = m_pVolumes.size();
-    std::size_t faceTotal = 0;
-    for (const CMeshElement& e : m_pVolumes)
-        faceTotal += static_cast<std::size_t>(VolumeFaceCount(e.m_type));
-    if (volumes >= (std::size_t(1) << 28)) {
+    const std::size_t nodeCount = m_pNodes.size();
+    if (volumes >= (std::size_t(1) << 29)) {
         ShowOk("Surface extraction : Work surfaces alloc error");
         return 0;
     }
-
-    // Work face w: owner = volume position * 8 + face number; mate = volume position of the
-    // element that met it second, -1 while none.
-    CMeshArray<std::uint32_t> owner;
-    CMeshArray<int> mate;
+    // The faces are bucketed by their smallest corner node; inside a bucket, faces with the
+    // same corners lie next to each other once sorted. Every pass but the bucketing itself
+    // walks memory in order.
+    auto faceKey = [&](std::size_t k, int f, Key& key) {
+        int nodes[4];
+        const int code = GetVolumeFace(static_cast<int>(k), f, nodes);
+        if (code < 0)
+            return false;
+        key = SortedKey(nodes, code == ME_TRIA3 ? 3 : 4);
+        const int last = code == ME_TRIA3 ? key.n[2] : key.n[3];
+        return key.n[0] >= 0 && static_cast<std::size_t>(last) < nodeCount;
+    };
+    struct Record {
+        int k1, k2, k3;
+        std::uint32_t owner; // volume position * 8 + face number
+        int propertyIndex;
+    };
+    struct Emitted {
+        std::uint32_t owner;
+        int mate; // volume position of the other side, -1 for none
+    };
+    std::vector<Emitted> emitted;
+    long long workFaces = 0;
     try {
-        CMatchTable table(faceTotal);
-        owner.reserve(faceTotal / 2 + faceTotal / 8 + 16);
-        mate.reserve(owner.capacity());
-        auto keyOf = [&](std::uint32_t w) {
-            int nodes[4];
-            const int code = GetVolumeFace(static_cast<int>(owner[w] >> 3), static_cast<int>(owner[w] & 7), nodes);
-            return SortedKey(nodes, code == ME_TRIA3 ? 3 : 4);
-        };
+        CMeshArray<std::uint32_t> start(nodeCount + 1, 0);
         for (std::size_t k = 0; k < volumes; ++k) {
-            progress.Step(static_cast<long long>(k), static_cast<long long>(volumes),
-                          "Extract free surfaces: %3d%% complete");
             const int faces = VolumeFaceCount(m_pVolumes[k].m_type);
             for (int f = 0; f < faces; ++f) {
-                int nodes[4];
-                const int code = GetVolumeFace(static_cast<int>(k), f, nodes);
-                if (code < 0)
-                    continue;
-                const Key key = SortedKey(nodes, code == ME_TRIA3 ? 3 : 4);
-                const long long u = table.FindOrInsert(key, static_cast<std::uint32_t>(owner.size()), keyOf);
-                if (u < 0) {
-                    owner.push_back(static_cast<std::uint32_t>(k << 3) | static_cast<std::uint32_t>(f));
-                    mate.push_back(-1);
-                } else {
-                    mate[static_cast<std::size_t>(u)] = static_cast<int>(k);
+                Key key;
+                if (faceKey(k, f, key))
+                    ++start[static_cast<std::size_t>(key.n[0]) + 1];
+            }
+        }
+        for (std::size_t i = 0; i < nodeCount; ++i)
+            start[i + 1] += start[i];
+        CMeshArray<Record> records(start[nodeCount]);
+        {
+            CMeshArray<std::uint32_t> cursor(start.begin(), start.end() - 1);
+            for (std::size_t k = 0; k < volumes; ++k) {
+                progress.Step(static_cast<long long>(k), static_cast<long long>(volumes),
+                              "Extract free surfaces: %3d%% complete");
+                const CMeshElement& e = m_pVolumes[k];
+                const int faces = VolumeFaceCount(e.m_type);
+                for (int f = 0; f < faces; ++f) {
+                    Key key;
+                    if (faceKey(k, f, key))
+                        records[cursor[static_cast<std::size_t>(key.n[0])]++] = {
+                            key.n[1], key.n[2], key.n[3], static_cast<std::uint32_t>(k << 3) | static_cast<std::uint32_t>(f),
+                            e.m_propertyIndex};
                 }
+            }
+        }
+        auto less = [](const Record& a, const Record& b) {
+            if (a.k1 != b.k1)
+                return a.k1 < b.k1;
+            if (a.k2 != b.k2)
+                return a.k2 < b.k2;
+            if (a.k3 != b.k3)
+                return a.k3 < b.k3;
+            return a.owner < b.owner;
+        };
+        auto same = [](const Record& a, const Record& b) { return a.k1 == b.k1 && a.k2 == b.k2 && a.k3 == b.k3; };
+        for (std::size_t a = 0; a < nodeCount; ++a) {
+            Record* begin = records.data() + start[a];
+            Record* end = records.data() + start[a + 1];
+            if (end - begin > 1)
+                std::sort(begin, end, less);
+            // a group of equal corners: the first met owns the face, the last met is its other side
+            for (Record* g = begin; g < end;) {
+                Record* h = g + 1;
+                while (h < end && same(*g, *h))
+                    ++h;
+                ++workFaces;
+                if (h - g == 1)
+                    emitted.push_back({g->owner, -1});
+                else if ((h - 1)->propertyIndex != g->propertyIndex)
+                    emitted.push_back({g->owner, static_cast<int>((h - 1)->owner >> 3)});
+                g = h;
             }
         }
     } catch (const std::bad_alloc&) {
@@ -194,17 +239,13 @@ int CMeshData::ExtractFreeSurfaces() {
         return 0;
     }
     progress.SetText("Extract free surfaces completed");
-    m_workFaceCount = static_cast<int>(owner.size());
+    m_workFaceCount = static_cast<int>(workFaces);
 
     progress.SetText("Preparing to build free surface list...");
+    std::sort(emitted.begin(), emitted.end(), [](const Emitted& a, const Emitted& b) { return a.owner < b.owner; });
     std::size_t needed = 0;
-    for (std::size_t w = 0; w < owner.size(); ++w) {
-        if (mate[w] < 0)
-            needed += 1;
-        else if (m_pVolumes[static_cast<std::size_t>(mate[w])].m_propertyIndex !=
-                 m_pVolumes[owner[w] >> 3].m_propertyIndex)
-            needed += 2;
-    }
+    for (const Emitted& x : emitted)
+        needed += x.mate < 0 ? 1 : 2;
     CMeshArray<CMeshElement> surfaces;
     try {
         surfaces.resize(needed);
@@ -221,16 +262,15 @@ int CMeshData::ExtractFreeSurfaces() {
         }
     };
     std::size_t c = 0;
-    const std::size_t works = owner.size();
-    for (std::size_t w = 0; w < works; ++w) {
-        progress.Step(static_cast<long long>(w), static_cast<long long>(works),
+    const std::size_t count = emitted.size();
+    for (std::size_t w = 0; w < count; ++w) {
+        progress.Step(static_cast<long long>(w), static_cast<long long>(count),
                       "Building free surface list: %3d%% complete");
-        const CMeshElement& first = m_pVolumes[owner[w] >> 3];
-        const CMeshElement* second = mate[w] < 0 ? nullptr : &m_pVolumes[static_cast<std::size_t>(mate[w])];
-        if (second && second->m_propertyIndex == first.m_propertyIndex)
-            continue;
+        const Emitted& x = emitted[w];
+        const CMeshElement& first = m_pVolumes[x.owner >> 3];
+        const CMeshElement* second = x.mate < 0 ? nullptr : &m_pVolumes[static_cast<std::size_t>(x.mate)];
         int nodes[4];
-        const int code = GetVolumeFace(static_cast<int>(owner[w] >> 3), static_cast<int>(owner[w] & 7), nodes);
+        const int code = GetVolumeFace(static_cast<int>(x.owner >> 3), static_cast<int>(x.owner & 7), nodes);
         const int n = code == ME_TRIA3 ? 3 : 4;
         CMeshElement& s = surfaces[c];
         s.m_type = code;
@@ -255,8 +295,6 @@ int CMeshData::ExtractFreeSurfaces() {
     }
 
     progress.SetText("Cleaning up after build of free surface list");
-    CMeshArray<std::uint32_t>().swap(owner);
-    CMeshArray<int>().swap(mate);
     CMeshArray<CMeshElement>().swap(m_pVolumes);
     m_pFreeSurfaces = std::move(surfaces);
     m_freeSurfaceCount = static_cast<int>(c);
