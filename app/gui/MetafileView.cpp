@@ -1,18 +1,26 @@
 #include "app/gui/MetafileView.h"
 
+#include "app/CommandIds.h"
 #include "app/TOLVDoc.h"
+#include "app/gui/MainFrame.h"
 #include "app/gui/GraphHandOff.h"
 #include "common/gui/DrawGraph.h"
 
 #include <QPainter>
 
-CMetafileView::CMetafileView(CTOLVDoc* doc, QWidget* parent) : QWidget(parent), m_pDoc(doc) {
+CMetafileView::CMetafileView(CTOLVDoc* doc, CMainFrame* frame, QWidget* parent)
+    : QWidget(parent), m_pDoc(doc), m_pFrame(frame) {
     setObjectName(QStringLiteral("CMetafileView"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(10, 10);
+    OnCommand(ID_COPY_GRAPH_METAFILE, [this] { OnCopyGraph(); });
+    // Only the state is decided here: repainting belongs to the paint events.
+    OnUpdateCommand(ID_COPY_GRAPH_METAFILE, [this](CCmdUI& ui) { ui.Enable(CanCopyGraph()); });
     GraphChanged();
 }
+
+bool CMetafileView::CanCopyGraph() const { return m_pFrame ? m_pFrame->IsGraphViewShown() : isVisible(); }
 
 void CMetafileView::GraphChanged() {
     m_hasPicture = m_pDoc && !m_pDoc->m_graphPicture.empty();

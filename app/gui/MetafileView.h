@@ -2,23 +2,28 @@
 // The graph view: fills the right-hand pane with the document's graph picture, stretched to
 // the view's size, and copies what it shows to the clipboard.
 
+#include "app/CommandTarget.h"
+#include "app/gui/ViewRoles.h"
+
 #include <QPicture>
 #include <QWidget>
 
+class CMainFrame;
 class CTOLVDoc;
 
-class CMetafileView : public QWidget {
+class CMetafileView : public QWidget, public CCommandTarget, public IGraphViewRole {
     Q_OBJECT
 public:
-    explicit CMetafileView(CTOLVDoc* doc, QWidget* parent = nullptr);
+    // With a frame, the copy command is enabled while the frame shows the graph view.
+    explicit CMetafileView(CTOLVDoc* doc, CMainFrame* frame = nullptr, QWidget* parent = nullptr);
 
     // The document's graph picture changed: take it again and repaint.
-    void GraphChanged();
+    void GraphChanged() override;
     // View > Copy graph as metafile: the picture, an image of the view's client area and
     // the axis bounds go to the clipboard.
     void OnCopyGraph();
     // The copy applies while the graph view is the one shown in its pane.
-    bool CanCopyGraph() const { return isVisible(); }
+    bool CanCopyGraph() const;
 
     const QPicture& Picture() const { return m_picture; }
     bool HasPicture() const { return m_hasPicture; }
@@ -28,6 +33,7 @@ protected:
 
 private:
     CTOLVDoc* m_pDoc;
+    CMainFrame* m_pFrame;
     QPicture m_picture;
     bool m_hasPicture = false;
 };

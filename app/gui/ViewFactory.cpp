@@ -1,5 +1,7 @@
 #include "app/gui/ViewFactory.h"
 
+#include "app/gui/MetafileView.h"
+
 CPlaceholderView::CPlaceholderView(const QString& name, QWidget* parent) : QFrame(parent) {
     setObjectName(name);
     setFrameShape(QFrame::StyledPanel);
@@ -15,7 +17,7 @@ QWidget* CreatePanelView(CMainFrame*, CTOLVDoc*) { return new CPlaceholderView("
 
 QWidget* CreateSecondPanelView(CMainFrame*, CTOLVDoc*) { return new CPlaceholderView("CSecondPanelView"); }
 
-QWidget* CreateMetafileView(CMainFrame*, CTOLVDoc*) { return new CPlaceholderView("CMetafileView"); }
+QWidget* CreateMetafileView(CMainFrame* frame, CTOLVDoc* doc) { return new CMetafileView(doc, frame); }
 
 QWidget* CreateTOLVView(CMainFrame*, CTOLVDoc*) { return new CPlaceholderView("CTOLVView"); }
 

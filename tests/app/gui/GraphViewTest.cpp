@@ -1,5 +1,8 @@
 // The graph view and the hand-off of a graph from a page to the document and the clipboard.
+#include "app/CommandIds.h"
 #include "app/TOLVDoc.h"
+#include "app/gui/MainFrame.h"
+#include "app/gui/TOLVApp.h"
 #include "app/gui/GraphHandOff.h"
 #include "app/gui/MetafileView.h"
 #include "common/gui/DrawGraph.h"
@@ -7,6 +10,8 @@
 
 #include <QImage>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -48,6 +53,7 @@ class GraphViewTest : public QObject {
 private slots:
     void handOffReachesDocumentViewAndClipboard();
     void viewStretchesThePictureAndCopiesWhatItShows();
+    void copyCommandInTheMainWindow();
 };
 
 void GraphViewTest::handOffReachesDocumentViewAndClipboard() {
@@ -123,6 +129,41 @@ void GraphViewTest::viewStretchesThePictureAndCopiesWhatItShows() {
     QVERIFY(doc.m_graphPicture != before);
     QCOMPARE(PictureBytes(view.Picture()), doc.m_graphPicture);
     doc.SetViews(nullptr);
+}
+
+void GraphViewTest::copyCommandInTheMainWindow() {
+    platform::RecordingPlatform rec;
+    auto app = std::make_unique<CTOLVApp>(false);
+    QVERIFY(app->InitInstance({}));
+    CMainFrame* frame = app->MainFrame();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    auto* view = qobject_cast<CMetafileView*>(frame->MetafileView());
+    QVERIFY(view);
+
+    // A graph page's hand-off switches the right-hand pane to the graph view.
+    QCOMPARE(ShowGraph(Ramp(1, 2), *app->Doc()), 1);
+    QVERIFY(frame->IsGraphViewShown());
+    QVERIFY(view->isVisible());
+    QVERIFY(view->HasPicture());
+
+    // The copy command belongs to the graph view: it runs only while that view is active.
+    rec.clipboard.clear();
+    frame->SetActiveView(frame->CommandTreeView());
+    QVERIFY(!frame->ExecuteCommand(ID_COPY_GRAPH_METAFILE));
+    QVERIFY(rec.clipboard.empty());
+    QTest::mouseClick(view, Qt::LeftButton);
+    QCOMPARE(frame->GetActiveView(), static_cast<QWidget*>(view));
+    frame->UpdateCommandUI();
+    QVERIFY(frame->ActionsFor(ID_COPY_GRAPH_METAFILE).front()->isEnabled());
+    QVERIFY(frame->ExecuteCommand(ID_COPY_GRAPH_METAFILE));
+    QCOMPARE(rec.clipboard.at(kGraphPictureMime), app->Doc()->m_graphPicture);
+    QCOMPARE(Png(rec.clipboard.at(kGraphImageMime)).size(), view->size());
+
+    // Back to the 3D view: the graph view's state says the copy no longer applies.
+    frame->Show3DView();
+    CCmdUI ui(ID_COPY_GRAPH_METAFILE);
+    QVERIFY(view->RunUpdate(ui));
+    QVERIFY(!ui.m_bEnabled);
 }
 
 QTEST_MAIN(GraphViewTest)
