@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -145,6 +146,13 @@ void FillAnalysis(CTOLVDoc& doc) {
 TEST(DocumentAnalysis, WholeAnalysisModelSavesAndOpensUnchanged) {
     platform::RecordingPlatform rec;
     ScratchFolder folder;
+    // The user's locale may write decimal commas; the file never does.
+    struct LocaleGuard {
+        std::string saved = std::setlocale(LC_ALL, nullptr);
+        ~LocaleGuard() { std::setlocale(LC_ALL, saved.c_str()); }
+    } guard;
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        std::setlocale(LC_ALL, "de_DE.utf8");
     CTOLVDoc doc;
     doc.OnNewDocument();
     FillAnalysis(doc);
@@ -152,6 +160,8 @@ TEST(DocumentAnalysis, WholeAnalysisModelSavesAndOpensUnchanged) {
     const fs::path first = folder.path / "model.vdr";
     ASSERT_TRUE(doc.WriteInputFile(first.string()));
     const std::string text = ReadAll(first);
+    EXPECT_NE(text.find("\n     1e-06       1.02            10          10         0          0.5        0.5       0.75\n"),
+              std::string::npos);
 
     CTOLVDoc read;
     ASSERT_TRUE(read.OnOpenDocument(first.string())) << rec.LastText();
