@@ -20,6 +20,10 @@ CTOLVDoc::CTOLVDoc() {
     m_bBusy.Clear();
     // The owned mesh and result containers are created here.
     m_pMesh = std::make_unique<mesh::CMeshData>();
+    m_pPostData = std::make_unique<postProcessor::CPostData>();
+    m_pPostOutputData = std::make_unique<postProcessor::CPostOutputData>();
+    m_pPostMotionData = std::make_unique<postProcessor::CPostMotionData>();
+    m_pConvergence = std::make_unique<postProcessor::CConvergenceData>();
 
     OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
 }
@@ -58,6 +62,10 @@ bool CTOLVDoc::OpenDocumentFile(const std::string& path) {
 void CTOLVDoc::ResetModelObjects() {
     // Mesh, post data and view options first.
     m_pMesh->ResetMesh();
+    // The post data's view of the mesh goes with the mesh's tables. The output, motion and
+    // convergence data stay: the commands that fill them clear them first.
+    m_pPostData->Clear();
+    m_pPostData->ResetMesh();
     m_viewOptions.Reset();
 
     // Then back to the defaults, in this order: simulation, calculation options, ICCG,
@@ -69,6 +77,7 @@ void CTOLVDoc::ResetModelObjects() {
     m_iccg.Reset();
     m_nonlinear.Reset();
     m_stepAndInit.Reset();
+    m_postOutput.SetDefaults();
     m_steadyCurrent.Reset();
     m_potentialIds.clear();
     m_coords.assign(1, CCoord());

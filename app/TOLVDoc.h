@@ -16,6 +16,9 @@
 #include "app/DocumentViews.h"
 #include "common/Coord.h"
 #include "mesh/MeshData.h"
+#include "results/PostData.h"
+#include "results/PostOutput.h"
+#include "results/PostOutputData.h"
 #include "view/model/ViewOptions.h"
 
 #include <cstdint>
@@ -125,7 +128,7 @@ public:
     analysis::CAnalysisICCG m_iccg;
     analysis::CAnalysisNonlinear m_nonlinear;
     analysis::CAnalysisStepAndInit m_stepAndInit;
-    //   m_postOutput
+    postProcessor::CPostOutput m_postOutput;
     //   m_geometry, m_boundary
     analysis::CAnalysisSteadyCurrent m_steadyCurrent;
     //   m_materials, m_fieldSources, m_circuit, m_network
@@ -139,6 +142,10 @@ public:
     //   m_points, m_lines, m_surfaces
     //   m_pMesh, m_pPostData, m_pPostOutputData, m_pPostMotionData, m_pConvergence (owned)
     std::unique_ptr<mesh::CMeshData> m_pMesh;
+    std::unique_ptr<postProcessor::CPostData> m_pPostData;
+    std::unique_ptr<postProcessor::CPostOutputData> m_pPostOutputData;
+    std::unique_ptr<postProcessor::CPostMotionData> m_pPostMotionData;
+    std::unique_ptr<postProcessor::CConvergenceData> m_pConvergence;
 
     int m_bInitTree = 1; // 1 until the command tree's first build
     int m_nRunKind = 0;  // 0 solver run, 1 about-solver run

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <string>
 
-#include "common/FreeFormat.h"
+#include "mesh/NUBRAMeshReader.h"
 #include "results/PostData.h"
 
 namespace parsers {
 
-class CNUBRAPostReader : public CFreeFormat {
+class CNUBRAPostReader : public CNUBRAReader {
 public:
     // Reads the whole file into data (whose mesh view the caller has set). 1 on success;
     // 0 after a message, with data as it was before the call. The caller owns the file.

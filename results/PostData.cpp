@@ -200,18 +200,23 @@ void CPostData::Clear() {
     m_mesh.m_maxNodeId = -1;
 }
 
-void CPostData::SetMesh(const CPostMeshView& view) {
+void CPostData::SetMesh(const CPostMeshView& view, std::shared_ptr<const IPostMeshProperties> keep) {
     assert(view.m_maxNodeId < 0 || view.m_nodePositions.size() >= static_cast<std::size_t>(view.m_maxNodeId));
     assert(view.m_maxElementId < 0 ||
            view.m_elementPositions.size() >= static_cast<std::size_t>(view.m_maxElementId));
     m_mesh = view;
+    m_meshProperties = std::move(keep);
 }
 
-void CPostData::ResetMesh() { m_mesh = CPostMeshView(); }
+void CPostData::ResetMesh() {
+    m_mesh = CPostMeshView();
+    m_meshProperties.reset();
+}
 
 CPostData CPostData::MakeStaging() const {
     CPostData staging;
     staging.m_mesh = m_mesh;
+    staging.m_meshProperties = m_meshProperties;
     staging.m_femapVersion = m_femapVersion;
     return staging;
 }

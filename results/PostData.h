@@ -4,6 +4,7 @@
 // that the render page writes and the 3D view reads.
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -100,8 +101,9 @@ public:
     // and the FEMAP version.
     void Clear();
 
-    // The mesh view that ids are placed by; see CPostMeshView.
-    void SetMesh(const CPostMeshView& view);
+    // The mesh view that ids are placed by; see CPostMeshView. `keep` holds the view's
+    // property adapter alive while the view is set.
+    void SetMesh(const CPostMeshView& view, std::shared_ptr<const IPostMeshProperties> keep = {});
     void ResetMesh();
     const CPostMeshView& Mesh() const { return m_mesh; }
 
@@ -145,6 +147,7 @@ private:
     int Position(int id, int location) const;
 
     CPostMeshView m_mesh;
+    std::shared_ptr<const IPostMeshProperties> m_meshProperties;
 };
 
 } // namespace postProcessor
