@@ -60,7 +60,9 @@ bool CTOLVDoc::WriteInputSections(std::FILE* file)
     m_calcOptions.WriteIntegrationPoints(file);                              //  5 integration points
     m_stepAndInit.WriteStepAndInit(file, m_simulation.m_analysisType);       //  6 steps and initial conditions
     //  7 input mesh file                m_geometry.WriteInputMeshFile(file)
-    //  8 output request                 m_postOutput.WriteSection(file, this)
+    // 8 output request: the materials' and coils' selections join as postProcessor::
+    // MaterialFlagsOf(m_materials) and the coil flags once those lists are members here.
+    ok = m_postOutput.WriteSection(file, {}, {}) && ok;
     //  9 geometry                       m_geometry.WriteGeometry(file)
     ok = WriteCoordinateSection(file) && ok; // 10 coordinate systems
     // 11 far boundary, cyclic symmetry  m_boundary.WriteBoundary(file, this)
@@ -93,7 +95,8 @@ bool CTOLVDoc::ReadInputSections(std::FILE* file)
     if (!m_stepAndInit.ReadStepAndInit(file, m_simulation.m_analysisType)) //  6 steps and initial conditions
         return false;
     //  7 input mesh file                m_geometry.ReadInputMeshFile(file)
-    //  8 output request                 m_postOutput.ReadSection(file, this)
+    if (!m_postOutput.ReadSection(file)) //  8 output request; its lists wait for 14 and 15
+        return false;
     //  9 geometry                       m_geometry.ReadGeometry(file)
     if (!ReadCoordinateSection(file)) // 10 coordinate systems
         return false;
@@ -101,8 +104,10 @@ bool CTOLVDoc::ReadInputSections(std::FILE* file)
     if (!m_steadyCurrent.ReadRegularMeshes(file, m_simulation.m_analysisType)) // 12 steady-current regular meshes
         return false;
     // 13 automatic mesh generator       m_geometry.ReadAutoMeshSection(file, this)
-    // 14 materials                      m_materials.Read(file, this)
-    // 15 field sources, circuit, network m_fieldSources.Read(file)
+    // 14 materials                      m_materials.Read(file, this), then
+    //    m_postOutput.ApplyMaterialLists(postProcessor::MaterialRefsOf(m_materials)) (0 stops)
+    // 15 field sources, circuit, network m_fieldSources.Read(file), at its END line
+    //    m_postOutput.ApplyCoilList(the COIL sources' series numbers and flags)
     if (!ReadTimeEvolutionSection(file)) // 16 time evolutions
         return false;
     if (!ReadMotionSection(file)) // 17 motion, only when the motion type is not 0

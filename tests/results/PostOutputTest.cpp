@@ -7,7 +7,9 @@
 #include "PostMeshFixture.h"
 #include "platform/RecordingPlatform.h"
 #include "results/PostOutput.h"
+#include "results/PostOutputLinks.h"
 #include "results/SectionText.h"
+#include "sources/MaterialSet.h"
 
 using namespace postProcessor;
 
@@ -351,5 +353,40 @@ TEST(PostOutput, RealsAreWrittenAsPrintfWritesThemInTheCLocale) {
         char expected[64];
         std::snprintf(expected, sizeof expected, "%14.8g", v);
         EXPECT_EQ(FormatReal14_8g(v), expected);
+    }
+}
+
+// The selections kept on a real material set go out with the section and come back onto
+// a freshly read set through the pending lists.
+TEST(PostOutput, MaterialSetSelectionsRoundTrip) {
+    auto fill = [](CMaterialSet& set) {
+        set.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(1));
+        set.m_materials.push_back(std::make_unique<CMaterialPropertySurface>(5));
+        set.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(2));
+    };
+    CMaterialSet materials;
+    fill(materials);
+    materials.m_materials[0]->m_outputInPostFile = 0;
+    materials.m_materials[1]->m_bIntegMaterial = 1;
+    materials.m_materials[2]->m_nodalForceRegion = 0;
+    CPostOutput request;
+    request.m_integral = 1;
+    request.m_nodalForce = 1;
+
+    std::FILE* f = std::tmpfile();
+    ASSERT_EQ(request.WriteSection(f, postProcessor::MaterialFlagsOf(materials), {}), 1);
+    std::rewind(f);
+    CPostOutput back;
+    ASSERT_EQ(back.ReadSection(f), 1);
+    std::fclose(f);
+
+    CMaterialSet read;
+    fill(read);
+    ASSERT_EQ(back.ApplyMaterialLists(postProcessor::MaterialRefsOf(read)), 1);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read.m_materials[i]->m_outputInPostFile, materials.m_materials[i]->m_outputInPostFile);
+        EXPECT_EQ(read.m_materials[i]->m_bIntegMaterial, materials.m_materials[i]->m_bIntegMaterial);
+        EXPECT_EQ(read.m_materials[i]->m_nodalForceRegion, materials.m_materials[i]->m_nodalForceRegion);
     }
 }
