@@ -6,6 +6,7 @@
 #include "app/TOLVDoc.h"
 #include "common/CLocale.h"
 #include "common/LineFunctions.h"
+#include "mesh/NUBRAMeshReader.h"
 #include "platform/Platform.h"
 
 #include <cerrno>
@@ -245,9 +246,23 @@ bool CTOLVDoc::LoadMeshFiles(const MeshFileRequest& request)
             platform::MessageBox(kCouldNotOpenMesh, platform::MB_ICONWARNING);
             return false;
         }
-        // The reader of the format reads (entry.append false: LoadMesh) or adds (AddMesh) the
-        // mesh, passing entry.last; a reader that fails has shown its message:
-        //   1 I-DEAS universal, 2 and 12 NUBRA, 3 NASTRAN, 5 FEMAP neutral, 6 VINTA.
+        // The reader of the format reads (LoadMesh) or adds (AddMesh) the mesh; one that fails
+        // has shown its message and left the mesh as it was.
+        int read = 1;
+        switch (request.format) {
+        case MESH_FORMAT_NUBRA:
+        case MESH_FORMAT_NUBRA_CSV: {
+            parsers::CNUBRAMeshReader reader;
+            read = entry.append ? reader.AddMesh(*m_pMesh, file.get(), this, entry.last)
+                                : reader.LoadMesh(*m_pMesh, file.get(), this, entry.last);
+            break;
+        }
+        // MESH_FORMAT_IDEAS, MESH_FORMAT_NASTRAN, MESH_FORMAT_FEMAP, MESH_FORMAT_VINTA: their readers
+        default:
+            break;
+        }
+        if (!read)
+            return false;
     }
     return true;
 }

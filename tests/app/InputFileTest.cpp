@@ -319,15 +319,31 @@ TEST(InputFile, SaveOfAModelWithoutMaterialWritesNothing)
     EXPECT_FALSE(fs::exists(path));
 }
 
-TEST(InputFile, MissingMeshFileIsReported)
+TEST(InputFile, LoadsTheProjectMeshesAndReportsMissingOrBrokenOnes)
 {
     platform::RecordingPlatform rec;
     ScratchFolder folder;
     CTOLVDoc doc;
     doc.SetPathName((folder.path / "model.vdr").string());
-    WriteAll(folder.path / "pre_geom.bdf", "x");
-    EXPECT_TRUE(doc.LoadMeshFiles({0, 3, 1, false, false}));
-    EXPECT_FALSE(doc.LoadMeshFiles({0, 6, 1, false, false}));
+    const std::string nubra = ReadAll(fs::path(TOLV_FIXTURES) / "mesh" / "all_codes.nbl");
+    ASSERT_FALSE(nubra.empty());
+    WriteAll(folder.path / "pre_geom", nubra);
+    // A second mesh with ids of its own, named on a system that ignores letter case.
+    WriteAll(folder.path / "Rotor_Mesh", "GRID\n 901 0 0 5\n 902 1 0 5\n 903 0 1 5\n 904 0 0 6\n -1\n"
+                                         "CONC\n 91 304 7 901 902 903 904\n -1\n");
+
+    ASSERT_TRUE(doc.LoadMeshFiles({0, MESH_FORMAT_NUBRA, 1, false, false}));
+    const int single = doc.m_pMesh->m_nodeCount;
+    EXPECT_GT(single, 0);
+    ASSERT_TRUE(doc.LoadMeshFiles({0, MESH_FORMAT_NUBRA, 2, false, false})) << rec.LastText();
+    EXPECT_EQ(doc.m_pMesh->m_nodeCount, single + 4);
+    EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+
+    EXPECT_FALSE(doc.LoadMeshFiles({0, MESH_FORMAT_VINTA, 1, false, false}));
     EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Couldn't open mesh file"});
     EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
+
+    WriteAll(folder.path / "pre_geom2D", "GRID\n1 0 0\n");
+    EXPECT_FALSE(doc.LoadMeshFiles({1, MESH_FORMAT_NUBRA, 1, false, false}));
+    EXPECT_EQ(rec.messages.size(), 2u); // the reader's own message
 }
