@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -118,6 +119,10 @@ private:
     std::size_t m_mask = 0;
 };
 
+struct CLargeFree {
+    void operator()(void* p) const noexcept { FreeLarge(p, 0); }
+};
+
 void ShowOk(const std::string& text) { platform::MessageBox(text, platform::MB_OK); }
 
 } // namespace
@@ -189,7 +194,11 @@ int CMeshData::ExtractFreeSurfaces() {
         }
         for (std::size_t i = 0; i < nodeCount; ++i)
             start[i + 1] += start[i];
-        CMeshArray<Record> records(start[nodeCount]);
+        // every record is written before it is read: no need to clear the block first
+        const std::size_t faceTotal = start[nodeCount];
+        std::unique_ptr<Record, CLargeFree> recordBlock(
+            static_cast<Record*>(AllocateLarge(std::max<std::size_t>(1, faceTotal) * sizeof(Record))));
+        Record* records = recordBlock.get();
         {
             CMeshArray<std::uint32_t> cursor(start.begin(), start.end() - 1);
             for (std::size_t k = 0; k < volumes; ++k) {
@@ -217,8 +226,8 @@ int CMeshData::ExtractFreeSurfaces() {
         };
         auto same = [](const Record& a, const Record& b) { return a.k1 == b.k1 && a.k2 == b.k2 && a.k3 == b.k3; };
         for (std::size_t a = 0; a < nodeCount; ++a) {
-            Record* begin = records.data() + start[a];
-            Record* end = records.data() + start[a + 1];
+            Record* begin = records + start[a];
+            Record* end = records + start[a + 1];
             if (end - begin > 1)
                 std::sort(begin, end, less);
             // a group of equal corners: the first met owns the face, the last met is its other side
