@@ -187,9 +187,15 @@ int CMeshData::ExtractFreeSurfaces() {
         for (std::size_t k = 0; k < volumes; ++k) {
             const int faces = VolumeFaceCount(m_pVolumes[k].m_type);
             for (int f = 0; f < faces; ++f) {
-                Key key;
-                if (faceKey(k, f, key))
-                    ++start[static_cast<std::size_t>(key.n[0]) + 1];
+                // the same faces as faceKey accepts, without sorting them
+                int nodes[4];
+                const int code = GetVolumeFace(static_cast<int>(k), f, nodes);
+                if (code < 0)
+                    continue;
+                const int n = code == ME_TRIA3 ? 3 : 4;
+                const auto [lo, hi] = std::minmax_element(nodes, nodes + n);
+                if (*lo >= 0 && static_cast<std::size_t>(*hi) < nodeCount)
+                    ++start[static_cast<std::size_t>(*lo) + 1];
             }
         }
         for (std::size_t i = 0; i < nodeCount; ++i)
