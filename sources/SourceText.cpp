@@ -1,0 +1,42 @@
+#include "sources/SourceText.h"
+
+#include "common/LineFunctions.h"
+
+#include <cctype>
+#include <cstdarg>
+
+namespace fieldSource {
+
+int ScanKeywordLine(const std::string& line, const char* format, ...) {
+    const std::string word = FirstWord(line);
+    if (word.empty())
+        return 0;
+    const std::size_t after = line.find(word) + word.size();
+    va_list args;
+    va_start(args, format);
+    int n = std::vsscanf(line.c_str() + after, format, args);
+    va_end(args);
+    return 1 + (n < 0 ? 0 : n);
+}
+
+int ScanValueLine(const std::string& line, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    int n = std::vsscanf(line.c_str(), format, args);
+    va_end(args);
+    return n < 0 ? 0 : n;
+}
+
+void WriteTextLine(std::FILE* file, const std::string& text) {
+    std::fputs(text.c_str(), file);
+    std::fputc('\n', file);
+}
+
+std::string TrimLeft(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    return text.substr(i);
+}
+
+} // namespace fieldSource

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include "platform/RecordingPlatform.h"
+#include "sources/ExternalConnection.h"
+#include "sources/Network.h"
+
+#include <cstdio>
+#include <string>
+
+using namespace externalCircuitConnection;
+
+namespace {
+
+std::FILE* FileWith(const std::string& text) {
+    std::FILE* f = std::tmpfile();
+    std::fputs(text.c_str(), f);
+    std::rewind(f);
+    return f;
+}
+
+template <class T>
+std::string Written(const T& object) {
+    std::FILE* f = std::tmpfile();
+    object.Write(f);
+    std::string out(static_cast<std::size_t>(std::ftell(f)), '\0');
+    std::rewind(f);
+    out.resize(std::fread(out.data(), 1, out.size(), f));
+    std::fclose(f);
+    return out;
+}
+
+template <class T>
+int ReadInto(T& object, const std::string& text) {
+    std::FILE* f = FileWith(text);
+    int r = object.Read(f);
+    std::fclose(f);
+    return r;
+}
+
+const char* const kFullCircuit =
+    "* CIRCUIT *\n"
+    "CIRCUIT\n"
+    "* NO_SERIES * NO_POWER_SUPPLIES * REGION_FACTOR * IN_IND * IN_RES * IN_CON*\n"
+    "    2              2                 2      0      0      0                 1\n"
+    "* SERIES_IDS * \n"
+    "  1   2 \n"
+    "* SERIES_EXTERNAL_INDUCTANCE *\n"
+    "         0.001 \n"
+    "        0.0001          0.002 \n"
+    "* SERIES_EXTERNAL_RESISTANCE *\n"
+    "           0.5 \n"
+    "             0            0.6 \n"
+    "* CONNEXION MATRIX *\n"
+    "             1             -1 \n"
+    "             0              1 \n"
+    "* POWER_SUPPLY_ID * TYPE * TIME_ID * INITIAL_CURRENT*\n"
+    "    1     1     1              0\n"
+    "    2     0     2            1.5\n"
+    "END\n";
+
+} // namespace
+
+TEST(Circuit, FullCircuitRoundTripsAfterTheCircuitLine) {
+    platform::RecordingPlatform rec;
+    CExternalConnectionCircuit c;
+    c.Reset();
+    // The SOURCE reader has consumed the CIRCUIT line; the rest is this reader's.
+    const std::string text = kFullCircuit;
+    ASSERT_EQ(ReadInto(c, text.substr(text.find("CIRCUIT\n") + 8)), 1) << rec.LastText();
+    EXPECT_EQ(c.SeriesCount(), 2);
+    EXPECT_EQ(c.m_inductances.size(), 3u);
+    EXPECT_EQ(c.m_connections[1], -1.0);
+    EXPECT_EQ(c.m_powerSupplies[0].m_currentDriven, 0); // TYPE 1 is voltage-driven
+    EXPECT_EQ(c.m_powerSupplies[1].m_initialCurrent, 1.5);
+    EXPECT_EQ(Written(c), kFullCircuit);
+}
+
+TEST(Circuit, HeaderClampsAndShortForms) {
+    platform::RecordingPlatform rec;
+    CExternalConnectionCircuit c;
+    c.Reset();
+    // Three values: modes 0, region-parallel 0; rows wrap over lines and blank lines.
+    ASSERT_EQ(ReadInto(c, "1 1 1.0\n\n7\n0.5\n0.25\n1\n1 2 3\nEND\n"), 1) << rec.LastText();
+    EXPECT_EQ(c.m_inductanceMode, 0);
+    EXPECT_EQ(c.m_regionParallel, 0.0);
+    EXPECT_EQ(c.m_series[0].m_first, 7);
+    EXPECT_EQ(c.m_powerSupplies[0].m_timeId, 3);
+    EXPECT_EQ(c.m_powerSupplies[0].m_initialCurrent, 0.0); // three values: no initial current
+
+    CExternalConnectionCircuit d;
+    d.Reset();
+    ASSERT_EQ(ReadInto(d, "3 1 1.0 5 -1 2 1.0\n1 2\n3\n0\n0 0\n0\n0 0\n0\n0 0\n0 0 0\n1\n0\n0\n1 2 1 0.0\nEND\n"), 1) << rec.LastText();
+    EXPECT_EQ(d.m_inductanceMode, 0);
+    EXPECT_EQ(d.m_resistanceMode, 0);
+    EXPECT_EQ(d.m_connectionMode, 0);
+    EXPECT_EQ(d.m_series[2].m_first, 3);
+    EXPECT_EQ(d.m_powerSupplies[0].m_currentDriven, 0); // TYPE 2 reads as voltage-driven
+    EXPECT_NE(Written(d).find("\n    1     1     1              0\n"), std::string::npos);
+}
+
+TEST(Circuit, SavingNeverChangesTheModel) {
+    CExternalConnectionCircuit c;
+    c.Reset();
+    c.m_series.resize(2);
+    c.m_series[0].m_first = 1;
+    c.m_series[1].m_first = 2;
+    c.m_powerSupplies.resize(2);
+    c.MakeUnitConnections();
+    // No inductances and no resistances: a unit matrix goes out as "assumed".
+    std::string out = Written(c);
+    EXPECT_NE(out.find("1      2      2      1               1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("* ASSUMED TO BE A UNIT SQUARE MATRIX *"), std::string::npos);
+    EXPECT_EQ(c.m_connectionMode, 0);
+    // A matrix the user edited is written out, not declared a unit one.
+    c.m_connections[1] = -1.0;
+    out = Written(c);
+    EXPECT_NE(out.find("1      2      2      0               1\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("ASSUMED"), std::string::npos);
+    // The default mode of a fresh circuit is written as one the reader takes back.
+    c.m_connectionMode = 2;
+    platform::RecordingPlatform rec;
+    CExternalConnectionCircuit back;
+    back.Reset();
+    out = Written(c);
+    ASSERT_EQ(ReadInto(back, out.substr(out.find("CIRCUIT\n") + 8)), 1) << rec.LastText();
+    EXPECT_EQ(back.m_connections, c.m_connections);
+}
+
+TEST(Circuit, BrokenBlocks) {
+    const char* cases[] = {
+        "\n",                               // no header and no END
+        "1 1\n",                            // fewer than three header values
+        "1 1 1.0 2 2 1 1.0\nx\n",           // series id that is no number
+        "1 1 1.0 2 2 1 1.0\n1\n\nEND\n",    // empty line in place of a supply line
+        "1 1 1.0 2 2 1 1.0\n1\n1 0 1\n1 1 1.0 2 2 1 1.0\n", // a second header
+        "-1 1 1.0\nEND\n",                  // negative count
+        "2 2 1.0 0 2 1 1.0\n1 2\n0.1\n",    // end of file inside the block
+    };
+    for (const char* text : cases) {
+        platform::RecordingPlatform rec;
+        CExternalConnectionCircuit c;
+        c.Reset();
+        EXPECT_EQ(ReadInto(c, text), 0) << text;
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading file: Circuit"}) << text;
+    }
+    platform::RecordingPlatform rec;
+    CExternalConnectionCircuit c;
+    c.Reset();
+    EXPECT_EQ(ReadInto(c, "END\n"), 1);
+    EXPECT_EQ(c.IsValid(), 0);
+    EXPECT_EQ(Written(c), ""); // an invalid circuit writes nothing
+}
+
+TEST(Network, ElementsTablesAndTextRoundTrip) {
+    platform::RecordingPlatform rec;
+    const std::string block =
+        "* NETWORK * REGION_FACTOR *\n"
+        "NETWORK 2.000000   0.500000\n"
+        "TABLE     1\n"
+        "* ID  * NO_DATA  *\n"
+        "\t    4              2\n"
+        "* CURRENT * VOLTAGE *\n"
+        "    0.00000000            0.00000000\n"
+        "    1.00000000            0.70000000\n"
+        "FEM     1     1     2     1\n"
+        "R       2     2     3            0.5\n"
+        "CPS     3     3     0     7\n"
+        "D1     4     1     0           0.01        1000000\n"
+        "EQ     5     2     0\n"
+        "v = 100% * i\n"
+        "+ 2;;\n"
+        "SETV     3    1.50000000000000\n"
+        "SWITCH     6     1     3    0.01000000000000 1000000.00000000000000\n"
+        "* NO_DATA * CYCLE * PHASE_OP * TIME_ID *\n"
+        "    1  0.0200000     0     0\n"
+        "* ON_TIME   *   OFF_TIME  *\n"
+        "   0.00000000000000    0.01000000000000\n"
+        "TAB     7     3     0     4\n"
+        "TR     8     2      0    3.00000000000000\n"
+        "* END NETWORK *\n"
+        "END\n";
+    CExternalConnectionNetwork n;
+    // The SOURCE reader takes the NETWORK line; this reader starts after it.
+    n.m_regionFactor = 2.0;
+    n.m_regionParallel = 0.5;
+    ASSERT_EQ(ReadInto(n, block.substr(block.find("TABLE"))), 1) << rec.LastText();
+    ASSERT_EQ(n.m_elements.size(), 9u);
+    EXPECT_EQ(n.m_elements[2]->m_value1, 7.0);
+    EXPECT_EQ(n.m_elements[4]->m_equationLineCount, 2);
+    EXPECT_EQ(n.m_elements[5]->m_startNode, 0); // SETV holds only its id and value
+    EXPECT_EQ(n.m_elements[5]->m_id, 3);
+    EXPECT_EQ(n.m_elements[6]->m_switchCount, 1);
+    EXPECT_EQ(n.m_tables[0]->m_id, 4);
+    // Edits are written from the rebuilt line text.
+    n.m_elements[1]->m_value1 = 1.5;
+    n.m_elements[1]->FormatLine();
+    std::string expected = block;
+    const std::string before = "R       2     2     3            0.5\n";
+    expected.replace(expected.find(before), before.size(), "R       2     2     3            1.5\n");
+    EXPECT_EQ(Written(n), expected);
+    EXPECT_EQ(n.Problem(), "");
+
+    CExternalConnectionNetwork copy = n;
+    n.Reset();
+    EXPECT_EQ(Written(copy), expected);
+    EXPECT_EQ(Written(n), ""); // no element: no block at all
+}
+
+TEST(Network, BrokenBlocksReportBothMessages) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"\n", {"Error reading file: NETWORK"}},
+        {"TABLE 0\n", {"Error reading file: NETWORK: TABLE"}},
+        {"R 1 2\n", {"Error reading file: NETWORK: R/L/M/C/TR", "Error reading file: NETWORK: R"}},
+        {"SWITCH 1 2 3 1.0\n", {"Error reading file: NETWORK: SWITCH", "Error reading file: NETWORK: SWITCH"}},
+        {"SWITCH 1 2 3 1.0 2.0\n-1 0.1 0\n", {"Error reading file: NETWORK: SWITCH", "Error reading file: NETWORK: SWITCH"}},
+        {"tab 1 2 3\n", {"Error reading file: NETWORK: TAB", "Error reading file: NETWORK: TAB"}},
+        {"R 1 2 3 4.0\n", {"Error reading file: NETWORK"}}, // the file ends before END
+    };
+    for (const Case& c : cases) {
+        platform::RecordingPlatform rec;
+        CExternalConnectionNetwork n;
+        EXPECT_EQ(ReadInto(n, c.text), 0) << c.text;
+        EXPECT_EQ(rec.Texts(), c.messages) << c.text;
+    }
+    platform::RecordingPlatform rec;
+    CExternalConnectionNetwork n;
+    ASSERT_EQ(ReadInto(n, "D2 1 2 3 0.7\nunknown words\nEND\n"), 1);
+    EXPECT_EQ(n.m_elements[0]->m_value2, 0.0);
+}
+
+TEST(Network, RegionFactorKeepsItsValue) {
+    EXPECT_EQ(FormatFactor(1.0), "1.000000");
+    EXPECT_EQ(FormatFactor(2.5), "2.500000");
+    // Six decimals would turn this into 0, which the reader takes as 1.
+    EXPECT_EQ(std::strtod(FormatFactor(1e-7).c_str(), nullptr), 1e-7);
+    EXPECT_EQ(std::strtod(FormatFactor(1.0 / 3.0).c_str(), nullptr), 1.0 / 3.0);
+}

@@ -1,0 +1,409 @@
+#include <gtest/gtest.h>
+
+#include "common/Coord.h"
+#include "platform/RecordingPlatform.h"
+#include "sources/CoilFieldSource.h"
+#include "sources/ExternalConnection.h"
+#include "sources/FieldSource.h"
+#include "sources/MagnetFieldSource.h"
+#include "sources/MeshFieldSources.h"
+#include "sources/Network.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+using namespace fieldSource;
+using namespace externalCircuitConnection;
+
+namespace {
+
+struct TextFile {
+    explicit TextFile(const std::string& text) : f(std::tmpfile()) {
+        std::fputs(text.c_str(), f);
+        std::rewind(f);
+    }
+    ~TextFile() { std::fclose(f); }
+    std::FILE* f;
+};
+
+struct Model {
+    int analysisType = 2;
+    int connection = 0;
+    std::vector<CCoord> coords{CCoord()};
+    CExternalConnectionCircuit circuit;
+    CExternalConnectionNetwork network;
+    CFieldSourceSet sources;
+    bool potentials = false;
+
+    Model() { circuit.Reset(); }
+
+    CSourceContext Context() {
+        CSourceContext c;
+        c.analysisType = analysisType;
+        c.externalConnection = &connection;
+        c.coords = &coords;
+        c.hasPotentialIds = potentials;
+        c.circuit = &circuit;
+        c.network = &network;
+        return c;
+    }
+    int Read(const std::string& text) {
+        TextFile file(text);
+        return sources.Read(file.f, Context());
+    }
+    std::string Write() {
+        std::FILE* f = std::tmpfile();
+        sources.Write(f, Context());
+        std::string out(static_cast<std::size_t>(std::ftell(f)), '\0');
+        std::rewind(f);
+        std::size_t n = std::fread(out.data(), 1, out.size(), f);
+        out.resize(n);
+        std::fclose(f);
+        return out;
+    }
+};
+
+// Files as the writer lays them out; reading and writing again must give the same bytes.
+const char* const kAllKindsTransient =
+    "*SOURCES Definitions*\n"
+    "SOURCE\n"
+    "*COIL * SERIES_NO * TIME_ID * NO_ELEMENTS * MOTION_ID * IN_ROTOR *\n"
+    "COIL           1          2         13         0          1\n"
+    "*LINE_APPROX * LIMIT *\n"
+    "LINE_APPROX  1.00000e-03\n"
+    "*COORDINATE\t*\n"
+    "COORDID\t   0\n"
+    "LOOP\t1.00000000e+02\t5.00000000e-02\t1.00000000e-02\t2.00000000e-03\t4.00000000e-03\n"
+    "*COORDINATE\t*\n"
+    "COORDID\t   0\n"
+    "ARC\t\t2.00000000e+00\n"
+    "1.00000000e-01\t2.00000000e-01\t3.00000000e-01\t4.00000000e-01\t5.00000000e-01\t6.00000000e-01\n"
+    "0.00000000e+00\t9.00000000e+01\t0.00000000e+00  \t1.80000000e+02\n"
+    "*COORDINATE\t*\n"
+    "COORDID\t   0\n"
+    "FARC\t3.00000000e+00\n"
+    "1.00000000e+00\t2.00000000e+00\t3.00000000e+00\t4.00000000e+00\n"
+    "1.00000000e+01\t2.00000000e+01\t3.00000000e+01\t4.00000000e+01\n"
+    "*COORDINATE\t*\n"
+    "COORDID\t   0\n"
+    "LINE    4.00000000e+00\n"
+    "        1.00000000e+00   2.00000000e+00   3.00000000e+00   1.00000000e+00   0.00000000e+00   0.00000000e+00\n"
+    "*COORDINATE\t*\n"
+    "COORDID\t   0\n"
+    "GCE    5.00000000e+00\n"
+    "       0.00000000e+00   0.00000000e+00   0.00000000e+00   0.00000000e+00   0.00000000e+00   1.00000000e+00\n"
+    "       1.00000000e-02   0.00000000e+00   0.00000000e+00   0.00000000e+00   2.00000000e-02   0.00000000e+00\n"
+    "*COORDINATE\t*\n"
+    "COORDID\t   0\n"
+    "FGCE    6.00000000e+00\n"
+    "\t\t1.00000000e+00   1.00000000e+00   1.00000000e+00   2.00000000e+00   2.00000000e+00   2.00000000e+00\n"
+    "*COORDINATE\t*\n"
+    "COORDID\t   0\n"
+    "UNIF    1.00000000e-01   2.00000000e-01   3.00000000e-01     1\n"
+    "*COORDINATE\t*\n"
+    "COORDID\t   0\n"
+    "DIPO    7.00000000e+00\n"
+    "*COORDINATE\t*\n"
+    "COORDID\t   0\n"
+    "LOOP-\t1.00000000e+00\t2.00000000e+00\t3.00000000e+00\t4.00000000e+00\t             5\n"
+    "* NDIV * INT_X * INT_Y * INT_Z *\n"
+    "    8     2     3     4\n"
+    "*COORDINATE\t*\n"
+    "COORDID\t   0\n"
+    "ARC-\t\t1.00000000e+00\n"
+    "1.00000000e+00\t2.00000000e+00\t3.00000000e+00\t4.00000000e+00\t5.00000000e+00\t6.00000000e+00\n"
+    "7.00000000e+00\t8.00000000e+00\t9.00000000e+00  \t1.00000000e+01\n"
+    "* NDIV * INT_X * INT_Y * INT_Z *\n"
+    "    1     2     3     4\n"
+    "*COORDINATE\t*\n"
+    "COORDID\t   0\n"
+    "GCE-    1.00000000e+00\n"
+    "       1.00000000e+00   2.00000000e+00   3.00000000e+00   4.00000000e+00   5.00000000e+00   6.00000000e+00\n"
+    "       7.00000000e+00   8.00000000e+00   9.00000000e+00   1.00000000e+01   1.10000000e+01   1.20000000e+01\n"
+    "* NDIV * INT_X * INT_Y * INT_Z *\n"
+    "    5     6     7     8\n"
+    "*COORDINATE\t*\n"
+    "COORDID\t   0\n"
+    "DELTA 1.00000000e-03\n"
+    "INTEG           4        2        2        2\n"
+    "SYMMETRY        1        0        1\n"
+    "CONDUCTIVITY 5.80000000e+07\n"
+    "* RECT *  CURRENT(A)   * INGEGRAL *\n"
+    "RECT   1.00000000e+03        1\n"
+    "*   X(m)       *   Y(m)        *   Z(m)        *   A(m)        *   B(m)        *   R(m)        *   W(m)        *   H(m)        *\n"
+    "0.00000000e+00 0.00000000e+00 0.00000000e+00 1.00000000e-01 2.00000000e-01 3.00000000e-02 1.00000000e-02 2.00000000e-02\n"
+    "*COORDINATE\t*\n"
+    "COORDID\t   0\n"
+    "DELTA 1.00000000e-03\n"
+    "INTEG           4        2        2        2\n"
+    "SYMMETRY        1        0        1\n"
+    "CONDUCTIVITY 5.80000000e+07\n"
+    "* RACE *  CURRENT(A)   * INGEGRAL *\n"
+    "RACE   -1.00000000e+03        0\n"
+    "*   X(m)       *   Y(m)        *   Z(m)        *   A(m)        *   R(m)        *   W(m)        *   H(m)        *\n"
+    "1.00000000e+00 0.00000000e+00 0.00000000e+00 1.00000000e-01 3.00000000e-02 1.00000000e-02 2.00000000e-02\n"
+    "END\n"
+    "* ELMCUR * SERIES_NO * NO_MAT_IDS * OPTION *\n"
+    "ELMCUR     2      2   1\n"
+    "* MAT_ID * IN_SURFACE * OUT_SURFACE * CURENT * SIGMA *\n"
+    "       3        10       11                 100        58000000\n"
+    "       4        12       13                -100               0\n"
+    "* PHICOIL * SERIES_NO * NO_PARTS * IN_ROTOR *\n"
+    "PHICOIL        3         1   1\n"
+    "* MAT_ID * SMAT_ID * CURENT * SIGMA *\n"
+    "       5      20                  50               1\n"
+    "* SDEFCOIL * SERIES_NO * NO_PARTS * IN_ROTOR *\n"
+    "SDEFCOIL        4         1   0\n"
+    "* MAT_ID * S_ID1 * S_ID2 * SID_3 * SID_4 * CURENT * SIGMA *\n"
+    "       6        21         22         23     24                  10               2\n"
+    "* SUFCUR * SERIES_NO * TIME_ID * SURFACE_MAT_ID * CURRENT * IN_ROTOR *\n"
+    "SUFCUR        5         3         30                 2.5  1\n"
+    "* MAGNET * SERIES_ID * TIME_ID * NO_MAT_ID * INPUT_TYPE *\n"
+    "MAGNET           6             1           2       0\n"
+    "*  MAT_ID * COORD_ID *  MX or MR  *   MY or MT  *    MZ   *\n"
+    "     7      0            1.2              0              0\n"
+    "     8      1              0           -1.2              0\n"
+    "* MAGNET * SERIES_ID * TIME_ID * NO_MAT_ID * INPUT_TYPE *\n"
+    "MAGNET           7             1           1       2\n"
+    "*  NO_ORDERS   *    NO_POLES  *   ANGLE(deg)   *\n"
+    "    2     4   15.00000000000000\n"
+    "* ORDER * AMPLITUDE *\n"
+    "     1      1.00000000000000\n"
+    "     3      0.30000000000000\n"
+    "*  MAT_ID * COORD_ID *  MX or MR  *   MY or MT  *    MZ   *\n"
+    "     9      0              1              0              0\n"
+    "* MAGNET * SERIES_ID * TIME_ID * NO_MAT_ID * INPUT_TYPE *\n"
+    "MAGNET           8             1           1       3\n"
+    "* MXYZ(x,y,z) * xyz(m) *\n"
+    "mx = 100% * x;;\n"
+    "my = 0;;\n"
+    "mz = 0;;\n"
+    "*  MAT_ID * COORD_ID *\n"
+    "    10      0\n"
+    "* MAGNET * SERIES_ID * TIME_ID * NO_MAT_ID * INPUT_TYPE *\n"
+    "MAGNET           9             1           2       1\n"
+    "*  MAT_ID * COORD_ID * IN_ROTOR *\n"
+    "    11      0      1\n"
+    "* ELEM_ID * MX * MY * MZ *\n"
+    "       101     1.00000000     0.00000000     0.00000000\n"
+    "       102     0.00000000     1.00000000     0.50000000\n"
+    "END\n";
+
+} // namespace
+
+TEST(SourceBlock, EveryKindRoundTripsByteForByte) {
+    platform::RecordingPlatform rec;
+    Model model;
+    ASSERT_EQ(model.Read(kAllKindsTransient), 1) << rec.LastText();
+    EXPECT_TRUE(rec.messages.empty());
+    ASSERT_EQ(model.sources.GetCount(), 9);
+    EXPECT_EQ(model.sources.CountCoils(), 1);
+    EXPECT_EQ(model.sources.CountCircuitSources(), 5);
+    EXPECT_EQ(model.Write(), kAllKindsTransient);
+
+    auto* coil = dynamic_cast<CCoilFieldSource*>(model.sources.GetCoil(0));
+    ASSERT_NE(coil, nullptr);
+    EXPECT_EQ(coil->GetPartCount(), 13);
+    EXPECT_EQ(coil->m_elements[3]->End().m_x, 2.0); // LINE stores start plus direction
+    EXPECT_EQ(coil->m_elements[11]->m_integ[0], 2); // block state of the INTEG line
+    auto* elmcur = dynamic_cast<CFieldSourceELMCUR*>(model.sources.GetAt(1));
+    ASSERT_NE(elmcur, nullptr);
+    EXPECT_EQ(elmcur->m_currentDensity, 1);
+    auto* hand = dynamic_cast<CFieldSourceMAGNET*>(model.sources.FindBySeriesNo(8));
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->m_handLineCount, 3);
+    EXPECT_EQ(hand->m_handLines[0], "mx = 100% * x;;"); // free text, never a format
+}
+
+TEST(SourceBlock, CoilColumnsFollowTheModel) {
+    platform::RecordingPlatform rec;
+    Model model;
+    auto coil = std::make_unique<CCoilFieldSource>();
+    coil->m_timeId = 4;
+    coil->m_potential = 3;
+    model.sources.Append(std::move(coil));
+
+    const std::string plain = model.Write();
+    EXPECT_NE(plain.find("COIL           1          4          0         0          0\n"), std::string::npos) << plain;
+
+    model.connection = 1; // a circuit drives the coil: no time evolution of its own
+    model.potentials = true;
+    const std::string withCircuit = model.Write();
+    EXPECT_NE(withCircuit.find("* POTENTIAL *\nCOIL           1          0          0         0          0          3\n"),
+              std::string::npos)
+        << withCircuit;
+}
+
+TEST(SourceBlock, CoilReaderQuirksThatFilesRelyOn) {
+    platform::RecordingPlatform rec;
+    Model model;
+    model.coords.push_back(CCoord());
+    model.coords.back().m_id = 7;
+    const std::string text = "SOURCE\n"
+                             "coil 1 0 2 0 0\n"
+                             "coordid 7\n"
+                             "CONSTA 1 2 3 4 5\n"
+                             "unif 1 2 3\n"
+                             "LOOP 9 9 9 9 9\n" // beyond NO_ELEMENTS: skipped up to END
+                             "end\n"
+                             "END\n";
+    ASSERT_EQ(model.Read(text), 1) << rec.LastText();
+    auto* coil = dynamic_cast<CCoilFieldSource*>(model.sources.GetCoil(0));
+    ASSERT_EQ(coil->GetPartCount(), 2);
+    EXPECT_EQ(coil->m_elements[0]->m_kind, COIL_LOOP);
+    EXPECT_EQ(coil->m_elements[0]->m_coordIndex, 1);
+    EXPECT_EQ(coil->m_elements[1]->m_aForm, 0);
+    EXPECT_EQ(coil->m_elements[1]->m_coordId, 7);
+    EXPECT_EQ(coil->m_potential, 0);
+    EXPECT_NE(model.Write().find("LOOP\t1.00000000e+00"), std::string::npos);
+}
+
+TEST(SourceBlock, AnalysisTypeGates) {
+    struct Case {
+        int analysisType;
+        const char* line;
+        int result;
+        const char* message;
+    } cases[] = {
+        {0, "EPOTSUF 1 2 1 1", 0, "Error reading input file: wrong source data."},
+        {4, "EPOTSUF 1 2 1 1", 1, nullptr},
+        {5, "EPOTSUF 1 2 1 1", 1, nullptr},
+        {0, "SUFCUR 1 1 2 1.0", 0, "Erroneous setting in input file:\nSUFCUR is not permited with static regime."},
+        {4, "SUFCUR 1 1 2 1.0", 0, "Erroneous setting in input file:\nSUFCUR is not permited with static regime."},
+        {1, "SUFCUR 1 1 2 1.0", 1, nullptr},
+        {3, "SUFCUR 1 1 2 1.0", 1, nullptr},
+        {4, "ELMCUR 1 0 0", 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        platform::RecordingPlatform rec;
+        Model model;
+        model.analysisType = c.analysisType;
+        EXPECT_EQ(model.Read(std::string("SOURCE\n") + c.line + "\nEND\n"), c.result) << c.line;
+        if (c.message)
+            EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.message}) << c.line;
+        else
+            EXPECT_TRUE(rec.messages.empty()) << c.line;
+    }
+}
+
+TEST(SourceBlock, BrokenBlocksSayWhatWasExpected) {
+    struct Case {
+        const char* body;
+        const char* message;
+    } cases[] = {
+        {"\n", "Error reading input file : SOURCE: empty string"},
+        {"NETWORK\n", "Error reading input file : NETWORK"},
+        {"ELMCUR 1 2\n", "Error reading input file : ELMCUR"},
+        {"ELMCUR 1 1 0\n1 2 3 4\n", "Error reading input file : ELMCUR: ELEM"},
+        {"PHICOIL 1 1\n1\n", "Error reading input file : PHICOIL: ELEM"},
+        {"SDEFCOIL 1\n", "Error reading input file : SDEFCOIL"},
+        {"MAGNET 1 1\n", "Error reading input file : MAGNET"},
+        {"MAGNET 1 1 1 2\n1 4\n", "Error reading input file : MAGNET: ORDERS"},
+        {"MAGNET 1 1 1 2\n1 4 0\nx\n", "Error reading input file : MAGNET: ORDER[0]"},
+        {"MAGNET 1 1 1 0\n1 0 1 2\n", "Error reading input file : MAGNET: ELEMENT"},
+        {"COIL 1 1\n", "Error reading input file: * COIL *"},
+        {"COIL 1 1 1 0\n\n", "Error reading coil data: empty string"},
+        {"COIL 1 1 1 0\nLOOP 1 2 3\nEND\n", "Error reading file: LOOP/LOOP-"},
+        {"COIL 1 1 1 0\nARC- 1\n1 2 3 4 5 6\n1 2 3 4\n1 2\nEND\n", "Error reading file: INTEGRAL/DISCR."},
+        // The file ends inside the block: a clear failure instead of reading on.
+        {"COIL 1 1 1 0\n", "Error reading coil data: unexpected end of file"},
+        {"ELMCUR 1 1 0\n", "Error reading input file : ELMCUR: ELEM"},
+    };
+    for (const Case& c : cases) {
+        platform::RecordingPlatform rec;
+        Model model;
+        std::string text = std::string("SOURCE\n") + c.body;
+        EXPECT_EQ(model.Read(text), 0) << c.body;
+        ASSERT_FALSE(rec.messages.empty()) << c.body;
+        EXPECT_EQ(rec.messages.front().text, c.message) << c.body;
+    }
+    platform::RecordingPlatform rec;
+    Model model;
+    EXPECT_EQ(model.Read("SOURCE\n"), 0); // no END line
+    EXPECT_EQ(rec.LastText(), "Error reading input file : SOURCE: unexpected end of file");
+}
+
+TEST(SourceBlock, MeshSourceFlagsAndDefaults) {
+    platform::RecordingPlatform rec;
+    Model model;
+    ASSERT_EQ(model.Read("SOURCE\nELMCUR 1 0 2 1\nELMCUR 2 0 1\nPHICOIL 3\nSUFCUR 4 -1 5 1.0 2\nEND\n"), 1);
+    auto* a = dynamic_cast<CFieldSourceELMCUR*>(model.sources.GetAt(0));
+    auto* b = dynamic_cast<CFieldSourceELMCUR*>(model.sources.GetAt(1));
+    EXPECT_EQ(a->m_currentDensity, 0); // only the value 1 sets a flag
+    EXPECT_EQ(a->m_inRotor, 1);
+    EXPECT_EQ(b->m_inRotor, 0);
+    EXPECT_EQ(model.sources.GetAt(2)->GetPartCount(), 0);
+    EXPECT_EQ(dynamic_cast<CFieldSourceSUFCUR*>(model.sources.GetAt(3))->m_inRotor, 0);
+
+    // The moving-part flag of ELMCUR survives a save and a reload.
+    const std::string saved = model.Write();
+    Model again;
+    ASSERT_EQ(again.Read(saved), 1);
+    EXPECT_EQ(dynamic_cast<CFieldSourceELMCUR*>(again.sources.GetAt(0))->m_inRotor, 1);
+    EXPECT_EQ(again.Write(), saved);
+    // A SUFCUR without a time evolution of its own writes 0.
+    EXPECT_NE(saved.find("SUFCUR        4         0          5"), std::string::npos) << saved;
+}
+
+TEST(SourceBlock, CopiesAreDeep) {
+    platform::RecordingPlatform rec;
+    Model model;
+    ASSERT_EQ(model.Read(kAllKindsTransient), 1);
+    CFieldSourceSet copy = model.sources;
+    model.sources.RemoveAll();
+    Model other;
+    other.sources = copy;
+    EXPECT_EQ(other.Write(), kAllKindsTransient);
+}
+
+TEST(SourceBlock, CheckBeforeSaveNamesWhatCouldNotBeReadBack) {
+    platform::RecordingPlatform rec;
+    {
+        Model model; // a SUFCUR kept after the analysis became static
+        model.analysisType = 0;
+        auto s = std::make_unique<CFieldSourceSUFCUR>();
+        s->m_surfaceMatId = 3;
+        model.sources.Append(std::move(s));
+        EXPECT_EQ(model.sources.CheckBeforeSave(model.Context()), "SUFCUR 1 is not allowed in this analysis type");
+        model.analysisType = 2;
+        EXPECT_EQ(model.sources.CheckBeforeSave(model.Context()), "");
+    }
+    {
+        Model model;
+        model.sources.Append(std::make_unique<CFieldSourceSUFCUR>());
+        EXPECT_EQ(model.sources.CheckBeforeSave(model.Context()), "SUFCUR 1 has no surface material");
+    }
+    {
+        Model model;
+        model.sources.Append(std::make_unique<CCoilFieldSource>());
+        model.sources.Append(std::make_unique<CCoilFieldSource>());
+        EXPECT_EQ(model.sources.CheckBeforeSave(model.Context()), "two field sources have the SERIES_NO 1");
+    }
+    {
+        Model model;
+        auto m = std::make_unique<CFieldSourceMAGNET>();
+        m->m_inputType = MAGNET_DISTRIBUTED;
+        model.sources.Append(std::move(m));
+        EXPECT_EQ(model.sources.CheckBeforeSave(model.Context()),
+                  "MAGNET 1: a distributed magnetisation needs exactly one material");
+    }
+    {
+        Model model;
+        model.connection = 2;
+        EXPECT_EQ(model.sources.CheckBeforeSave(model.Context()), "NETWORK input: the network has no element");
+        auto eq = std::make_unique<CExternalConnectionNetworkElement>();
+        eq->m_kind = NET_EQ;
+        eq->m_id = 4;
+        eq->SetEquationLine(0, "v = 1");
+        eq->m_equationLineCount = 1;
+        model.network.m_elements.push_back(std::move(eq));
+        EXPECT_EQ(model.sources.CheckBeforeSave(model.Context()),
+                  "NETWORK input: the equation of network element EQ 4 does not end with \";;\"");
+    }
+    {
+        Model model;
+        model.connection = 1;
+        EXPECT_EQ(model.sources.CheckBeforeSave(model.Context()), "CIRCUIT input: the circuit has no power supply");
+    }
+}
