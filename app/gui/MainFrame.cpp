@@ -3,6 +3,7 @@
 #include "app/CommandIds.h"
 #include "app/FrameLayout.h"
 #include "app/TOLVDoc.h"
+#include "app/gui/InfoCommands.h"
 #include "app/gui/ViewFactory.h"
 #include "app/gui/ViewRoles.h"
 #include "common/gui/SplitterWnd.h"
@@ -156,6 +157,9 @@ CMainFrame::CMainFrame(CTOLVDoc* doc, QWidget* parent) : QMainWindow(parent), m_
     OnCommand(ID_CONTEXT_HELP, [] { QWhatsThis::enterWhatsThisMode(); });
     OnCommand(ID_NEXT_PANE, [this] { CyclePane(1); });
     OnCommand(ID_PREV_PANE, [this] { CyclePane(-1); });
+    // The document's Tools > information commands need dialogs, so the GUI side takes them.
+    if (m_pDoc)
+        RegisterInfoCommands(*this, *m_pDoc, this);
 
     // The command tree is the active view after start-up.
     m_pActiveView = m_pTreeView;

@@ -1,5 +1,9 @@
 // The mesh and output information dialogs.
+#include "app/CommandIds.h"
+#include "app/TOLVDoc.h"
 #include "app/gui/GetInfoDlg.h"
+#include "app/gui/MainFrame.h"
+#include "app/gui/TOLVApp.h"
 #include "app/gui/OutputInfoDlg.h"
 #include "mesh/MeshData.h"
 #include "platform/RecordingPlatform.h"
@@ -7,9 +11,13 @@
 
 #include "ScratchFolder.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTimer>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 QStringList Row(QTableWidget* t, int row) {
@@ -32,6 +40,7 @@ private slots:
     void meshInformation();
     void outputInformation();
     void outputInformationRightAfterStartUp();
+    void toolsCommandsOpenTheDialogs();
 };
 
 void InfoDialogsTest::meshInformation() {
@@ -85,6 +94,32 @@ void InfoDialogsTest::outputInformationRightAfterStartUp() {
     COutputInfoDlg dlg(empty);
     QCOMPARE(dlg.m_list->rowCount(), 0);
     QCOMPARE(Row(dlg.m_totals, 0), (QStringList{"0", "0", "0", "0"}));
+}
+
+void InfoDialogsTest::toolsCommandsOpenTheDialogs() {
+    platform::RecordingPlatform rec;
+    auto app = std::make_unique<CTOLVApp>(false);
+    QVERIFY(app->InitInstance({}));
+    CMainFrame* frame = app->MainFrame();
+    app->Doc()->m_pConvergence->m_totalIccgIterations = 12;
+    for (int id : {ID_MESH_INFO, ID_OUTPUT_INFO}) {
+        QString title, totals;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            title = dlg->windowTitle();
+            if (auto* out = qobject_cast<COutputInfoDlg*>(dlg))
+                totals = Row(out->m_totals, 0).join(",");
+            dlg->accept();
+        });
+        // Whatever view is active.
+        frame->SetActiveView(id == ID_MESH_INFO ? frame->TOLVView() : frame->CommandTreeView());
+        QVERIFY(frame->ExecuteCommand(id));
+        QCOMPARE(title, QString(id == ID_MESH_INFO ? "Mesh information" : "Output information"));
+        if (id == ID_OUTPUT_INFO)
+            QCOMPARE(totals, QString("12,0,0,0"));
+    }
 }
 
 QTEST_MAIN(InfoDialogsTest)
