@@ -19,13 +19,19 @@ namespace {
 
 const fs::path kFixtures = fs::path(TOLV_FIXTURES) / "mesh";
 
+// One folder per test run, removed when the run ends.
+struct TempFolder {
+    fs::path path = fs::temp_directory_path() / ("tolv_mesh_test_" + std::to_string(::getpid()));
+    TempFolder() { fs::create_directories(path); }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
 fs::path TempDir() {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("tolv_mesh_test_" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
-    return dir;
+    static const TempFolder folder;
+    return folder.path;
 }
 
 fs::path WriteText(const std::string& name, const std::string& text) {
