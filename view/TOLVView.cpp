@@ -1,6 +1,8 @@
 #include "view/TOLVView.h"
 
+#include "app/CommandIds.h"
 #include "app/TOLVDoc.h"
+#include "app/gui/MainFrame.h"
 #include "common/ValueTypes.h"
 #include "mesh/MeshData.h"
 #include "platform/Platform.h"
@@ -12,7 +14,9 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QAction>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QWheelEvent>
 
 #include <GL/gl.h>
@@ -48,6 +52,26 @@ CTOLVView::CTOLVView(CTOLVDoc* doc, QWidget* parent) : CGLEnabledView(parent), m
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     BindDocument();
+    RegisterCommands();
+}
+
+void CTOLVView::RegisterCommands() {
+    OnCommand(ID_ZOOM_IN, [this] { OnZoomIn(); });
+    OnCommand(ID_ZOOM_OUT, [this] { OnZoomOut(); });
+    for (int id : {ID_ROTATE_X, ID_ROTATE_X_BACK}) OnCommand(id, [this] { OnRotateX(); });
+    for (int id : {ID_ROTATE_Y, ID_ROTATE_Y_BACK}) OnCommand(id, [this] { OnRotateY(); });
+    for (int id : {ID_ROTATE_Z, ID_ROTATE_Z_BACK}) OnCommand(id, [this] { OnRotateZ(); });
+    for (int id : {ID_SWITCH_ROTATION, ID_SWITCH_ROTATION_BACK}) OnCommand(id, [this] { OnSwitchRotation(); });
+    OnCommand(ID_PAN_LEFT, [this] { OnPanLeft(); });
+    OnCommand(ID_PAN_RIGHT, [this] { OnPanRight(); });
+    OnCommand(ID_PAN_UP, [this] { OnPanUp(); });
+    OnCommand(ID_PAN_DOWN, [this] { OnPanDown(); });
+    OnCommand(ID_PROJECTION_XY, [this] { OnProjectionXY(); });
+    OnCommand(ID_PROJECTION_YZ, [this] { OnProjectionYZ(); });
+    OnCommand(ID_PROJECTION_ZX, [this] { OnProjectionZX(); });
+    OnCommand(ID_RESET_VIEW, [this] { OnResetView(); });
+    OnCommand(ID_COPY_VIEW_BITMAP, [this] { OnCopyViewAsBitmap(); });
+    OnCommand(ID_VIEW_OPTIONS, [this] { OnViewOptions(); });
 }
 
 CTOLVView::~CTOLVView() = default;
@@ -115,7 +139,15 @@ void CTOLVView::SetupGLState() {
     update();
 }
 
-int CTOLVView::RefreshCommandState() {
+void CTOLVView::RefreshCommandState() {
+    // The toolbar shows the four rotate buttons of the current direction.
+    if (auto* frame = qobject_cast<CMainFrame*>(window())) {
+        const bool forward = m_rotationDirection > 0;
+        for (int id : {ID_SWITCH_ROTATION, ID_ROTATE_X, ID_ROTATE_Y, ID_ROTATE_Z})
+            if (QAction* a = frame->ToolbarAction(id)) a->setVisible(forward);
+        for (int id : {ID_SWITCH_ROTATION_BACK, ID_ROTATE_X_BACK, ID_ROTATE_Y_BACK, ID_ROTATE_Z_BACK})
+            if (QAction* a = frame->ToolbarAction(id)) a->setVisible(!forward);
+    }
     if (m_pViewOptionsDlg && m_pViewOptionsDlg->isVisible()) {
         m_pViewOptionsDlg->m_bHasMesh = m_scene.mesh && m_scene.mesh->m_nodeCount > 0;
         m_pViewOptionsDlg->m_bHasResults = HasResults();
@@ -123,7 +155,6 @@ int CTOLVView::RefreshCommandState() {
         m_pViewOptionsDlg->LoadFromOptions();
     }
     emit CommandStateChanged();
-    return 1;
 }
 
 void CTOLVView::OnZoomIn() { ZoomIn(); update(); }
@@ -221,6 +252,8 @@ void CTOLVView::mouseMoveEvent(QMouseEvent* event) {
     std::snprintf(text, sizeof text, "Pos:[%g : %g] Val: {%g %g %g}", model[0], model[1], 0.0, 0.0, 0.0);
     m_statusText = QString::fromLatin1(text);
     emit StatusTextChanged(m_statusText);
+    if (auto* frame = qobject_cast<CMainFrame*>(window()))
+        frame->statusBar()->showMessage(m_statusText);
 }
 
 void CTOLVView::mouseReleaseEvent(QMouseEvent* event) {

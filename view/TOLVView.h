@@ -3,6 +3,8 @@
 // coils, and the axis triad, colour legend and title over them. Mouse drags, the wheel and
 // the view commands change the view state of CViewTransform; every change repaints.
 
+#include "app/CommandTarget.h"
+#include "app/gui/ViewRoles.h"
 #include "view/GLEnabledView.h"
 #include "view/model/MeshDraw.h"
 #include "view/model/ViewTransform.h"
@@ -32,7 +34,7 @@ struct CViewScene {
     int* colourMap = nullptr;
 };
 
-class CTOLVView : public CGLEnabledView, public CViewTransform {
+class CTOLVView : public CGLEnabledView, public CViewTransform, public CCommandTarget, public I3DViewRole {
     Q_OBJECT
 public:
     explicit CTOLVView(CTOLVDoc* doc, QWidget* parent = nullptr);
@@ -45,13 +47,15 @@ public:
     void BindDocument();
 
     // Fits the view to the mesh and chooses the start orientation (after mesh loads and runs).
-    void FitView();
+    void FitView() override;
     // Clears rotation, drags and start orientation; pan to minus the old centre; initial scale.
-    void ResetView();
+    void ResetView() override;
     // The GL state follows the options at every frame; this only asks for one.
-    void SetupGLState();
-    // Re-evaluates the view's commands and the view-options dialog; 1 when done.
-    int RefreshCommandState();
+    void SetupGLState() override;
+    // Re-evaluates the view's commands (the rotate buttons of the direction) and the
+    // view-options dialog.
+    void RefreshCommandState() override;
+    void Redraw3DView() override { update(); }
 
     // View commands.
     void OnZoomIn();
@@ -109,6 +113,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void RegisterCommands();
     void SetupProjection();
     void ApplyRenderMode(bool frame);
     CMeshDrawInput DrawInput() const;

@@ -487,6 +487,16 @@ void CMainFrame::Redraw3DView() {
         m_p3DView->update();
 }
 
+void CMainFrame::FitView() {
+    if (auto* view = dynamic_cast<I3DViewRole*>(m_p3DView))
+        view->FitView();
+}
+
+void CMainFrame::SetupGLState() {
+    if (auto* view = dynamic_cast<I3DViewRole*>(m_p3DView))
+        view->SetupGLState();
+}
+
 void CMainFrame::GraphChanged() {
     if (auto* view = dynamic_cast<IGraphViewRole*>(m_pMetafileView))
         view->GraphChanged();

@@ -81,6 +81,8 @@ public:
     void RefreshCommandState() override;
     void ResetView() override;
     void Redraw3DView() override;
+    void FitView() override;
+    void SetupGLState() override;
     void GraphChanged() override;
 
     // Files dropped on the window open as from the command line.

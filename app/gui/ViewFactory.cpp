@@ -1,6 +1,11 @@
 #include "app/gui/ViewFactory.h"
 
+#include "app/CommandIds.h"
+#include "app/TOLVDoc.h"
+#include "app/gui/MainFrame.h"
 #include "app/gui/MetafileView.h"
+#include "view/ColorMapDlg.h"
+#include "view/TOLVView.h"
 
 CPlaceholderView::CPlaceholderView(const QString& name, QWidget* parent) : QFrame(parent) {
     setObjectName(name);
@@ -19,6 +24,16 @@ QWidget* CreateSecondPanelView(CMainFrame*, CTOLVDoc*) { return new CPlaceholder
 
 QWidget* CreateMetafileView(CMainFrame* frame, CTOLVDoc* doc) { return new CMetafileView(doc, frame); }
 
-QWidget* CreateTOLVView(CMainFrame*, CTOLVDoc*) { return new CPlaceholderView("CTOLVView"); }
+QWidget* CreateTOLVView(CMainFrame* frame, CTOLVDoc* doc) {
+    auto* view = new CTOLVView(doc);
+    // View > "Color option..." belongs to the document, whichever view is active.
+    if (frame && doc)
+        frame->OnCommand(ID_COLOR_OPTION, [frame, doc] {
+            CColorMapDlg dlg(doc->m_colourMap, frame);
+            if (dlg.exec() == QDialog::Accepted)
+                frame->Redraw3DView();
+        });
+    return view;
+}
 
 } // namespace viewfactory

@@ -16,6 +16,8 @@ public:
     virtual void RefreshCommandState() = 0;
     virtual void ResetView() = 0;
     virtual void Redraw3DView() = 0;
+    virtual void FitView() = 0;
+    virtual void SetupGLState() = 0;
 };
 
 class IGraphViewRole {

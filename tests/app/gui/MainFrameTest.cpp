@@ -11,6 +11,8 @@
 #include "common/gui/SplitterWnd.h"
 #include "common/gui/StatusProgress.h"
 #include "platform/RecordingPlatform.h"
+#include "view/TOLVView.h"
+#include "view/ViewOptionsDlg.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -180,10 +182,20 @@ private slots:
         // The action of a menu item or button goes the same way.
         ran.clear();
         s.app->OnCommand(ID_VIEW_OPTIONS, [&] { ran = "application"; });
-        Target(f->TOLVView())->OnCommand(ID_VIEW_OPTIONS, [&] { ran = "3D view"; });
+        auto* view3d = qobject_cast<CTOLVView*>(f->TOLVView());
+        QVERIFY(view3d);
         f->ToolbarAction(ID_VIEW_OPTIONS)->setEnabled(true);
         f->ToolbarAction(ID_VIEW_OPTIONS)->trigger();
-        QCOMPARE(ran, QString("3D view"));
+        QVERIFY(view3d->ViewOptionsDialog()); // the 3D view's own handler opened its dialog
+        QVERIFY(ran.isEmpty());
+        view3d->ViewOptionsDialog()->hide();
+        // Switching the rotation direction shows the other set of rotate buttons.
+        view3d->OnSwitchRotation();
+        QVERIFY(!f->ToolbarAction(ID_ROTATE_X)->isVisible());
+        QVERIFY(f->ToolbarAction(ID_ROTATE_X_BACK)->isVisible());
+        view3d->OnSwitchRotation();
+        QVERIFY(f->ToolbarAction(ID_ROTATE_Z)->isVisible());
+        QVERIFY(!f->ToolbarAction(ID_ROTATE_Z_BACK)->isVisible());
         f->SetActiveView(f->CommandTreeView());
         f->ActionsFor(ID_VIEW_OPTIONS).front()->trigger();
         QCOMPARE(ran, QString("application"));
