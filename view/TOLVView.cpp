@@ -6,6 +6,7 @@
 #include "common/ValueTypes.h"
 #include "mesh/MeshData.h"
 #include "platform/Platform.h"
+#include "results/PostOutput.h"
 #include "results/PostData.h"
 #include "view/ViewOptionsDlg.h"
 #include "view/model/BoundaryPlane.h"
@@ -80,6 +81,7 @@ void CTOLVView::BindDocument() {
     if (!m_pDoc)
         return;
     m_scene.mesh = m_pDoc->m_pMesh.get();
+    m_scene.post = m_pDoc->m_pPostData.get();
     m_scene.options = &m_pDoc->m_viewOptions;
     m_scene.colourMap = &m_pDoc->m_colourMap;
 }
@@ -415,7 +417,15 @@ void CTOLVView::DrawNodeCloud() {
 }
 
 void CTOLVView::DrawIntegrationPoints() {
-    // The B_INTEG points of the output request are drawn here once the request holds them.
+    if (!m_pDoc || m_pDoc->m_postOutput.m_integPoints.empty())
+        return;
+    glPointSize(5.f);
+    glColor3f(1.f, 0.f, 0.f);
+    glBegin(GL_POINTS);
+    for (const CPoints& p : m_pDoc->m_postOutput.m_integPoints)
+        glVertex3f(static_cast<float>(p.m_x), static_cast<float>(p.m_y), static_cast<float>(p.m_z));
+    glEnd();
+    glPointSize(1.f);
 }
 
 void CTOLVView::Text(double x, double y, double z, const char* text) {

@@ -2,7 +2,9 @@
 
 #include "../ViewFixtures.h"
 
+#include "app/TOLVDoc.h"
 #include "platform/RecordingPlatform.h"
+#include "results/PostOutput.h"
 #include "view/ColorMapDlg.h"
 #include "view/TOLVView.h"
 #include "view/ViewOptionsDlg.h"
@@ -274,6 +276,25 @@ private slots:
         dlg.m_propertyList->setCurrentCell(-1, -1);
         dlg.ColourSelectedProperty(QColor(1, 1, 1)); // nothing selected: nothing changes
         QCOMPARE(s.mesh.m_properties[0].m_colour, 0x8080FFu);
+    }
+
+    void drawsTheDocumentsMeshAndIntegrationPoints() {
+        platform::RecordingPlatform recording;
+        CTOLVDoc doc;
+        *doc.m_pMesh = viewtest::TwoQuads();
+        Plain(doc.m_viewOptions);
+        doc.m_postOutput.m_integPoints.resize(1);
+        doc.m_postOutput.m_integPoints[0].m_x = 1.5;
+        doc.m_postOutput.m_integPoints[0].m_y = 0.5;
+        CTOLVView view(&doc);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.FitView();
+        const QImage image = Frame(view);
+        QVERIFY(Near(image.pixel(At(view, 0.5, 0.5, 0)), 255, 128, 128));
+        const QRgb point = image.pixel(At(view, 1.5, 0.5, 0));
+        QVERIFY2(Near(point, 255, 0, 0), qPrintable(Describe(point)));
     }
 
     void colourMapDialogKeepsTheLevelForm() {
