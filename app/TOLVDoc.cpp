@@ -78,7 +78,10 @@ void CTOLVDoc::ResetModelObjects() {
     m_nonlinear.Reset();
     m_stepAndInit.Reset();
     m_postOutput.SetDefaults();
+    m_geometry.Reset();
+    m_boundary.Reset();
     m_steadyCurrent.Reset();
+    m_materials.Reset();
     m_potentialIds.clear();
     m_coords.assign(1, CCoord());
     m_coords[0].m_name = kGlobalCoordName;
@@ -147,7 +150,11 @@ int CTOLVDoc::NextTimeEvolutionId() const {
     return largest + 1;
 }
 
-bool CTOLVDoc::HasMaterial() const { return false; }
+bool CTOLVDoc::HasMaterial() const { return !m_materials.m_materials.empty(); }
+
+void CTOLVDoc::CreateDefaultMaterials() {
+    m_materials.CreateDefaultMaterials(*m_pMesh, m_geometry.m_geometryKind, m_geometry.m_inputMeshFile);
+}
 
 bool CTOLVDoc::CanCloseFrame() {
     if (m_bBusy.IsSet()) {

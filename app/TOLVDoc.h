@@ -16,9 +16,12 @@
 #include "app/DocumentViews.h"
 #include "common/Coord.h"
 #include "mesh/MeshData.h"
+#include "meshsetup/ModelBoundary.h"
+#include "meshsetup/ModelGeometry.h"
 #include "results/PostData.h"
 #include "results/PostOutput.h"
 #include "results/PostOutputData.h"
+#include "sources/MaterialSet.h"
 #include "view/model/ViewOptions.h"
 
 #include <cstdint>
@@ -104,6 +107,8 @@ public:
     // The model holds what a save needs asked about on closing.
     bool HasTimeEvolution() const;
     bool HasMaterial() const;
+    // File > New, once the new mesh is loaded: one volume material per mesh domain.
+    void CreateDefaultMaterials();
 
     // Time id for a new time evolution: the last one's id + 1 when free, else 1000, else the
     // largest id + 1; 1 for an empty list.
@@ -129,9 +134,11 @@ public:
     analysis::CAnalysisNonlinear m_nonlinear;
     analysis::CAnalysisStepAndInit m_stepAndInit;
     postProcessor::CPostOutput m_postOutput;
-    //   m_geometry, m_boundary
+    CModelGeometry m_geometry;
+    CModelBoundary m_boundary;
     analysis::CAnalysisSteadyCurrent m_steadyCurrent;
-    //   m_materials, m_fieldSources, m_circuit, m_network
+    CMaterialSet m_materials;
+    //   m_fieldSources, m_circuit, m_network
     std::vector<CCoord> m_coords; // element 0 is the global system, never written to the file
     // Time evolutions in list order; pages keep pointers to them, so each lives on its own.
     std::vector<std::unique_ptr<CTimeEvolution>> m_timeEvolutions;

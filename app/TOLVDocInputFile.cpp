@@ -8,6 +8,7 @@
 #include "common/LineFunctions.h"
 #include "mesh/NUBRAMeshReader.h"
 #include "platform/Platform.h"
+#include "results/PostOutputLinks.h"
 
 #include <cerrno>
 #include <csignal>
@@ -46,6 +47,12 @@ mode_t NewFileMode(const fs::path& target)
     return 0666 & ~mask;
 }
 
+// The project's "2D_to_3D" file beside the input file.
+fs::path ExpansionFilePath(const std::string& inputFile)
+{
+    return fs::path(inputFile).parent_path() / "2D_to_3D";
+}
+
 } // namespace
 
 // ---- the sections, in their fixed order ------------------------------------------------
@@ -60,20 +67,19 @@ bool CTOLVDoc::WriteInputSections(std::FILE* file)
     m_nonlinear.WriteNonlinear(file);                                        //  4 nonlinear
     m_calcOptions.WriteIntegrationPoints(file);                              //  5 integration points
     m_stepAndInit.WriteStepAndInit(file, m_simulation.m_analysisType);       //  6 steps and initial conditions
-    //  7 input mesh file                m_geometry.WriteInputMeshFile(file)
-    // 8 output request: the materials' and coils' selections join as postProcessor::
-    // MaterialFlagsOf(m_materials) and the coil flags once those lists are members here.
-    ok = m_postOutput.WriteSection(file, {}, {}) && ok;
-    //  9 geometry                       m_geometry.WriteGeometry(file)
+    ok = m_geometry.WriteInputMeshFile(file, m_simulation.m_motionType) && ok; //  7 input mesh file
+    // 8 output request: the coils' selections join once the field sources are members here.
+    ok = m_postOutput.WriteSection(file, postProcessor::MaterialFlagsOf(m_materials), {}) && ok;
+    ok = m_geometry.WriteGeometry(file) && ok; //  9 geometry
     ok = WriteCoordinateSection(file) && ok; // 10 coordinate systems
-    // 11 far boundary, cyclic symmetry  m_boundary.WriteBoundary(file, this)
+    ok = m_boundary.WriteBoundary(file, m_geometry.m_distanceJudge, m_simulation.m_fileRelease) && ok; // 11
     m_steadyCurrent.WriteRegularMeshes(file, m_simulation.m_analysisType); // 12 steady-current regular meshes
-    // 13 automatic mesh generator       m_geometry.WriteAutoMeshSection(file, this)
-    // 14 materials                      m_materials.Write(file, this)
+    ok = m_geometry.WriteAutoMeshSection(file) && ok; // 13 automatic mesh generator
+    ok = m_materials.Write(file, m_simulation.m_analysisType, m_calcOptions.m_thinElement != 0) && ok; // 14
     // 15 field sources, circuit, network m_fieldSources.Write(file)
     WriteTimeEvolutionSection(file); // 16 time evolutions
     WriteMotionSection(file);        // 17 motion, only when the motion type is not 0
-    // 18 B-H curves                     m_materials.WriteBHCurves(file)
+    ok = m_materials.WriteBHCurves(file) && ok; // 18 B-H curves
     return ok && !std::ferror(file);
 }
 
@@ -95,25 +101,35 @@ bool CTOLVDoc::ReadInputSections(std::FILE* file)
         return false;
     if (!m_stepAndInit.ReadStepAndInit(file, m_simulation.m_analysisType)) //  6 steps and initial conditions
         return false;
-    //  7 input mesh file                m_geometry.ReadInputMeshFile(file)
+    if (!m_geometry.ReadInputMeshFile(file, m_simulation.m_motionType)) //  7 input mesh file
+        return false;
     if (!m_postOutput.ReadSection(file)) //  8 output request; its lists wait for 14 and 15
         return false;
-    //  9 geometry                       m_geometry.ReadGeometry(file)
+    if (!m_geometry.ReadGeometry(file)) //  9 geometry
+        return false;
     if (!ReadCoordinateSection(file)) // 10 coordinate systems
         return false;
-    // 11 far boundary, cyclic symmetry  m_boundary.ReadBoundary(file, this)
+    if (!m_boundary.ReadBoundary(file, m_simulation.m_analysisType, m_simulation.m_fileRelease,
+                                 m_geometry.m_distanceJudge)) // 11 far boundary, cyclic symmetry
+        return false;
     if (!m_steadyCurrent.ReadRegularMeshes(file, m_simulation.m_analysisType)) // 12 steady-current regular meshes
         return false;
-    // 13 automatic mesh generator       m_geometry.ReadAutoMeshSection(file, this)
-    // 14 materials                      m_materials.Read(file, this), then
-    //    m_postOutput.ApplyMaterialLists(postProcessor::MaterialRefsOf(m_materials)) (0 stops)
+    if (!m_geometry.ReadAutoMeshSection(file)) // 13 automatic mesh generator
+        return false;
+    if (m_geometry.HasAutoMeshSection())
+        CModelAutoMesh::RegisterBlockProperties(*m_pMesh);
+    if (!m_materials.Read(file, m_simulation.m_analysisType, m_calcOptions.m_thinElement != 0, &m_potentialIds))
+        return false; // 14 materials
+    if (!m_postOutput.ApplyMaterialLists(postProcessor::MaterialRefsOf(m_materials)))
+        return false; //    then the output request's material lists (0: the user stopped the load)
     // 15 field sources, circuit, network m_fieldSources.Read(file), at its END line
     //    m_postOutput.ApplyCoilList(the COIL sources' series numbers and flags)
     if (!ReadTimeEvolutionSection(file)) // 16 time evolutions
         return false;
     if (!ReadMotionSection(file)) // 17 motion, only when the motion type is not 0
         return false;
-    // 18 B-H curves                     m_materials.ReadBHCurves(file)
+    if (!m_materials.ReadBHCurves(file)) // 18 B-H curves
+        return false;
     return true;
 }
 
@@ -209,7 +225,7 @@ bool CTOLVDoc::WriteInputFile(const std::string& path)
 bool CTOLVDoc::OnSaveDocument(const std::string& path)
 {
     // Refused saves write nothing, not even an empty file.
-    const bool meshless = false; // m_geometry.m_meshless once the model geometry exists
+    const bool meshless = m_geometry.m_meshless != 0;
     if (!HasMaterial() && !meshless) {
         platform::MessageBox("File not saved !\nDefine at least one material domain", platform::MB_ICONERROR);
         return false;
@@ -225,8 +241,9 @@ bool CTOLVDoc::OnSaveDocument(const std::string& path)
     }
     if (!WriteInputFile(path))
         return false;
-    // Geometry kind 4 (2D-to-3D expansion): WriteExpansionFile of the folder's "2D_to_3D";
-    // the expansion reports its own failures.
+    // The expansion reports its own failures; they do not fail the save.
+    if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION)
+        m_geometry.m_expansion.WriteExpansionFile(ExpansionFilePath(path), *m_pMesh);
     return true;
 }
 
@@ -299,7 +316,12 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
     platform::Profile().WriteString("Recent File List", "File1", path);
     file.reset();
 
-    // Geometry kind 4: ReadExpansionFile of the folder's "2D_to_3D" (its own messages).
+    if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION) {
+        std::vector<int> coordIds;
+        for (const CCoord& c : m_coords)
+            coordIds.push_back(c.m_id);
+        m_geometry.m_expansion.ReadExpansionFile(ExpansionFilePath(path), *m_pMesh, coordIds);
+    }
     // The mesh is emptied (FreeMesh for kind 4, else ResetMesh), the window repainted, and
     // unless m_geometry.m_inputMeshFile is 0 the project's meshes are read with LoadMeshFiles
     // (geometry kind, format, m_noMeshes, B-integral mesh of a meshless model, slide motion).

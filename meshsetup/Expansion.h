@@ -12,6 +12,7 @@
 namespace mesh {
 class CMeshData;
 }
+class CViewOptions;
 
 namespace expansion {
 
@@ -80,7 +81,7 @@ public:
 
     // OpenGL preview in the expansion's coordinate system, which the view has set up.
     // Draws nothing while results are loaded.
-    void DrawExpansionPreview(const mesh::CMeshData& mesh, bool showElements, bool resultsLoaded) const;
+    void DrawExpansionPreview(const mesh::CMeshData& mesh, const CViewOptions& options, bool resultsLoaded) const;
 
     double m_baseZ = 0.0;
     int m_coordId = 0;

@@ -1,5 +1,6 @@
 #include "meshsetup/ModelAutoMesh.h"
 
+#include "mesh/MeshData.h"
 #include "meshsetup/SectionIo.h"
 
 #include <cstdlib>
@@ -167,4 +168,11 @@ int CModelAutoMesh::ReadAutoMesh(std::FILE* file) {
         return 0;
     }
     return 1;
+}
+
+void CModelAutoMesh::RegisterBlockProperties(mesh::CMeshData& mesh) {
+    mesh.FindOrAddProperty(1, 3);
+    const int air = mesh.FindOrAddProperty(2, 3);
+    // The air entry itself, wherever the list already held other properties.
+    mesh.m_properties[static_cast<size_t>(air)].m_visible = 1;
 }

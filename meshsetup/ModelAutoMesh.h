@@ -10,6 +10,7 @@
 namespace mesh {
 class CMeshData;
 }
+class CViewOptions;
 
 class CModelAutoMesh {
 public:
@@ -31,8 +32,9 @@ public:
 
     // Registers the block mesh's two materials (id 1 material, id 2 air) as volumes.
     static void RegisterBlockProperties(mesh::CMeshData& mesh);
-    // OpenGL preview; mesh gives the colours and visibility of the two materials.
-    void DrawBlockMesh(mesh::CMeshData& mesh, bool showEdges, bool showElements) const;
+    // OpenGL preview: the block's grid planes (option Edges) and its boxes (option Elements)
+    // in the colours of the two materials, each only while its property is visible.
+    void DrawBlockMesh(mesh::CMeshData& mesh, const CViewOptions& options) const;
 
     std::vector<double> m_ratios;
     int m_elementType = 0;

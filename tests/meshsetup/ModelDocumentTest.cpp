@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "app/TOLVDoc.h"
+#include "platform/RecordingPlatform.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Folder {
+    fs::path path;
+    Folder() {
+        std::string name = (fs::temp_directory_path() / "tolv-modelsetup-XXXXXX").string();
+        path = ::mkdtemp(name.data());
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(ModelDocument, SetupSectionsSaveOpenAndSaveAgainToTheSameBytes) {
+    platform::RecordingPlatform rec;
+    Folder folder;
+    CTOLVDoc doc;
+    doc.OnNewDocument();
+    doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
+    doc.m_simulation.m_motionType = analysis::MOTION_SLIDE;
+    doc.m_geometry.m_inputMeshFile = MESH_BLOCK;
+    doc.m_geometry.m_autoMesh.m_divisions[2] = {2, -2, 1};
+    doc.m_geometry.m_autoMesh.m_ratios = {1, 2};
+    doc.m_geometry.m_autoMesh.ComputeBlockGrid();
+    doc.m_geometry.m_distanceJudge = 3e-6;
+    doc.m_boundary.m_farBoundaryType = FAR_NEUMANN;
+    doc.m_boundary.m_cyclic.m_slidingSurfaces[0].m_slideNdiv = 20;
+    doc.m_boundary.m_cyclic.m_slidingSurfaces[0].m_slideMat = 2;
+    doc.CreateDefaultMaterials();
+    ASSERT_EQ(doc.m_materials.GetVolumeMaterialCount(), 2);
+    doc.m_materials.GetVolumeMaterial(1)->m_sigma = 5e5;
+
+    const fs::path first = folder.path / "model.vdr";
+    ASSERT_TRUE(doc.OnSaveDocument(first.string())) << rec.LastText();
+    EXPECT_FALSE(fs::exists(folder.path / "2D_to_3D")); // only geometry kind 4 has one
+
+    CTOLVDoc read;
+    ASSERT_TRUE(read.OnOpenDocument(first.string())) << rec.LastText();
+    EXPECT_EQ(read.m_geometry.m_noMeshes, 2);
+    EXPECT_EQ(read.m_geometry.m_distanceJudge, 3e-6);
+    EXPECT_EQ(read.m_geometry.m_autoMesh.m_ratios, (std::vector<double>{1, 2}));
+    EXPECT_EQ(read.m_boundary.m_farBoundaryType, FAR_NEUMANN);
+    EXPECT_EQ(read.m_boundary.m_cyclic.m_slidingSurfaces[0].m_slideNdiv, 20);
+    ASSERT_EQ(read.m_materials.GetVolumeMaterialCount(), 2);
+    EXPECT_EQ(read.m_materials.GetVolumeMaterial(1)->m_sigma, 5e5);
+    EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+
+    read.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
+    const fs::path second = folder.path / "again.vdr";
+    ASSERT_TRUE(read.OnSaveDocument(second.string()));
+    EXPECT_EQ(ReadAll(second), ReadAll(first));
+
+    // File > New empties the setup again.
+    read.OnNewDocument();
+    EXPECT_FALSE(read.HasMaterial());
+    EXPECT_EQ(read.m_geometry.m_inputMeshFile, 5);
+    EXPECT_EQ(read.m_boundary.m_farBoundaryType, FAR_DIRICHLET);
+}
+
+TEST(ModelDocument, ExpansionFileTravelsWithAGeometryOfKindFour) {
+    platform::RecordingPlatform rec;
+    Folder folder;
+    CTOLVDoc doc;
+    doc.OnNewDocument();
+    doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
+    doc.m_geometry.m_geometryKind = GEOMETRY_3D_FROM_2D_EXPANSION;
+    doc.m_geometry.m_meshless = 1; // no mesh file is needed to open it again
+    doc.m_geometry.m_inputMeshFile = MESH_BLOCK;
+    expansion::CExpansion& e = doc.m_geometry.m_expansion;
+    doc.m_pMesh->FindOrAddProperty(1, 2);
+    doc.m_pMesh->FindOrAddProperty(3, 3);
+    e.m_baseMaterialIds = {1};
+    e.m_zDivisions = {{0, 0.5, 5, 1.0}};
+    expansion::CExpansionLayer row;
+    row.m_layerCount = 5;
+    row.m_materialIndex[0] = 1;
+    e.m_layers = {row};
+
+    const fs::path path = folder.path / "model.vdr";
+    ASSERT_TRUE(doc.OnSaveDocument(path.string())) << rec.LastText();
+    const std::string expansionText = ReadAll(folder.path / "2D_to_3D");
+    EXPECT_NE(expansionText.find("         1      5       3\n"), std::string::npos) << expansionText;
+
+    CTOLVDoc read;
+    ASSERT_TRUE(read.OnOpenDocument(path.string())) << rec.LastText();
+    ASSERT_EQ(read.m_geometry.m_expansion.m_layers.size(), 1u);
+    EXPECT_EQ(read.m_geometry.m_expansion.m_zDivisions[0].m_divisions, 5);
+    EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+}
