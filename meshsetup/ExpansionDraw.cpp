@@ -65,7 +65,7 @@ struct Preview {
         glEnd();
     }
 
-    void BaseEdges(const std::vector<mesh::CMeshElement>& edges, float width, bool white) const {
+    void BaseEdges(const mesh::CMeshArray<mesh::CMeshElement>& edges, float width, bool white) const {
         glLineWidth(width);
         for (const mesh::CMeshElement& el : edges) {
             if (el.m_pNodeList.size() < 2 || !VisibleProperty(el.m_propertyIndex) || !ElementNodesValid(el, 2))
@@ -83,7 +83,7 @@ struct Preview {
         }
     }
 
-    void Walls(const std::vector<mesh::CMeshElement>& edges, const CExpansionLayer& row, double b, double t) const {
+    void Walls(const mesh::CMeshArray<mesh::CMeshElement>& edges, const CExpansionLayer& row, double b, double t) const {
         for (const mesh::CMeshElement& el : edges) {
             if (el.m_pNodeList.size() < 2 || !ElementNodesValid(el, 2))
                 continue;

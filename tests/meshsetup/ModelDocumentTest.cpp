@@ -67,7 +67,6 @@ TEST(ModelDocument, SetupSectionsSaveOpenAndSaveAgainToTheSameBytes) {
     EXPECT_EQ(read.m_materials.GetVolumeMaterial(1)->m_sigma, 5e5);
     EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
 
-    read.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
     const fs::path second = folder.path / "again.vdr";
     ASSERT_TRUE(read.OnSaveDocument(second.string()));
     EXPECT_EQ(ReadAll(second), ReadAll(first));
