@@ -30,7 +30,8 @@ public:
     // The number of ratios that the negative division counts ask for.
     int RatiosNeeded() const;
 
-    // Registers the block mesh's two materials (id 1 material, id 2 air) as volumes.
+    // Registers the block mesh's two materials (id 1 material, id 2 air) as volumes, the air
+    // shown; done when the section is read.
     static void RegisterBlockProperties(mesh::CMeshData& mesh);
     // OpenGL preview: the block's grid planes (option Edges) and its boxes (option Elements)
     // in the colours of the two materials, each only while its property is visible.

@@ -61,9 +61,9 @@ void Box(double xa, double xb, double ya, double yb, double za, double zb) {
 void CModelAutoMesh::DrawBlockMesh(mesh::CMeshData& mesh, const CViewOptions& options) const {
     if (!m_showInMeshView)
         return;
-    RegisterBlockProperties(mesh);
-    const int material = mesh.FindPropertyIndex(1);
-    const int air = mesh.FindPropertyIndex(2);
+    // Known to the property list even without a mesh file; visibility stays the user's.
+    const int material = mesh.FindOrAddProperty(1, 3);
+    const int air = mesh.FindOrAddProperty(2, 3);
     const Limits& l = m_gridLimits;
 
     if (Visible(mesh, air)) {
