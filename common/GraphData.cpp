@@ -1,5 +1,6 @@
 #include "common/GraphData.h"
 
+#include "common/CLocale.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -101,6 +102,7 @@ int WriteGraphData(const GraphData& graph) {
         return 0;
     }
     bool ok = true;
+    ScopedCNumericLocale cLocale;
     for (int c = 0; c < graph.ColumnCount(); ++c)
         ok = ok && std::fprintf(file.get(), "#Column %i: %s\n", c, graph.columnNames[static_cast<size_t>(c)].c_str()) > 0;
     for (const auto& row : graph.rows) {
