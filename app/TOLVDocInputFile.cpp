@@ -265,19 +265,9 @@ bool CTOLVDoc::LoadMeshFiles(const MeshFileRequest& request)
         }
         // The reader of the format reads (LoadMesh) or adds (AddMesh) the mesh; one that fails
         // has shown its message and left the mesh as it was.
-        int read = 1;
-        switch (request.format) {
-        case MESH_FORMAT_NUBRA:
-        case MESH_FORMAT_NUBRA_CSV: {
-            parsers::CNUBRAMeshReader reader;
-            read = entry.append ? reader.AddMesh(*m_pMesh, file.get(), this, entry.last)
-                                : reader.LoadMesh(*m_pMesh, file.get(), this, entry.last);
-            break;
-        }
-        // MESH_FORMAT_IDEAS, MESH_FORMAT_NASTRAN, MESH_FORMAT_FEMAP, MESH_FORMAT_VINTA: their readers
-        default:
-            break;
-        }
+        // The model geometry (with the project's length unit) is not a document member yet, so
+        // the formats without a unit of their own read metres.
+        const int read = parsers::ReadMeshFile(*m_pMesh, request.format, file.get(), this, entry.last, entry.append);
         if (!read)
             return false;
     }

@@ -143,7 +143,12 @@ void CMeshLoadFrame::BeginReadPass() {
     m_volumeCounter = m.m_prevVolumeCount;
     m_surfaceCounter = m.m_prevSurfaceCount;
     m_edgeCounter = m.m_prevEdgeCount;
+    // Sequence numbers run on after every record held, those of no stored kind included, so
+    // element results of an appended file never land on the elements of the first.
     m_elementCounter = m.m_prevVolumeCount + m.m_prevSurfaceCount + m.m_prevEdgeCount;
+    if (m_append)
+        for (int seq : m.m_pElemSeqById)
+            m_elementCounter = std::max(m_elementCounter, seq + 1);
 }
 
 void CMeshLoadFrame::StoreNode(long long id, float x, float y, float z) {

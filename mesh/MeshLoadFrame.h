@@ -10,6 +10,7 @@
 
 #include "mesh/MeshData.h"
 
+#include <cstdio>
 #include <functional>
 #include <span>
 #include <stdexcept>
@@ -91,7 +92,11 @@ private:
 // Opens `path` and loads it with the reader of `format` (mesh::MeshFileFormat): a fresh load,
 // or behind the mesh held when `append` is set. "Couldn't open mesh file" when it cannot be
 // opened. 1 success, 0 failure (the mesh as it was).
+// `lengthUnit` (LengthUnit of the project) scales the formats whose files carry no unit.
 int LoadMeshFile(mesh::CMeshData& mesh, int format, const std::string& path, CTOLVDoc* doc, bool extract,
-                 bool append = false);
+                 bool append = false, int lengthUnit = 0);
+// The same on a file opened by the caller, who also closes it.
+int ReadMeshFile(mesh::CMeshData& mesh, int format, std::FILE* file, CTOLVDoc* doc, bool extract, bool append,
+                 int lengthUnit = 0);
 
 } // namespace parsers

@@ -1,0 +1,46 @@
+#pragma once
+// Reader of the mesh of a FEMAP neutral file: header block 100 (the format version), node block
+// 403 and element block 404; other blocks are passed over. A block opens with a "   -1" line and
+// its number, and closes with the next "   -1" line. Values are free-format tokens; the fields of
+// an element record depend on the version.
+
+#include "common/FreeFormat.h"
+#include "mesh/MeshLoadFrame.h"
+
+#include <cstdio>
+
+namespace parsers {
+
+class CFEMAPReader : public CFreeFormat {
+public:
+    // Attaches the file and reads block 100: the version, or 0 when the file does not begin with
+    // it or the version is below 1.
+    double ReadHeader(std::FILE* file);
+
+    double m_version = 4.5;
+
+protected:
+    bool BlockEndLine() const { return m_line.compare(0, 5, "   -1") == 0; }
+};
+
+class CFEMAPMeshReader : public CFEMAPReader, public CMeshLoadFrame {
+public:
+    int LoadMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces);
+    int AddMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces);
+
+    int m_ignoreUnit = 0;
+    int m_unit = 0; // LengthUnit of the project
+    CTOLVDoc* m_pDoc = nullptr;
+
+private:
+    int ReadMesh();
+    void Pass(bool store);
+    void Nodes(bool store);
+    void Elements(bool store);
+    void SkipBlock();
+    // A token of the record that begins on the current line; a record never runs into the
+    // closing line of its block.
+    const char* RecordToken(long long id, bool node);
+};
+
+} // namespace parsers

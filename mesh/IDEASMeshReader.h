@@ -1,0 +1,35 @@
+#pragma once
+// Reader of the nodes and elements of an I-DEAS universal file. Datasets open with a "    -1"
+// line followed by their number and close with the next "    -1" line; nodes come from datasets
+// 15, 781 and 2411, elements from 780 and 2412, everything else is passed over. Node lists keep
+// the order of the file, which is the system's own.
+
+#include "common/FreeFormat.h"
+#include "mesh/MeshLoadFrame.h"
+
+#include <cstdio>
+
+namespace parsers {
+
+class CIDEASReader : public CFreeFormat {};
+
+class CIDEASMeshReader : public CIDEASReader, public CMeshLoadFrame {
+public:
+    int LoadMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces);
+    int AddMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces);
+
+    int m_unit = 0; // LengthUnit of the project
+    CTOLVDoc* m_pDoc = nullptr;
+    int m_nodeIdShift = 0;
+    int m_elementIdShift = 0;
+
+private:
+    int ReadMesh();
+    void Pass(bool store);
+    void Nodes(bool store, bool oneLine);
+    void Elements(bool store, bool old780);
+    void SkipDataset();
+    bool DelimiterLine() const;
+};
+
+} // namespace parsers

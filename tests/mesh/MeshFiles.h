@@ -1,0 +1,45 @@
+#pragma once
+// Scratch files and loads for the mesh reader tests.
+
+#include "mesh/MeshData.h"
+#include "mesh/MeshLoadFrame.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace meshfiles {
+
+namespace fs = std::filesystem;
+
+inline const fs::path kFixtures = fs::path(TOLV_FIXTURES) / "mesh";
+
+inline fs::path TempDir() {
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("tolv_meshreaders_" + std::to_string(::getpid()));
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+inline fs::path WriteText(const std::string& name, const std::string& text) {
+    const fs::path p = TempDir() / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+}
+
+inline int Load(mesh::CMeshData& m, int format, const fs::path& p, bool extract = false, bool append = false,
+                int unit = 0) {
+    return parsers::LoadMeshFile(m, format, p.string(), nullptr, extract, append, unit);
+}
+
+inline double CoordinateSum(const mesh::CMeshData& m) {
+    double s = 0;
+    for (const auto& n : m.m_pNodes)
+        s += double(n.m_x) + n.m_y + n.m_z;
+    return s;
+}
+
+} // namespace meshfiles

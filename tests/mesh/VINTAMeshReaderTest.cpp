@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "MeshDump.h"
+#include "MeshFiles.h"
+#include "platform/RecordingPlatform.h"
+
+#include <cstdio>
+#include <vector>
+
+using namespace mesh;
+using namespace meshfiles;
+
+namespace {
+
+std::string Header(const char* tag) {
+    std::string h(76, ' ');
+    h.replace(10, 9, "EX8D here"); // the letters elsewhere on the line do not count
+    return h + tag + "\n";
+}
+
+std::string Ints(std::initializer_list<int> v) {
+    std::string s;
+    char field[16];
+    for (int x : v) {
+        std::snprintf(field, sizeof field, "%8d", x);
+        s += field;
+    }
+    return s + "\n";
+}
+
+std::string Node(int id, double x, double y, double z, int w) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%8d%*.4f%*.4f%*.4f\n", id, w, x, w, y, w, z);
+    return line;
+}
+
+// 20 nodes on a 24-column layout: a hexahedron (code field 3081), a tetrahedron, a 205 record of
+// no stored kind, a 20-node hexahedron over two node lines and a triangle.
+std::string Sample(const char* tag = "ex8d", int w = 24) {
+    std::string s = Header(tag) + Ints({20, 5});
+    for (int i = 1; i <= 20; ++i)
+        s += Node(10 + i, i * 1500.0, 0, i % 2, w);
+    s += Ints({1, 3081, 4}) + Ints({11, 12, 13, 14, 15, 16, 17, 18});
+    s += Ints({2, 3040, 4}) + Ints({11, 12, 13, 14});
+    s += Ints({3, 2050, 4}) + Ints({11, 12, 13, 14, 15});
+    s += Ints({4, 3200, 5}) + Ints({11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}) +
+         Ints({23, 24, 25, 26, 27, 28, 29, 30});
+    s += Ints({5, 2030, 6}) + Ints({11, 12, 13});
+    return s;
+}
+
+std::vector<int> IdsOf(const CMeshData& m, const CMeshElement& e) {
+    std::vector<int> ids;
+    for (int p : e.m_pNodeList)
+        ids.push_back(m.m_pNodeIdByPos[static_cast<std::size_t>(p)]);
+    return ids;
+}
+
+} // namespace
+
+TEST(VINTAMeshReader, ReadsRecordsIntoTheSystemNodeOrder) {
+    platform::RecordingPlatform rec;
+    CMeshData m;
+    ASSERT_EQ(Load(m, MFF_VINTA, WriteText("sample.vtn", Sample()), false, false, 1), 1) << rec.LastText();
+    EXPECT_TRUE(rec.messages.empty());
+    ASSERT_EQ(m.m_nodeCount, 20);
+    ASSERT_EQ(m.m_volumeCount, 3);
+    ASSERT_EQ(m.m_surfaceCount, 1);
+    // millimetres: 1500.0 is 1.5 m
+    EXPECT_FLOAT_EQ(m.m_pNodes[0].m_x, 1.5f);
+    EXPECT_EQ(m.m_pVolumes[0].m_type, 308);
+    EXPECT_EQ(IdsOf(m, m.m_pVolumes[0]), (std::vector<int>{15, 16, 17, 18, 11, 12, 13, 14}));
+    EXPECT_EQ(IdsOf(m, m.m_pVolumes[1]), (std::vector<int>{11, 12, 14, 13}));
+    EXPECT_EQ(IdsOf(m, m.m_pVolumes[2]), (std::vector<int>{15, 23, 16, 24, 17, 25, 18, 26, 27, 28, 29, 30, 11, 19,
+                                                           12, 20, 13, 21, 14, 22}));
+    // the record of no stored kind is passed over whole and keeps its sequence number
+    EXPECT_EQ(m.ElemSeqById(3), 2);
+    EXPECT_EQ(m.ElemSeqById(5), 4);
+    EXPECT_EQ(m.m_pSurfaces[0].m_propertyId, 6);
+    EXPECT_EQ(m.m_pElemKindById[4], MEK_SURFACE);
+}
+
+TEST(VINTAMeshReader, CoordinateWidthComesFromTheHeaderTag) {
+    platform::RecordingPlatform rec;
+    CMeshData wide, narrow;
+    ASSERT_EQ(Load(wide, MFF_VINTA, WriteText("wide.vtn", Sample("EX8D", 24))), 1) << rec.LastText();
+    ASSERT_EQ(Load(narrow, MFF_VINTA, WriteText("narrow.vtn", Sample("    ", 13))), 1) << rec.LastText();
+    EXPECT_EQ(meshtest::Dump(wide), meshtest::Dump(narrow));
+    EXPECT_FLOAT_EQ(wide.m_pNodes[2].m_x, 4500.f);
+    EXPECT_FLOAT_EQ(wide.m_pNodes[2].m_z, 1.f);
+}
+
+TEST(VINTAMeshReader, AppendShiftsIdsAndContinuesSequenceNumbers) {
+    platform::RecordingPlatform rec;
+    CMeshData m;
+    ASSERT_EQ(Load(m, MFF_VINTA, WriteText("first.vtn", Sample())), 1) << rec.LastText();
+    const int maxNode = m.m_maxNodeId, maxElement = m.m_maxElementId;
+    const std::string second = Header("EX8D") + Ints({4, 1}) + Node(1, 0, 0, 9, 24) + Node(2, 1, 0, 9, 24) +
+                               Node(3, 0, 1, 9, 24) + Node(4, 0, 0, 10, 24) + Ints({1, 3040, 9}) + Ints({1, 2, 3, 4});
+    ASSERT_EQ(Load(m, MFF_VINTA, WriteText("second.vtn", second), true, true), 1) << rec.LastText();
+    EXPECT_EQ(m.m_nodeCount, 24);
+    EXPECT_EQ(m.NodePosById(maxNode + 1), 20);
+    EXPECT_EQ(m.m_maxElementId, maxElement + 1);
+    // the appended element follows the five records of the first file
+    EXPECT_EQ(m.ElemSeqById(maxElement + 1), 4 + 1);
+    EXPECT_EQ(m.GetPropertyMeshNumber(9), 2);
+    EXPECT_FLOAT_EQ(m.m_maxZ, 10.f);
+}
+
+TEST(VINTAMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
+    const std::string nodes = Header("EX8D") + Ints({4, 1}) + Node(1, 0, 0, 0, 24) + Node(2, 1, 0, 0, 24) +
+                              Node(3, 0, 1, 0, 24) + Node(4, 0, 0, 1, 24);
+    const std::string nodeHead = "Error reading input file at node index : ";
+    const std::string elemHead = "Error reading input file at elem index :";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"empty file", "", "Null mesh data or wrong mesh file format."},
+        {"bad counts", Header("") + "     abc       1\n", nodeHead + "0\nThe counts line is malformed."},
+        {"blank node id", Header("EX8D") + Ints({1, 0}) + "        " + std::string(24, ' ') + "\n",
+         nodeHead + "0\nThe node id is out of range."},
+        {"garbage coordinate", Header("EX8D") + Ints({1, 0}) + "       1" + std::string(20, ' ') + "x.5y\n",
+         nodeHead + "1\nThe node record is malformed."},
+        {"fewer nodes than announced", Header("EX8D") + Ints({3, 0}) + Node(1, 0, 0, 0, 24),
+         nodeHead + "1\nThe file ends inside the node block."},
+        {"element without node line", nodes + Ints({1, 3040, 1}), elemHead + "1\nThe file ends inside the element record."},
+        {"short node line", nodes + Ints({1, 3040, 1}) + Ints({1, 2, 3}), elemHead + "1\nThe element record is incomplete."},
+        {"blank node in element", nodes + Ints({1, 3040, 1}) + Ints({1, 2, 3}).substr(0, 24) + "        \n",
+         elemHead + "1\nNode id 0 is out of range."},
+        {"unknown node", nodes + Ints({1, 3040, 1}) + Ints({1, 2, 3, 9}), elemHead + "1\nNode id 9 is out of range."},
+        {"element id 0", nodes + Ints({0, 3040, 1}) + Ints({1, 2, 3, 4}), elemHead + "0\nThe element id is out of range."},
+        {"repeated element id", Header("EX8D") + Ints({4, 2}) + nodes.substr(nodes.find('\n', 81) + 1) +
+                                    Ints({1, 2030, 1}) + Ints({1, 2, 3}) + Ints({1, 2030, 1}) + Ints({2, 3, 4}),
+         elemHead + "1\nElement id 1 is used twice."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::RecordingPlatform rec;
+        CMeshData m;
+        ASSERT_EQ(Load(m, MFF_VINTA, WriteText("good.vtn", Sample()), true), 1);
+        const std::string before = meshtest::Dump(m);
+        rec.messages.clear();
+        EXPECT_EQ(Load(m, MFF_VINTA, WriteText("broken.vtn", c.text), true), 0);
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_EQ(rec.messages[0].text, c.message);
+        EXPECT_EQ(meshtest::Dump(m), before);
+    }
+}
