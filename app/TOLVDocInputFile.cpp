@@ -317,7 +317,11 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
     // (geometry kind, format, m_noMeshes, B-integral mesh of a meshless model, slide motion).
     platform::PumpPendingMessages();
 
+    // A new mesh: its entities shown again, the view fitted to it.
+    m_viewOptions.ResetForNewMesh();
     if (m_pViews) {
+        m_pViews->FitView();
+        m_pViews->SetupGLState();
         m_pViews->RefreshCommandState();
         m_pViews->Redraw3DView();
         if (m_pViews->HasCommandTree()) {
