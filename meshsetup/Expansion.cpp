@@ -1,5 +1,6 @@
 #include "meshsetup/Expansion.h"
 
+#include "common/CLocale.h"
 #include "common/ValueTypes.h"
 #include "mesh/MeshData.h"
 #include "meshsetup/SectionIo.h"
@@ -71,6 +72,8 @@ int CExpansion::WriteExpansionFile(const std::filesystem::path& path, const mesh
         platform::MessageBox("Couldn't write to 2D_to_3D file", platform::MB_ICONERROR);
         return 0;
     }
+    // Written after the input file, outside the document's own "C" numeric scope.
+    ScopedCNumericLocale cLocale;
     std::FILE* f = file.get();
     const int total = GetTotalLayers();
     const int baseCount = static_cast<int>(m_baseMaterialIds.size());
@@ -311,6 +314,7 @@ int CExpansion::ReadExpansionFile(const std::filesystem::path& path, mesh::CMesh
         platform::MessageBox("Couldn't open 2D_to_3D file", platform::MB_ICONERROR);
         return 0;
     }
+    ScopedCNumericLocale cLocale;
     Clear();
     Attach(file.get());
     ReadDivisionHeader(coordIds);

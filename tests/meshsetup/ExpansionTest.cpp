@@ -5,6 +5,7 @@
 #include "meshsetup/Expansion.h"
 #include "platform/RecordingPlatform.h"
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -275,4 +276,20 @@ TEST(Expansion, BaseMaterialsComeFromThePropertyList) {
     EXPECT_EQ(e.CollectBaseMaterials(mesh), 1);
     EXPECT_EQ(e.m_noBaseMatIds, expansion::kMaxBaseMaterials);
     EXPECT_EQ(e.m_baseMaterialIds.size(), size_t(expansion::kMaxBaseMaterials));
+}
+
+TEST_F(ExpansionFile, NumbersUseThePointWhateverTheLocale) {
+    platform::RecordingPlatform rec;
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    const bool comma = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE.utf8");
+    mesh::CMeshData mesh = Mesh();
+    CExpansion e = TwoIntervals();
+    ASSERT_EQ(e.WriteExpansionFile(path_, mesh), 1);
+    CExpansion back;
+    ASSERT_EQ(back.ReadExpansionFile(path_, mesh, {0}), 1);
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_NE(FileText().find("    3                   10                  1.5\n"), std::string::npos);
+    EXPECT_EQ(back.m_zDivisions[1].m_ratio, 1.5);
+    if (!comma)
+        GTEST_SKIP() << "no comma-decimal locale installed";
 }
