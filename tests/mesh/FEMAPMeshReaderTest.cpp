@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "MeshDump.h"
+#include "MeshFiles.h"
+#include "mesh/FEMAPMeshReader.h"
+#include "platform/RecordingPlatform.h"
+
+#include <vector>
+
+using namespace mesh;
+using namespace meshfiles;
+
+namespace {
+
+std::string Header(const char* version) { return std::string("   -1\n   100\n<NULL>\n") + version + ",\n   -1\n"; }
+
+std::string NodeBlock(int count, bool extra) {
+    std::string s = "   -1\n   403\n";
+    for (int i = 1; i <= count; ++i)
+        s += std::to_string(i) + ",0,0,1,46,0,0,0,0,0,0," + std::to_string(i) + ".,0.5," + std::to_string(i % 2) +
+             (extra ? ",0,\n" : ",\n");
+    return s + "   -1\n";
+}
+
+// One element record in the layout of `version`, over seven lines like the files of the format.
+std::string Element(int id, int property, int topology, std::vector<int> nodes, double version) {
+    nodes.resize(20, 0);
+    std::string s = std::to_string(id) + ",124," + std::to_string(property) + ",25," + std::to_string(topology) + ",1,0,0";
+    if (version >= 5)
+        s += ",0";
+    if (version >= 6)
+        s += ",0,0,0";
+    if (version > 7.1)
+        s += ",0";
+    s += ",\n";
+    for (int i = 0; i < 20; ++i)
+        s += std::to_string(nodes[static_cast<std::size_t>(i)]) + (i == 9 || i == 19 ? ",\n" : ",");
+    s += "0.,0.,0.,\n0.,0.,0.,\n0.,0.,0.,\n0,0,0,0,0,0,0,0,0,0,0,0,\n";
+    if (version > 4.1)
+        s += "0,0,0,0,\n";
+    return s;
+}
+
+std::string Sample(const char* version, double v) {
+    return Header(version) + NodeBlock(9, v > 4.41) + "   -1\n   401\n1,0,\n   -1\n   -1\n   404\n" +
+           Element(1, 3, 6, {1, 2, 3, 0, 4}, v) + Element(2, 3, 3, {1, 2, 3, 0, 5, 6, 7}, v) +
+           Element(3, 4, 12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3}, v) + Element(4, 5, 2, {7, 8, 9}, v) +
+           Element(5, 6, 0, {1, 9}, v) + Element(6, 4, 19, {1, 2, 3, 4, 5}, v) + "   -1\n";
+}
+
+std::vector<int> IdsOf(const CMeshData& m, const CMeshElement& e) {
+    std::vector<int> ids;
+    for (int p : e.m_pNodeList)
+        ids.push_back(m.m_pNodeIdByPos[static_cast<std::size_t>(p)]);
+    return ids;
+}
+
+} // namespace
+
+TEST(FEMAPMeshReader, ReadsTheRecordLayoutOfEachVersion) {
+    std::string first;
+    for (auto [text, v] : {std::pair{"4.41", 4.41}, std::pair{"8.3", 8.3}, std::pair{"5.0", 5.0}}) {
+        SCOPED_TRACE(text);
+        platform::RecordingPlatform rec;
+        CMeshData m;
+        ASSERT_EQ(Load(m, MFF_FEMAP, WriteText("sample.neu", Sample(text, v)), false, false, 1), 1) << rec.LastText();
+        EXPECT_TRUE(rec.messages.empty());
+        ASSERT_EQ(m.m_nodeCount, 9);
+        EXPECT_FLOAT_EQ(m.m_pNodes[1].m_x, 0.002f);
+        // tetrahedron, 20-node hexahedron and pyramid; the topology-3 record is not counted
+        ASSERT_EQ(m.m_volumeCount, 3);
+        ASSERT_EQ(m.m_surfaceCount, 1);
+        ASSERT_EQ(m.m_edgeCount, 1);
+        EXPECT_EQ(IdsOf(m, m.m_pVolumes[0]), (std::vector<int>{1, 2, 3, 4}));
+        EXPECT_EQ(m.m_pVolumes[1].m_type, 308);
+        EXPECT_EQ(IdsOf(m, m.m_pVolumes[1]), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+        EXPECT_EQ(m.m_pVolumes[2].m_type, 305);
+        EXPECT_EQ(m.ElemSeqById(2), 1);
+        EXPECT_EQ(m.ElemSeqById(6), 5);
+        EXPECT_EQ(m.m_pSurfaces[0].m_propertyId, 5);
+        if (first.empty())
+            first = meshtest::Dump(m);
+        else
+            EXPECT_EQ(meshtest::Dump(m), first);
+    }
+}
+
+TEST(FEMAPMeshReader, HeaderGivesTheVersion) {
+    parsers::CFEMAPMeshReader reader;
+    std::FILE* f = std::fopen(WriteText("h.neu", Header("8.3")).c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_DOUBLE_EQ(reader.ReadHeader(f), 8.3);
+    std::fclose(f);
+    f = std::fopen(WriteText("h0.neu", Header("0.5")).c_str(), "r");
+    EXPECT_DOUBLE_EQ(reader.ReadHeader(f), 0.0);
+    std::fclose(f);
+}
+
+TEST(FEMAPMeshReader, AppendKeepsIdsAndRefusesRepeatedOnes) {
+    platform::RecordingPlatform rec;
+    CMeshData m;
+    ASSERT_EQ(Load(m, MFF_FEMAP, WriteText("first.neu", Sample("8.3", 8.3))), 1) << rec.LastText();
+    std::string second = Header("8.3") + "   -1\n   403\n20,0,0,1,46,0,0,0,0,0,0,0.,0.,7.,0,\n"
+                                         "21,0,0,1,46,0,0,0,0,0,0,1.,0.,7.,0,\n   -1\n   -1\n   404\n" +
+                         Element(30, 9, 0, {20, 21}, 8.3) + "   -1\n";
+    ASSERT_EQ(Load(m, MFF_FEMAP, WriteText("second.neu", second), false, true), 1) << rec.LastText();
+    EXPECT_EQ(m.m_nodeCount, 11);
+    EXPECT_EQ(m.NodePosById(21), 10);
+    EXPECT_EQ(m.ElemSeqById(30), 6);
+    EXPECT_EQ(m.GetPropertyMeshNumber(9), 2);
+    const std::string before = meshtest::Dump(m);
+    EXPECT_EQ(Load(m, MFF_FEMAP, WriteText("third.neu", second), false, true), 0);
+    EXPECT_EQ(rec.LastText(), "Error reading input file at node index : 20\nNode id 20 is used twice.");
+    EXPECT_EQ(meshtest::Dump(m), before);
+}
+
+TEST(FEMAPMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
+    const std::string nodes = Header("8.3") + NodeBlock(4, true);
+    const std::string nodeHead = "Error reading input file at node index : ";
+    const std::string elemHead = "Error reading input file at elem index :";
+    std::string shortRecord = Element(1, 1, 6, {1, 2, 3, 0, 4}, 8.3);
+    shortRecord.resize(shortRecord.rfind("0,0,0,0,\n"));
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no header", NodeBlock(4, true), "Wrong data file format or invalid FEMAP version."},
+        {"version below 1", Header("0.9") + NodeBlock(4, true), "Wrong data file format or invalid FEMAP version."},
+        {"no nodes", Header("8.3"), "Null mesh data or wrong mesh file format."},
+        {"node block without its end", Header("8.3") + "   -1\n   403\n1,0,0,1,46,0,0,0,0,0,0,0.,0.,0.,0,\n",
+         nodeHead + "1\nThe node block ends without its -1 line."},
+        {"node without coordinates", Header("8.3") + "   -1\n   403\n1,0,0,1,46,0,0,0,0,0,0,\n   -1\n",
+         nodeHead + "1\nThe node record is incomplete."},
+        {"garbage coordinate", Header("8.3") + "   -1\n   403\n1,0,0,1,46,0,0,0,0,0,0,0.,x,0.,0,\n   -1\n",
+         nodeHead + "1\nThe node record is malformed."},
+        {"record cut short by the block end", nodes + "   -1\n   404\n" + shortRecord + "   -1\n",
+         elemHead + "1\nThe element record is incomplete."},
+        {"garbage topology", nodes + "   -1\n   404\n" + Element(1, 1, 6, {1, 2, 3, 0, 4}, 8.3).replace(11, 1, "x") + "   -1\n",
+         elemHead + "1\nThe element record is malformed."},
+        {"unknown node", nodes + "   -1\n   404\n" + Element(1, 1, 6, {1, 2, 3, 0, 7}, 8.3) + "   -1\n",
+         elemHead + "1\nNode id 7 is out of range."},
+        {"missing corner", nodes + "   -1\n   404\n" + Element(1, 1, 6, {1, 2, 3, 4}, 8.3) + "   -1\n",
+         elemHead + "1\nNode id 0 is out of range."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::RecordingPlatform rec;
+        CMeshData m;
+        ASSERT_EQ(Load(m, MFF_FEMAP, WriteText("good.neu", Sample("8.3", 8.3)), true), 1);
+        const std::string before = meshtest::Dump(m);
+        rec.messages.clear();
+        EXPECT_EQ(Load(m, MFF_FEMAP, WriteText("broken.neu", c.text), true), 0);
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_EQ(rec.messages[0].text, c.message);
+        EXPECT_EQ(meshtest::Dump(m), before);
+    }
+}

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "MeshDump.h"
+#include "MeshFiles.h"
+#include "platform/RecordingPlatform.h"
+
+#include <cstdio>
+#include <vector>
+
+using namespace mesh;
+using namespace meshfiles;
+
+namespace {
+
+std::string I10(std::initializer_list<int> v) {
+    std::string s;
+    char f[16];
+    for (int x : v) {
+        std::snprintf(f, sizeof f, "%10d", x);
+        s += f;
+    }
+    return s + "\n";
+}
+
+std::string Nodes2411(int count, int first = 1) {
+    std::string s = "    -1\n  2411\n";
+    char line[96];
+    for (int i = first; i < first + count; ++i) {
+        s += I10({i, 1, 1, 11});
+        std::snprintf(line, sizeof line, "%25.16E%25.16E%25.16E\n", double(i), 0.5, double(i % 2));
+        s += line;
+    }
+    return s + "    -1\n";
+}
+
+// Results dataset whose lines begin like dataset numbers: only a line after a delimiter counts.
+const char* kResults = "    -1\n    55\n    151234 node label value\n  2412   99\n   781\n    -1\n";
+
+std::string Sample() {
+    std::string s = kResults + Nodes2411(20) + "    -1\n  2412\n";
+    s += I10({1, 111, 1, 7, 7, 4}) + I10({1, 2, 3, 4});
+    s += I10({2, 118, 1, 7, 7, 10}) + I10({1, 2, 3, 4, 5, 6, 7, 8}) + I10({9, 10});
+    s += I10({3, 116, 1, 0, 7, 20}) + I10({1, 2, 3, 4, 5, 6, 7, 8}) + I10({9, 10, 11, 12, 13, 14, 15, 16}) +
+         I10({17, 18, 19, 20});
+    // a kind the model cannot hold, over two label lines whose values look like descriptors
+    s += I10({4, 44, 1, 7, 7, 9}) + I10({5, 91, 94, 111, 112, 115, 116, 95}) + I10({21});
+    s += I10({5, 21, 1, 8, 7, 2}) + I10({0, 1, 1}) + I10({3, 4});
+    s += I10({6, 91, 1, 9, 7, 3}) + I10({1, 2, 3});
+    s += I10({7, 161, 1, 9, 7, 1}) + I10({5});
+    s += I10({8, 113, 1, 7, 7, 15}) + I10({1, 2, 3, 4, 5, 6, 7, 8}) + I10({9, 10, 11, 12, 13, 14, 15});
+    return s + "    -1\n";
+}
+
+std::vector<int> IdsOf(const CMeshData& m, const CMeshElement& e) {
+    std::vector<int> ids;
+    for (int p : e.m_pNodeList)
+        ids.push_back(m.m_pNodeIdByPos[static_cast<std::size_t>(p)]);
+    return ids;
+}
+
+} // namespace
+
+TEST(IDEASMeshReader, ReadsDatasetsAndSkipsWholeRecords) {
+    platform::RecordingPlatform rec;
+    CMeshData m;
+    ASSERT_EQ(Load(m, MFF_IDEAS, WriteText("sample.unv", Sample()), false, false, 1), 1) << rec.LastText();
+    EXPECT_TRUE(rec.messages.empty());
+    ASSERT_EQ(m.m_nodeCount, 20);
+    EXPECT_FLOAT_EQ(m.m_pNodes[2].m_x, 0.003f);
+    ASSERT_EQ(m.m_volumeCount, 4);
+    ASSERT_EQ(m.m_surfaceCount, 1);
+    ASSERT_EQ(m.m_edgeCount, 1);
+    EXPECT_EQ(m.m_pVolumes[1].m_type, 310);
+    EXPECT_EQ(m.m_pVolumes[2].m_type, 320);
+    EXPECT_EQ(IdsOf(m, m.m_pVolumes[2])[19], 20);
+    // a 15-node prism keeps its corners
+    EXPECT_EQ(m.m_pVolumes[3].m_type, 306);
+    EXPECT_EQ(IdsOf(m, m.m_pVolumes[3]), (std::vector<int>{1, 3, 5, 10, 12, 14}));
+    // the line element takes its labels after the beam line
+    EXPECT_EQ(IdsOf(m, m.m_pEdges[0]), (std::vector<int>{3, 4}));
+    // material property where given, else the physical one
+    EXPECT_EQ(m.m_pVolumes[0].m_propertyId, 7);
+    EXPECT_EQ(m.m_pVolumes[2].m_propertyId, 1);
+    // skipped records keep their sequence numbers
+    EXPECT_EQ(m.ElemSeqById(4), 3);
+    EXPECT_EQ(m.ElemSeqById(8), 7);
+}
+
+TEST(IDEASMeshReader, OneLineNodeDatasetReadsLikeTheTwoLineOne) {
+    platform::RecordingPlatform rec;
+    std::string one = "    -1\n    15\n";
+    for (int i = 1; i <= 4; ++i)
+        one += I10({i, 0, 0, 11}).substr(0, 40) + "  " + std::to_string(i) + ".0 0.5 " + std::to_string(i % 2) + "\n";
+    one += "    -1\n    -1\n  2412\n" + I10({1, 111, 1, 7, 7, 4}) + I10({1, 2, 3, 4}) + "    -1\n";
+    const std::string two = Nodes2411(4) + "    -1\n  2412\n" + I10({1, 111, 1, 7, 7, 4}) + I10({1, 2, 3, 4}) + "    -1\n";
+    CMeshData a, b;
+    ASSERT_EQ(Load(a, MFF_IDEAS, WriteText("one.unv", one)), 1) << rec.LastText();
+    ASSERT_EQ(Load(b, MFF_IDEAS, WriteText("two.unv", two)), 1) << rec.LastText();
+    EXPECT_EQ(meshtest::Dump(a), meshtest::Dump(b));
+}
+
+TEST(IDEASMeshReader, AppendShiftsLabels) {
+    platform::RecordingPlatform rec;
+    CMeshData m;
+    ASSERT_EQ(Load(m, MFF_IDEAS, WriteText("first.unv", Sample())), 1) << rec.LastText();
+    const std::string second = Nodes2411(4) + "    -1\n  2412\n" + I10({1, 111, 1, 9, 7, 4}) + I10({1, 2, 3, 4}) + "    -1\n";
+    ASSERT_EQ(Load(m, MFF_IDEAS, WriteText("second.unv", second), true, true), 1) << rec.LastText();
+    EXPECT_EQ(m.m_nodeCount, 24);
+    EXPECT_EQ(m.NodePosById(21), 20);
+    EXPECT_EQ(m.ElemSeqById(9), 8);
+    EXPECT_EQ(m.GetPropertyMeshNumber(9), 2);
+    EXPECT_GT(m.m_freeSurfaceCount, 0);
+}
+
+TEST(IDEASMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
+    const std::string nodes = Nodes2411(4);
+    const std::string elements = nodes + "    -1\n  2412\n";
+    const std::string nodeHead = "Error reading input file at node index : ";
+    const std::string elemHead = "Error reading input file at elem index :";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no nodes", kResults, "Null mesh data or wrong mesh file format."},
+        {"node dataset without its end", "    -1\n  2411\n" + I10({1, 1, 1, 11}) + "  0. 0. 0.\n",
+         nodeHead + "1\nThe node dataset ends without its -1 line."},
+        {"node without coordinates line", "    -1\n  2411\n" + I10({1, 1, 1, 11}) + "    -1\n",
+         nodeHead + "1\nThe node record is incomplete."},
+        {"two coordinates", "    -1\n  2411\n" + I10({1, 1, 1, 11}) + "  0. 0.\n" + I10({2, 1, 1, 11}) + "  0. 0. 0.\n    -1\n",
+         nodeHead + "1\nThe node record is incomplete."},
+        {"garbage label", "    -1\n  2411\n" + std::string("       abc") + "\n  0. 0. 0.\n    -1\n",
+         nodeHead + "0\nThe node record is malformed."},
+        {"short head line", elements + I10({1, 111, 1, 7}) + I10({1, 2, 3, 4}) + "    -1\n",
+         elemHead + "1\nThe element record is incomplete."},
+        {"labels cut by the dataset end", elements + I10({1, 111, 1, 7, 7, 4}) + I10({1, 2, 3}) + "    -1\n",
+         elemHead + "1\nThe element record is incomplete."},
+        {"fewer labels than the kind needs", elements + I10({1, 111, 1, 7, 7, 3}) + I10({1, 2, 3}) + "    -1\n",
+         elemHead + "1\nThe element record is incomplete."},
+        {"absurd node count", elements + I10({1, 111, 1, 7, 7, 999999}) + "    -1\n",
+         elemHead + "1\nThe element's node count is out of range."},
+        {"unknown node", elements + I10({1, 111, 1, 7, 7, 4}) + I10({1, 2, 3, 8}) + "    -1\n",
+         elemHead + "1\nNode id 8 is out of range."},
+        {"element dataset without its end", elements + I10({1, 111, 1, 7, 7, 4}) + I10({1, 2, 3, 4}),
+         elemHead + "1\nThe element dataset ends without its -1 line."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::RecordingPlatform rec;
+        CMeshData m;
+        ASSERT_EQ(Load(m, MFF_IDEAS, WriteText("good.unv", Sample()), true), 1);
+        const std::string before = meshtest::Dump(m);
+        rec.messages.clear();
+        EXPECT_EQ(Load(m, MFF_IDEAS, WriteText("broken.unv", c.text), true), 0);
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_EQ(rec.messages[0].text, c.message);
+        EXPECT_EQ(meshtest::Dump(m), before);
+    }
+}

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "MeshDump.h"
+#include "MeshFiles.h"
+#include "platform/RecordingPlatform.h"
+
+#include <cstdio>
+#include <vector>
+
+using namespace mesh;
+using namespace meshfiles;
+
+namespace {
+
+// Small-field card: name and fields, 8 columns each.
+std::string Small(std::initializer_list<std::string> fields) {
+    std::string s;
+    char f[16];
+    for (const std::string& x : fields) {
+        std::snprintf(f, sizeof f, "%-8s", x.c_str());
+        s += f;
+    }
+    return s + "\n";
+}
+
+std::string Large(const std::string& name, std::initializer_list<std::string> fields, const std::string& marker = "") {
+    char f[32];
+    std::snprintf(f, sizeof f, "%-8s", name.c_str());
+    std::string s = f;
+    for (const std::string& x : fields) {
+        std::snprintf(f, sizeof f, "%-16s", x.c_str());
+        s += f;
+    }
+    if (!marker.empty()) {
+        s.resize(72, ' ');
+        s += marker;
+    }
+    return s + "\n";
+}
+
+// Eight grids and the same elements in the three field forms, with comments and a bulk-data
+// start; higher-order solids keep their corners.
+std::string SmallFile() {
+    std::string s = "$ comment\nSOL 101\nCEND\nBEGIN BULK\n";
+    for (int i = 1; i <= 8; ++i)
+        s += Small({"GRID", std::to_string(i), "", std::to_string(i) + ".0", "1.0D-1", i % 2 ? "0." : "2.5-1"});
+    s += Small({"CTETRA", "1", "7", "1", "2", "3", "4", "5", "6", "+T1"}) + Small({"+T1", "7", "8"});
+    s += Small({"CHEXA", "2", "8", "1", "2", "3", "4", "5", "6", "+H2"}) + Small({"+H2", "7", "8", "1", "2"});
+    s += Small({"CPYRAM", "3", "8", "1", "2", "3", "4", "5", "0"});
+    s += Small({"CPENTA", "4", "8", "1", "2", "3", "4", "5", "6"});
+    s += Small({"CTRIA3", "5", "9", "1", "2", "3"}) + Small({"CQUAD4", "6", "9", "1", "2", "3", "4"});
+    s += Small({"CBAR", "7", "3", "1", "2"}) + Small({"CMASS1", "8", "1", "1"});
+    // passed over: second-order surfaces, longer names that begin like element cards
+    s += Small({"CQUAD8", "9", "9", "1", "2", "3", "4", "5", "6"}) + Small({"CBARAO", "10", "1", "1"});
+    return s + "ENDDATA\n";
+}
+
+std::string FreeFile() {
+    std::string s = "BEGIN BULK\n";
+    for (int i = 1; i <= 8; ++i)
+        s += "grid," + std::to_string(i) + ",," + std::to_string(i) + ".0,1.0D-1," + (i % 2 ? "0." : "2.5-1") + "\n";
+    s += "CTETRA,1,7,1,2,3,4,5,6,+T1\n+T1,7,8\nCHEXA,2,8,1,2,3,4,5,6,+\n+,7,8\nCPYRAM,3,8,1,2,3,4,5\n"
+         "CPENTA,4,8,1,2,3,4,5,6\nCTRIA3,5,9,1,2,3\nCQUAD4,6,9,1,2,3,4\nCBAR,7,3,1,2\nCMASS1,8,1,1\n"
+         "CQUAD8,9,9,1,2,3,4,5,6\nCBARAO,10,1,1\n";
+    return s;
+}
+
+std::string LargeFile() {
+    std::string s;
+    for (int i = 1; i <= 8; ++i)
+        s += Large("GRID*", {std::to_string(i), "", std::to_string(i) + ".0", "1.0D-1"}, "*G" + std::to_string(i)) +
+             Large("*G" + std::to_string(i), {i % 2 ? "0." : "2.5-1"});
+    s += Large("CTETRA*", {"1", "7", "1", "2"}, "*T") + Large("*T", {"3", "4", "5", "6"}, "*U") + Large("*U", {"7", "8"});
+    s += Large("CHEXA*", {"2", "8", "1", "2"}, "*A") + Large("*A", {"3", "4", "5", "6"}, "*B") + Large("*B", {"7", "8"});
+    s += Large("CPYRAM*", {"3", "8", "1", "2"}, "*C") + Large("*C", {"3", "4", "5", "0"});
+    s += Large("CPENTA*", {"4", "8", "1", "2"}, "*D") + Large("*D", {"3", "4", "5", "6"});
+    s += Large("CTRIA3*", {"5", "9", "1", "2"}, "*E") + Large("*E", {"3"});
+    s += Large("CQUAD4*", {"6", "9", "1", "2"}, "*F") + Large("*F", {"3", "4"});
+    s += Large("CBAR*", {"7", "3", "1", "2"}) + Large("CMASS1*", {"8", "1", "1"});
+    return s;
+}
+
+} // namespace
+
+TEST(NASTRANMeshReader, EveryFieldFormReadsTheSameMesh) {
+    platform::RecordingPlatform rec;
+    CMeshData small, free, large;
+    ASSERT_EQ(Load(small, MFF_NASTRAN, WriteText("small.bdf", SmallFile()), false, false, 1), 1) << rec.LastText();
+    ASSERT_EQ(Load(free, MFF_NASTRAN, WriteText("free.bdf", FreeFile()), false, false, 1), 1) << rec.LastText();
+    ASSERT_EQ(Load(large, MFF_NASTRAN, WriteText("large.bdf", LargeFile()), false, false, 1), 1) << rec.LastText();
+    EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+    EXPECT_EQ(meshtest::Dump(free), meshtest::Dump(small));
+    EXPECT_EQ(meshtest::Dump(large), meshtest::Dump(small));
+
+    const CMeshData& m = small;
+    ASSERT_EQ(m.m_nodeCount, 8);
+    EXPECT_FLOAT_EQ(m.m_pNodes[1].m_y, 1e-4f); // millimetres, D exponent
+    EXPECT_FLOAT_EQ(m.m_pNodes[1].m_z, 2.5e-4f); // exponent without its letter
+    std::vector<int> codes;
+    for (const auto* v : {&m.m_pEdges, &m.m_pSurfaces, &m.m_pVolumes})
+        for (const auto& e : *v)
+            codes.push_back(e.m_type);
+    EXPECT_EQ(codes, (std::vector<int>{102, 203, 204, 304, 308, 305, 306}));
+    EXPECT_EQ(m.m_pVolumes[1].m_pNodeList, (CNodeList{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(m.m_pVolumes[0].m_propertyId, 7);
+    // sequence numbers for every element card, the mass element's included
+    EXPECT_EQ(m.ElemSeqById(1), 0);
+    EXPECT_EQ(m.ElemSeqById(8), 7);
+    EXPECT_EQ(m.m_maxElementId, 8);
+}
+
+TEST(NASTRANMeshReader, CylindricalGridsAndFormPerCard) {
+    platform::RecordingPlatform rec;
+    CMeshData m;
+    // a free-field card after fixed ones and a fixed one after it: each read in its own form
+    const std::string text = Small({"GRID", "1", "1", "2.0", "90.0", "5.0"}) + "GRID,2,,0.,0.,0.\n" +
+                             Small({"GRID", "3", "", "1.0", "0.", "0."}) + "CTRIA3,4,1,1,2,3\n" +
+                             Small({"CBEAM", "5", "2", "1", "3"});
+    ASSERT_EQ(Load(m, MFF_NASTRAN, WriteText("mixed.bdf", text)), 1) << rec.LastText();
+    EXPECT_NEAR(m.m_pNodes[0].m_x, 0.f, 1e-6);
+    EXPECT_FLOAT_EQ(m.m_pNodes[0].m_y, 2.f);
+    EXPECT_FLOAT_EQ(m.m_pNodes[0].m_z, 5.f);
+    EXPECT_EQ(m.m_surfaceCount, 1);
+    EXPECT_EQ(m.m_edgeCount, 1);
+    EXPECT_EQ(m.m_maxElementId, 5);
+}
+
+TEST(NASTRANMeshReader, RefusedContinuationsAreReportedOnce) {
+    platform::RecordingPlatform rec;
+    CMeshData m;
+    std::string text = LargeFile();
+    // two grids and one element whose continuation carries another marker
+    for (const char* from : {"*G3     ", "*G5     ", "*B      "}) {
+        const std::size_t at = text.find(std::string("\n") + from);
+        text.replace(at + 1, 8, "*X      ");
+    }
+    ASSERT_EQ(Load(m, MFF_NASTRAN, WriteText("refused.bdf", text)), 1) << rec.LastText();
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0].text.rfind("Error reading NASTRAN file.\n3 cards", 0), 0u) << rec.messages[0].text;
+    EXPECT_EQ(m.m_nodeCount, 8);
+    EXPECT_EQ(m.m_pNodes[2].m_z, 0.f);
+    // the hexahedron is left out and leaves no empty element behind
+    EXPECT_EQ(m.m_volumeCount, 3);
+    EXPECT_EQ(m.m_pVolumes.size(), 3u);
+}
+
+TEST(NASTRANMeshReader, AppendShiftsIds) {
+    platform::RecordingPlatform rec;
+    CMeshData m;
+    ASSERT_EQ(Load(m, MFF_NASTRAN, WriteText("first.bdf", SmallFile())), 1) << rec.LastText();
+    const std::string second = "GRID,1,,0.,0.,9.\nGRID,2,,1.,0.,9.\nGRID,3,,0.,1.,9.\nCTRIA3,1,4,1,2,3\n";
+    ASSERT_EQ(Load(m, MFF_NASTRAN, WriteText("second.bdf", second), true, true), 1) << rec.LastText();
+    EXPECT_EQ(m.m_nodeCount, 11);
+    EXPECT_EQ(m.NodePosById(9), 8);
+    // ids shift by the largest held: 8 grids, 8 element cards (the passed-over cards name none)
+    EXPECT_EQ(m.m_maxElementId, 9);
+    EXPECT_EQ(m.ElemSeqById(9), 8);
+    EXPECT_FLOAT_EQ(m.m_maxZ, 9.f);
+}
+
+TEST(NASTRANMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
+    const std::string grids = "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,0.,1.,0.\n";
+    const std::string nodeHead = "Error reading input file at node index : ";
+    const std::string elemHead = "Error reading input file at elem index :";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no grids", "CTRIA3,1,1,1,2,3\n", "Null mesh data or wrong mesh file format."},
+        {"garbage grid id", "GRID,x1,,0.,0.,0.\n", nodeHead + "0\nThe GRID card is malformed."},
+        {"garbage coordinate", "GRID,1,,0.,abc,0.\n", nodeHead + "1\nThe GRID card is malformed."},
+        {"blank grid id", Small({"GRID", "", "", "1.0", "0.", "0."}), nodeHead + "0\nThe node id is out of range."},
+        {"repeated grid", grids + "GRID,2,,5.,5.,5.\n", nodeHead + "2\nNode id 2 is used twice."},
+        {"element id 0", grids + "CTRIA3,0,1,1,2,3\n", elemHead + "0\nThe element id is out of range."},
+        {"unknown grid", grids + "CTRIA3,1,1,1,2,7\n", elemHead + "1\nNode id 7 is out of range."},
+        {"blank grid field", grids + "CTRIA3,1,1,1,,3\n", elemHead + "1\nNode id 0 is out of range."},
+        {"garbage grid field", grids + "CTRIA3,1,1,1,2x,3\n", elemHead + "1\nThe element card is malformed."},
+        {"repeated element", grids + "CTRIA3,1,1,1,2,3\nCBAR,1,1,1,2\n", elemHead + "1\nElement id 1 is used twice."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::RecordingPlatform rec;
+        CMeshData m;
+        ASSERT_EQ(Load(m, MFF_NASTRAN, WriteText("good.bdf", SmallFile()), true), 1);
+        const std::string before = meshtest::Dump(m);
+        rec.messages.clear();
+        EXPECT_EQ(Load(m, MFF_NASTRAN, WriteText("broken.bdf", c.text), true), 0);
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_EQ(rec.messages[0].text, c.message);
+        EXPECT_EQ(meshtest::Dump(m), before);
+    }
+}
