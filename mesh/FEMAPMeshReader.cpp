@@ -4,20 +4,14 @@
 #include "mesh/MeshUnit.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <array>
 
 namespace parsers {
 
 namespace {
 
-struct Topology {
-    int topology;
-    int code;
-    std::array<int, 8> places;
-};
-
-// Higher-order solids keep their corner nodes.
-constexpr Topology kTopologies[] = {
+constexpr CFEMAPTopology kTopologies[] = {
     {0, 102, {0, 1}},
     {2, 203, {0, 1, 2}},
     {4, 204, {0, 1, 2, 3}},
@@ -30,20 +24,94 @@ constexpr Topology kTopologies[] = {
     {19, 305, {0, 1, 2, 3, 4}},
 };
 
-const Topology* FindTopology(int topology) {
-    for (const Topology& t : kTopologies)
+int BlockNumber(const std::string& line) {
+    bool ok = true;
+    const int n = ParseIntField(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 6)), &ok);
+    return ok ? n : -1;
+}
+
+} // namespace
+
+const CFEMAPTopology* FindFEMAPTopology(int topology) {
+    for (const CFEMAPTopology& t : kTopologies)
         if (t.topology == topology)
             return &t;
     return nullptr;
 }
 
-int BlockNumber(const std::string& line) {
-    bool ok = true;
-    const int n = ParseIntField(std::string_view(line).substr(0, 6), &ok);
-    return ok ? n : -1;
+const char* CFEMAPReader::RecordToken() {
+    const auto line = m_lineCount;
+    const char* token = NextToken();
+    if (!token || (m_lineCount != line && BlockEndLine()))
+        return nullptr;
+    return token;
 }
 
-} // namespace
+int CFEMAPReader::ReadNodeRecord(long long& id, double xyz[3]) {
+    m_pos = 0;
+    bool ok = true;
+    const char* token = RecordToken();
+    id = token ? ParseIntField(token, &ok) : 0;
+    if (!token || !ok)
+        return RECORD_MALFORMED;
+    if (id == -1)
+        return RECORD_END;
+    for (int k = 0; k < 10; ++k)
+        if (!RecordToken())
+            return RECORD_INCOMPLETE;
+    for (int k = 0; k < 3; ++k) {
+        token = RecordToken();
+        if (!token)
+            return RECORD_INCOMPLETE;
+        xyz[k] = ParseRealNotation(token, &ok);
+        if (!ok)
+            return RECORD_MALFORMED;
+    }
+    m_pos = m_line.size();
+    return RECORD_OK;
+}
+
+int CFEMAPReader::ReadElementRecord(long long& id, int& propertyId, int& topology, std::array<int, 20>& places) {
+    m_pos = 0;
+    bool ok = true;
+    const char* token = RecordToken();
+    id = token ? ParseIntField(token, &ok) : 0;
+    if (!token || !ok)
+        return RECORD_MALFORMED;
+    if (id == -1)
+        return RECORD_END;
+    const double v = m_version;
+    const int headExtra = (v >= 5 ? 1 : 0) + (v >= 6 ? 3 : 0) + (v > 7.1 ? 1 : 0);
+    const int tailCount = 9 + 12 + (v > 4.1 ? 4 : 0);
+    // The same tokens in both passes, so the passes always walk the same records.
+    int head[7]; // after the id: one integer, property id, one integer, topology, three integers
+    for (int& h : head) {
+        token = RecordToken();
+        if (!token)
+            return RECORD_INCOMPLETE;
+        bool good = true;
+        h = ParseIntField(token, &good);
+        ok = ok && good;
+    }
+    propertyId = head[1];
+    topology = head[3];
+    for (int k = 0; k < headExtra; ++k)
+        if (!RecordToken())
+            return RECORD_INCOMPLETE;
+    for (int& p : places) {
+        token = RecordToken();
+        if (!token)
+            return RECORD_INCOMPLETE;
+        bool good = true;
+        p = ParseIntField(token, &good);
+        ok = ok && good;
+    }
+    for (int k = 0; k < tailCount; ++k)
+        if (!RecordToken())
+            return RECORD_INCOMPLETE;
+    m_pos = m_line.size();
+    return ok ? RECORD_OK : RECORD_MALFORMED;
+}
 
 double CFEMAPReader::ReadHeader(std::FILE* file) {
     Attach(file);
@@ -120,17 +188,6 @@ void CFEMAPMeshReader::SkipBlock() {
             return;
 }
 
-const char* CFEMAPMeshReader::RecordToken(long long id, bool node) {
-    const auto line = m_lineCount;
-    const char* token = NextToken();
-    if (!token || (m_lineCount != line && BlockEndLine())) {
-        if (node)
-            NodeError(id, "The node record is incomplete.");
-        ElementError(id, "The element record is incomplete.");
-    }
-    return token;
-}
-
 void CFEMAPMeshReader::Nodes(bool store) {
     mesh::CMeshProgress progress(store ? "Read Nodes data:" : "Browse Nodes data:");
     const float factor = m_ignoreUnit ? 1.f : LengthUnitFactor(m_unit);
@@ -143,28 +200,21 @@ void CFEMAPMeshReader::Nodes(bool store) {
             NodeError(lastId, "The node block ends without its -1 line.");
         if (BlockEndLine())
             return;
-        ClearBadNumber();
-        const long long id = NextInt();
-        if (BadNumber())
-            NodeError(id, "The node record is malformed.");
-        if (id == -1) {
-            SkipBlock();
-            return;
+        long long id = 0;
+        double xyz[3] = {0, 0, 0};
+        switch (ReadNodeRecord(id, xyz)) {
+        case RECORD_END: SkipBlock(); return;
+        case RECORD_INCOMPLETE: NodeError(id, "The node record is incomplete.");
+        case RECORD_MALFORMED: NodeError(id, "The node record is malformed.");
+        default: break;
         }
         if (!store) {
             CountNode(id);
         } else {
-            for (int k = 0; k < 10; ++k)
-                RecordToken(id, true);
-            const double x = ParseReal(RecordToken(id, true));
-            const double y = ParseReal(RecordToken(id, true));
-            const double z = ParseReal(RecordToken(id, true));
-            if (BadNumber())
-                NodeError(id, "The node record is malformed.");
-            StoreNode(id, static_cast<float>(x) * factor, static_cast<float>(y) * factor, static_cast<float>(z) * factor);
+            StoreNode(id, static_cast<float>(xyz[0]) * factor, static_cast<float>(xyz[1]) * factor,
+                      static_cast<float>(xyz[2]) * factor);
             progress.Step(m_nodeCounter, total, "Read Nodes data: %3d%% completed");
         }
-        m_pos = m_line.size();
         lastId = id;
     }
 }
@@ -172,9 +222,6 @@ void CFEMAPMeshReader::Nodes(bool store) {
 void CFEMAPMeshReader::Elements(bool store) {
     mesh::CMeshProgress progress(store ? "Read Element data:" : "Browse Element data:");
     const long long total = Work().TotalElementCount();
-    const double v = m_version;
-    const int headExtra = (v >= 5 ? 1 : 0) + (v >= 6 ? 3 : 0) + (v > 7.1 ? 1 : 0);
-    const int tailCount = 9 + 12 + (v > 4.1 ? 4 : 0);
     std::array<int, 20> places{};
     std::array<int, 8> nodes{};
     long long lastId = 0;
@@ -185,33 +232,15 @@ void CFEMAPMeshReader::Elements(bool store) {
             ElementError(lastId, "The element block ends without its -1 line.");
         if (BlockEndLine())
             return;
-        ClearBadNumber();
-        const long long id = NextInt();
-        if (BadNumber())
-            ElementError(id, "The element record is malformed.");
-        if (id == -1) {
-            SkipBlock();
-            return;
+        long long id = 0;
+        int propertyId = 0, topology = -1;
+        switch (ReadElementRecord(id, propertyId, topology, places)) {
+        case RECORD_END: SkipBlock(); return;
+        case RECORD_INCOMPLETE: ElementError(id, "The element record is incomplete.");
+        case RECORD_MALFORMED: ElementError(id, "The element record is malformed.");
+        default: break;
         }
-        // The same tokens in both passes, so the passes always walk the same records.
-        ParseIntField(RecordToken(id, false));
-        const int propertyId = ParseIntField(RecordToken(id, false));
-        RecordToken(id, false);
-        bool ok = true;
-        const int topology = ParseIntField(RecordToken(id, false), &ok);
-        for (int k = 0; k < 3 + headExtra; ++k)
-            RecordToken(id, false);
-        for (int& p : places) {
-            bool good = true;
-            p = ParseIntField(RecordToken(id, false), &good);
-            ok = ok && good;
-        }
-        for (int k = 0; k < tailCount; ++k)
-            RecordToken(id, false);
-        if (!ok)
-            ElementError(id, "The element record is malformed.");
-        m_pos = m_line.size();
-        const Topology* t = FindTopology(topology);
+        const CFEMAPTopology* t = FindFEMAPTopology(topology);
         if (!store) {
             CountElement(id, t ? t->code : 0);
         } else if (!t) {

@@ -7,9 +7,22 @@
 #include "common/FreeFormat.h"
 #include "mesh/MeshLoadFrame.h"
 
+#include <array>
 #include <cstdio>
 
 namespace parsers {
+
+// What an element topology of the format becomes in the mesh: its code and the places of the
+// stored nodes among the record's 20 node ids. Higher-order solids keep their corners.
+struct CFEMAPTopology {
+    int topology;
+    int code;
+    std::array<int, 8> places;
+};
+// Null for topologies the mesh does not hold.
+const CFEMAPTopology* FindFEMAPTopology(int topology);
+
+enum FEMAPRecordResult { RECORD_OK, RECORD_END, RECORD_INCOMPLETE, RECORD_MALFORMED };
 
 class CFEMAPReader : public CFreeFormat {
 public:
@@ -21,6 +34,13 @@ public:
 
 protected:
     bool BlockEndLine() const { return m_line.compare(0, 5, "   -1") == 0; }
+    // Records whose first line is the current line, read with the fields of m_version. A
+    // record never runs into the closing line of its block. RECORD_END for an id of -1.
+    int ReadNodeRecord(long long& id, double xyz[3]);
+    int ReadElementRecord(long long& id, int& propertyId, int& topology, std::array<int, 20>& places);
+
+private:
+    const char* RecordToken();
 };
 
 class CFEMAPMeshReader : public CFEMAPReader, public CMeshLoadFrame {
@@ -38,9 +58,6 @@ private:
     void Nodes(bool store);
     void Elements(bool store);
     void SkipBlock();
-    // A token of the record that begins on the current line; a record never runs into the
-    // closing line of its block.
-    const char* RecordToken(long long id, bool node);
 };
 
 } // namespace parsers

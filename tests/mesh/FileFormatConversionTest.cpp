@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "MeshFiles.h"
+#include "mesh/FileFormatConversion.h"
+#include "platform/RecordingPlatform.h"
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+using namespace mesh;
+using namespace meshfiles;
+
+namespace {
+
+std::string Element(int id, int property, int topology, std::vector<int> nodes) {
+    nodes.resize(20, 0);
+    std::string s = std::to_string(id) + ",124," + std::to_string(property) + ",25," + std::to_string(topology) +
+                    ",1,0,0,0,0,0,0,0,\n";
+    for (int i = 0; i < 20; ++i)
+        s += std::to_string(nodes[static_cast<std::size_t>(i)]) + (i == 9 || i == 19 ? ",\n" : ",");
+    return s + "0.,0.,0.,\n0.,0.,0.,\n0.,0.,0.,\n0,0,0,0,0,0,0,0,0,0,0,0,\n0,0,0,0,\n";
+}
+
+std::string NeutralFile() {
+    std::string s = "   -1\n   100\n<NULL>\n8.3,\n   -1\n   -1\n   403\n";
+    for (int i = 1; i <= 9; ++i)
+        s += std::to_string(i) + ",0,0,1,46,0,0,0,0,0,0," + std::to_string(i) + ".5,-0.25,1e3,0,\n";
+    s += "   -1\n   -1\n   404\n" + Element(1, 3, 6, {1, 2, 3, 0, 4}) + Element(2, 3, 3, {1, 2, 3, 0, 5, 6, 7}) +
+         Element(3, 4, 12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3}) + Element(4, 5, 2, {7, 8, 9}) +
+         Element(5, 6, 0, {1, 9}) + Element(6, 4, 19, {1, 2, 3, 4, 5}) + Element(7, 4, 5, {1, 2, 3, 4, 5, 6, 7, 8}) +
+         "   -1\n";
+    return s;
+}
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::pair<int, std::vector<int>>> Elements(const CMeshData& m) {
+    std::vector<std::pair<int, std::vector<int>>> out;
+    for (const auto* v : {&m.m_pEdges, &m.m_pSurfaces, &m.m_pVolumes})
+        for (const auto& e : *v) {
+            std::vector<int> ids;
+            for (int p : e.m_pNodeList)
+                ids.push_back(m.m_pNodeIdByPos[static_cast<std::size_t>(p)]);
+            out.push_back({e.m_type, ids});
+        }
+    return out;
+}
+
+} // namespace
+
+TEST(FileFormatConversion, GivesTheMeshTheFEMAPReaderGives) {
+    platform::RecordingPlatform rec;
+    const fs::path in = WriteText("convert.neu", NeutralFile());
+    const fs::path out = TempDir() / "converted.nbl";
+    parsers::CFileFormatConversion conversion;
+    ASSERT_TRUE(conversion.ConvertFile(in, out)) << rec.LastText();
+    EXPECT_TRUE(rec.messages.empty());
+
+    const std::string text = ReadText(out);
+    EXPECT_EQ(text.rfind("GRID    (I8,3E14.5)\n       1   1.50000e+00  -2.50000e-01   1.00000e+03\n", 0), 0u);
+    EXPECT_NE(text.find("      -1\nCONC    (8I8)\n       1     304       3       1       2       3       4\n"),
+              std::string::npos);
+    // eight values to a line at most, one line end each; kinds the reader leaves out are left out
+    EXPECT_NE(text.find("       3     308       4       1       2       3       4       5\n       6       7       8\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("       6     305       4       1       2       3       4       5\n      -1\n"), std::string::npos);
+    EXPECT_EQ(text.find("\n\n"), std::string::npos);
+    EXPECT_EQ(text.find("     206"), std::string::npos);
+    EXPECT_EQ(text.find("     208"), std::string::npos);
+
+    CMeshData direct, converted;
+    ASSERT_EQ(Load(direct, MFF_FEMAP, in), 1) << rec.LastText();
+    ASSERT_EQ(Load(converted, MFF_NUBRA, out), 1) << rec.LastText();
+    EXPECT_EQ(Elements(converted), Elements(direct));
+    ASSERT_EQ(converted.m_nodeCount, direct.m_nodeCount);
+    EXPECT_FLOAT_EQ(converted.m_pNodes[8].m_x, direct.m_pNodes[8].m_x);
+}
+
+TEST(FileFormatConversion, ChecksBothFiles) {
+    platform::RecordingPlatform rec;
+    parsers::CFileFormatConversion conversion;
+    EXPECT_FALSE(conversion.ConvertFile(TempDir() / "absent.neu", TempDir() / "x.nbl"));
+    EXPECT_EQ(rec.LastText(), "Couldn't open file " + (TempDir() / "absent.neu").string());
+    EXPECT_FALSE(fs::exists(TempDir() / "x.nbl"));
+    const fs::path in = WriteText("convert.neu", NeutralFile());
+    EXPECT_FALSE(conversion.ConvertFile(in, TempDir() / "no" / "such" / "folder.nbl"));
+    EXPECT_EQ(rec.LastText().rfind("Couldn't create file ", 0), 0u);
+    if (fs::exists("/dev/full")) {
+        EXPECT_FALSE(conversion.ConvertFile(in, "/dev/full"));
+        EXPECT_EQ(rec.LastText(), "Error writing file /dev/full");
+    }
+}
