@@ -147,7 +147,7 @@ public:
     CMotionSet m_motions;
     CViewOptions m_viewOptions;
     //   m_points, m_lines, m_surfaces
-    //   m_pMesh, m_pPostData, m_pPostOutputData, m_pPostMotionData, m_pConvergence (owned)
+    // Owned; created with the document, emptied by the resets, deleted only with it.
     std::unique_ptr<mesh::CMeshData> m_pMesh;
     std::unique_ptr<postProcessor::CPostData> m_pPostData;
     std::unique_ptr<postProcessor::CPostOutputData> m_pPostOutputData;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +96,44 @@ TEST(Document, CloseWhileSolverRunsAsksFirst) {
         EXPECT_EQ(doc.CanCloseFrame(), c.closes);
         ASSERT_EQ(rec.messages.size(), 1u);
         EXPECT_EQ(rec.LastText(), kCloseWhileRunningText);
+    }
+}
+
+TEST(Document, CloseOfAModelWithTimeEvolutionAndMaterialAsksToSave) {
+    const std::string folder = ::testing::TempDir() + "tolv-close-decision";
+    std::filesystem::create_directories(folder);
+    struct Case {
+        int answer;
+        bool withPath; // a refused save (no file to save to) keeps the window
+        bool closes;
+        bool saved;
+    };
+    for (Case c : {Case{platform::IDCANCEL, true, false, false}, Case{platform::IDNO, true, true, false},
+                   Case{platform::IDYES, true, true, true}, Case{platform::IDYES, false, false, false}}) {
+        SCOPED_TRACE(std::to_string(c.answer) + (c.withPath ? " with path" : " without path"));
+        platform::RecordingPlatform rec;
+        rec.answers = {c.answer};
+        CTOLVDoc doc;
+        doc.OnNewDocument();
+        auto te = std::make_unique<CTimeEvolution>();
+        te->m_timeId = 1;
+        doc.m_timeEvolutions.push_back(std::move(te));
+        doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(1));
+        const std::string path = folder + "/model" + std::to_string(c.answer) + ".vdr";
+        std::filesystem::remove(path);
+        if (c.withPath)
+            doc.SetPathName(path);
+        EXPECT_EQ(doc.CanCloseFrame(), c.closes);
+        ASSERT_FALSE(rec.messages.empty());
+        EXPECT_EQ(rec.messages[0].text, kSavePromptText);
+        EXPECT_EQ(rec.messages[0].type & platform::MB_TYPEMASK, unsigned(platform::MB_YESNOCANCEL));
+        EXPECT_EQ(std::filesystem::exists(path), c.saved);
+        // While a solver run is under way the save prompt gives way to the running question.
+        rec.messages.clear();
+        rec.answers = {platform::IDNO};
+        doc.m_bBusy.Set();
+        EXPECT_FALSE(doc.CanCloseFrame());
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{kCloseWhileRunningText});
     }
 }
 
