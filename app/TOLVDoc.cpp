@@ -83,11 +83,15 @@ void CTOLVDoc::ResetModelObjects() {
     m_steadyCurrent.Reset();
     m_materials.Reset();
     m_potentialIds.clear();
+    while (!m_fieldSources.m_sources.empty())
+        m_fieldSources.m_sources.pop_back();
     m_coords.assign(1, CCoord());
     m_coords[0].m_name = kGlobalCoordName;
     while (!m_timeEvolutions.empty())
         m_timeEvolutions.pop_back();
     m_dynamicTimeEvolution.Reset();
+    m_circuit.Reset();
+    m_network.Reset();
     m_motions.Reset();
 }
 

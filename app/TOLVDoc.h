@@ -21,7 +21,10 @@
 #include "results/PostData.h"
 #include "results/PostOutput.h"
 #include "results/PostOutputData.h"
+#include "sources/ExternalConnection.h"
+#include "sources/FieldSource.h"
 #include "sources/MaterialSet.h"
+#include "sources/Network.h"
 #include "view/model/ViewOptions.h"
 
 #include <cstdint>
@@ -138,7 +141,9 @@ public:
     CModelBoundary m_boundary;
     analysis::CAnalysisSteadyCurrent m_steadyCurrent;
     CMaterialSet m_materials;
-    //   m_fieldSources, m_circuit, m_network
+    fieldSource::CFieldSourceSet m_fieldSources;
+    externalCircuitConnection::CExternalConnectionCircuit m_circuit;
+    externalCircuitConnection::CExternalConnectionNetwork m_network;
     std::vector<CCoord> m_coords; // element 0 is the global system, never written to the file
     // Time evolutions in list order; pages keep pointers to them, so each lives on its own.
     std::vector<std::unique_ptr<CTimeEvolution>> m_timeEvolutions;

@@ -57,6 +57,8 @@ void Mutate(CTOLVDoc& doc) {
     doc.m_dynamicTimeEvolution.m_mass = 12.5;
     doc.m_dynamicTimeEvolution.m_springs.emplace_back();
     doc.m_potentialIds = {2, 3};
+    doc.m_network.m_theta = 0.75;
+    doc.m_network.m_tables.push_back(std::make_unique<CTable>());
     doc.m_motions.m_thetaMotion = 0.9;
     doc.m_motions.m_motions.emplace_back();
     doc.m_motions.m_globalMotions.emplace_back();
@@ -97,6 +99,10 @@ void ExpectDefaults(CTOLVDoc& doc, CTOLVDoc& fresh, const char* which) {
     EXPECT_EQ(doc.m_dynamicTimeEvolution.m_mass, fresh.m_dynamicTimeEvolution.m_mass);
     EXPECT_TRUE(doc.m_dynamicTimeEvolution.m_springs.empty());
     EXPECT_TRUE(doc.m_potentialIds.empty());
+    EXPECT_EQ(doc.m_fieldSources.GetCount(), 0);
+    EXPECT_EQ(doc.m_circuit.SeriesCount(), 0);
+    EXPECT_EQ(doc.m_network.m_theta, fresh.m_network.m_theta);
+    EXPECT_TRUE(doc.m_network.m_tables.empty());
     EXPECT_EQ(doc.m_motions.m_thetaMotion, fresh.m_motions.m_thetaMotion);
     EXPECT_TRUE(doc.m_motions.m_motions.empty());
     EXPECT_TRUE(doc.m_motions.m_globalMotions.empty());
