@@ -3,11 +3,14 @@
 //   bbox=xmin,ymin,zmin,xmax,ymax,zmax load_s= lines_s= ratio= peak_bytes_per_element=
 // load_s is the whole load with free-surface extraction, lines_s one bare pass over the
 // file's lines with the same line reader, ratio their quotient; the peak memory is the rise of
-// the resident set during the load, per element.
+// the resident set during the load, per element. When gmsh is installed, gmsh_s is gmsh reading
+// the same file and writing it as msh22 to /dev/null, and gmsh_ratio gmsh_s / load_s. The read is
+// started with -save: with -0 this gmsh release reads the file but then ends with an error.
 //
 //   tolv_meshbench                 generate a tetrahedral mesh (1,500,000 elements), load it
 //   tolv_meshbench --tets N        the same with about N tetrahedra
-//   tolv_meshbench FORMAT FILE     load FILE with the reader of FORMAT (2 NUBRA, 12 NUBRA_CSV, ...)
+//   tolv_meshbench FORMAT FILE     load FILE with the reader of FORMAT (1 I-DEAS universal, 2 NUBRA,
+//                                  3 NASTRAN, 5 FEMAP neutral, 6 VINTA, 12 NUBRA_CSV)
 
 #include "common/FreeFormat.h"
 #include "mesh/MeshData.h"
@@ -24,7 +27,12 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -123,6 +131,31 @@ double BareLinePass(const std::string& path, long long& lines) {
     return Seconds(start);
 }
 
+// Seconds gmsh takes to read the file, started with an argument vector; negative when it is not
+// installed or fails.
+double GmshSeconds(const std::string& path) {
+    if (::access("/usr/bin/gmsh", X_OK) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string file = path;
+    char gmsh[] = "/usr/bin/gmsh", save[] = "-save", formatFlag[] = "-format", msh[] = "msh22", o[] = "-o",
+         null[] = "/dev/null";
+    char* args[] = {gmsh, file.data(), save, formatFlag, msh, o, null, nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, gmsh, &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return Seconds(start);
+}
+
 int Run(int format, const std::string& path) {
     long long lines = 0;
     BareLinePass(path, lines); // warms the file cache for both measurements
@@ -141,12 +174,19 @@ int Run(int format, const std::string& path) {
 
     const long long elements = static_cast<long long>(mesh->m_volumeCount) + mesh->m_surfaceCount + mesh->m_edgeCount;
     std::printf("nodes=%d volume_elements=%d surface_elements=%d edge_elements=%d free_faces=%d free_edges=%d "
-                "bbox=%g,%g,%g,%g,%g,%g load_s=%.3f lines_s=%.3f ratio=%.2f peak_bytes_per_element=%.1f\n",
+                "bbox=%g,%g,%g,%g,%g,%g load_s=%.3f lines_s=%.3f ratio=%.2f peak_bytes_per_element=%.1f",
                 mesh->m_nodeCount, mesh->m_volumeCount, mesh->m_surfaceCount, mesh->m_edgeCount,
                 mesh->m_freeSurfaceCount, mesh->m_freeEdgeCount, mesh->m_minX, mesh->m_minY, mesh->m_minZ,
                 mesh->m_maxX, mesh->m_maxY, mesh->m_maxZ, loadSeconds, linesSeconds,
                 linesSeconds > 0 ? loadSeconds / linesSeconds : 0.0,
                 elements > 0 ? static_cast<double>(std::max(0LL, peak - before)) / static_cast<double>(elements) : 0.0);
+    if (format != mesh::MFF_NUBRA && format != mesh::MFF_NUBRA_CSV) {
+        const double gmshSeconds = GmshSeconds(path);
+        if (gmshSeconds >= 0)
+            std::printf(" gmsh_s=%.3f gmsh_ratio=%.2f", gmshSeconds, loadSeconds > 0 ? gmshSeconds / loadSeconds : 0.0);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
     return 0;
 }
 

@@ -1,0 +1,32 @@
+#!/bin/sh
+# Builds one libFuzzer target per mesh reader with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each for a bounded time:
+#   tests/fuzz/run_fuzz.sh [SECONDS_PER_READER]      (default 60)
+# Not part of the CTest run. Inputs that crash are kept in build-fuzz/<reader>/ as crash-*;
+# each becomes a row of that reader's table of broken files in tests/mesh.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+out=${FUZZ_BUILD:-$root/build-fuzz}
+seconds=${1:-60}
+flags="-std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -I$root"
+mkdir -p "$out/obj"
+# The readers and what they reach in the core, without the document or the GUI; compiled once.
+for src in "$root"/mesh/*.cpp "$root"/common/FreeFormat.cpp "$root"/common/FixedFormat.cpp \
+           "$root"/common/LineFunctions.cpp "$root"/common/ProgressBar.cpp "$root"/common/CLocale.cpp \
+           "$root"/platform/Platform.cpp "$root"/platform/RecordingPlatform.cpp; do
+  obj="$out/obj/$(basename "$(dirname "$src")")_$(basename "$src" .cpp).o"
+  [ "$obj" -nt "$src" ] || clang++ $flags -c "$src" -o "$obj" &
+done
+wait
+for reader in ideas:1 nastran:3 femap:5 vinta:6; do
+  name=${reader%%:*}
+  format=${reader#*:}
+  mkdir -p "$out/$name/corpus"
+  cp "$here/corpus/$name"/* "$out/$name/corpus/" 2>/dev/null || true
+  echo "== $name"
+  clang++ $flags -fsanitize=fuzzer -DTOLV_FUZZ_FORMAT=$format -o "$out/$name/fuzz_$name" \
+      "$here/src/mesh_reader_fuzz.cpp" "$out"/obj/*.o
+  (cd "$out/$name" && ASAN_OPTIONS=detect_leaks=1 ./fuzz_$name -max_total_time="$seconds" -max_len=8192 \
+      -timeout=10 corpus)
+done
