@@ -83,8 +83,7 @@ void CTOLVDoc::ResetModelObjects() {
     m_steadyCurrent.Reset();
     m_materials.Reset();
     m_potentialIds.clear();
-    while (!m_fieldSources.m_sources.empty())
-        m_fieldSources.m_sources.pop_back();
+    m_fieldSources.RemoveAll();
     m_coords.assign(1, CCoord());
     m_coords[0].m_name = kGlobalCoordName;
     while (!m_timeEvolutions.empty())
@@ -231,4 +230,25 @@ int CTOLVDoc::PasteGraphFromClipboard() {
     // The clipboard is left as it is: the user may still paste the graph elsewhere.
     std::optional<std::string> text = clipboard->GetText();
     return SetGraph(*picture, text ? &*text : nullptr);
+}
+
+fieldSource::CSourceContext CTOLVDoc::SourceContext() {
+    fieldSource::CSourceContext context;
+    context.analysisType = m_simulation.m_analysisType;
+    context.externalConnection = &m_simulation.m_externalConnection;
+    context.coords = &m_coords;
+    context.hasPotentialIds = !PotentialIds().empty();
+    context.circuit = &m_circuit;
+    context.network = &m_network;
+    return context;
+}
+
+std::vector<int> CTOLVDoc::PotentialIds() const {
+    std::vector<int> ids;
+    for (int i = 0; i < m_materials.GetVolumeMaterialCount(); ++i) {
+        const int id = m_materials.GetVolumeMaterial(i)->m_potentialNo;
+        if (id > 1 && std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    }
+    return ids;
 }

@@ -122,6 +122,13 @@ public:
     // Takes the graph a page has just put on the clipboard; 0 when there is none.
     int PasteGraphFromClipboard();
 
+    // What the field sources need of the model while they are read, written, checked and drawn.
+    fieldSource::CSourceContext SourceContext();
+    // The distinct POTENTIAL numbers above 1 of the volume materials, derived on each call.
+    std::vector<int> PotentialIds() const;
+    // The COIL sources' integration flags, in list order, for the output request.
+    std::vector<postProcessor::CPostOutputCoilFlags> CoilFlags() const;
+
     // ---- members, in their order ----
     std::vector<std::uint8_t> m_graphPicture; // the graph shown by the graph view; empty for none
     double m_graphBounds[4] = {0, 0, 0, 0};

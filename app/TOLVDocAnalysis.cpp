@@ -23,9 +23,9 @@ int NoMeshes(const CTOLVDoc&) { return 1; }
 void SetNoMeshes(CTOLVDoc&, int) {}
 } // namespace
 
-double CTOLVDoc::NetworkTheta() const { return 0.5; }
+double CTOLVDoc::NetworkTheta() const { return m_network.m_theta; }
 
-void CTOLVDoc::SetNetworkTheta(double) {}
+void CTOLVDoc::SetNetworkTheta(double theta) { m_network.m_theta = theta; }
 
 void CTOLVDoc::ApplyOldReleaseFrequency() {
     if (m_timeEvolutions.empty())

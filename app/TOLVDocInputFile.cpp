@@ -58,6 +58,14 @@ fs::path ExpansionFilePath(const std::string& inputFile)
 // ---- the sections, in their fixed order ------------------------------------------------
 // Each subsystem adds its writer and reader at its place; both lists keep the same order.
 
+std::vector<postProcessor::CPostOutputCoilFlags> CTOLVDoc::CoilFlags() const
+{
+    std::vector<postProcessor::CPostOutputCoilFlags> coils;
+    for (int i = 0; i < m_fieldSources.CountCoils(); ++i)
+        coils.push_back({m_fieldSources.GetCoil(i)->m_seriesNo, m_fieldSources.GetCoil(i)->m_bIntegCoil});
+    return coils;
+}
+
 bool CTOLVDoc::WriteInputSections(std::FILE* file)
 {
     bool ok = true;
@@ -68,15 +76,14 @@ bool CTOLVDoc::WriteInputSections(std::FILE* file)
     m_calcOptions.WriteIntegrationPoints(file);                              //  5 integration points
     m_stepAndInit.WriteStepAndInit(file, m_simulation.m_analysisType);       //  6 steps and initial conditions
     ok = m_geometry.WriteInputMeshFile(file, m_simulation.m_motionType) && ok; //  7 input mesh file
-    // 8 output request: the coils' selections join once the field sources are members here.
-    ok = m_postOutput.WriteSection(file, postProcessor::MaterialFlagsOf(m_materials), {}) && ok;
+    ok = m_postOutput.WriteSection(file, postProcessor::MaterialFlagsOf(m_materials), CoilFlags()) && ok; //  8
     ok = m_geometry.WriteGeometry(file) && ok; //  9 geometry
     ok = WriteCoordinateSection(file) && ok; // 10 coordinate systems
     ok = m_boundary.WriteBoundary(file, m_geometry.m_distanceJudge, m_simulation.m_fileRelease) && ok; // 11
     m_steadyCurrent.WriteRegularMeshes(file, m_simulation.m_analysisType); // 12 steady-current regular meshes
     ok = m_geometry.WriteAutoMeshSection(file) && ok; // 13 automatic mesh generator
     ok = m_materials.Write(file, m_simulation.m_analysisType, m_calcOptions.m_thinElement != 0) && ok; // 14
-    // 15 field sources, circuit, network m_fieldSources.Write(file)
+    m_fieldSources.Write(file, SourceContext()); // 15 field sources, circuit, network
     WriteTimeEvolutionSection(file); // 16 time evolutions
     WriteMotionSection(file);        // 17 motion, only when the motion type is not 0
     ok = m_materials.WriteBHCurves(file) && ok; // 18 B-H curves
@@ -122,8 +129,15 @@ bool CTOLVDoc::ReadInputSections(std::FILE* file)
         return false; // 14 materials
     if (!m_postOutput.ApplyMaterialLists(postProcessor::MaterialRefsOf(m_materials)))
         return false; //    then the output request's material lists (0: the user stopped the load)
-    // 15 field sources, circuit, network m_fieldSources.Read(file), at its END line
-    //    m_postOutput.ApplyCoilList(the COIL sources' series numbers and flags)
+    fieldSource::CSourceContext sources = SourceContext();
+    sources.onEnd = [this](fieldSource::CFieldSourceSet& set) { // the request marks its integration coils
+        std::vector<postProcessor::CPostOutputCoilRef> coils;
+        for (int i = 0; i < set.CountCoils(); ++i)
+            coils.push_back({set.GetCoil(i)->m_seriesNo, &set.GetCoil(i)->m_bIntegCoil});
+        m_postOutput.ApplyCoilList(coils);
+    };
+    if (!m_fieldSources.Read(file, sources)) // 15 field sources, circuit, network
+        return false;
     if (!ReadTimeEvolutionSection(file)) // 16 time evolutions
         return false;
     if (!ReadMotionSection(file)) // 17 motion, only when the motion type is not 0
@@ -235,7 +249,10 @@ bool CTOLVDoc::OnSaveDocument(const std::string& path)
         return false;
     }
     // What could not be read back is refused before anything is written.
-    if (const std::string reason = CheckAnalysisBeforeSave(); !reason.empty()) {
+    std::string reason = CheckAnalysisBeforeSave();
+    if (reason.empty())
+        reason = m_fieldSources.CheckBeforeSave(SourceContext());
+    if (!reason.empty()) {
         platform::MessageBox("File not saved !\n" + reason, platform::MB_ICONERROR);
         return false;
     }
