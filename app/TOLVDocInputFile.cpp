@@ -282,9 +282,9 @@ bool CTOLVDoc::LoadMeshFiles(const MeshFileRequest& request)
         }
         // The reader of the format reads (LoadMesh) or adds (AddMesh) the mesh; one that fails
         // has shown its message and left the mesh as it was.
-        // The model geometry (with the project's length unit) is not a document member yet, so
-        // the formats without a unit of their own read metres.
-        const int read = parsers::ReadMeshFile(*m_pMesh, request.format, file.get(), this, entry.last, entry.append);
+        // The formats without a unit of their own read in the project's length unit.
+        const int read = parsers::ReadMeshFile(*m_pMesh, request.format, file.get(), this, entry.last, entry.append,
+                                               m_geometry.m_unit);
         if (!read)
             return false;
     }
@@ -329,12 +329,32 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
             coordIds.push_back(c.m_id);
         m_geometry.m_expansion.ReadExpansionFile(ExpansionFilePath(path), *m_pMesh, coordIds);
     }
-    // The mesh is emptied (FreeMesh for kind 4, else ResetMesh), the window repainted, and
-    // unless m_geometry.m_inputMeshFile is 0 the project's meshes are read with LoadMeshFiles
-    // (geometry kind, format, m_noMeshes, B-integral mesh of a meshless model, slide motion).
+    if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION)
+        m_pMesh->FreeMesh();
+    else
+        m_pMesh->ResetMesh();
     platform::PumpPendingMessages();
 
+    // A block mesh is made by the solver: no mesh file to read.
+    if (m_geometry.m_inputMeshFile != MESH_BLOCK) {
+        MeshFileRequest request;
+        request.geometryKind = m_geometry.m_geometryKind;
+        request.format = m_geometry.m_inputMeshFile;
+        request.noMeshes = m_geometry.m_noMeshes;
+        request.bIntegMesh = m_postOutput.m_meshInput != 0 && m_geometry.m_meshless != 0;
+        request.slideMotion = m_simulation.m_motionType == analysis::MOTION_SLIDE;
+        if (!LoadMeshFiles(request)) {
+            // The message is shown; a model without its mesh is not left under the project's
+            // name, where a later save would overwrite the project.
+            OnNewDocument();
+            return false;
+        }
+    }
+
     // A new mesh: its entities shown again, the view fitted to it.
+    if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION)
+        m_pMesh->ExtractFreeEdges();
+    m_pMesh->ShowAllProperties();
     m_viewOptions.ResetForNewMesh();
     if (m_pViews) {
         m_pViews->FitView();

@@ -155,6 +155,7 @@ TEST(DocumentAnalysis, WholeAnalysisModelSavesAndOpensUnchanged) {
         std::setlocale(LC_ALL, "de_DE.utf8");
     CTOLVDoc doc;
     doc.OnNewDocument();
+    doc.m_geometry.m_inputMeshFile = MESH_BLOCK; // opens without a mesh file
     FillAnalysis(doc);
     EXPECT_EQ(doc.CheckAnalysisBeforeSave(), "");
     const fs::path first = folder.path / "model.vdr";
@@ -187,6 +188,7 @@ TEST(DocumentAnalysis, MotionTypeWithoutMotionSavesASectionThatOpens) {
         ScratchFolder folder;
         CTOLVDoc doc;
         doc.OnNewDocument();
+        doc.m_geometry.m_inputMeshFile = MESH_BLOCK; // opens without a mesh file
         doc.m_simulation.m_motionType = type;
         doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
         const fs::path path = folder.path / "m.vdr";
@@ -202,6 +204,7 @@ TEST(DocumentAnalysis, OldReleaseLayoutsOpenAsTheyWereMeant) {
     ScratchFolder folder;
     CTOLVDoc doc;
     doc.OnNewDocument();
+    doc.m_geometry.m_inputMeshFile = MESH_BLOCK; // opens without a mesh file
     doc.m_simulation.m_analysisType = analysis::ANALYSIS_AC;
     doc.m_simulation.m_motionType = analysis::MOTION_SOURCE;
     doc.m_stepAndInit.m_frequency = 60.0;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "ProjectMesh.h"
 #include "TextFile.h"
 #include "app/MeshFileNames.h"
+#include "app/DocumentViews.h"
 #include "app/TOLVDoc.h"
 #include "common/LineFunctions.h"
+#include "mesh/MeshData.h"
 #include "platform/RecordingPlatform.h"
 
 #include <clocale>
@@ -15,6 +18,8 @@
 #include <sys/resource.h>
 
 namespace fs = std::filesystem;
+using testsupport::kProjectMeshFormat;
+using testsupport::PutProjectMesh;
 using testsupport::StreamText;
 using testsupport::StreamWithText;
 
@@ -62,9 +67,11 @@ CCoord Coord(int id, int type, double x0, double y0, double z0)
     return c;
 }
 
-// A document with something in every section the frame knows.
+// A document with something in every section the frame knows; its mesh is the one
+// PutProjectMesh writes.
 void FillModel(CTOLVDoc& doc)
 {
+    doc.m_geometry.m_inputMeshFile = kProjectMeshFormat;
     doc.m_simulation.m_analysisType = analysis::ANALYSIS_TRANSIENT;
     doc.m_simulation.m_potential = 2;
     doc.m_coords.push_back(Coord(1, 0, 0.125, -2.5, 1e-3));
@@ -134,6 +141,7 @@ TEST(InputFile, WholeFileRoundTripUnderACommaDecimalLocale)
         FillModel(doc);
         const fs::path first = folder.path / "model.vdr";
         const fs::path second = folder.path / "again.vdr";
+        PutProjectMesh(folder.path);
         ASSERT_TRUE(doc.WriteInputFile(first.string()));
         std::string text = ReadAll(first);
         EXPECT_NE(text.find("      0.125       -2.5      0.001\n"), std::string::npos) << text;
@@ -149,8 +157,9 @@ TEST(InputFile, WholeFileRoundTripUnderACommaDecimalLocale)
         ASSERT_TRUE(read.WriteInputFile(second.string()));
         EXPECT_EQ(ReadAll(second), text);
         EXPECT_TRUE(rec.messages.empty());
-        // Nothing but the two project files is left in the folder.
-        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 2);
+        EXPECT_GT(read.m_pMesh->m_nodeCount, 0);
+        // Nothing but the two project files and the mesh is left in the folder.
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 3);
     }
     std::setlocale(LC_ALL, saved.c_str());
     if (!comma)
@@ -163,6 +172,8 @@ TEST(InputFile, OlderReleaseIsReadAndSavedAsTheCurrentOne)
     ScratchFolder folder;
     CTOLVDoc doc;
     doc.OnNewDocument();
+    doc.m_geometry.m_inputMeshFile = kProjectMeshFormat;
+    PutProjectMesh(folder.path);
     const fs::path path = folder.path / "old.vdr";
     ASSERT_TRUE(doc.WriteInputFile(path.string()));
     WriteAll(path, Replace(ReadAll(path), "r11.1\n", "r7.6\r\n"));
@@ -181,6 +192,7 @@ TEST(InputFile, BrokenFilesGiveTheirMessageAndLeaveANewDocument)
         CTOLVDoc doc;
         doc.OnNewDocument();
         FillModel(doc);
+        PutProjectMesh(folder.path);
         ASSERT_TRUE(doc.WriteInputFile((folder.path / "good.vdr").string()));
         good = ReadAll(folder.path / "good.vdr");
     }
@@ -346,4 +358,72 @@ TEST(InputFile, LoadsTheProjectMeshesAndReportsMissingOrBrokenOnes)
     WriteAll(folder.path / "pre_geom2D", "GRID\n1 0 0\n");
     EXPECT_FALSE(doc.LoadMeshFiles({1, MESH_FORMAT_NUBRA, 1, false, false}));
     EXPECT_EQ(rec.messages.size(), 2u); // the reader's own message
+}
+
+namespace {
+struct OpenViews : IDocumentViews {
+    int fits = 0;
+    int redraws = 0;
+    void FitView() override { ++fits; }
+    void Redraw3DView() override { ++redraws; }
+};
+} // namespace
+
+TEST(InputFile, OpenLoadsTheMeshOrFailsWithTheReadersMessage)
+{
+    ScratchFolder folder;
+    const fs::path path = folder.path / "model.vdr";
+    {
+        platform::RecordingPlatform setup;
+        CTOLVDoc doc;
+        doc.OnNewDocument();
+        FillModel(doc);
+        ASSERT_TRUE(doc.WriteInputFile(path.string()));
+    }
+    struct Case {
+        const char* name;
+        const char* mesh; // nullptr: no mesh file
+        std::string message; // empty: the reader's own, whatever its words
+    } cases[] = {
+        {"no mesh file", nullptr, "Couldn't open mesh file"},
+        {"broken mesh", "GRID\n1 0 0\n", ""},
+        {"empty mesh file", "", ""},
+    };
+    for (const auto& c : cases) {
+        fs::remove(folder.path / "pre_geom");
+        if (c.mesh)
+            WriteAll(folder.path / "pre_geom", c.mesh);
+        platform::RecordingPlatform rec;
+        OpenViews views;
+        CTOLVDoc doc;
+        doc.SetViews(&views);
+        // A project open before: neither its mesh nor its name may survive the failed open.
+        PutProjectMesh(folder.path);
+        ASSERT_TRUE(doc.OnOpenDocument(path.string())) << c.name << ": " << rec.LastText();
+        ASSERT_GT(doc.m_pMesh->m_nodeCount, 0);
+        EXPECT_EQ(views.fits, 1);
+        fs::remove(folder.path / "pre_geom");
+        if (c.mesh)
+            WriteAll(folder.path / "pre_geom", c.mesh);
+
+        EXPECT_FALSE(doc.OnOpenDocument(path.string())) << c.name;
+        ASSERT_EQ(rec.messages.size(), 1u) << c.name;
+        if (!c.message.empty()) {
+            EXPECT_EQ(rec.LastText(), c.message) << c.name;
+        }
+        EXPECT_EQ(doc.m_pMesh->m_nodeCount, 0) << c.name;
+        EXPECT_EQ(doc.GetPathName(), "") << c.name;
+        EXPECT_EQ(doc.m_coords.size(), 1u) << c.name;
+        EXPECT_EQ(views.fits, 1) << c.name; // the view is not fitted to a mesh that is not there
+    }
+
+    // A block mesh is the solver's: nothing is looked for in the folder.
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    doc.OnNewDocument();
+    doc.m_geometry.m_inputMeshFile = 0;
+    ASSERT_TRUE(doc.WriteInputFile(path.string()));
+    fs::remove(folder.path / "pre_geom");
+    ASSERT_TRUE(doc.OnOpenDocument(path.string())) << rec.LastText();
+    EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
 }
