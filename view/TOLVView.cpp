@@ -371,11 +371,18 @@ void CTOLVView::RenderScene() {
         DrawNodeCloud();
     } else {
         DrawIntegrationPoints();
+        const bool local = PushExpansionFrame();
         DrawMeshEdges();
         DrawResultVectors();
         DrawMeshElements();
         DrawMeshNodes();
+        if (local) {
+            DrawExpansion();
+            glPopMatrix();
+        }
     }
+    if (m_pDoc && m_pDoc->m_geometry.HasAutoMeshSection())
+        DrawBlockMeshPreview();
     if (o.m_showBoundary)
         DrawBoundary();
     glPopMatrix();
@@ -498,8 +505,45 @@ void CTOLVView::DrawDimensions() {
     s.Restore();
 }
 
+// For a 2D-to-3D expansion the mesh and its preview are drawn in the expansion's system. A
+// system index outside the list falls back to the global one: nothing may throw out of a paint.
+bool CTOLVView::PushExpansionFrame() {
+    if (!m_pDoc || m_pDoc->m_geometry.m_geometryKind != GEOMETRY_3D_FROM_2D_EXPANSION)
+        return false;
+    glPushMatrix();
+    const int index = m_pDoc->m_geometry.m_expansion.m_coordIndex;
+    if (index < 0 || index >= static_cast<int>(m_pDoc->m_coords.size()))
+        return true;
+    CCoord c = m_pDoc->m_coords[static_cast<size_t>(index)];
+    c.Orthonormalize();
+    glTranslated(c.m_origin.m_x, c.m_origin.m_y, c.m_origin.m_z);
+    const GLdouble axes[16] = {c.m_ex.m_x, c.m_ex.m_y, c.m_ex.m_z, 0, c.m_ey.m_x, c.m_ey.m_y, c.m_ey.m_z, 0,
+                               c.m_ez.m_x, c.m_ez.m_y, c.m_ez.m_z, 0, 0, 0, 0, 1};
+    glMultMatrixd(axes);
+    return true;
+}
+
+void CTOLVView::DrawExpansion() {
+    const expansion::CExpansion& e = m_pDoc->m_geometry.m_expansion;
+    if (e.m_layers.empty() || e.m_zDivisions.empty() || !Options().m_showExpansion)
+        return;
+    e.DrawExpansionPreview(*m_scene.mesh, Options(), HasResults());
+}
+
+void CTOLVView::DrawBlockMeshPreview() {
+    m_pDoc->m_geometry.m_autoMesh.DrawBlockMesh(*m_scene.mesh, Options());
+}
+
 void CTOLVView::DrawBoundary() {
-    // The boundary conditions' planes and lines are drawn here once the document holds them.
+    if (!m_pDoc)
+        return;
+    const CModelBoundary& b = m_pDoc->m_boundary;
+    for (const CPlane& p : b.m_bn0Planes)
+        DrawBoundaryPlane(p, false);
+    for (const CPlane& p : b.m_ht0Planes)
+        DrawBoundaryPlane(p, true);
+    for (const CLine& l : b.m_at0Lines)
+        DrawBoundaryLine(l);
 }
 
 void CTOLVView::DrawBoundaryPlane(const CPlane& plane, bool ht0) {

@@ -124,6 +124,9 @@ private:
     void DrawResultVectors();
     void DrawMeshElements();
     void DrawMeshNodes();
+    bool PushExpansionFrame();
+    void DrawExpansion();
+    void DrawBlockMeshPreview();
     void DrawBoundary();
     void DrawBoundaryPlane(const CPlane& plane, bool ht0);
     void DrawBoundaryLine(const CLine& line);

@@ -297,6 +297,42 @@ private slots:
         QVERIFY2(Near(point, 255, 0, 0), qPrintable(Describe(point)));
     }
 
+    // Boundary planes blend over the picture; the expansion's coordinate system moves the mesh,
+    // and an index outside the list falls back to the global system instead of failing the paint.
+    void drawsBoundaryPlanesAndTheExpansionFrame() {
+        platform::RecordingPlatform recording;
+        CTOLVDoc doc;
+        *doc.m_pMesh = viewtest::TwoQuads();
+        Plain(doc.m_viewOptions);
+        CTOLVView view(&doc);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.FitView();
+        const QPoint outside = At(view, 1.0, 1.4, 0), inside = At(view, 0.5, 0.5, 0);
+        QVERIFY(Near(Frame(view).pixel(outside), 255, 255, 255));
+
+        CPlane plane;
+        plane.m_cz = 1;
+        plane.m_c = 0.5;
+        doc.m_boundary.m_ht0Planes.push_back(plane);
+        doc.m_viewOptions.m_showBoundary = 1;
+        QImage image = Frame(view);
+        QVERIFY2(Near(image.pixel(outside), 255, 255, 191, 6), qPrintable(Describe(image.pixel(outside))));
+        doc.m_viewOptions.m_showBoundary = 0;
+        QVERIFY(Near(Frame(view).pixel(outside), 255, 255, 255));
+
+        doc.m_geometry.m_geometryKind = GEOMETRY_3D_FROM_2D_EXPANSION;
+        doc.m_geometry.m_expansion.m_coordIndex = 7;
+        QVERIFY(Near(Frame(view).pixel(inside), 255, 128, 128));
+        CCoord shifted;
+        shifted.m_origin.m_x = 10;
+        doc.m_coords.push_back(shifted);
+        doc.m_geometry.m_expansion.m_coordIndex = static_cast<int>(doc.m_coords.size()) - 1;
+        image = Frame(view);
+        QVERIFY2(Near(image.pixel(inside), 255, 255, 255), qPrintable(Describe(image.pixel(inside))));
+    }
+
     void colourMapDialogKeepsTheLevelForm() {
         int map = -2;
         CColorMapDlg dlg(map);
