@@ -3,6 +3,9 @@
 // implements it; tests replace it. Every operation does nothing by default, so an
 // implementation overrides only what it has.
 
+#include <functional>
+#include <string>
+
 class IDocumentViews {
 public:
     virtual ~IDocumentViews() = default;
@@ -36,4 +39,16 @@ public:
 
     // Graph view: the document's graph picture changed.
     virtual void GraphChanged() {}
+
+    // A function that runs its argument later on the UI thread; callable from any thread and
+    // after the views are gone (it then drops the call). Empty: there is no UI thread to reach.
+    virtual std::function<void(std::function<void()>)> UIThreadPoster() { return {}; }
+    // The solver's console window and the 3D view around a run (UI thread).
+    virtual void SolverStarted() {}
+    virtual void SolverOutput(const std::string& /*text*/) {}
+    virtual void SolverFinished(bool /*started*/) {}
+    // Command tree: the items of loaded results.
+    virtual void AddPostPlotItems() {}
+    virtual void AddOutputPlotItems() {}
+    virtual void AddMotionPlotItems() {}
 };

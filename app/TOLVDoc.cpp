@@ -26,6 +26,8 @@ CTOLVDoc::CTOLVDoc() {
     m_pConvergence = std::make_unique<postProcessor::CConvergenceData>();
 
     OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
+    RegisterSolverCommands();
+    RegisterAnimationCommands();
 }
 
 CTOLVDoc::~CTOLVDoc() {

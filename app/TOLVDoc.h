@@ -34,6 +34,9 @@
 #include <vector>
 
 struct MeshFileRequest;
+namespace solverRun {
+struct CSolverResult;
+}
 
 // Private clipboard type of a graph picture (a serialised vector drawing).
 inline constexpr const char* kGraphPictureMime = "application/x-tolv-graph-picture";
@@ -129,6 +132,27 @@ public:
     // The COIL sources' integration flags, in list order, for the output request.
     std::vector<postProcessor::CPostOutputCoilFlags> CoilFlags() const;
 
+    // Solver run (app/TOLVDocSolver.cpp): Run Solver, Help > About solver, Tools > solver path.
+    void OnRunSolver();
+    void OnAboutSolver();
+    void OnSetSolverPath();
+    // On the UI thread when the worker of a run has ended: reports a failed start, a non-zero
+    // exit code or a crash, and loads the results of a solver run that started.
+    void OnSolverFinished(const solverRun::CSolverResult& result, int runKind);
+
+    // Results of a run and their files (app/TOLVDocResults.cpp).
+    void LoadRunResults();
+    bool ReadPostFile(const std::string& name, const std::string& folder);
+    // The display options for a contour display after results, when `defaults` chose components.
+    void SetResultDisplay(bool defaults);
+
+    // Result animation toolbar (app/TOLVDocAnimation.cpp). Play runs the loop on the calling
+    // (UI) thread with the platform's pump; it acts only in animation mode.
+    void OnAnimPlay();
+    void OnAnimStop();
+    void OnAnimStep(int commandId);
+    void OnAnimClose();
+
     // ---- members, in their order ----
     std::vector<std::uint8_t> m_graphPicture; // the graph shown by the graph view; empty for none
     double m_graphBounds[4] = {0, 0, 0, 0};
@@ -173,6 +197,10 @@ public:
 private:
     // Resets shared by File > New and File > Open, in the fixed order.
     void ResetModelObjects();
+    void RegisterSolverCommands();
+    void RegisterAnimationCommands();
+    void StartSolverWorker(int runKind, const std::string& program, const std::vector<std::string>& args,
+                           const std::string& logPath);
 
     IDocumentViews* m_pViews = nullptr;
     std::string m_strPathName;
@@ -187,3 +215,4 @@ inline constexpr const char* kSavePromptText = "Save current file content ?";
 inline constexpr const char* kCloseWhileRunningText =
     "The solver is still running. Close TOLV anyway ?";
 inline constexpr const char* kCannotOpenProjectText = "Couldn't open project file '%s'";
+inline constexpr const char* kSolverName = "VENDRALUME";

@@ -112,6 +112,11 @@ public:
     // version follow the staging data. The staging data is left empty.
     void MergeFrom(CPostData&& staging);
 
+    // After a load: the whole step range, the range flags cleared, and with no component
+    // chosen yet the default ones (four or more: vector 0, 1, 2 and contour 3; one: contour 0).
+    // 1 when it chose the defaults (results/PostAnimation.cpp).
+    int ResetAnimationRange();
+
     // A fresh instance with the same mesh view, for a reader to fill before merging.
     CPostData MakeStaging() const;
 

@@ -4,6 +4,7 @@
 #include "app/FrameLayout.h"
 #include "app/TOLVDoc.h"
 #include "app/gui/InfoCommands.h"
+#include "app/gui/SolverConsole.h"
 #include "app/gui/ViewFactory.h"
 #include "app/gui/ViewRoles.h"
 #include "common/gui/SplitterWnd.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
@@ -478,6 +480,37 @@ void CMainFrame::RefreshCommandState() {
 void CMainFrame::ResetView() {
     if (auto* view = dynamic_cast<I3DViewRole*>(m_p3DView))
         view->ResetView();
+}
+
+std::function<void(std::function<void()>)> CMainFrame::UIThreadPoster() {
+    // Queued to the frame: a call that arrives after the frame is gone is dropped by Qt.
+    QPointer<CMainFrame> self(this);
+    return [self](std::function<void()> fn) {
+        if (!self)
+            return;
+        QMetaObject::invokeMethod(self.data(), std::move(fn), Qt::QueuedConnection);
+    };
+}
+
+void CMainFrame::SolverStarted() {
+    if (!m_pSolverConsole)
+        m_pSolverConsole = new CSolverConsole(this);
+    m_pSolverConsole->Begin();
+    QMetaObject::invokeMethod(m_p3DView, "OnSolverStarted", Qt::QueuedConnection);
+    UpdateCommandUI();
+}
+
+void CMainFrame::SolverOutput(const std::string& text) {
+    if (m_pSolverConsole)
+        m_pSolverConsole->Append(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void CMainFrame::SolverFinished(bool started) {
+    if (m_pSolverConsole)
+        m_pSolverConsole->End(started);
+    if (started)
+        QMetaObject::invokeMethod(m_p3DView, "OnSolverFinished", Qt::QueuedConnection);
+    UpdateCommandUI();
 }
 
 void CMainFrame::Redraw3DView() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CTOLVDoc;
+class CSolverConsole;
 class CStatusProgress;
 class ST_SplitterWnd;
 class QAction;
@@ -84,6 +85,12 @@ public:
     void FitView() override;
     void SetupGLState() override;
     void GraphChanged() override;
+    std::function<void(std::function<void()>)> UIThreadPoster() override;
+    void SolverStarted() override;
+    void SolverOutput(const std::string& text) override;
+    void SolverFinished(bool started) override;
+    // The console window of the last solver run; null before the first.
+    CSolverConsole* SolverConsole() const { return m_pSolverConsole; }
 
     // Files dropped on the window open as from the command line.
     void OpenDroppedFiles(const QList<QUrl>& urls);
@@ -135,6 +142,7 @@ private:
     std::vector<QAction*> m_toolbarActions;
     std::vector<QAction*> m_accelActions;
     CStatusProgress* m_pProgress = nullptr;
+    CSolverConsole* m_pSolverConsole = nullptr;
     QTimer m_idleUpdate;
     QTimer m_heldClose;
     bool m_closeHeld = false;

@@ -1,0 +1,133 @@
+// Run Solver in the main window with the stand-in solver: the console window, the results
+// loaded after the run, the animation commands over them, and the runs that fail.
+
+#include "app/CommandIds.h"
+#include "app/TOLVDoc.h"
+#include "app/gui/MainFrame.h"
+#include "app/gui/SolverConsole.h"
+#include "app/gui/TOLVApp.h"
+#include "platform/RecordingPlatform.h"
+#include "ScratchFolder.h"
+
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FakeSolver() {
+    return (QCoreApplication::applicationDirPath() + "/fakesolver/tolv_fakesolver").toStdString();
+}
+
+fs::path ExampleFolder() { return fs::path(TOLV_FIXTURES).parent_path().parent_path() / "examples" / "coil_in_air"; }
+
+// The example project copied to a folder and a file name with blanks in them.
+fs::path CopyExample(const ScratchDir& dir) {
+    const fs::path project = dir / "coil project";
+    fs::create_directories(project);
+    fs::copy_file(ExampleFolder() / "pre_geom", project / "pre_geom");
+    fs::copy_file(ExampleFolder() / "coil_in_air.vdr", project / "coil in air.vdr");
+    return project / "coil in air.vdr";
+}
+
+} // namespace
+
+class SolverRunGuiTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<platform::RecordingPlatform> rec;
+    std::unique_ptr<CTOLVApp> app;
+    CMainFrame* frame = nullptr;
+    CTOLVDoc* doc = nullptr;
+
+private slots:
+    void init() {
+        rec = std::make_unique<platform::RecordingPlatform>();
+        app = std::make_unique<CTOLVApp>(false);
+        QVERIFY(app->InitInstance({}));
+        frame = app->MainFrame();
+        doc = app->Doc();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+    }
+    void cleanup() {
+        qunsetenv("TOLV_FAKESOLVER_EXIT");
+        app.reset();
+        rec.reset();
+    }
+
+    void runLoadsTheResultsAndTheAnimationStepsThroughThem() {
+        QVERIFY(fs::exists(FakeSolver()));
+        ScratchDir dir;
+        const fs::path input = CopyExample(dir);
+        QVERIFY(doc->OpenDocumentFile(input.string()));
+        QCOMPARE(rec->Texts().size(), size_t(0));
+        doc->m_strSolverPath = FakeSolver();
+
+        doc->OnRunSolver();
+        QVERIFY(doc->m_bBusy.IsSet());
+        QVERIFY(!frame->QueryCommand(ID_ABOUT_SOLVER, false).m_bEnabled);
+        QTRY_VERIFY_WITH_TIMEOUT(doc->m_pPostData->m_stepCount > 0, 30000);
+        QVERIFY(!doc->m_bBusy.IsSet());
+        QCOMPARE(QString::fromStdString(rec->Texts().empty() ? "" : rec->Texts().front()), QString());
+        QTRY_VERIFY(frame->SolverConsole() && frame->SolverConsole()->Text().contains("end of run"));
+        QVERIFY(frame->SolverConsole()->Text().contains("step 8 of 8"));
+        QVERIFY(fs::exists(input.parent_path() / "solver.log"));
+
+        QCOMPARE(doc->m_pPostData->m_stepCount, 8);
+        QCOMPARE(doc->m_pPostData->m_lastStep, 7);
+        QCOMPARE(doc->m_pMesh->m_nodeCount, 405);
+        QCOMPARE(doc->m_pPostOutputData->m_steps.size(), size_t(8));
+        QCOMPARE(doc->m_pPostMotionData->m_steps.size(), size_t(8));
+        QCOMPARE(doc->m_viewOptions.m_resultStyle, int(ResultStyleContour));
+        QVERIFY(frame->QueryCommand(ID_ABOUT_SOLVER, false).m_bEnabled);
+
+        // The step commands and Play, in animation mode.
+        doc->m_viewOptions.m_animationMode = 1;
+        doc->m_viewOptions.m_frameDelay = 0.0f;
+        QVERIFY(frame->ExecuteCommand(ID_ANIM_NEXT));
+        QCOMPARE(doc->m_pPostData->m_firstStep, 1);
+        const std::string contour = doc->m_pPostData->m_components[doc->m_pPostData->m_contourComponent].m_name;
+        QCOMPARE(doc->m_pPostData->m_components[doc->m_pPostData->m_contourComponent].m_stepNumber, 2);
+        QVERIFY(frame->ExecuteCommand(ID_ANIM_LAST));
+        QCOMPARE(doc->m_pPostData->m_firstStep, 7);
+        QCOMPARE(doc->m_pPostData->m_components[doc->m_pPostData->m_contourComponent].m_name, contour);
+        QVERIFY(frame->ExecuteCommand(ID_ANIM_FIRST));
+        QVERIFY(frame->ExecuteCommand(ID_ANIM_PLAY));
+        QCOMPARE(doc->m_pPostData->m_firstStep, 0);
+        QVERIFY(!doc->m_bBusy.IsSet());
+    }
+
+    void missingSolverAndFailingRunsAreReported() {
+        ScratchDir dir;
+        const fs::path input = CopyExample(dir);
+        QVERIFY(doc->OpenDocumentFile(input.string()));
+        doc->m_strSolverPath = (dir / "no solver").string();
+        doc->OnRunSolver();
+        QCOMPARE(rec->LastText(), std::string("External program Vendralume not found.\n"));
+        QVERIFY(!doc->m_bBusy.IsSet());
+        QCOMPARE(doc->m_pPostData->m_stepCount, 0);
+
+        rec->messages.clear();
+        qputenv("TOLV_FAKESOLVER_EXIT", "5");
+        doc->m_strSolverPath = FakeSolver();
+        doc->OnRunSolver();
+        QTRY_VERIFY_WITH_TIMEOUT(!rec->messages.empty(), 30000);
+        QCOMPARE(rec->messages.front().text, std::string("VENDRALUME run ended with exit code 5."));
+        QTRY_VERIFY(!doc->m_bBusy.IsSet());
+    }
+
+    void aboutRunShowsTheSolverTextAndLoadsNothing() {
+        doc->m_strSolverPath = FakeSolver();
+        QVERIFY(frame->ExecuteCommand(ID_ABOUT_SOLVER));
+        QTRY_VERIFY_WITH_TIMEOUT(frame->SolverConsole() && frame->SolverConsole()->Text().contains("end of run"),
+                                 30000);
+        QVERIFY(frame->SolverConsole()->Text().contains("Stand-in field solver"));
+        QCOMPARE(doc->m_pPostData->m_stepCount, 0);
+        QCOMPARE(rec->Texts().size(), size_t(0));
+    }
+};
+
+QTEST_MAIN(SolverRunGuiTest)
+#include "SolverRunGuiTest.moc"

@@ -1,0 +1,132 @@
+#include "app/BusyFlag.h"
+#include "results/PostData.h"
+#include "view/model/ResultAnimation.h"
+#include "view/model/ViewOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+
+namespace {
+
+using postProcessor::CPostData;
+
+// Steps numbered 10, 20, ... each with the components of `names` (a "-" leaves one out).
+CPostData MakeResults(const std::vector<std::vector<std::string>>& namesPerStep) {
+    CPostData data;
+    int number = 10;
+    for (const auto& names : namesPerStep) {
+        data.m_steps.push_back({"step", number, 0.0});
+        for (const auto& n : names) {
+            if (n == "-")
+                continue;
+            postProcessor::CPostComponentData c;
+            c.m_name = n;
+            c.m_stepNumber = number;
+            data.m_components.push_back(c);
+        }
+        number += 10;
+    }
+    data.m_stepCount = static_cast<int>(data.m_steps.size());
+    data.m_componentCount = static_cast<int>(data.m_components.size());
+    return data;
+}
+
+const std::vector<std::string> kXYZC = {"Bx", "By", "Bz", "|B|"};
+
+} // namespace
+
+TEST(ResultAnimation, ResetAnimationRangeChoosesDefaultsByComponentCount) {
+    struct Case {
+        std::vector<std::string> names;
+        int result, contour, x;
+    };
+    const Case cases[] = {{kXYZC, 1, 3, 0}, {{"A"}, 1, 0, 0}, {{"Bx", "By", "Bz"}, 0, 0, 0}};
+    for (const Case& c : cases) {
+        CPostData data = MakeResults({c.names, c.names});
+        data.m_vectorComponentX = 7;
+        EXPECT_EQ(data.ResetAnimationRange(), c.result);
+        EXPECT_EQ(data.m_lastStep, 1);
+        EXPECT_EQ(data.m_userRange, 0);
+        EXPECT_EQ(data.m_visibleMaterialRange, 0);
+        EXPECT_EQ(data.m_contourComponent, c.contour);
+        EXPECT_EQ(data.m_vectorComponentX, c.result ? c.x : 7);
+    }
+    // A component chosen before stays.
+    CPostData data = MakeResults({kXYZC});
+    data.m_contourComponent = 2;
+    EXPECT_EQ(data.ResetAnimationRange(), 0);
+    EXPECT_EQ(data.m_contourComponent, 2);
+}
+
+// Every step is shown with its own components; at the end the start step comes back and the
+// screen is drawn once more to show it.
+TEST(ResultAnimation, PlayShowsEachStepAndRestoresTheStart) {
+    CPostData data = MakeResults({kXYZC, {"Bx", "-", "Bz", "|B|"}, {"|B|", "Bz", "By", "Bx"}});
+    data.ResetAnimationRange();
+    CViewOptions options;
+    options.m_frameDelay = 0.0f;
+    options.m_animationStopped = 0;
+    CBusyFlag busy;
+    busy.Set();
+    std::vector<std::array<int, 3>> frames; // step, contour, vector y
+    resultAnimation::AnimateResults(
+        data, options, busy, [&] { frames.push_back({data.m_firstStep, data.m_contourComponent, data.m_vectorComponentY}); },
+        {}, {});
+    // Step 1 lacks "By": the vector component is none there; step 2 has the names reordered.
+    EXPECT_EQ(frames, (std::vector<std::array<int, 3>>{{0, 3, 1}, {1, 6, -1}, {2, 7, 9}, {0, 3, 1}}));
+    EXPECT_FALSE(busy.IsSet());
+    EXPECT_EQ(options.m_animationStopped, 1);
+}
+
+// Stop during a long frame delay ends the wait at once and keeps the step reached; the next
+// Play goes on from there.
+TEST(ResultAnimation, StopEndsTheWaitAtOnce) {
+    CPostData data = MakeResults({kXYZC, kXYZC, kXYZC});
+    data.ResetAnimationRange();
+    CViewOptions options;
+    options.m_frameDelay = 30.0f;
+    options.m_animationStopped = 0;
+    CBusyFlag busy;
+    busy.Set();
+    int shown = 0;
+    const auto start = std::chrono::steady_clock::now();
+    resultAnimation::AnimateResults(
+        data, options, busy, [&] { ++shown; },
+        [&] {
+            if (shown == 2) // the user presses Stop while step 1 is on the screen
+                options.m_animationStopped = 1;
+        },
+        {});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(data.m_firstStep, 1);
+    EXPECT_FALSE(busy.IsSet());
+
+    // A quit request ends it the same way.
+    options.m_animationStopped = 0;
+    options.m_frameDelay = 0.0f;
+    int frames = 0;
+    resultAnimation::AnimateResults(data, options, busy, [&] { ++frames; }, {}, [] { return true; });
+    EXPECT_EQ(data.m_firstStep, 1);
+}
+
+TEST(ResultAnimation, StepCommandsMoveWithinTheStepsAndKeepMissingComponents) {
+    CPostData data = MakeResults({kXYZC, {"Bx", "-", "Bz", "|B|"}});
+    data.ResetAnimationRange();
+    using resultAnimation::StepMove;
+    EXPECT_FALSE(resultAnimation::MoveStep(data, StepMove::Previous));
+    EXPECT_TRUE(resultAnimation::MoveStep(data, StepMove::Next));
+    EXPECT_EQ(data.m_firstStep, 1);
+    EXPECT_EQ(data.m_contourComponent, 6);
+    EXPECT_EQ(data.m_vectorComponentY, 1); // missing at step 1: kept
+    EXPECT_FALSE(resultAnimation::MoveStep(data, StepMove::Next));
+    EXPECT_TRUE(resultAnimation::MoveStep(data, StepMove::First));
+    EXPECT_EQ(data.m_contourComponent, 3);
+    // A current step outside the list is brought back in.
+    data.m_firstStep = 9;
+    EXPECT_TRUE(resultAnimation::MoveStep(data, StepMove::Previous));
+    EXPECT_EQ(data.m_firstStep, 0);
+    CPostData empty;
+    EXPECT_FALSE(resultAnimation::MoveStep(empty, StepMove::Last));
+}
