@@ -31,8 +31,7 @@ void CTOLVDoc::RegisterSolverCommands() {
     OnCommand(ID_ABOUT_SOLVER, [this] { OnAboutSolver(); });
     OnCommand(ID_SET_SOLVER_PATH, [this] { OnSetSolverPath(); });
     OnUpdateCommand(ID_RUN_SOLVER, [this](CCmdUI& ui) {
-        // The meshless geometry also allows a model without material once it is a member here.
-        ui.Enable(HasTimeEvolution() && HasMaterial() && !m_bBusy.IsSet());
+        ui.Enable(HasTimeEvolution() && (HasMaterial() || m_geometry.m_meshless) && !m_bBusy.IsSet());
     });
     OnUpdateCommand(ID_ABOUT_SOLVER, [this](CCmdUI& ui) { ui.Enable(!m_bBusy.IsSet()); });
     OnUpdateCommand(ID_SET_SOLVER_PATH, [this](CCmdUI& ui) { ui.Enable(!m_bBusy.IsSet()); });

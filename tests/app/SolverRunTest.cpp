@@ -71,7 +71,9 @@ void WriteScript(const fs::path& path, const std::string& body) {
     fs::permissions(path, fs::perms::owner_all);
 }
 
+// What a save needs: a time evolution and a material.
 void AddTimeEvolution(CTOLVDoc& doc) {
+    doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(1));
     auto te = std::make_unique<CTimeEvolution>();
     te->m_timeId = 1;
     doc.m_timeEvolutions.push_back(std::move(te));
@@ -241,7 +243,8 @@ TEST(SolverRun, FailedAndNonZeroRunsAreReportedAndLoadNothing) {
     EXPECT_EQ(rec.Texts(),
               (std::vector<std::string>{"VENDRALUME run ended with exit code 4.", "Couldn't open output file."}));
 
-    // The about run loads nothing.
+    // The about run loads nothing and leaves the project's log alone.
+    fs::remove(dir / "solver.log");
     rec.messages.clear();
     views.finished = false;
     WriteScript(dir / "about", "echo solver 1.0\n");
@@ -295,4 +298,17 @@ TEST(SolverRun, MissingResultMeshKeepsTheOutputAndTheMesh) {
     EXPECT_FALSE(doc.m_pPostOutputData->m_steps.empty());
     EXPECT_EQ(doc.m_pMesh->m_nodeCount, 0);
     EXPECT_EQ(doc.m_pPostData->m_stepCount, 0);
+}
+
+// The example project reads without a message and asks for the results a run loads.
+TEST(SolverRun, ExampleProjectOpensWithoutAMessage) {
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    const fs::path example = fs::path(TOLV_FIXTURES).parent_path().parent_path() / "examples" / "coil_in_air";
+    ASSERT_TRUE(doc.OpenDocumentFile((example / "coil_in_air.vdr").string()));
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{});
+    EXPECT_EQ(doc.m_timeEvolutions.size(), 1u);
+    EXPECT_EQ(doc.m_materials.m_materials.size(), 3u);
+    EXPECT_EQ(doc.m_postOutput.m_postFileFormat, 2);
+    EXPECT_TRUE(doc.m_postOutput.m_meshFile && doc.m_postOutput.m_magneticFile);
 }

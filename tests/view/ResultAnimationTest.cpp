@@ -42,19 +42,23 @@ TEST(ResultAnimation, ResetAnimationRangeChoosesDefaultsByComponentCount) {
         std::vector<std::string> names;
         int result, contour, x;
     };
-    const Case cases[] = {{kXYZC, 1, 3, 0}, {{"A"}, 1, 0, 0}, {{"Bx", "By", "Bz"}, 0, 0, 0}};
+    const Case cases[] = {{kXYZC, 1, 3, 0}, {{"A"}, 1, 0, 7}, {{"Bx", "By", "Bz"}, 0, 0, 7}};
     for (const Case& c : cases) {
-        CPostData data = MakeResults({c.names, c.names});
+        CPostData data = MakeResults({c.names});
         data.m_vectorComponentX = 7;
         EXPECT_EQ(data.ResetAnimationRange(), c.result);
-        EXPECT_EQ(data.m_lastStep, 1);
+        EXPECT_EQ(data.m_lastStep, 0);
         EXPECT_EQ(data.m_userRange, 0);
         EXPECT_EQ(data.m_visibleMaterialRange, 0);
         EXPECT_EQ(data.m_contourComponent, c.contour);
-        EXPECT_EQ(data.m_vectorComponentX, c.result ? c.x : 7);
+        EXPECT_EQ(data.m_vectorComponentX, c.x);
     }
     // A component chosen before stays.
-    CPostData data = MakeResults({kXYZC});
+    CPostData data = MakeResults({kXYZC, kXYZC, kXYZC});
+    data.m_firstStep = 2;
+    EXPECT_EQ(data.ResetAnimationRange(), 1);
+    EXPECT_EQ(data.m_firstStep, 0);
+    EXPECT_EQ(data.m_lastStep, 2);
     data.m_contourComponent = 2;
     EXPECT_EQ(data.ResetAnimationRange(), 0);
     EXPECT_EQ(data.m_contourComponent, 2);
@@ -90,12 +94,13 @@ TEST(ResultAnimation, StopEndsTheWaitAtOnce) {
     options.m_animationStopped = 0;
     CBusyFlag busy;
     busy.Set();
-    int shown = 0;
+    data.m_firstStep = 1;
+    int pumps = 0;
     const auto start = std::chrono::steady_clock::now();
     resultAnimation::AnimateResults(
-        data, options, busy, [&] { ++shown; },
+        data, options, busy, {},
         [&] {
-            if (shown == 2) // the user presses Stop while step 1 is on the screen
+            if (++pumps == 3) // the user presses Stop while step 1 is on the screen
                 options.m_animationStopped = 1;
         },
         {});

@@ -99,7 +99,7 @@ private slots:
         QVERIFY(!doc->m_bBusy.IsSet());
     }
 
-    void missingSolverAndFailingRunsAreReported() {
+    void missingSolverIsReportedAndLoadsNothing() {
         ScratchDir dir;
         const fs::path input = CopyExample(dir);
         QVERIFY(doc->OpenDocumentFile(input.string()));
@@ -109,13 +109,6 @@ private slots:
         QVERIFY(!doc->m_bBusy.IsSet());
         QCOMPARE(doc->m_pPostData->m_stepCount, 0);
 
-        rec->messages.clear();
-        qputenv("TOLV_FAKESOLVER_EXIT", "5");
-        doc->m_strSolverPath = FakeSolver();
-        doc->OnRunSolver();
-        QTRY_VERIFY_WITH_TIMEOUT(!rec->messages.empty(), 30000);
-        QCOMPARE(rec->messages.front().text, std::string("VENDRALUME run ended with exit code 5."));
-        QTRY_VERIFY(!doc->m_bBusy.IsSet());
     }
 
     void aboutRunShowsTheSolverTextAndLoadsNothing() {
