@@ -38,11 +38,6 @@ struct Mesh {
     std::vector<Element> elements;
 };
 
-std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
 // Reads GRID and CONC blocks; "UNIT MM" scales to metres as the program does.
 bool ReadMesh(const fs::path& path, Mesh& mesh) {
     std::ifstream in(path);

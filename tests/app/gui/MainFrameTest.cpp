@@ -222,15 +222,16 @@ private slots:
         QVERIFY(!f->ModelMenu()->menuAction()->isEnabled());
         // The grayed item follows an update handler once one exists.
         s.doc->OnUpdateCommand(ID_IMPORT_MODEL, [](CCmdUI& ui) { ui.Enable(true); });
-        bool busy = false;
-        s.doc->OnCommand(ID_RUN_SOLVER, [] {});
-        s.doc->OnUpdateCommand(ID_RUN_SOLVER, [&](CCmdUI& ui) { ui.Enable(!busy); });
+        // Run Solver: the document's handler wants a time evolution and a material, and no run.
+        s.doc->m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
+        s.doc->m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(1));
         f->UpdateCommandUI();
         QVERIFY(f->ActionsFor(ID_IMPORT_MODEL).front()->isEnabled());
         QVERIFY(f->ToolbarAction(ID_RUN_SOLVER)->isEnabled());
-        busy = true;
+        s.doc->m_bBusy.Set();
         f->UpdateCommandUI();
         QVERIFY(!f->ToolbarAction(ID_RUN_SOLVER)->isEnabled());
+        s.doc->m_bBusy.Clear();
     }
 
     void panelRowsAndRightHandPane() {
