@@ -3,7 +3,7 @@
 #include "common/CLocale.h"
 #include "platform/Platform.h"
 #include "results/MiniExcel.h"
-#include "results/Spectrum.h"
+#include "results/AmplitudeSpectrum.h"
 
 #include <algorithm>
 #include <cstdarg>

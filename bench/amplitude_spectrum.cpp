@@ -1,6 +1,6 @@
 // Amplitude spectrum of 1,000,000 samples against one pass over the samples, and the growth
 // from 125,000 to 1,000,000 samples against N log N.
-#include "results/Spectrum.h"
+#include "results/AmplitudeSpectrum.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "results/Spectrum.h"
+#include "results/AmplitudeSpectrum.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "results/Spectrum.h"
+#include "results/AmplitudeSpectrum.h"
 
 #include <cmath>
 #include <complex>
