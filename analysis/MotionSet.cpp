@@ -30,6 +30,8 @@ void CMotion::Write(std::FILE* file) const {
                  WrittenTimeId(m_phiTimeId), m_coordId);
 }
 
+std::string CMotion::GetKindText() const { return m_rotation ? "Rotation" : "Translation"; }
+
 void CMotionSet::Reset() {
     m_globalMotions.clear();
     m_position0 = 0.0;

@@ -11,6 +11,8 @@ public:
 
     // Keyword line and row of this motion in the MOTION section.
     void Write(std::FILE* file) const;
+    // "Rotation" or "Translation".
+    std::string GetKindText() const;
 
     std::string m_name = "Unnamed";
     int m_rotation = 0; // 1 rotation, 0 translation

@@ -62,6 +62,10 @@ bool CTOLVDoc::OpenDocumentFile(const std::string& path) {
 }
 
 void CTOLVDoc::ResetModelObjects() {
+    // The pages edit the model's items in place; none may outlive them.
+    if (m_pViews)
+        m_pViews->ClosePanelPages();
+
     // Mesh, post data and view options first.
     m_pMesh->ResetMesh();
     // The post data's view of the mesh goes with the mesh's tables. The output, motion and

@@ -9,7 +9,7 @@ namespace {
 
 double Length(const CPoints& p)
 {
-    return std::sqrt(p.m_x * p.m_x + p.m_y * p.m_y + p.m_z * p.m_z);
+    return std::hypot(p.m_x, p.m_y, p.m_z); // no overflow for long vectors
 }
 
 CPoints Point(double x, double y, double z)
@@ -89,4 +89,42 @@ bool CCoord::Orthonormalize()
     m_ey = Point(0, 1, 0);
     m_ez = Point(0, 0, 1);
     return false;
+}
+
+CPoints NormalizedOrUnchanged(const CPoints& v)
+{
+    const double length = Length(v);
+    if (length == 0.0 || !std::isfinite(length))
+        return v;
+    return Point(v.m_x / length, v.m_y / length, v.m_z / length);
+}
+
+std::string CoordAxesProblem(const CPoints& ex, const CPoints& ez)
+{
+    auto zero = [](const CPoints& v) {
+        const double l = Length(v);
+        return !std::isfinite(l) || l < 1e-12;
+    };
+    if (zero(ex))
+        return "The local unit vector x must not be zero.";
+    if (zero(ez))
+        return "The local unit vector z must not be zero.";
+    CCoord frame;
+    frame.m_ex = NormalizedOrUnchanged(ex);
+    frame.m_ez = NormalizedOrUnchanged(ez);
+    if (!frame.Orthonormalize())
+        return "The local unit vectors x and z must not be parallel.";
+    return {};
+}
+
+std::string CoordIdProblem(const std::vector<CCoord>& coords, int index, int id)
+{
+    if (index == 0)
+        return id == 0 ? std::string() : "The global coordinate system keeps the index 0.";
+    if (id < 1)
+        return "The index of a local coordinate system must be 1 or more.";
+    for (std::size_t i = 0; i < coords.size(); ++i)
+        if (static_cast<int>(i) != index && coords[i].m_id == id)
+            return "The index " + std::to_string(id) + " is already used by another coordinate system.";
+    return {};
 }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class CCoord {
 public:
@@ -34,3 +35,13 @@ public:
 
 // Name of entry 0 of the document's list, which is never written to the input file.
 inline constexpr const char* kGlobalCoordName = "Global coordinate system";
+
+// The vector divided by its length in double precision; a zero or non-finite length leaves it
+// as it is.
+CPoints NormalizedOrUnchanged(const CPoints& v);
+// Why a system with these axes gives no frame, as the page tells the user; empty when it does.
+// A zero axis, or a local x parallel to the local z, would give NaN axes in every transform.
+std::string CoordAxesProblem(const CPoints& ex, const CPoints& ez);
+// Why `id` cannot be the id of entry `index` of the document's list; empty when it can. Only
+// the global system (entry 0) has id 0, and ids are unique, since sources refer to them.
+std::string CoordIdProblem(const std::vector<CCoord>& coords, int index, int id);

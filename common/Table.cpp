@@ -100,6 +100,14 @@ double CTable::GetValue(int column, int row) const {
     return m_columns[static_cast<size_t>(column)][static_cast<size_t>(row)];
 }
 
+std::string CTable::GetTypeText() const {
+    switch (m_type) {
+    case 0: return "Isotropic";
+    case TABLE_MAGNETIZATION: return "Magnet Distribution";
+    default: return "Anisotropic";
+    }
+}
+
 int CTable::GetId(int row) const {
     if (row < 0 || row >= m_rowCount || row >= static_cast<int>(m_ids.size()))
         return 0;

@@ -39,6 +39,8 @@ public:
     // Value of a value column (0-based, not counting the id column); 0 outside the table.
     double GetValue(int column, int row) const;
     int GetId(int row) const;
+    // Type column of the B-H curve list: "Isotropic", "Magnet Distribution" or "Anisotropic".
+    std::string GetTypeText() const;
 
     // One block of the input file. Read returns 1, or 0 after showing its message; on failure
     // the row count is the number of rows actually read.

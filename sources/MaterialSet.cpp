@@ -323,6 +323,23 @@ CMaterialProperty* CMaterialSet::FindMaterial(int kind, int id) const {
     return nullptr;
 }
 
+void CMaterialSet::RemoveAt(int index) {
+    if (index < 0 || index >= static_cast<int>(m_materials.size()))
+        return;
+    m_materials.erase(m_materials.begin() + index);
+}
+
+std::string CMaterialPropertyVolume::GetPotentialText() const { return m_reducedPotential ? "REDUCED" : "TOTAL"; }
+
+std::string CMaterialPropertySurface::GetTypeText() const {
+    switch (m_surfaceType) {
+    case SURFACE_IMPEDANCE: return "Surface impedance";
+    case SURFACE_GAP: return "Gap";
+    case SURFACE_PLATE: return "Non-magnetic plate";
+    default: return {};
+    }
+}
+
 int CMaterialSet::Write(std::FILE* file, int analysisType, bool thinElement) {
     const CBHCurveNumbering curves(&m_bhCurves);
     std::fputs("* NO_MAT_IDS *  EXTEND_TOTAL *  NO_SMAT_IDS\n", file);

@@ -74,6 +74,8 @@ public:
     int Write(std::FILE* file, int analysisType, const CBHCurveNumbering& curves = {}) const;
     // The lines a volume block reads; raise the text of a bad line.
     void ReadLines(std::FILE* file, int analysisType, std::vector<int>* potentialIds);
+    // "REDUCED" or "TOTAL", as the material list shows the potential kind.
+    std::string GetPotentialText() const;
 
     int m_reducedPotential = 0;
     int m_potentialNo = 0;
@@ -111,6 +113,8 @@ public:
     int Read(std::FILE* file);
     int Write(std::FILE* file, const CBHCurveNumbering& curves = {}) const;
     void ReadLines(std::FILE* file);
+    // The surface TYPE as the material list shows it; empty for an unknown type.
+    std::string GetTypeText() const;
 
     int m_surfaceType = SURFACE_PLATE;
     int m_impType = 0;
@@ -146,6 +150,8 @@ public:
     CMaterialPropertyVolume* GetVolumeMaterial(int n) const;
     int GetSurfaceMaterialCount() const;
     CMaterialProperty* FindMaterial(int kind, int id) const;
+    // Deletes the material at a valid index; an index outside the list changes nothing.
+    void RemoveAt(int index);
 
     std::vector<std::unique_ptr<CMaterialProperty>> m_materials;
     std::vector<std::unique_ptr<CTable>> m_bhCurves;

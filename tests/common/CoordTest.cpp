@@ -82,3 +82,50 @@ TEST(Coord, Orthonormalize)
         }
     }
 }
+
+TEST(Coord, AxesThatGiveNoFrameAreNamed)
+{
+    auto p = [](double x, double y, double z) {
+        CPoints v;
+        v.m_x = x;
+        v.m_y = y;
+        v.m_z = z;
+        return v;
+    };
+    struct Case {
+        CPoints ex, ez;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {p(1, 0, 0), p(0, 0, 1), ""},
+        {p(3, 4, 0), p(0, 0, 1e-9), ""}, // short but not zero: normalised on Apply
+        {p(1, 1, 0), p(0, 0, 2), ""},    // not perpendicular: EX loses its EZ part
+        {p(0, 0, 0), p(0, 0, 1), "The local unit vector x must not be zero."},
+        {p(1, 0, 0), p(0, 0, 0), "The local unit vector z must not be zero."},
+        {p(0, 0, 5), p(0, 0, -1), "The local unit vectors x and z must not be parallel."},
+        {p(1, 2, 3), p(2, 4, 6), "The local unit vectors x and z must not be parallel."},
+        {p(NAN, 0, 0), p(0, 0, 1), "The local unit vector x must not be zero."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CoordAxesProblem(c.ex, c.ez), c.problem) << c.ex.m_x << " " << c.ez.m_z;
+
+    // Normalised in double precision: a length beyond the float range still gives a unit vector.
+    const CPoints big = NormalizedOrUnchanged(p(3e300, 4e300, 0));
+    EXPECT_DOUBLE_EQ(big.m_x, 0.6);
+    EXPECT_DOUBLE_EQ(big.m_y, 0.8);
+    const CPoints zero = NormalizedOrUnchanged(p(0, 0, 0));
+    EXPECT_EQ(zero.m_x, 0.0);
+}
+
+TEST(Coord, IdsAreUniqueAndOnlyTheGlobalSystemHasZero)
+{
+    std::vector<CCoord> coords(3);
+    coords[1].m_id = 1;
+    coords[2].m_id = 5;
+    EXPECT_EQ(CoordIdProblem(coords, 0, 0), "");
+    EXPECT_EQ(CoordIdProblem(coords, 2, 5), ""); // its own id
+    EXPECT_EQ(CoordIdProblem(coords, 2, 7), "");
+    EXPECT_EQ(CoordIdProblem(coords, 2, 1), "The index 1 is already used by another coordinate system.");
+    EXPECT_EQ(CoordIdProblem(coords, 1, 0), "The index of a local coordinate system must be 1 or more.");
+    EXPECT_EQ(CoordIdProblem(coords, 1, -3), "The index of a local coordinate system must be 1 or more.");
+}
