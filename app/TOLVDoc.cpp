@@ -28,6 +28,7 @@ CTOLVDoc::CTOLVDoc() {
     OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
     RegisterSolverCommands();
     RegisterAnimationCommands();
+    RegisterImportCommands();
 }
 
 CTOLVDoc::~CTOLVDoc() {

@@ -143,6 +143,19 @@ public:
     // Results of a run and their files (app/TOLVDocResults.cpp).
     void LoadRunResults();
     bool ReadPostFile(const std::string& name, const std::string& folder);
+    // The result mesh "post_geom" by the post file format index of the output request; false
+    // after a message, with the project's mesh as it was.
+    bool ReadResultMesh(int postFormat, std::FILE* file);
+
+    // File > Import of results (app/TOLVDocImport.cpp). Each starts its dialog in the file last
+    // used for its purpose; a read that fails shows why and keeps the results held before.
+    void OnImportPostData();
+    void OnImportOutputData();
+    void OnImportMotionData();
+    // One post data file of a given format into the post data; false after a message.
+    bool ImportNUBRAPost(const std::string& path);
+    bool ImportFEMAPPost(const std::string& path);
+    bool ImportIDEASPost(const std::string& path);
     // The display options for a contour display after results, when `defaults` chose components.
     void SetResultDisplay(bool defaults);
 
@@ -199,6 +212,8 @@ private:
     void ResetModelObjects();
     void RegisterSolverCommands();
     void RegisterAnimationCommands();
+    void RegisterImportCommands();
+    bool ImportPost(const std::string& path, int format);
     void StartSolverWorker(int runKind, const std::string& program, const std::vector<std::string>& args,
                            const std::string& logPath);
 

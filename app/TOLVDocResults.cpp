@@ -3,7 +3,10 @@
 
 #include "app/SolverProcess.h"
 #include "app/TOLVDoc.h"
+#include "mesh/FEMAPMeshReader.h"
+#include "mesh/IDEASMeshReader.h"
 #include "mesh/NUBRAMeshReader.h"
+#include "mesh/VINTAMeshReader.h"
 #include "platform/Platform.h"
 #include "results/FEMAPPostReader.h"
 #include "results/IDEASPostReader.h"
@@ -93,19 +96,8 @@ void CTOLVDoc::LoadRunResults() {
             platform::MessageBox("Couldn't open mesh file", platform::MB_ICONWARNING);
             return;
         }
-        if (format != POST_NUBRA && format != POST_NUBRA_CSV) {
-            // The I-DEAS, FEMAP and VINTA result meshes join here with their readers.
-            platform::MessageBox("Format not supported.", platform::MB_ICONWARNING);
+        if (!ReadResultMesh(format, file.get()))
             return;
-        }
-        // The post data borrows the mesh's tables: let go of them before the mesh changes.
-        m_pPostData->Clear();
-        m_pPostData->ResetMesh();
-        parsers::CNUBRAMeshReader reader;
-        // On failure the reader has shown why and the project's mesh stays as it was.
-        if (!reader.LoadMesh(*m_pMesh, file.get(), this, 1))
-            return;
-        m_pMesh->ShowAllProperties();
     }
 
     const postProcessor::CPostOutput& r = m_postOutput;
@@ -136,6 +128,51 @@ void CTOLVDoc::LoadRunResults() {
     }
     if (m_pViews)
         m_pViews->RefreshCommandState();
+}
+
+bool CTOLVDoc::ReadResultMesh(int format, std::FILE* file) {
+    // The formats that carry no unit of their own are written by the solver in metres.
+    auto read = [&](auto& reader) {
+        // The post data borrows the mesh's tables: let go of them before the mesh changes.
+        m_pPostData->Clear();
+        m_pPostData->ResetMesh();
+        return reader.LoadMesh(*m_pMesh, file, this, 1);
+    };
+    int loaded = 0;
+    switch (format) {
+    case POST_NUBRA:
+    case POST_NUBRA_CSV: {
+        parsers::CNUBRAMeshReader reader;
+        loaded = read(reader);
+        break;
+    }
+    case POST_IDEAS: {
+        parsers::CIDEASMeshReader reader;
+        reader.m_unit = m_geometry.m_unit;
+        loaded = read(reader);
+        break;
+    }
+    case POST_FEMAP: {
+        parsers::CFEMAPMeshReader reader;
+        reader.m_ignoreUnit = 1;
+        loaded = read(reader);
+        break;
+    }
+    case POST_VINTA: {
+        parsers::CVINTAMeshReader reader;
+        reader.m_ignoreUnit = 1;
+        loaded = read(reader);
+        break;
+    }
+    default:
+        platform::MessageBox("Format not supported.", platform::MB_ICONWARNING);
+        return false;
+    }
+    // A reader that fails has shown why and left the project's mesh as it was.
+    if (!loaded)
+        return false;
+    m_pMesh->ShowAllProperties();
+    return true;
 }
 
 bool CTOLVDoc::ReadPostFile(const std::string& name, const std::string& folder) {

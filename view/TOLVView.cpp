@@ -383,6 +383,8 @@ void CTOLVView::RenderScene() {
     }
     if (m_pDoc && m_pDoc->m_geometry.HasAutoMeshSection())
         DrawBlockMeshPreview();
+    if (o.m_showCoils)
+        DrawFieldSources();
     if (o.m_showBoundary)
         DrawBoundary();
     glPopMatrix();
@@ -532,6 +534,16 @@ void CTOLVView::DrawExpansion() {
 
 void CTOLVView::DrawBlockMeshPreview() {
     m_pDoc->m_geometry.m_autoMesh.DrawBlockMesh(*m_scene.mesh, Options());
+}
+
+void CTOLVView::DrawFieldSources() {
+    if (!m_pDoc)
+        return;
+    // Each source decides whether it has a shape; only coils draw.
+    const fieldSource::CSourceContext context = m_pDoc->SourceContext();
+    const CViewOptions& o = Options();
+    for (const auto& source : m_pDoc->m_fieldSources.m_sources)
+        source->Draw(context, o.m_transparency, o.m_shading != 0);
 }
 
 void CTOLVView::DrawBoundary() {

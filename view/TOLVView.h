@@ -127,6 +127,7 @@ private:
     bool PushExpansionFrame();
     void DrawExpansion();
     void DrawBlockMeshPreview();
+    void DrawFieldSources();
     void DrawBoundary();
     void DrawBoundaryPlane(const CPlane& plane, bool ht0);
     void DrawBoundaryLine(const CLine& line);

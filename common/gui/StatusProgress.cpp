@@ -8,6 +8,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <chrono>
 
 CStatusProgress::CStatusProgress(QStatusBar* statusBar, const QString& idleText)
     : QObject(statusBar), m_idleText(idleText) {
@@ -48,21 +49,32 @@ void CStatusProgress::Layout() {
 QString CStatusProgress::PaneText() const { return m_label->text(); }
 
 void CStatusProgress::Begin(const std::string& text) {
+    // A new read shows its text at its first step.
+    m_pumped = false;
     m_savedTexts.push_back(m_label->text());
     ++m_active;
-    m_bar->setValue(0);
+    SetBarValue(0);
     m_bar->show();
     m_label->setText(QString::fromStdString(text));
     Layout();
-    m_label->repaint();
+    m_label->update();
 }
 
 void CStatusProgress::SetPos(int percent, const std::string& text) {
     if (m_active == 0)
         return;
     m_label->setText(QString::fromStdString(text));
-    m_bar->setValue(std::clamp(percent, 0, 100));
+    SetBarValue(std::clamp(percent, 0, 100));
     Layout();
+}
+
+void CStatusProgress::SetBarValue(int value) {
+    // The bar would repaint itself at once, and with it the whole window: it is drawn at the
+    // next pump instead, like the text.
+    m_bar->setUpdatesEnabled(false);
+    m_bar->setValue(value);
+    m_bar->setUpdatesEnabled(true);
+    m_bar->update();
 }
 
 void CStatusProgress::End() {
@@ -76,16 +88,26 @@ void CStatusProgress::End() {
     }
     m_label->setText(saved);
     Layout();
-    m_label->repaint();
+    m_label->update();
     if (!InLongOperation())
         emit longOperationEnded();
 }
 
 void CStatusProgress::PumpPendingMessages() {
+    // A read steps far more often than the eye needs, and painting a window that holds a GL
+    // view (composed through a texture of the whole window) can cost more than the read
+    // itself: pump only when the last pump's cost is repaid several times over.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    if (m_pumped && now < m_nextPump)
+        return;
     ++m_pumpDepth;
     // Painting, timers and a close request go through; clicks and keys wait for the read.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     --m_pumpDepth;
+    const Clock::time_point done = Clock::now();
+    m_pumped = true;
+    m_nextPump = done + std::max<Clock::duration>(kMinPumpInterval, 4 * (done - now));
 }
 
 void CStatusProgress::PumpAllMessages() {

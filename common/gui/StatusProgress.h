@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 class QLabel;
 class QProgressBar;
 class QStatusBar;
@@ -24,6 +26,7 @@ public:
     void Begin(const std::string& text) override;
     void SetPos(int percent, const std::string& text) override;
     void End() override;
+    // Paces itself: a pump that comes too soon after the last one returns at once.
     void PumpPendingMessages() override;
     void SetSizePercent(int percent) override;
     void PumpAllMessages() override;
@@ -40,6 +43,7 @@ signals:
 
 private:
     void Layout();
+    void SetBarValue(int value);
 
     QWidget* m_pane = nullptr;
     QLabel* m_label = nullptr;
@@ -50,4 +54,8 @@ private:
     int m_pumpDepth = 0;
     int m_sizePercent = 40;
     bool m_quitRequested = false;
+    // The pump's pace: the next pump not before m_nextPump, once a pump has run.
+    static constexpr std::chrono::milliseconds kMinPumpInterval{50};
+    bool m_pumped = false;
+    std::chrono::steady_clock::time_point m_nextPump{};
 };

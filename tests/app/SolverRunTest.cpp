@@ -1,11 +1,14 @@
 #include "app/SolverProcess.h"
 #include "app/TOLVDoc.h"
 #include "platform/RecordingPlatform.h"
+#include "sources/CoilFieldSource.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -267,7 +270,7 @@ TEST(SolverRun, PostFilesFollowTheRequest) {
     const Case cases[] = {
         {5, 2, true, {"Couldn't open post file 'electric'"}},
         {2, 2, true, {"Couldn't open post file 'current'"}},
-        {2, 5, true, {"Format not supported."}}, // no VINTA result mesh reader yet
+        {2, 3, true, {"Format not supported."}}, // no result mesh reader of that index
         {2, 2, false, {}},
     };
     for (const Case& c : cases) {
@@ -300,6 +303,70 @@ TEST(SolverRun, MissingResultMeshKeepsTheOutputAndTheMesh) {
     EXPECT_EQ(doc.m_pPostData->m_stepCount, 0);
 }
 
+// A result mesh in a format of its own: read by the mesh reader of the post format index, the
+// formats without a unit of their own in metres whatever the project's unit; a broken one
+// keeps the project's mesh.
+TEST(SolverRun, ResultMeshOfEachFormat) {
+    auto vinta = [] {
+        std::string s = std::string(76, ' ') + "ex8d\n";
+        char line[128];
+        std::snprintf(line, sizeof line, "%8d%8d\n", 3, 1);
+        s += line;
+        for (int i = 1; i <= 3; ++i) {
+            std::snprintf(line, sizeof line, "%8d%24.4f%24.4f%24.4f\n", i, i == 2 ? 1500.0 : 0.0, i == 3 ? 1.0 : 0.0,
+                          0.0);
+            s += line;
+        }
+        return s + "       1    2030       4\n       1       2       3\n";
+    };
+    const std::string femap = "   -1\n   100\n<NULL>\n8.3,\n   -1\n   -1\n   403\n"
+                              "1,0,0,1,46,0,0,0,0,0,0,0.,0.,0.,\n2,0,0,1,46,0,0,0,0,0,0,1500.,0.,0.,\n"
+                              "3,0,0,1,46,0,0,0,0,0,0,0.,1.,0.,\n   -1\n   -1\n   404\n"
+                              "1,124,4,25,2,1,0,0,0,0,0,0,0,\n1,2,3,0,0,0,0,0,0,0,\n0,0,0,0,0,0,0,0,0,0,\n"
+                              "0.,0.,0.,\n0.,0.,0.,\n0.,0.,0.,\n0,0,0,0,0,0,0,0,0,0,0,0,\n0,0,0,0,\n   -1\n";
+    const std::string ideas = ReadFileBytes(fs::path(TOLV_FIXTURES) / "mesh" / "gmsh" / "tet1.unv");
+    struct Case {
+        int format;
+        std::string text;
+        bool magnetic;
+        float x; // largest x of the result mesh, project in millimetres
+    };
+    const Case cases[] = {
+        {5, vinta(), true, 1500.0f}, // no post data file is read for this format
+        {4, femap, false, 1500.0f},
+        {1, ideas, false, 0.001f},   // this format takes the project's unit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        platform::RecordingPlatform rec;
+        ScratchDir dir;
+        CopyResultFixtures(dir.path());
+        std::ofstream(dir / "post_geom", std::ios::binary) << c.text;
+        CTOLVDoc doc;
+        RequestMagneticOnly(doc);
+        doc.m_postOutput.m_postFileFormat = c.format;
+        doc.m_postOutput.m_magneticFile = c.magnetic;
+        doc.m_geometry.m_unit = 1;
+        doc.SetPathName((dir / "m.vdr").string());
+        doc.LoadRunResults();
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{});
+        ASSERT_GT(doc.m_pMesh->m_nodeCount, 0);
+        float largest = 0;
+        for (int i = 0; i < doc.m_pMesh->m_nodeCount; ++i)
+            largest = std::max(largest, doc.m_pMesh->m_pNodes[static_cast<std::size_t>(i)].m_x);
+        EXPECT_FLOAT_EQ(largest, c.x);
+        EXPECT_EQ(doc.m_pPostData->m_stepCount, 0);
+        EXPECT_EQ(doc.m_pMesh->m_ready, 1);
+
+        // A result mesh without nodes leaves the mesh just read alone.
+        const int nodes = doc.m_pMesh->m_nodeCount;
+        std::ofstream(dir / "post_geom", std::ios::binary) << "no mesh here\n";
+        doc.LoadRunResults();
+        EXPECT_EQ(rec.Texts().size(), 1u);
+        EXPECT_EQ(doc.m_pMesh->m_nodeCount, nodes);
+    }
+}
+
 // The example project reads without a message and asks for the results a run loads.
 TEST(SolverRun, ExampleProjectOpensWithoutAMessage) {
     platform::RecordingPlatform rec;
@@ -311,4 +378,15 @@ TEST(SolverRun, ExampleProjectOpensWithoutAMessage) {
     EXPECT_EQ(doc.m_materials.m_materials.size(), 3u);
     EXPECT_EQ(doc.m_postOutput.m_postFileFormat, 2);
     EXPECT_TRUE(doc.m_postOutput.m_meshFile && doc.m_postOutput.m_magneticFile);
+    // One coil around the iron core, driven by the time evolution.
+    ASSERT_EQ(doc.m_fieldSources.GetCount(), 1);
+    const auto* coil = dynamic_cast<const fieldSource::CCoilFieldSource*>(doc.m_fieldSources.m_sources[0].get());
+    ASSERT_NE(coil, nullptr);
+    EXPECT_EQ(coil->m_timeId, 1);
+    ASSERT_EQ(coil->m_elements.size(), 1u);
+    EXPECT_EQ(coil->m_elements[0]->m_kind, fieldSource::COIL_RECT);
+    // The file is the one our writer makes of it.
+    ScratchDir dir;
+    ASSERT_TRUE(doc.OnSaveDocument((dir / "again.vdr").string()));
+    EXPECT_EQ(ReadFileBytes(dir / "again.vdr"), ReadFileBytes(example / "coil_in_air.vdr"));
 }

@@ -1,8 +1,8 @@
 // Stand-in for the field solver. It takes the solver's command line
 //   fakesolver -m -f <input file> -d <project folder> -b     (a run)
 //   fakesolver -b -h                                          (about)
-// reads the output request of the input file and the project's NUBRA mesh ("pre_geom.*" or
-// the first *.nbl of the folder), and writes 'output', 'motion', "post_geom" and one NUBRA post
+// reads the output request and the COIL sources of the input file and the project's NUBRA
+// mesh ("pre_geom.*" or the first *.nbl of the folder), and writes 'output', 'motion', "post_geom" and one NUBRA post
 // file per requested quantity, with values that vary smoothly with position and step.
 // Environment: TOLV_FAKESOLVER_EXIT=<n> ends with that code after writing;
 // TOLV_FAKESOLVER_STEPS=<n> sets the number of steps (8).
@@ -104,6 +104,28 @@ std::vector<int> RequestLine(const fs::path& input, const std::string& header) {
         }
     }
     return {};
+}
+
+// The COIL sources of the SOURCE block and their element count.
+struct Coils {
+    int sources = 0;
+    int elements = 0;
+};
+Coils CountCoils(const fs::path& input) {
+    std::ifstream in(input);
+    std::string line;
+    Coils c;
+    while (std::getline(in, line)) {
+        if (line.rfind("COIL ", 0) != 0)
+            continue;
+        std::istringstream s(line.substr(4));
+        int series = 0, time = 0, elements = 0;
+        if (s >> series >> time >> elements) {
+            ++c.sources;
+            c.elements += elements;
+        }
+    }
+    return c;
 }
 
 fs::path FindMesh(const fs::path& folder) {
@@ -268,6 +290,8 @@ int main(int argc, char** argv) {
     }
     std::printf("reading %s: %zu nodes, %zu elements, post format %d\n", input.c_str(), mesh.nodes.size(),
                 mesh.elements.size(), format.empty() ? -1 : format[0]);
+    const Coils coils = CountCoils(inputPath);
+    std::printf("field sources: %d COIL with %d elements\n", coils.sources, coils.elements);
     std::fflush(stdout);
     for (int s = 1; s <= steps; ++s) {
         std::printf("step %d of %d\n", s, steps);

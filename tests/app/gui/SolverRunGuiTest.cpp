@@ -6,6 +6,7 @@
 #include "app/gui/MainFrame.h"
 #include "app/gui/SolverConsole.h"
 #include "app/gui/TOLVApp.h"
+#include "common/gui/StatusProgress.h"
 #include "platform/RecordingPlatform.h"
 #include "ScratchFolder.h"
 
@@ -73,6 +74,7 @@ private slots:
         QCOMPARE(QString::fromStdString(rec->Texts().empty() ? "" : rec->Texts().front()), QString());
         QTRY_VERIFY(frame->SolverConsole() && frame->SolverConsole()->Text().contains("end of run"));
         QVERIFY(frame->SolverConsole()->Text().contains("step 8 of 8"));
+        QVERIFY(frame->SolverConsole()->Text().contains("field sources: 1 COIL with 1 elements"));
         QVERIFY(fs::exists(input.parent_path() / "solver.log"));
 
         QCOMPARE(doc->m_pPostData->m_stepCount, 8);
@@ -97,6 +99,32 @@ private slots:
         QVERIFY(frame->ExecuteCommand(ID_ANIM_PLAY));
         QCOMPARE(doc->m_pPostData->m_firstStep, 0);
         QVERIFY(!doc->m_bBusy.IsSet());
+    }
+
+    // A run that ends with an error code is reported, what it wrote is still read, and the
+    // window goes on handling events.
+    void nonZeroExitIsReportedWithoutHangingTheWindow() {
+        ScratchDir dir;
+        const fs::path input = CopyExample(dir);
+        QVERIFY(doc->OpenDocumentFile(input.string()));
+        doc->m_strSolverPath = FakeSolver();
+        qputenv("TOLV_FAKESOLVER_EXIT", "3");
+
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(frame->ExecuteCommand(ID_RUN_SOLVER));
+        QTRY_VERIFY_WITH_TIMEOUT(!doc->m_bBusy.IsSet() && !rec->Texts().empty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(frame->SolverConsole() && frame->SolverConsole()->Text().contains("end of run"),
+                                 30000);
+        QCOMPARE(QString::fromStdString(rec->Texts().front()), QString("VENDRALUME run ended with exit code 3."));
+        QTRY_COMPARE_WITH_TIMEOUT(doc->m_pPostData->m_stepCount, 8, 30000);
+        QVERIFY(!frame->Progress().InLongOperation());
+        // Timers still fire: the event loop is not held by the load.
+        bool fired = false;
+        QTimer::singleShot(10, frame, [&fired] { fired = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(fired, 5000);
+        QVERIFY(frame->QueryCommand(ID_RUN_SOLVER, false).m_bEnabled);
+        QVERIFY(clock.elapsed() < 60000);
     }
 
     void missingSolverIsReportedAndLoadsNothing() {

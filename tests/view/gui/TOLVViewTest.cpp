@@ -5,6 +5,7 @@
 #include "app/TOLVDoc.h"
 #include "platform/RecordingPlatform.h"
 #include "results/PostOutput.h"
+#include "sources/CoilFieldSource.h"
 #include "view/ColorMapDlg.h"
 #include "view/TOLVView.h"
 #include "view/ViewOptionsDlg.h"
@@ -331,6 +332,39 @@ private slots:
         doc.m_geometry.m_expansion.m_coordIndex = static_cast<int>(doc.m_coords.size()) - 1;
         image = Frame(view);
         QVERIFY2(Near(image.pixel(inside), 255, 255, 255), qPrintable(Describe(image.pixel(inside))));
+    }
+
+    // A coil of the field sources is drawn while the "Coils" option is set, and only then.
+    void drawsTheCoilsOfTheFieldSources() {
+        platform::RecordingPlatform recording;
+        CTOLVDoc doc;
+        *doc.m_pMesh = viewtest::TwoQuads();
+        Plain(doc.m_viewOptions);
+        CTOLVView view(&doc);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.FitView();
+        auto coloured = [](const QImage& image) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += image.pixel(x, y) != qRgb(255, 255, 255);
+            return n;
+        };
+        const int meshOnly = coloured(Frame(view));
+
+        auto coil = std::make_unique<fieldSource::CCoilFieldSource>();
+        auto brick = std::make_unique<fieldSource::CCoilElem>(fieldSource::COIL_GCE);
+        brick->m_params = {100.0, 0.0, 0.1, 0.0, 0.0, 0.0, 0.1, 0.2, 1.4, 0.0, 1.8, 1.4, 0.0};
+        coil->m_elements.push_back(std::move(brick));
+        doc.m_fieldSources.m_sources.push_back(std::move(coil));
+        const QImage withCoil = Frame(view);
+        QVERIFY(coloured(withCoil) > meshOnly + 100);
+        const QRgb body = withCoil.pixel(At(view, 0.6, 1.45, 0));
+        QVERIFY2(qRed(body) > 200 && qGreen(body) < 80 && qBlue(body) < 80, qPrintable(Describe(body)));
+        doc.m_viewOptions.m_showCoils = 0;
+        QCOMPARE(coloured(Frame(view)), meshOnly);
     }
 
     void colourMapDialogKeepsTheLevelForm() {

@@ -1,0 +1,165 @@
+// File > Import of post data, 'output' and 'motion' files: the remembered file per purpose,
+// the result items of the command tree, and a failed read that keeps the results held before.
+
+#include "app/CommandIds.h"
+#include "app/TOLVDoc.h"
+#include "mesh/MeshLoadFrame.h"
+#include "platform/RecordingPlatform.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ItemViews : IDocumentViews {
+    std::vector<std::string> calls;
+    void AddPostPlotItems() override { calls.push_back("post"); }
+    void AddOutputPlotItems() override { calls.push_back("output"); }
+    void AddMotionPlotItems() override { calls.push_back("motion"); }
+};
+
+bool Enabled(CTOLVDoc& doc, int id) {
+    CCmdUI ui(id);
+    doc.RunUpdate(ui);
+    return ui.m_bEnabled;
+}
+
+fs::path Fixture(const std::string& name) { return fs::path(TOLV_FIXTURES) / "results" / name; }
+
+// A document holding the mesh the result fixtures are numbered by.
+struct ImportSetup {
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    ItemViews views;
+    ScratchDir dir;
+    ImportSetup() { doc.SetViews(&views); }
+    void LoadMesh() {
+        ASSERT_EQ(parsers::LoadMeshFile(*doc.m_pMesh, mesh::MFF_NUBRA, Fixture("post_mesh.nbl").string(), &doc, true),
+                  1);
+    }
+    fs::path Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return dir / name;
+    }
+    // Runs a command with the file the dialog returns.
+    void Import(int command, const fs::path& path) {
+        rec.paths.push_back(path.string());
+        doc.RunCommand(command);
+    }
+};
+
+} // namespace
+
+TEST(ResultImport, PostDataOfEachFormatAndABrokenFileKeepsWhatWasRead) {
+    struct Case {
+        const char* file;
+        const char* profileValue;
+        int formatCode;
+    };
+    const Case cases[] = {
+        {"Magnetic.nbl", "NUBRA-Post", 2},
+        {"femap_post.neu", "FEMAP-Post", 5},
+        {"magnetic.unv", "IDEAS-Post", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ImportSetup s;
+        s.LoadMesh();
+        s.rec.profile.WriteInt("Settings", "FileFormat", c.formatCode);
+        s.rec.profile.WriteString("Settings", c.profileValue, "/last/used");
+        s.Import(ID_IMPORT_POST, Fixture(c.file));
+        EXPECT_EQ(s.rec.Texts(), std::vector<std::string>{});
+        ASSERT_EQ(s.rec.dialogRequests.size(), 1u);
+        EXPECT_EQ(s.rec.dialogRequests[0].title, "Open Post data file");
+        EXPECT_EQ(s.rec.dialogRequests[0].initialPath, "/last/used");
+        EXPECT_EQ(s.rec.profile.GetString("Settings", c.profileValue, ""), Fixture(c.file).string());
+        EXPECT_EQ(s.rec.profile.GetInt("Settings", "FileFormat", 0), c.formatCode);
+        EXPECT_EQ(s.doc.GetTitle(), Fixture(c.file).parent_path().string() + "/");
+        EXPECT_EQ(s.views.calls, std::vector<std::string>{"post"});
+        const int steps = s.doc.m_pPostData->m_stepCount;
+        const int components = s.doc.m_pPostData->m_componentCount;
+        EXPECT_GT(steps, 0);
+
+        // Cut off inside its records: the reader's message, the results as they were, no items.
+        const std::string whole = ReadFileBytes(Fixture(c.file));
+        const fs::path broken = s.Write(std::string("broken") + fs::path(c.file).extension().string(),
+                                        whole.substr(0, whole.size() / 2 + 3));
+        s.Import(ID_IMPORT_POST, broken);
+        EXPECT_EQ(s.rec.Texts().size(), 1u);
+        EXPECT_EQ(s.doc.m_pPostData->m_stepCount, steps);
+        EXPECT_EQ(s.doc.m_pPostData->m_componentCount, components);
+        EXPECT_EQ(s.views.calls.size(), 1u);
+    }
+}
+
+TEST(ResultImport, PostDataRefusals) {
+    ImportSetup s;
+    // Before a mesh: no dialog at all, and the command is grayed.
+    EXPECT_FALSE(Enabled(s.doc, ID_IMPORT_POST));
+    s.doc.OnImportPostData();
+    EXPECT_EQ(s.rec.Texts(), std::vector<std::string>{"Mesh data not initialized.\nPlease load first a mesh data file."});
+    EXPECT_TRUE(s.rec.dialogRequests.empty());
+
+    s.LoadMesh();
+    EXPECT_TRUE(Enabled(s.doc, ID_IMPORT_POST));
+    s.doc.m_bBusy.Set();
+    EXPECT_FALSE(Enabled(s.doc, ID_IMPORT_POST));
+    s.doc.m_bBusy.Clear();
+
+    // A mesh format that has no post reader, and a file that is not there.
+    s.rec.messages.clear();
+    s.Import(ID_IMPORT_POST, s.Write("mesh.vtn", "x"));
+    s.Import(ID_IMPORT_POST, s.dir / "gone.neu");
+    EXPECT_EQ(s.rec.Texts(), (std::vector<std::string>{"File extension error.",
+                                                       "Couldn't open FEMAP type post-processing file"}));
+    EXPECT_TRUE(s.views.calls.empty());
+    // Cancel changes nothing.
+    s.rec.paths.push_back(std::nullopt);
+    s.doc.OnImportPostData();
+    EXPECT_EQ(s.rec.Texts().size(), 2u);
+}
+
+TEST(ResultImport, OutputAndMotionFilesAndFailuresThatKeepEarlierResults) {
+    ImportSetup s;
+    s.rec.profile.WriteString("Settings", "Post-output", "/runs/output");
+    s.Import(ID_IMPORT_OUTPUT, Fixture("output"));
+    EXPECT_EQ(s.rec.dialogRequests.back().title, "Open Vendralume 'output' file");
+    EXPECT_EQ(s.rec.dialogRequests.back().initialPath, "/runs/output");
+    EXPECT_EQ(s.rec.profile.GetString("Settings", "Post-output", ""), Fixture("output").string());
+    const std::size_t outputSteps = s.doc.m_pPostOutputData->m_steps.size();
+    const std::size_t convergence = s.doc.m_pConvergence->m_steps.size();
+    ASSERT_GT(outputSteps, 0u);
+
+    s.Import(ID_IMPORT_MOTION, Fixture("motion"));
+    EXPECT_EQ(s.rec.dialogRequests.back().title, "Open Vendralume 'motion' file");
+    EXPECT_EQ(s.rec.profile.GetString("Settings", "Post-motion", ""), Fixture("motion").string());
+    const std::size_t motionSteps = s.doc.m_pPostMotionData->m_steps.size();
+    ASSERT_GT(motionSteps, 0u);
+    EXPECT_EQ(s.rec.Texts(), std::vector<std::string>{});
+    EXPECT_EQ(s.views.calls, (std::vector<std::string>{"output", "motion"}));
+
+    // Missing files, a file of another kind, and a broken motion file: each says so, and the
+    // results read before stay.
+    s.Import(ID_IMPORT_OUTPUT, s.dir / "none");
+    s.Import(ID_IMPORT_OUTPUT, s.Write("notes.txt", "shopping list\nmilk\n"));
+    s.Import(ID_IMPORT_MOTION, s.dir / "none");
+    s.Import(ID_IMPORT_MOTION, s.Write("motion", "3 4\ntitles\n0 1 2 3\n1 1 1 1\n"));
+    const std::vector<std::string> texts = s.rec.Texts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], "Couldn't open output file.");
+    EXPECT_EQ(texts[1], "No results found in the 'output' file.");
+    EXPECT_EQ(texts[2], "Couldn't open motion file.");
+    EXPECT_EQ(texts[3].rfind("Error reading output file at line no: ", 0), 0u);
+    EXPECT_EQ(s.doc.m_pPostOutputData->m_steps.size(), outputSteps);
+    EXPECT_EQ(s.doc.m_pConvergence->m_steps.size(), convergence);
+    EXPECT_EQ(s.doc.m_pPostMotionData->m_steps.size(), motionSteps);
+    EXPECT_EQ(s.views.calls.size(), 2u);
+    // The motion import leaves the title alone; the output import names the folder.
+    s.Import(ID_IMPORT_MOTION, Fixture("motion"));
+    EXPECT_EQ(s.doc.GetTitle(), s.dir.path().string() + "/");
+}
