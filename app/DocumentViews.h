@@ -15,6 +15,26 @@ public:
     virtual void ClearTree() {}
     virtual void CreateTreeImages() {}
     virtual void BuildCommandTree() {}
+    // Clears and builds the tree, hides both panel rows, then adds or removes the optional
+    // items by the flags (File > New and File > Open; CTOLVDoc::RebuildCommandTree computes them).
+    virtual void RebuildCommandTree(bool /*expansion*/, bool /*bhCurves*/, bool /*motions*/, bool /*circuit*/,
+                                    bool /*network*/, bool /*dynamicMotion*/) {}
+    // Single optional items, as the analysis, geometry and mesh pages apply their settings:
+    // true adds the item where missing, false removes it.
+    virtual void ShowExpansionItem(bool /*show*/) {}
+    virtual void ShowBHCurvesItem(bool /*show*/) {}
+    virtual void ShowCircuitItem(bool /*show*/) {}
+    virtual void ShowNetworkItem(bool /*show*/) {}
+    virtual void ShowMotionItems(bool /*show*/) {}
+    virtual void ShowDynamicMotionItem(bool /*show*/) {}
+    // The mesh item reads "File" (true) or "Block mesh" (false).
+    virtual void SetMeshItem(bool /*fromFile*/) {}
+
+    // Panel views: closes the pages of both panels, or only the item editor, committing
+    // nothing. Done before a list or the model changes under an open page (New, Open, a list's
+    // add and delete).
+    virtual void ClosePanelPages() {}
+    virtual void CloseItemEditor() {}
 
     // Panel views: destroys the pages of both panels. Called before the model is reset, so
     // that no page outlives the item it edits.

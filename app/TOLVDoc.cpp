@@ -106,6 +106,8 @@ bool CTOLVDoc::OnNewDocument() {
     g_pDoc = this;
 
     if (m_pViews && m_pViews->HasCommandTree()) {
+        // Pages edit the model in place: they go before the model is reset under them.
+        m_pViews->ClosePanelPages();
         m_pViews->ClearTree();
         m_pViews->ShowFirstPanel(false, false);
         m_pViews->ShowSecondPanel(false);
@@ -130,12 +132,26 @@ bool CTOLVDoc::OnNewDocument() {
 
 void CTOLVDoc::ResetForOpen() {
     g_pDoc = this;
+    if (m_pViews)
+        m_pViews->ClosePanelPages();
     ResetModelObjects();
     m_strSolverPath = platform::Profile().GetString("Settings", "Solver", "");
     if (m_pViews && m_pViews->Has3DView()) {
         m_pViews->ResetView();
         m_pViews->RefreshCommandState();
     }
+}
+
+void CTOLVDoc::RebuildCommandTree() {
+    if (!m_pViews || !m_pViews->HasCommandTree())
+        return;
+    m_pViews->RebuildCommandTree(m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION,
+                                 m_nonlinear.m_nonLinear != 0 &&
+                                     m_simulation.m_analysisType != analysis::ANALYSIS_ELECTROSTATIC,
+                                 m_simulation.m_motionType > 0,
+                                 m_simulation.m_externalConnection == analysis::EXTERNAL_CIRCUIT,
+                                 m_simulation.m_externalConnection == analysis::EXTERNAL_NETWORK,
+                                 m_simulation.m_dynamicMotion != 0);
 }
 
 bool CTOLVDoc::HasTimeEvolution() const { return !m_timeEvolutions.empty(); }

@@ -64,6 +64,9 @@ public:
     bool OnNewDocument();
     // The reset File > Open runs before reading the input file.
     void ResetForOpen();
+    // Builds the command tree afresh with the optional items the analysis settings call for
+    // (File > New and File > Open, once the model is set up).
+    void RebuildCommandTree();
 
     // The input file (writer and reader frame): true on success.
     bool OnOpenDocument(const std::string& path);

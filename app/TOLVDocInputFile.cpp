@@ -361,10 +361,7 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
         m_pViews->SetupGLState();
         m_pViews->RefreshCommandState();
         m_pViews->Redraw3DView();
-        if (m_pViews->HasCommandTree()) {
-            m_pViews->ClearTree();
-            m_pViews->BuildCommandTree();
-        }
+        RebuildCommandTree();
     }
     return true;
 }

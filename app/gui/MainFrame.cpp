@@ -3,7 +3,10 @@
 #include "app/CommandIds.h"
 #include "app/FrameLayout.h"
 #include "app/TOLVDoc.h"
+#include "app/gui/CommandTreeView.h"
 #include "app/gui/InfoCommands.h"
+#include "app/gui/PanelView.h"
+#include "app/gui/SecondPanelView.h"
 #include "app/gui/SolverConsole.h"
 #include "app/gui/ViewFactory.h"
 #include "app/gui/ViewRoles.h"
@@ -417,6 +420,8 @@ void CMainFrame::OnCreateClient() {
     m_n3DViewIndex = m_pUpperSplitter->AddView(1, m_p3DView);
     setCentralWidget(m_pMainSplitter);
     m_pMainSplitter->LoadPaneSizes();
+    if (auto* tree = qobject_cast<CCommandTreeView*>(m_pTreeView))
+        tree->SetPanelViews(qobject_cast<CPanelView*>(m_pPanelView), qobject_cast<CSecondPanelView*>(m_pSecondPanelView));
 }
 
 QSize CMainFrame::ClientSize() const {
@@ -469,6 +474,80 @@ void CMainFrame::CreateTreeImages() {
 void CMainFrame::BuildCommandTree() {
     if (auto* tree = dynamic_cast<ICommandTreeRole*>(m_pTreeView))
         tree->BuildCommandTree();
+}
+
+void CMainFrame::RebuildCommandTree(bool expansion, bool bhCurves, bool motions, bool circuit, bool network,
+                                    bool dynamicMotion) {
+    if (auto* tree = dynamic_cast<ICommandTreeRole*>(m_pTreeView))
+        tree->RebuildCommandTree(expansion, bhCurves, motions, circuit, network, dynamicMotion);
+    if (m_pTreeView)
+        m_pTreeView->update();
+}
+
+void CMainFrame::ShowExpansionItem(bool show) {
+    if (auto* tree = dynamic_cast<ICommandTreeRole*>(m_pTreeView))
+        tree->ShowExpansionItem(show);
+}
+
+void CMainFrame::ShowBHCurvesItem(bool show) {
+    if (auto* tree = dynamic_cast<ICommandTreeRole*>(m_pTreeView))
+        tree->ShowBHCurvesItem(show);
+}
+
+void CMainFrame::ShowCircuitItem(bool show) {
+    if (auto* tree = dynamic_cast<ICommandTreeRole*>(m_pTreeView))
+        tree->ShowCircuitItem(show);
+}
+
+void CMainFrame::ShowNetworkItem(bool show) {
+    if (auto* tree = dynamic_cast<ICommandTreeRole*>(m_pTreeView))
+        tree->ShowNetworkItem(show);
+}
+
+void CMainFrame::ShowMotionItems(bool show) {
+    if (auto* tree = dynamic_cast<ICommandTreeRole*>(m_pTreeView))
+        tree->ShowMotionItems(show);
+}
+
+void CMainFrame::ShowDynamicMotionItem(bool show) {
+    if (auto* tree = dynamic_cast<ICommandTreeRole*>(m_pTreeView))
+        tree->ShowDynamicMotionItem(show);
+}
+
+void CMainFrame::SetMeshItem(bool fromFile) {
+    if (auto* tree = dynamic_cast<ICommandTreeRole*>(m_pTreeView))
+        tree->SetMeshItem(fromFile);
+}
+
+void CMainFrame::AddPostPlotItems() {
+    if (auto* tree = dynamic_cast<ICommandTreeRole*>(m_pTreeView))
+        tree->AddPostPlotItems();
+}
+
+void CMainFrame::AddOutputPlotItems() {
+    if (auto* tree = dynamic_cast<ICommandTreeRole*>(m_pTreeView))
+        tree->AddOutputPlotItems();
+}
+
+void CMainFrame::AddMotionPlotItems() {
+    if (auto* tree = dynamic_cast<ICommandTreeRole*>(m_pTreeView))
+        tree->AddMotionPlotItems();
+}
+
+void CMainFrame::ClosePanelPages() {
+    CloseItemEditor();
+    if (auto* panel = qobject_cast<CPageHost*>(m_pPanelView))
+        panel->ClosePage();
+}
+
+void CMainFrame::CloseItemEditor() {
+    if (auto* panel = qobject_cast<CPageHost*>(m_pSecondPanelView))
+        panel->ClosePage();
+}
+
+void CMainFrame::InitialUpdate() {
+    if (auto* tree = qobject_cast<CCommandTreeView*>(m_pTreeView))
+        tree->OnInitialUpdate();
 }
 
 void CMainFrame::RefreshCommandState() {

@@ -76,6 +76,23 @@ public:
     void ClearTree() override;
     void CreateTreeImages() override;
     void BuildCommandTree() override;
+    void RebuildCommandTree(bool expansion, bool bhCurves, bool motions, bool circuit, bool network,
+                            bool dynamicMotion) override;
+    void ShowExpansionItem(bool show) override;
+    void ShowBHCurvesItem(bool show) override;
+    void ShowCircuitItem(bool show) override;
+    void ShowNetworkItem(bool show) override;
+    void ShowMotionItems(bool show) override;
+    void ShowDynamicMotionItem(bool show) override;
+    void SetMeshItem(bool fromFile) override;
+    void AddPostPlotItems() override;
+    void AddOutputPlotItems() override;
+    void AddMotionPlotItems() override;
+    void ClosePanelPages() override;
+    void CloseItemEditor() override;
+    // The views' first update once the document is set up: the command tree hides both panel
+    // rows the first time, and rebuilds itself after that.
+    void InitialUpdate();
     void CloseMainWindow() override;
     void TitleChanged() override;
     bool Has3DView() const override { return true; }

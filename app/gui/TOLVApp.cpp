@@ -55,6 +55,7 @@ bool CTOLVApp::InitInstance(const QStringList& args) {
         m_pDoc->OpenDocumentFile(args.first().toStdString());
     else
         m_pDoc->OnNewDocument();
+    m_frame->InitialUpdate();
     m_frame->TitleChanged();
     m_frame->UpdateCommandUI();
     return true;

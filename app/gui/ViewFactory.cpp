@@ -2,7 +2,10 @@
 
 #include "app/CommandIds.h"
 #include "app/TOLVDoc.h"
+#include "app/gui/CommandTreeView.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/PanelView.h"
+#include "app/gui/SecondPanelView.h"
 #include "app/gui/MetafileView.h"
 #include "view/ColorMapDlg.h"
 #include "view/TOLVView.h"
@@ -16,11 +19,17 @@ CPlaceholderView::CPlaceholderView(const QString& name, QWidget* parent) : QFram
 
 namespace viewfactory {
 
-QWidget* CreateCommandTreeView(CMainFrame*, CTOLVDoc*) { return new CPlaceholderView("CCommandTreeView"); }
+QWidget* CreateCommandTreeView(CMainFrame* frame, CTOLVDoc* doc) { return new CCommandTreeView(doc, frame); }
 
-QWidget* CreatePanelView(CMainFrame*, CTOLVDoc*) { return new CPlaceholderView("CPanelView"); }
+QWidget* CreatePanelView(CMainFrame*, CTOLVDoc* doc) {
+    RegisterPanelPages();
+    return new CPanelView(doc);
+}
 
-QWidget* CreateSecondPanelView(CMainFrame*, CTOLVDoc*) { return new CPlaceholderView("CSecondPanelView"); }
+QWidget* CreateSecondPanelView(CMainFrame*, CTOLVDoc* doc) {
+    RegisterPanelPages();
+    return new CSecondPanelView(doc);
+}
 
 QWidget* CreateMetafileView(CMainFrame* frame, CTOLVDoc* doc) { return new CMetafileView(doc, frame); }
 

@@ -8,6 +8,18 @@ public:
     virtual void ClearTree() = 0;
     virtual void CreateTreeImages() = 0;
     virtual void BuildCommandTree() = 0;
+    virtual void RebuildCommandTree(bool expansion, bool bhCurves, bool motions, bool circuit, bool network,
+                                    bool dynamicMotion) = 0;
+    virtual void ShowExpansionItem(bool show) = 0;
+    virtual void ShowBHCurvesItem(bool show) = 0;
+    virtual void ShowCircuitItem(bool show) = 0;
+    virtual void ShowNetworkItem(bool show) = 0;
+    virtual void ShowMotionItems(bool show) = 0;
+    virtual void ShowDynamicMotionItem(bool show) = 0;
+    virtual void SetMeshItem(bool fromFile) = 0;
+    virtual int AddPostPlotItems() = 0;
+    virtual int AddOutputPlotItems() = 0;
+    virtual int AddMotionPlotItems() = 0;
 };
 
 class I3DViewRole {

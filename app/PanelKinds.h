@@ -1,0 +1,51 @@
+#pragma once
+// The ids of the command tree's items, which are also the kinds of the pages the first panel
+// shows (PanelKind), and the kinds of the item editors of the second panel (EditorKind).
+
+enum PanelKind : int {
+    PANEL_NONE = 0,
+    PANEL_PROJECT = 1,
+    PANEL_MODEL = 2,
+    PANEL_ANALYSIS = 3,
+    PANEL_POSTPROCESSOR = 4,
+    PANEL_CIRCUIT_GROUP = 5,
+    PANEL_GEOMETRY = 21,
+    PANEL_MESH = 22,
+    PANEL_MATERIALS = 23,
+    PANEL_FIELD_SOURCES = 24,
+    PANEL_BOUNDARY = 25,
+    PANEL_COORDINATES = 26,
+    PANEL_MOTIONS = 27,
+    PANEL_TIME_EVOLUTIONS = 28,
+    PANEL_POST_FILES = 41,
+    PANEL_OUTPUT_FILE = 42,
+    PANEL_CIRCUIT = 51,
+    PANEL_NETWORK = 52,
+    PANEL_DYNAMIC_MOTION = 53,
+    PANEL_POST_VIEW_SELECTION = 60,
+    PANEL_POST_PLOT = 61,
+    PANEL_OUTPUT_PLOT = 62,
+    PANEL_MOTION_PLOT = 63,
+    PANEL_EXPANSION = 221,
+    PANEL_MESH_SOURCE = 222,
+    PANEL_BH_CURVES = 231,
+    PANEL_GLOBAL_MOTION = 271,
+};
+
+enum EditorKind : int {
+    EDITOR_NONE = 0,
+    EDITOR_COORD = 26,
+    EDITOR_MOTION = 27,
+    EDITOR_TIME_EVOLUTION = 28,
+    EDITOR_DYNAMIC_MOTION = 53,
+    EDITOR_EXPANSION = 221,
+    EDITOR_BH_CURVE = 231,
+    EDITOR_VOLUME_MATERIAL = 232,
+    EDITOR_SURFACE_MATERIAL = 233,
+    EDITOR_MATERIAL_PERMITTIVITY = 234,
+    EDITOR_MATERIAL_CONDUCTIVITY = 235,
+    // 241 to 247: the field source of kind 0 to 6 (COIL, ELMCUR, SDEFCOIL, PHICOIL, SUFCUR,
+    // MAGNET, EPOTSUF).
+    EDITOR_FIELD_SOURCE = 241,
+    EDITOR_FIELD_SOURCE_LAST = 247,
+};

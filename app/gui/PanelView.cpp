@@ -1,0 +1,95 @@
+#include "app/gui/PanelView.h"
+
+#include "app/PanelKinds.h"
+#include "app/TOLVDoc.h"
+#include "common/gui/OverlapPage.h"
+
+#include <QScrollBar>
+
+#include <map>
+
+namespace {
+
+std::map<int, CPanelView::PageFactory>& PageRegistry() {
+    static std::map<int, CPanelView::PageFactory> registry;
+    return registry;
+}
+
+} // namespace
+
+// ---- CPageHost ----
+
+CPageHost::CPageHost(CTOLVDoc* doc, QWidget* parent) : QScrollArea(parent), m_pDoc(doc) {
+    // Pages with layouts fill the panel; a panel smaller than a page scrolls.
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(10, 10);
+}
+
+CPageHost::~CPageHost() {
+    // The page may edit an object the document has already dropped: it goes muted.
+    if (m_pPage)
+        m_pPage->PrepareClose();
+}
+
+void CPageHost::ClosePage() {
+    COverlapPage* page = m_pPage;
+    m_pPage = nullptr;
+    m_nKind = 0;
+    if (!page)
+        return;
+    // Mute first: taking the page out ends the editing of a focused field.
+    page->PrepareClose();
+    if (widget() == page)
+        takeWidget();
+    // Kept as a hidden child, so it is never leaked, and deleted once the call that closed it
+    // (which may be one of its own) has returned.
+    page->setParent(this);
+    page->hide();
+    page->deleteLater();
+}
+
+void CPageHost::SetPage(COverlapPage* page, int kind) {
+    ClosePage();
+    if (!page)
+        return;
+    m_pPage = page;
+    m_nKind = kind;
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    setWidget(page);
+    page->MoveTo(QPoint(0, 0));
+    page->raise();
+    page->show();
+}
+
+// ---- CPanelView ----
+
+void CPanelView::RegisterPage(int kind, PageFactory factory) { PageRegistry()[kind] = std::move(factory); }
+
+void CPanelView::UnregisterPage(int kind) { PageRegistry().erase(kind); }
+
+CPanelView::CPanelView(CTOLVDoc* doc, QWidget* parent) : CPageHost(doc, parent) { setObjectName("CPanelView"); }
+
+int CPanelView::ShowPanel(int kind) {
+    ClosePage();
+    if (!m_pDoc)
+        return 1;
+    // The 3D view's boundary display follows the boundary page's flag on every selection.
+    m_pDoc->m_viewOptions.m_showBoundary = m_pDoc->m_boundary.m_showInMeshView;
+
+    // The mesh item of a meshless block-mesh model has no page.
+    if (kind == PANEL_MESH_SOURCE && m_pDoc->m_geometry.m_inputMeshFile == MESH_BLOCK &&
+        m_pDoc->m_geometry.m_meshless != 0)
+        return 1;
+    auto it = PageRegistry().find(kind);
+    if (it == PageRegistry().end() || !it->second)
+        return 1;
+    COverlapPage* page = it->second(*m_pDoc, kind, *this);
+    if (!page)
+        return 1;
+    page->Create(this);
+    SetPage(page, kind);
+    return 1;
+}

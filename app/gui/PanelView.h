@@ -1,0 +1,59 @@
+#pragma once
+// The two panel views of the main window: the first panel under the command tree and the
+// item-editor row at the bottom. Each owns at most one page; showing another destroys the
+// old one. Which page a kind shows is looked up in a registry, so a page registers its kind
+// (in app/gui/PanelPages.cpp) without touching the views. A kind without a page shows nothing.
+
+#include "app/CommandTarget.h"
+
+#include <QScrollArea>
+
+#include <functional>
+
+class COverlapPage;
+class CTOLVDoc;
+
+// What both panel views share: one owned page, replaced or closed.
+class CPageHost : public QScrollArea, public CCommandTarget {
+    Q_OBJECT
+public:
+    explicit CPageHost(CTOLVDoc* doc, QWidget* parent = nullptr);
+    ~CPageHost() override;
+
+    COverlapPage* Page() const { return m_pPage; }
+    int Kind() const { return m_nKind; }
+    CTOLVDoc* Document() const { return m_pDoc; }
+
+    // Closes the page shown, committing nothing: it is muted and hidden at once (its pending
+    // edits go nowhere) and deleted once control is back in the event loop, so a page may
+    // cause its own replacement. The view is empty afterwards.
+    void ClosePage();
+
+protected:
+    // Shows `page` (null: nothing) as the page of `kind`; the old page is closed first.
+    void SetPage(COverlapPage* page, int kind);
+
+    CTOLVDoc* m_pDoc;
+
+private:
+    COverlapPage* m_pPage = nullptr;
+    int m_nKind = 0;
+};
+
+class CPanelView : public CPageHost {
+    Q_OBJECT
+public:
+    // Makes the page of a kind, built and shown by the view; null to show nothing for the
+    // model as it stands.
+    using PageFactory = std::function<COverlapPage*(CTOLVDoc& doc, int kind, CPanelView& view)>;
+    static void RegisterPage(int kind, PageFactory factory);
+    static void UnregisterPage(int kind);
+
+    explicit CPanelView(CTOLVDoc* doc, QWidget* parent = nullptr);
+
+    // Replaces the page by that of a PanelKind; returns 1.
+    int ShowPanel(int kind);
+};
+
+// Registers the pages of the program (app/gui/PanelPages.cpp); runs once, however often called.
+void RegisterPanelPages();

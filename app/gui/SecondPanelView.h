@@ -1,0 +1,25 @@
+#pragma once
+// The item-editor row: the editor of one item of a list (EditorKind and the item's position),
+// and the pages of the two tree items that need more room (expansion and dynamic motion).
+
+#include "app/gui/PanelView.h"
+
+class CSecondPanelView : public CPageHost {
+    Q_OBJECT
+public:
+    // Makes the editor of the item at `index` of its list (checked by the view before); null
+    // to show nothing.
+    using EditorFactory = std::function<COverlapPage*(CTOLVDoc& doc, int kind, int index)>;
+    static void RegisterEditor(int kind, EditorFactory factory);
+    static void UnregisterEditor(int kind);
+
+    explicit CSecondPanelView(CTOLVDoc* doc, QWidget* parent = nullptr);
+
+    // Replaces the page by the editor of the item at `index` of the kind's list (the index is
+    // ignored for the dynamic motion and the expansion). An index outside the list shows
+    // nothing. Returns 1.
+    int ShowItem(int kind, int index);
+
+    // The number of items in the list an EditorKind edits; -1 for the kinds that have no list.
+    static int ListSize(const CTOLVDoc& doc, int kind);
+};

@@ -1,0 +1,220 @@
+#include "common/gui/OverlapPage.h"
+
+#include "common/LineFunctions.h"
+#include "platform/Platform.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
+
+#include <charconv>
+
+namespace {
+
+// Counts a load in progress for as long as it lives.
+class LoadingScope {
+public:
+    explicit LoadingScope(int& counter) : m_counter(counter) { ++m_counter; }
+    ~LoadingScope() { --m_counter; }
+    LoadingScope(const LoadingScope&) = delete;
+    LoadingScope& operator=(const LoadingScope&) = delete;
+
+private:
+    int& m_counter;
+};
+
+void Refuse(QLineEdit* edit, const char* text) {
+    platform::MessageBox(text, platform::MB_ICONEXCLAMATION);
+    edit->setFocus();
+    edit->selectAll();
+}
+
+} // namespace
+
+COverlapPage::COverlapPage(QWidget* parent) : QWidget(parent) {}
+
+COverlapPage::~COverlapPage() {
+    // Whatever deletes the page, its controls report nothing more while they go.
+    if (!m_closing)
+        PrepareClose();
+}
+
+bool COverlapPage::Create(QWidget* parent) {
+    if (parent)
+        setParent(parent);
+    bool ok;
+    {
+        LoadingScope loading(m_loading);
+        ok = OnInitDialog();
+    }
+    m_modified = false;
+    UpdateApplyButton();
+    return ok;
+}
+
+bool COverlapPage::OnInitDialog() { return UpdateData(false); }
+
+void COverlapPage::MoveTo(const QPoint& point) {
+    move(point);
+    update();
+}
+
+bool COverlapPage::UpdateData(bool saveAndValidate) {
+    if (saveAndValidate)
+        return DoDataExchange(true);
+    LoadingScope loading(m_loading);
+    return DoDataExchange(false);
+}
+
+void COverlapPage::SetApplyButton(QAbstractButton* button) {
+    if (m_applyButton)
+        disconnect(m_applyButton, nullptr, this, nullptr);
+    m_applyButton = button;
+    if (button)
+        connect(button, &QAbstractButton::clicked, this, [this] { Apply(); });
+    UpdateApplyButton();
+}
+
+void COverlapPage::SetModified(bool modified) {
+    if (modified && (m_loading > 0 || m_closing))
+        return;
+    m_modified = modified;
+    UpdateApplyButton();
+}
+
+void COverlapPage::UpdateApplyButton() {
+    if (m_applyButton)
+        m_applyButton->setEnabled(m_modified);
+}
+
+bool COverlapPage::Apply() {
+    if (m_closing)
+        return false;
+    if (!OnApply())
+        return false;
+    SetModified(false);
+    return true;
+}
+
+bool COverlapPage::OnApply() { return UpdateData(true); }
+
+void COverlapPage::WatchChanges(QWidget* control) {
+    if (!control)
+        return;
+    auto changed = [this] { SetModified(true); };
+    if (control == m_applyButton)
+        return;
+    if (auto* w = qobject_cast<QLineEdit*>(control)) {
+        connect(w, &QLineEdit::textChanged, this, changed);
+    } else if (auto* w = qobject_cast<QPlainTextEdit*>(control)) {
+        connect(w, &QPlainTextEdit::textChanged, this, changed);
+    } else if (auto* w = qobject_cast<QTextEdit*>(control)) {
+        connect(w, &QTextEdit::textChanged, this, changed);
+    } else if (auto* w = qobject_cast<QSpinBox*>(control)) {
+        connect(w, &QSpinBox::valueChanged, this, changed);
+    } else if (auto* w = qobject_cast<QDoubleSpinBox*>(control)) {
+        connect(w, &QDoubleSpinBox::valueChanged, this, changed);
+    } else if (auto* w = qobject_cast<QComboBox*>(control)) {
+        connect(w, &QComboBox::currentIndexChanged, this, changed);
+        if (w->isEditable())
+            connect(w, &QComboBox::editTextChanged, this, changed);
+        return; // its line edit and list view are parts of it
+    } else if (auto* w = qobject_cast<QAbstractButton*>(control)) {
+        // Push buttons act rather than change; checkable ones (checks, radios) change.
+        if (w->isCheckable())
+            connect(w, &QAbstractButton::toggled, this, changed);
+    } else if (auto* w = qobject_cast<QAbstractSlider*>(control)) {
+        connect(w, &QAbstractSlider::valueChanged, this, changed);
+    } else if (auto* w = qobject_cast<QAbstractItemView*>(control)) {
+        if (QAbstractItemModel* model = w->model()) {
+            connect(model, &QAbstractItemModel::dataChanged, this, changed);
+            connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+            connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+            connect(model, &QAbstractItemModel::modelReset, this, changed);
+        }
+        return; // its in-place editors come and go; the model tells what changed
+    }
+    for (QObject* child : control->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow())
+            WatchChanges(w);
+}
+
+void COverlapPage::PrepareClose() {
+    m_closing = true;
+    // Signals first: hiding a focused field ends its editing, which must reach nobody.
+    blockSignals(true);
+    for (QObject* child : findChildren<QObject*>())
+        child->blockSignals(true);
+    // An item view's model is not always a child of a widget of the page.
+    for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
+        if (view->model())
+            view->model()->blockSignals(true);
+    hide();
+}
+
+QString COverlapPage::FormatNumber(double value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (result.ec != std::errc())
+        return QString::number(value, 'g', 17);
+    return QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer));
+}
+
+bool COverlapPage::ExchangeDouble(bool save, QLineEdit* edit, double& value) {
+    if (!save) {
+        edit->setText(FormatNumber(value));
+        return true;
+    }
+    std::optional<double> read = ToReal(edit->text().toStdString());
+    if (!read) {
+        Refuse(edit, "Enter a number.");
+        return false;
+    }
+    value = *read;
+    return true;
+}
+
+bool COverlapPage::ExchangeInt(bool save, QLineEdit* edit, int& value) {
+    if (!save) {
+        edit->setText(QString::number(value));
+        return true;
+    }
+    std::optional<int> read = ToInt(edit->text().toStdString());
+    if (!read) {
+        Refuse(edit, "Enter an integer.");
+        return false;
+    }
+    value = *read;
+    return true;
+}
+
+bool COverlapPage::ExchangeText(bool save, QLineEdit* edit, std::string& value) {
+    if (save)
+        value = edit->text().toStdString();
+    else
+        edit->setText(QString::fromStdString(value));
+    return true;
+}
+
+bool COverlapPage::ExchangeCheck(bool save, QAbstractButton* check, int& value) {
+    if (save)
+        value = check->isChecked() ? 1 : 0;
+    else
+        check->setChecked(value != 0);
+    return true;
+}
+
+bool COverlapPage::ExchangeCombo(bool save, QComboBox* combo, int& index) {
+    if (save)
+        index = combo->currentIndex();
+    else
+        combo->setCurrentIndex(index);
+    return true;
+}
