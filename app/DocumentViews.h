@@ -36,10 +36,6 @@ public:
     virtual void ClosePanelPages() {}
     virtual void CloseItemEditor() {}
 
-    // Panel views: destroys the pages of both panels. Called before the model is reset, so
-    // that no page outlives the item it edits.
-    virtual void ClosePanelPages() {}
-
     // Main frame
     virtual void ShowFirstPanel(bool /*show*/, bool /*large*/) {}
     virtual void ShowSecondPanel(bool /*show*/) {}

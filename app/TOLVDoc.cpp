@@ -106,8 +106,6 @@ bool CTOLVDoc::OnNewDocument() {
     g_pDoc = this;
 
     if (m_pViews && m_pViews->HasCommandTree()) {
-        // Pages edit the model in place: they go before the model is reset under them.
-        m_pViews->ClosePanelPages();
         m_pViews->ClearTree();
         m_pViews->ShowFirstPanel(false, false);
         m_pViews->ShowSecondPanel(false);
@@ -132,8 +130,6 @@ bool CTOLVDoc::OnNewDocument() {
 
 void CTOLVDoc::ResetForOpen() {
     g_pDoc = this;
-    if (m_pViews)
-        m_pViews->ClosePanelPages();
     ResetModelObjects();
     m_strSolverPath = platform::Profile().GetString("Settings", "Solver", "");
     if (m_pViews && m_pViews->Has3DView()) {

@@ -420,8 +420,14 @@ void CMainFrame::OnCreateClient() {
     m_n3DViewIndex = m_pUpperSplitter->AddView(1, m_p3DView);
     setCentralWidget(m_pMainSplitter);
     m_pMainSplitter->LoadPaneSizes();
+    auto* panel = qobject_cast<CPanelView*>(m_pPanelView);
+    auto* second = qobject_cast<CSecondPanelView*>(m_pSecondPanelView);
+    if (panel && second) {
+        panel->SetPartner(second);
+        second->SetPartner(panel);
+    }
     if (auto* tree = qobject_cast<CCommandTreeView*>(m_pTreeView))
-        tree->SetPanelViews(qobject_cast<CPanelView*>(m_pPanelView), qobject_cast<CSecondPanelView*>(m_pSecondPanelView));
+        tree->SetPanelViews(panel, second);
 }
 
 QSize CMainFrame::ClientSize() const {

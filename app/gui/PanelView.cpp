@@ -2,6 +2,7 @@
 
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
+#include "app/gui/SecondPanelView.h"
 #include "common/gui/OverlapPage.h"
 
 #include <QScrollBar>
@@ -31,6 +32,13 @@ CPageHost::~CPageHost() {
     // The page may edit an object the document has already dropped: it goes muted.
     if (m_pPage)
         m_pPage->PrepareClose();
+}
+
+CPageHost* CPageHost::HostOf(const QWidget* widget) {
+    for (const QObject* o = widget; o; o = o->parent())
+        if (auto* host = qobject_cast<const CPageHost*>(o))
+            return const_cast<CPageHost*>(host);
+    return nullptr;
 }
 
 void CPageHost::ClosePage() {
@@ -92,4 +100,11 @@ int CPanelView::ShowPanel(int kind) {
     page->Create(this);
     SetPage(page, kind);
     return 1;
+}
+
+CSecondPanelView* CPanelView::SecondPanel() const { return qobject_cast<CSecondPanelView*>(Partner()); }
+
+CSecondPanelView* SecondPanelOf(const QWidget* page) {
+    auto* panel = qobject_cast<CPanelView*>(CPageHost::HostOf(page));
+    return panel ? panel->SecondPanel() : nullptr;
 }

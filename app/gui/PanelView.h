@@ -11,6 +11,7 @@
 #include <functional>
 
 class COverlapPage;
+class CSecondPanelView;
 class CTOLVDoc;
 
 // What both panel views share: one owned page, replaced or closed.
@@ -29,6 +30,14 @@ public:
     // cause its own replacement. The view is empty afterwards.
     void ClosePage();
 
+    // The other panel view (set by the main frame): the list page opens its item editors
+    // there, and an item editor refreshes its row in the list page here.
+    void SetPartner(CPageHost* partner) { m_pPartner = partner; }
+    CPageHost* Partner() const { return m_pPartner; }
+
+    // The panel view a page (or any widget inside it) is shown in; null when none.
+    static CPageHost* HostOf(const QWidget* widget);
+
 protected:
     // Shows `page` (null: nothing) as the page of `kind`; the old page is closed first.
     void SetPage(COverlapPage* page, int kind);
@@ -36,6 +45,7 @@ protected:
     CTOLVDoc* m_pDoc;
 
 private:
+    CPageHost* m_pPartner = nullptr;
     COverlapPage* m_pPage = nullptr;
     int m_nKind = 0;
 };
@@ -53,7 +63,14 @@ public:
 
     // Replaces the page by that of a PanelKind; returns 1.
     int ShowPanel(int kind);
+
+    // The item-editor row beside this panel; null when the frame set none.
+    CSecondPanelView* SecondPanel() const;
 };
+
+// From a page of the first panel: the item-editor row, where it opens an item's editor.
+CSecondPanelView* SecondPanelOf(const QWidget* page);
+
 
 // Registers the pages of the program (app/gui/PanelPages.cpp); runs once, however often called.
 void RegisterPanelPages();

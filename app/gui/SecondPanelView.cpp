@@ -62,3 +62,11 @@ int CSecondPanelView::ShowItem(int kind, int index) {
     SetPage(page, kind);
     return 1;
 }
+
+CPanelView* CSecondPanelView::FirstPanel() const { return qobject_cast<CPanelView*>(Partner()); }
+
+COverlapPage* FirstPanelPageOf(const QWidget* editor) {
+    auto* second = qobject_cast<CSecondPanelView*>(CPageHost::HostOf(editor));
+    CPanelView* first = second ? second->FirstPanel() : nullptr;
+    return first ? first->Page() : nullptr;
+}

@@ -22,4 +22,12 @@ public:
 
     // The number of items in the list an EditorKind edits; -1 for the kinds that have no list.
     static int ListSize(const CTOLVDoc& doc, int kind);
+
+    // The first panel beside this row; null when the frame set none.
+    CPanelView* FirstPanel() const;
 };
+
+// From an item editor: the page of the first panel (the list page that opened the editor,
+// whose row the editor refreshes after its Apply); null when there is none.
+COverlapPage* FirstPanelPageOf(const QWidget* editor);
+

@@ -1,0 +1,263 @@
+// The two panel views: pages by kind from the registry, one page at a time, item editors on
+// valid positions only, and editors closed before their list changes, committing nothing.
+
+#include "app/PanelKinds.h"
+#include "app/TOLVDoc.h"
+#include "app/gui/CommandTreeView.h"
+#include "app/gui/MainFrame.h"
+#include "app/gui/PanelView.h"
+#include "app/gui/SecondPanelView.h"
+#include "app/gui/TOLVApp.h"
+#include "common/gui/OverlapPage.h"
+#include "common/gui/SplitterWnd.h"
+#include "platform/RecordingPlatform.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+class DummyPage : public COverlapPage {
+public:
+    explicit DummyPage(const QString& name) { setObjectName(name); }
+};
+
+// An editor as the item editors are written: it holds a pointer into the document's list and
+// writes the name when the field's editing ends.
+class NameEditor : public COverlapPage {
+public:
+    explicit NameEditor(CCoord* coord) : m_coord(coord) { setObjectName("name editor"); }
+    QLineEdit* edit = nullptr;
+
+protected:
+    bool OnInitDialog() override {
+        auto* layout = new QVBoxLayout(this);
+        edit = new QLineEdit(QString::fromStdString(m_coord->m_name), this);
+        layout->addWidget(edit);
+        connect(edit, &QLineEdit::editingFinished, this, [this] { m_coord->m_name = edit->text().toStdString(); });
+        return true;
+    }
+
+private:
+    CCoord* m_coord;
+};
+
+void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+int g_factoryCalls = 0;
+int g_lastIndex = -99;
+
+} // namespace
+
+class PanelViewTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<platform::RecordingPlatform> rec;
+
+private slots:
+    void init() {
+        rec = std::make_unique<platform::RecordingPlatform>();
+        g_factoryCalls = 0;
+        g_lastIndex = -99;
+        for (int kind : {3, 23, 26, 222})
+            CPanelView::RegisterPage(kind, [](CTOLVDoc&, int k, CPanelView&) {
+                ++g_factoryCalls;
+                return new DummyPage("first " + QString::number(k));
+            });
+        for (int kind : {26, 28, 53, 221, 232, 241, 247})
+            CSecondPanelView::RegisterEditor(kind, [](CTOLVDoc&, int k, int index) {
+                ++g_factoryCalls;
+                g_lastIndex = index;
+                return new DummyPage("second " + QString::number(k));
+            });
+    }
+    void cleanup() { rec.reset(); }
+
+    void aNewPageReplacesTheOld() {
+        CTOLVDoc doc;
+        CPanelView panel(&doc);
+        panel.ShowPanel(PANEL_MATERIALS);
+        QPointer<COverlapPage> materials = panel.Page();
+        QVERIFY(materials);
+        QCOMPARE(panel.Kind(), int(PANEL_MATERIALS));
+        QCOMPARE(panel.widget(), static_cast<QWidget*>(materials.data()));
+
+        panel.ShowPanel(PANEL_COORDINATES);
+        QCOMPARE(panel.Page()->objectName(), QString("first 26"));
+        QCOMPARE(panel.Kind(), int(PANEL_COORDINATES));
+        // The old page is muted and hidden at once, and gone once the events are handled.
+        QVERIFY(materials && materials->IsClosing() && !materials->isVisible());
+        FlushDeletes();
+        QVERIFY(!materials);
+
+        // A kind without a page leaves the panel empty.
+        QPointer<COverlapPage> coords = panel.Page();
+        QCOMPARE(panel.ShowPanel(PANEL_POSTPROCESSOR), 1);
+        QVERIFY(!panel.Page());
+        QCOMPARE(panel.Kind(), 0);
+        QVERIFY(!panel.widget());
+        FlushDeletes();
+        QVERIFY(!coords);
+    }
+
+    void theBoundaryDisplayFollowsItsFlagOnEverySelection() {
+        CTOLVDoc doc;
+        CPanelView panel(&doc);
+        doc.m_boundary.m_showInMeshView = 1;
+        panel.ShowPanel(PANEL_POSTPROCESSOR);
+        QCOMPARE(doc.m_viewOptions.m_showBoundary, 1);
+        doc.m_boundary.m_showInMeshView = 0;
+        panel.ShowPanel(PANEL_ANALYSIS);
+        QCOMPARE(doc.m_viewOptions.m_showBoundary, 0);
+    }
+
+    void theMeshItemOfAMeshlessBlockMeshShowsNothing() {
+        CTOLVDoc doc;
+        CPanelView panel(&doc);
+        doc.m_geometry.m_inputMeshFile = 0;
+        doc.m_geometry.m_meshless = 1;
+        panel.ShowPanel(PANEL_MESH_SOURCE);
+        QVERIFY(!panel.Page());
+        QCOMPARE(g_factoryCalls, 0);
+        doc.m_geometry.m_meshless = 0;
+        panel.ShowPanel(PANEL_MESH_SOURCE);
+        QVERIFY(panel.Page());
+    }
+
+    void editorsOnlyForPositionsInTheirList_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("shown");
+        // The document holds the global coordinate system and nothing else.
+        QTest::newRow("global system") << 26 << 0 << true;
+        QTest::newRow("past the systems") << 26 << 1 << false;
+        QTest::newRow("negative") << 26 << -1 << false;
+        QTest::newRow("no time evolution") << 28 << 0 << false;
+        QTest::newRow("no material") << 232 << 0 << false;
+        QTest::newRow("no field source") << 247 << 0 << false;
+        QTest::newRow("dynamic motion ignores the index") << 53 << 7 << true;
+        QTest::newRow("expansion ignores the index") << 221 << -1 << true;
+        QTest::newRow("kind without an editor") << 27 << 0 << false;
+    }
+    void editorsOnlyForPositionsInTheirList() {
+        QFETCH(int, kind);
+        QFETCH(int, index);
+        QFETCH(bool, shown);
+        CTOLVDoc doc;
+        doc.OnNewDocument();
+        CSecondPanelView second(&doc);
+        QCOMPARE(second.ShowItem(kind, index), 1);
+        QCOMPARE(second.Page() != nullptr, shown);
+        QCOMPARE(second.Kind(), shown ? kind : 0);
+        if (shown)
+            QCOMPARE(g_lastIndex, index);
+        else
+            QVERIFY(g_lastIndex == -99);
+    }
+
+    void aClosedEditorCommitsNothingAndOutlivesNoList() {
+        CTOLVDoc doc;
+        doc.OnNewDocument();
+        doc.m_coords.emplace_back();
+        doc.m_coords[1].m_name = "Rotor";
+        CSecondPanelView::RegisterEditor(EDITOR_COORD, [](CTOLVDoc& d, int, int index) {
+            return new NameEditor(&d.m_coords[static_cast<size_t>(index)]);
+        });
+        CSecondPanelView second(&doc);
+        second.resize(400, 200);
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        second.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&second));
+        second.ShowItem(EDITOR_COORD, 1);
+        auto* editor = dynamic_cast<NameEditor*>(second.Page());
+        QVERIFY(editor);
+        editor->edit->setFocus();
+        QTest::keyClicks(editor->edit, " typed");
+        QTRY_VERIFY(editor->edit->hasFocus());
+
+        // As a list's Add does: the editor first, then the list grows (and moves its items).
+        second.ClosePage();
+        for (int i = 0; i < 64; ++i)
+            doc.m_coords.emplace_back();
+        FlushDeletes();
+        QCOMPARE(doc.m_coords[1].m_name, std::string("Rotor"));
+        CSecondPanelView::RegisterEditor(EDITOR_COORD, [](CTOLVDoc&, int k, int) {
+            return new DummyPage("second " + QString::number(k));
+        });
+    }
+
+    void aPageMayReplaceItselfFromItsOwnButton() {
+        CTOLVDoc doc;
+        CPanelView panel(&doc);
+        CPanelView::RegisterPage(PANEL_GLOBAL_MOTION, [](CTOLVDoc&, int, CPanelView& view) {
+            auto* page = new DummyPage("replacing");
+            auto* button = new QPushButton("Go", page);
+            QObject::connect(button, &QPushButton::clicked, page, [&view] { view.ShowPanel(PANEL_ANALYSIS); });
+            return page;
+        });
+        panel.ShowPanel(PANEL_GLOBAL_MOTION);
+        auto* button = panel.Page()->findChild<QPushButton*>();
+        QVERIFY(button);
+        button->click();
+        QCOMPARE(panel.Page()->objectName(), QString("first 3"));
+        FlushDeletes();
+        CPanelView::UnregisterPage(PANEL_GLOBAL_MOTION);
+    }
+
+    void theMainWindowWiresTreeAndPanels() {
+        auto app = std::make_unique<CTOLVApp>(false);
+        QVERIFY(app->InitInstance({}));
+        CMainFrame* frame = app->MainFrame();
+        CTOLVDoc* doc = app->Doc();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        auto* tree = qobject_cast<CCommandTreeView*>(frame->CommandTreeView());
+        auto* panel = qobject_cast<CPanelView*>(frame->PanelView());
+        auto* second = qobject_cast<CSecondPanelView*>(frame->SecondPanelView());
+        QVERIFY(tree && panel && second);
+        // Start-up: an empty tree, both rows hidden.
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        QVERIFY(frame->TreeSplitter()->IsPaneHidden(1));
+        QVERIFY(frame->MainSplitter()->IsPaneHidden(1));
+
+        doc->m_simulation.m_motionType = 1;
+        doc->m_simulation.m_dynamicMotion = 1;
+        doc->RebuildCommandTree();
+        QVERIFY(tree->FindItem(PANEL_DYNAMIC_MOTION));
+
+        frame->ShowGraphView();
+        tree->setCurrentItem(tree->FindItem(PANEL_COORDINATES));
+        QVERIFY(!frame->TreeSplitter()->IsPaneHidden(1));
+        QVERIFY(frame->MainSplitter()->IsPaneHidden(1));
+        QVERIFY(!frame->IsGraphViewShown());
+        QCOMPARE(panel->Page()->objectName(), QString("first 26"));
+        QVERIFY(panel->Page()->isVisible());
+
+        tree->setCurrentItem(tree->FindItem(PANEL_DYNAMIC_MOTION));
+        QVERIFY(frame->TreeSplitter()->IsPaneHidden(1));
+        QVERIFY(!frame->MainSplitter()->IsPaneHidden(1));
+        QCOMPARE(second->Page()->objectName(), QString("second 53"));
+        QCOMPARE(panel->Page()->objectName(), QString("first 26"));
+        // An editor finds the list page that opened it, and the list page the editor row.
+        QCOMPARE(FirstPanelPageOf(second->Page()), panel->Page());
+        QCOMPARE(SecondPanelOf(panel->Page()), second);
+
+        // File > New: the pages go before the model is reset, and the tree is emptied.
+        QPointer<COverlapPage> first = panel->Page();
+        QPointer<COverlapPage> editor = second->Page();
+        doc->OnNewDocument();
+        QVERIFY(!panel->Page() && !second->Page());
+        QVERIFY(first->IsClosing() && editor->IsClosing());
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        QVERIFY(frame->TreeSplitter()->IsPaneHidden(1));
+        QVERIFY(frame->MainSplitter()->IsPaneHidden(1));
+        FlushDeletes();
+        QVERIFY(!first && !editor);
+    }
+};
+
+QTEST_MAIN(PanelViewTest)
+#include "PanelViewTest.moc"
