@@ -29,6 +29,7 @@ CTOLVDoc::CTOLVDoc() {
     RegisterSolverCommands();
     RegisterAnimationCommands();
     RegisterImportCommands();
+    RegisterFileCommands();
 }
 
 CTOLVDoc::~CTOLVDoc() {

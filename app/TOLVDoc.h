@@ -14,6 +14,7 @@
 #include "app/BusyFlag.h"
 #include "app/CommandTarget.h"
 #include "app/DocumentViews.h"
+#include "app/NewProject.h"
 #include "common/Coord.h"
 #include "mesh/MeshData.h"
 #include "meshsetup/ModelBoundary.h"
@@ -29,7 +30,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,30 @@ public:
     bool CanCloseFrame();
     // File > Exit: asks, saves on Yes, and closes the main window.
     void OnAppExit();
+
+    // File commands (app/TOLVDocFile.cpp). Open and Save As start in the profile's
+    // "Recent File List" / "File1".
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnUpdateBusyFree(CCmdUI& ui);
+    void OnUpdateSaveAndRun(CCmdUI& ui);
+    // A time evolution, a material (or a meshless model) and no command under way.
+    bool IsSaveable() const;
+    // Before New or Open replace a model that could be saved: asks "Save current file
+    // content ?" and saves on Yes (through Save As when it has no name). False on Cancel
+    // or when the save failed: the model must then stay.
+    bool SaveModifiedBeforeReset();
+    // Save As without the busy check; true when saved, and only then is the model renamed.
+    bool SaveAsWithDialog();
+    // File > New (app/TOLVDocNew.cpp): the dialog runs through the hook the GUI sets; an
+    // empty result is Cancel.
+    using NewProjectDialog = std::function<std::optional<NewProjectChoice>(CTOLVDoc&)>;
+    void SetNewProjectDialog(NewProjectDialog dialog) { m_newProjectDialog = std::move(dialog); }
+    void OnFileNew();
+    // The model New makes of the dialog's choice, saved into its folder; false when a mesh
+    // could not be copied or read, or the save failed (each with its message).
+    bool BuildNewProject(const NewProjectChoice& choice);
 
     // The model holds what a save needs asked about on closing.
     bool HasTimeEvolution() const;
@@ -211,6 +238,8 @@ public:
     int m_colourMap = 1;
 
 private:
+    void RegisterFileCommands();
+    NewProjectDialog m_newProjectDialog;
     // Resets shared by File > New and File > Open, in the fixed order.
     void ResetModelObjects();
     void RegisterSolverCommands();

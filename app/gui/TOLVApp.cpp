@@ -1,5 +1,6 @@
 #include "app/gui/TOLVApp.h"
 
+#include "analysis/gui/NewProjectDlg.h"
 #include "app/CommandIds.h"
 #include "app/TOLVDoc.h"
 #include "app/gui/AboutDlg.h"
@@ -17,9 +18,6 @@ CTOLVApp::CTOLVApp(bool installQtPlatform) {
     if (installQtPlatform)
         m_platform = std::make_unique<platform::qt::QtPlatform>();
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
-    // Standing in until the document takes File > New and File > Open itself.
-    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
-    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
 }
 
 CTOLVApp::~CTOLVApp() {
@@ -37,6 +35,12 @@ bool CTOLVApp::InitInstance(const QStringList& args) {
     m_frame = std::make_unique<CMainFrame>(m_pDoc);
     m_frame->SetAppTarget(this);
     m_pDoc->SetViews(m_frame.get());
+    m_pDoc->SetNewProjectDialog([this](CTOLVDoc&) -> std::optional<NewProjectChoice> {
+        analysisGUI::CNewProjectDlg dlg(m_frame.get());
+        if (dlg.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dlg.Choice();
+    });
     if (m_platform)
         m_platform->SetProgress(&m_frame->Progress());
     else {
@@ -64,20 +68,4 @@ bool CTOLVApp::InitInstance(const QStringList& args) {
 void CTOLVApp::OnAppAbout() {
     CAboutDlg dlg(m_frame.get());
     dlg.exec();
-}
-
-void CTOLVApp::OnFileNew() {
-    if (m_pDoc && !m_pDoc->m_bBusy.IsSet())
-        m_pDoc->OnNewDocument();
-}
-
-void CTOLVApp::OnFileOpen() {
-    if (!m_pDoc || m_pDoc->m_bBusy.IsSet() || !platform::FileDialogs())
-        return;
-    platform::FileDialogRequest request;
-    request.title = "Open";
-    request.filters = {{"TOLV Document", {"*.vdr"}}, {"All files", {"*"}}};
-    request.initialPath = m_pDoc->GetPathName();
-    if (auto path = platform::FileDialogs()->OpenFile(request))
-        m_pDoc->OpenDocumentFile(*path);
 }

@@ -31,8 +31,6 @@ public:
     CTOLVDoc* Doc() const { return m_pDoc; }
 
     void OnAppAbout();
-    void OnFileNew();
-    void OnFileOpen();
 
     CTOLVDoc* m_pDoc = nullptr; // the one document
 

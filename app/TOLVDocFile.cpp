@@ -1,0 +1,120 @@
+// File > Open, Save and Save As of the document, the question before a model is replaced,
+// and the command states of these commands.
+#include "app/TOLVDoc.h"
+
+#include "app/CommandIds.h"
+#include "platform/Platform.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const platform::FileFilter kProjectFilter{"Vendralume Files (*.vdr)", {"*.vdr"}};
+const platform::FileFilter kAllFilesFilter{"All Files (*.*)", {"*"}};
+
+std::string FolderWithSeparator(const std::string& path) {
+    const std::string folder = fs::path(path).parent_path().string();
+    return folder.empty() ? std::string() : folder + "/";
+}
+
+} // namespace
+
+void CTOLVDoc::RegisterFileCommands() {
+    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnCommand(ID_FILE_SAVE, [this] { OnFileSave(); });
+    OnCommand(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+    OnUpdateCommand(ID_FILE_NEW, [this](CCmdUI& ui) { OnUpdateBusyFree(ui); });
+    OnUpdateCommand(ID_FILE_OPEN, [this](CCmdUI& ui) { OnUpdateBusyFree(ui); });
+    OnUpdateCommand(ID_IMPORT_MESH, [this](CCmdUI& ui) { OnUpdateBusyFree(ui); });
+    OnUpdateCommand(ID_FILE_SAVE, [this](CCmdUI& ui) { OnUpdateSaveAndRun(ui); });
+    OnUpdateCommand(ID_FILE_SAVE_AS, [this](CCmdUI& ui) { OnUpdateSaveAndRun(ui); });
+}
+
+bool CTOLVDoc::IsSaveable() const {
+    return HasTimeEvolution() && (HasMaterial() || m_geometry.m_meshless != 0) && !m_bBusy.IsSet();
+}
+
+void CTOLVDoc::OnUpdateBusyFree(CCmdUI& ui) { ui.Enable(!m_bBusy.IsSet()); }
+
+void CTOLVDoc::OnUpdateSaveAndRun(CCmdUI& ui) { ui.Enable(IsSaveable()); }
+
+bool CTOLVDoc::SaveModifiedBeforeReset() {
+    // There is no modified flag: a model that could be saved is worth the question.
+    if (!HasTimeEvolution() || !HasMaterial())
+        return true;
+    switch (platform::MessageBox(kSavePromptText, platform::MB_YESNOCANCEL)) {
+    case platform::IDCANCEL:
+        return false;
+    case platform::IDYES:
+        return m_strPathName.empty() ? SaveAsWithDialog() : OnSaveDocument(m_strPathName);
+    default:
+        return true;
+    }
+}
+
+void CTOLVDoc::OnFileOpen() {
+    CBusyGuard busy(m_bBusy);
+    if (!busy.Acquired() || !SaveModifiedBeforeReset())
+        return;
+
+    platform::IFileDialogs* dialogs = platform::FileDialogs();
+    if (!dialogs)
+        return;
+    platform::FileDialogRequest request;
+    request.title = "Open Vendralume project file(s)";
+    request.filters = {kProjectFilter, kAllFilesFilter};
+    request.initialPath = platform::Profile().GetString("Recent File List", "File1", "");
+    request.defaultSuffix = "vdr";
+    request.mustExist = true;
+    const std::optional<std::string> path = dialogs->OpenFile(request);
+    if (!path)
+        return;
+
+    ResetForOpen();
+    if (!OnOpenDocument(*path))
+        return;
+    SetPathName(*path);
+    SetTitle(*path);
+    if (m_pViews)
+        m_pViews->TitleChanged();
+    // The mesh import starts from the opened project's first mesh.
+    const std::string folder = FolderWithSeparator(*path);
+    platform::Profile().WriteString("Settings", "FEMAP", folder + "pre_geom2D.neu");
+    platform::Profile().WriteString("Settings", "NUBRA", folder + "pre_geom2D");
+}
+
+void CTOLVDoc::OnFileSave() {
+    if (m_bBusy.IsSet())
+        return;
+    if (m_strPathName.empty()) {
+        OnFileSaveAs();
+        return;
+    }
+    CBusyGuard busy(m_bBusy);
+    OnSaveDocument(m_strPathName);
+}
+
+void CTOLVDoc::OnFileSaveAs() { SaveAsWithDialog(); }
+
+bool CTOLVDoc::SaveAsWithDialog() {
+    platform::IFileDialogs* dialogs = platform::FileDialogs();
+    if (!dialogs)
+        return false;
+    platform::FileDialogRequest request;
+    request.title = "Save Vendralume project file(s)";
+    request.filters = {kProjectFilter};
+    request.initialPath = platform::Profile().GetString("Recent File List", "File1", "");
+    request.defaultSuffix = "vdr";
+    request.mustExist = false;
+    const std::optional<std::string> path = dialogs->SaveFile(request);
+    if (!path)
+        return false;
+    platform::Profile().WriteString("Recent File List", "File1", *path);
+    if (!OnSaveDocument(*path))
+        return false; // the model keeps its old name: a failed write names nothing
+    SetPathName(*path);
+    return true;
+}

@@ -1,0 +1,123 @@
+// File > New: the new-project dialog's choice becomes a fresh model, its mesh copied into the
+// project folder under the names File > Open reads, saved there as the first input file.
+#include "app/TOLVDoc.h"
+
+#include "app/CommandIds.h"
+#include "app/NewProject.h"
+#include "mesh/MeshLoadFrame.h"
+#include "platform/Platform.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kCopyMeshFailed = "Error: copy mesh file.";
+constexpr const char* kCopySecondMeshFailed = "Error: copy 2nd mesh file.";
+} // namespace
+
+void CTOLVDoc::OnFileNew() {
+    CBusyGuard busy(m_bBusy);
+    if (!busy.Acquired() || !m_newProjectDialog || !SaveModifiedBeforeReset())
+        return;
+    // Cancel leaves the model as it was: nothing is reset before OK.
+    const std::optional<NewProjectChoice> choice = m_newProjectDialog(*this);
+    if (!choice)
+        return;
+    const fs::path input = fs::path(choice->projectPath) / choice->fileName;
+    std::error_code ec;
+    if (fs::exists(input, ec)) {
+        const std::string text = "The file\n\n" + input.string() + "\n\nalready exists. Replace it ?";
+        if (platform::MessageBox(text, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+            return;
+    }
+    BuildNewProject(*choice);
+}
+
+bool CTOLVDoc::BuildNewProject(const NewProjectChoice& choice) {
+    OnNewDocument();
+    m_simulation.m_analysisType = choice.analysisType;
+    m_simulation.m_motionType = choice.motionType;
+    m_simulation.m_externalConnection = choice.externalConnection;
+    m_nonlinear.m_nonLinear = choice.nonLinear;
+    m_geometry.m_geometryKind = choice.geometryKind;
+    m_geometry.m_inputMeshFile = choice.inputMeshFile;
+    m_geometry.m_noMeshes = choice.noMeshes;
+    m_geometry.m_meshFiles = choice.meshFiles;
+
+    if (m_pViews && m_pViews->HasCommandTree()) {
+        m_pViews->ClearTree();
+        m_pViews->BuildCommandTree();
+    }
+    const fs::path folder = choice.projectPath;
+    const fs::path input = folder / choice.fileName;
+
+    m_pMesh->ResetMesh();
+    platform::PumpPendingMessages();
+    m_stepAndInit.SetStep(0, 1, 0.001);
+
+    const int format = m_geometry.m_inputMeshFile;
+    const int motion = m_simulation.m_motionType;
+    if (format != MESH_BLOCK) {
+        if (motion == analysis::MOTION_SLIDE && m_geometry.m_noMeshes < 2)
+            m_geometry.m_noMeshes = 2;
+        const int noMeshes = m_geometry.m_noMeshes;
+        const bool further = motion == analysis::MOTION_SLIDE && noMeshes >= 2;
+        if (motion == analysis::MOTION_SOURCE || motion == analysis::MOTION_MESH_DEFORM) {
+            CMotion m;
+            m.m_motionId = 1;
+            m_motions.m_motions.push_back(m);
+            CMotionGlobal g;
+            g.m_id = 1;
+            m_motions.m_globalMotions.push_back(g);
+        }
+        // The first mesh goes in as "pre_geom…" whatever its own name, so the project opens again.
+        const fs::path first = folder / ProjectMeshFileName(m_geometry.m_geometryKind, format, 0);
+        if (!CopyMeshIntoProject(choice.meshFile, first)) {
+            platform::MessageBox(kCopyMeshFailed);
+            return false;
+        }
+        // A mesh with nothing to follow is finished with its own read.
+        if (!parsers::LoadMeshFile(*m_pMesh, format, first.string(), this, !further))
+            return false;
+        if (further) {
+            for (int i = 1; i < noMeshes; ++i) {
+                CMotion m;
+                m.m_motionId = i;
+                m_motions.m_motions.push_back(m);
+                CMotionGlobal g;
+                g.m_id = i;
+                m_motions.m_globalMotions.push_back(g);
+            }
+            for (int i = 1; i < noMeshes; ++i) {
+                const fs::path copy = folder / ProjectMeshFileName(m_geometry.m_geometryKind, format, i);
+                if (!CopyMeshIntoProject(m_geometry.m_meshFiles[i - 1], copy)) {
+                    platform::MessageBox(kCopySecondMeshFailed);
+                    return false;
+                }
+                if (!parsers::LoadMeshFile(*m_pMesh, format, copy.string(), this, i == noMeshes - 1, true))
+                    return false;
+            }
+        }
+    }
+    if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION)
+        m_pMesh->ExtractFreeEdges();
+
+    CreateDefaultMaterials();
+    m_potentialIds.clear();
+    m_iccg.m_accelFactor = m_simulation.m_analysisType == analysis::ANALYSIS_AC ? 1.2 : 1.02;
+    auto te = std::make_unique<CTimeEvolution>();
+    te->m_timeId = 1;
+    m_timeEvolutions.push_back(std::move(te));
+
+    m_pMesh->ShowAllProperties();
+    m_viewOptions.ResetForNewMesh();
+    if (m_pViews && m_pViews->Has3DView()) {
+        m_pViews->FitView();
+        m_pViews->SetupGLState();
+        m_pViews->Redraw3DView();
+        m_pViews->RefreshCommandState();
+    }
+    SetPathName(input.string());
+    return OnSaveDocument(input.string());
+}
