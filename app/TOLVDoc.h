@@ -139,6 +139,10 @@ public:
     // The model New makes of the dialog's choice, saved into its folder; false when a mesh
     // could not be copied or read, or the save failed (each with its message).
     bool BuildNewProject(const NewProjectChoice& choice);
+    // File > Import > Mesh data and File > Export > Mesh data (app/TOLVDocMesh.cpp); the
+    // export writes the NUBRA layout.
+    void OnImportMeshData();
+    void OnExportMeshData();
 
     // The model holds what a save needs asked about on closing.
     bool HasTimeEvolution() const;
@@ -253,6 +257,9 @@ private:
     std::string m_strPathName;
     std::string m_strTitle;
 };
+
+// Mesh format of a file by its extension, in any letter case; `fallback` for others.
+int MeshFormatOfFileName(const std::string& path, int fallback);
 
 // The one document; set by its constructor and by OnNewDocument, null when none exists.
 CTOLVDoc* TheDoc();

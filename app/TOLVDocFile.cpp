@@ -26,6 +26,8 @@ void CTOLVDoc::RegisterFileCommands() {
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     OnCommand(ID_FILE_SAVE, [this] { OnFileSave(); });
     OnCommand(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+    OnCommand(ID_IMPORT_MESH, [this] { OnImportMeshData(); });
+    OnCommand(ID_EXPORT_MESH, [this] { OnExportMeshData(); });
     OnUpdateCommand(ID_FILE_NEW, [this](CCmdUI& ui) { OnUpdateBusyFree(ui); });
     OnUpdateCommand(ID_FILE_OPEN, [this](CCmdUI& ui) { OnUpdateBusyFree(ui); });
     OnUpdateCommand(ID_IMPORT_MESH, [this](CCmdUI& ui) { OnUpdateBusyFree(ui); });

@@ -381,3 +381,58 @@ TEST(ProjectCommands, NewProjectOkRuleAndNames) {
     EXPECT_EQ(NewProjectMeshCount(1, 0), 2);
     EXPECT_EQ(NewProjectMeshCount(2, 1), 3);
 }
+
+TEST(ProjectCommands, MeshImportRemembersFormatAndFilesAndExportWritesNubra) {
+    platform::RecordingPlatform rec;
+    ScratchDir dir;
+    fs::copy_file(kMeshFixture, dir / "stator.NBL");
+    CTOLVDoc doc;
+    doc.OnNewDocument();
+
+    // An unknown remembered format is refused before any dialog.
+    rec.profile.WriteInt("Settings", "FileFormat", 4);
+    doc.OnImportMeshData();
+    EXPECT_EQ(rec.LastText(), "Valid only for NUBRA,\n IDEAS,\n MSC.NASTRAN and\n FEMAP-type\n VINTA-type\n input files");
+    EXPECT_TRUE(rec.dialogRequests.empty());
+
+    // A 2D-to-3D model needs a named document.
+    rec.profile.WriteInt("Settings", "FileFormat", MESH_FORMAT_FEMAP);
+    doc.m_geometry.m_geometryKind = GEOMETRY_3D_FROM_2D_EXPANSION;
+    doc.OnImportMeshData();
+    EXPECT_EQ(rec.LastText(), "For expandable geometries, an active document is required");
+    doc.m_geometry.m_geometryKind = GEOMETRY_3D;
+
+    // The dialog starts at the last FEMAP file; the chosen NUBRA file (upper-case extension)
+    // is read as NUBRA and remembered as such.
+    rec.profile.WriteString("Settings", "FEMAP", "/last/mesh.neu");
+    rec.paths = {(dir / "stator.NBL").string()};
+    doc.OnImportMeshData();
+    ASSERT_EQ(rec.dialogRequests.size(), 1u);
+    EXPECT_EQ(rec.dialogRequests[0].initialPath, "/last/mesh.neu");
+    EXPECT_EQ(rec.dialogRequests[0].filters.size(), 6u);
+    EXPECT_EQ(rec.profile.GetInt("Settings", "FileFormat", 0), MESH_FORMAT_NUBRA);
+    EXPECT_EQ(rec.profile.GetString("Settings", "NUBRA", ""), (dir / "stator.NBL").string());
+    EXPECT_EQ(rec.profile.GetString("Settings", "NUBRA-Post", ""), dir.path().string() + "/magnetic");
+    EXPECT_EQ(doc.m_geometry.m_inputMeshFile, MESH_FORMAT_NUBRA);
+    const int nodes = doc.m_pMesh->m_nodeCount;
+    EXPECT_GT(nodes, 0) << rec.LastText();
+    EXPECT_FALSE(doc.m_bBusy.IsSet());
+
+    // Export writes the NUBRA layout that imports back to the same mesh.
+    const std::string exported = (dir / "out.nbl").string();
+    rec.paths = {exported};
+    doc.OnExportMeshData();
+    EXPECT_EQ(rec.profile.GetString("Settings", "NUBRA", ""), exported);
+    CTOLVDoc again;
+    rec.paths = {exported};
+    again.OnImportMeshData();
+    EXPECT_EQ(again.m_pMesh->m_nodeCount, nodes);
+    EXPECT_EQ(again.m_pMesh->m_volumeCount, doc.m_pMesh->m_volumeCount);
+
+    // A write that fails is reported.
+    rec.paths = {(dir / "no-folder" / "x.nbl").string()};
+    doc.OnExportMeshData();
+    EXPECT_EQ(rec.LastText(), "Couldn't write to specified file (model)");
+    EXPECT_EQ(MeshFormatOfFileName("a/b.Neu", 0), MESH_FORMAT_FEMAP);
+    EXPECT_EQ(MeshFormatOfFileName("a/pre_geom", MESH_FORMAT_NUBRA), MESH_FORMAT_NUBRA);
+}
