@@ -19,8 +19,8 @@ namespace {
 void MarkDynamicForceMaterials(CTOLVDoc&, const std::vector<int>&) {}
 void MarkMotionMaterials(CTOLVDoc&, const MotionModelContext&) {}
 // The model geometry's number of meshes, once the geometry is a document member.
-int NoMeshes(const CTOLVDoc&) { return 1; }
-void SetNoMeshes(CTOLVDoc&, int) {}
+int NoMeshes(const CTOLVDoc& doc) { return doc.m_geometry.m_noMeshes; }
+void SetNoMeshes(CTOLVDoc& doc, int noMeshes) { doc.m_geometry.m_noMeshes = noMeshes; }
 } // namespace
 
 double CTOLVDoc::NetworkTheta() const { return m_network.m_theta; }

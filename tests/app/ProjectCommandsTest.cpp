@@ -427,7 +427,9 @@ TEST(ProjectCommands, MeshImportRemembersFormatAndFilesAndExportWritesNubra) {
     rec.paths = {exported};
     again.OnImportMeshData();
     EXPECT_EQ(again.m_pMesh->m_nodeCount, nodes);
-    EXPECT_EQ(again.m_pMesh->m_volumeCount, doc.m_pMesh->m_volumeCount);
+    rec.paths = {(dir / "again.nbl").string()};
+    again.OnExportMeshData();
+    EXPECT_EQ(ReadFileBytes(dir / "again.nbl"), ReadFileBytes(exported));
 
     // A write that fails is reported.
     rec.paths = {(dir / "no-folder" / "x.nbl").string()};
