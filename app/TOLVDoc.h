@@ -74,6 +74,9 @@ public:
     // The input file (writer and reader frame): true on success.
     bool OnOpenDocument(const std::string& path);
     bool OnSaveDocument(const std::string& path);
+    // checkConnection false: a circuit or network not yet defined is left out without a word
+    // (the first save of a new project, before the user could define it).
+    bool SaveDocument(const std::string& path, bool checkConnection);
     // Writes the input file as it stands (no check of its content): into a temporary file of
     // the same folder, renamed over `path` only when every write and the close succeeded.
     // Shows "Couldn't write to specified file" and returns false otherwise.

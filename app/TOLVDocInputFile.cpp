@@ -236,7 +236,9 @@ bool CTOLVDoc::WriteInputFile(const std::string& path)
     return true;
 }
 
-bool CTOLVDoc::OnSaveDocument(const std::string& path)
+bool CTOLVDoc::OnSaveDocument(const std::string& path) { return SaveDocument(path, true); }
+
+bool CTOLVDoc::SaveDocument(const std::string& path, bool checkConnection)
 {
     // Refused saves write nothing, not even an empty file.
     const bool meshless = m_geometry.m_meshless != 0;
@@ -251,7 +253,7 @@ bool CTOLVDoc::OnSaveDocument(const std::string& path)
     // What could not be read back is refused before anything is written.
     std::string reason = CheckAnalysisBeforeSave();
     if (reason.empty())
-        reason = m_fieldSources.CheckBeforeSave(SourceContext());
+        reason = m_fieldSources.CheckBeforeSave(SourceContext(), checkConnection);
     if (!reason.empty()) {
         platform::MessageBox("File not saved !\n" + reason, platform::MB_ICONERROR);
         return false;

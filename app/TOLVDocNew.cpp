@@ -119,5 +119,6 @@ bool CTOLVDoc::BuildNewProject(const NewProjectChoice& choice) {
         m_pViews->RefreshCommandState();
     }
     SetPathName(input.string());
-    return OnSaveDocument(input.string());
+    // The circuit or network the dialog asked for is defined later; the user's own saves check it.
+    return SaveDocument(input.string(), false);
 }

@@ -191,7 +191,7 @@ int CFieldSourceSet::Read(std::FILE* file, const CSourceContext& context) {
     }
 }
 
-std::string CFieldSourceSet::CheckBeforeSave(const CSourceContext& context) const {
+std::string CFieldSourceSet::CheckBeforeSave(const CSourceContext& context, bool checkConnection) const {
     std::set<int> seen;
     for (const auto& s : m_sources) {
         if (std::string problem = s->Problem(context); !problem.empty())
@@ -199,6 +199,8 @@ std::string CFieldSourceSet::CheckBeforeSave(const CSourceContext& context) cons
         if (!seen.insert(s->m_seriesNo).second)
             return "two field sources have the SERIES_NO " + std::to_string(s->m_seriesNo);
     }
+    if (!checkConnection)
+        return "";
     if (context.ConnectionMode() == 1 && context.circuit) {
         if (std::string problem = context.circuit->Problem(); !problem.empty())
             return "CIRCUIT input: " + problem;

@@ -95,7 +95,7 @@ public:
     int Write(std::FILE* file, const CSourceContext& context) const;
     // The first reason the block cannot be saved as the model holds it ("" when it can):
     // sources the analysis type forbids, a circuit or network that would be left out, ...
-    std::string CheckBeforeSave(const CSourceContext& context) const;
+    std::string CheckBeforeSave(const CSourceContext& context, bool checkConnection = true) const;
 
     int CountCoils() const;
     CFieldSource* GetCoil(int n) const;
