@@ -105,13 +105,13 @@ CTableCtrl::~CTableCtrl()
 
 // ---------------------------------------------------------------- columns
 
-int CTableCtrl::SetColumns(const std::string& specification)
+int CTableCtrl::SetColumns(const std::string& columnText)
 {
     EndEdit(true);
     DeleteAllItems(TC_ITEM_ALL);
     DeleteAllColumns();
     int made = 0;
-    for (const std::string& entry : SplitDroppingEmpty(specification, ';')) {
+    for (const std::string& entry : SplitDroppingEmpty(columnText, ';')) {
         std::vector<std::string> fields = SplitDroppingEmpty(entry, ',');
         if (fields.empty())
             continue;
@@ -185,6 +185,21 @@ int CTableCtrl::GetColumnFormat(int column) const
 void CTableCtrl::SetGridLines(bool on)
 {
     setShowGrid(on);
+}
+
+void CTableCtrl::SetExtendedStyle(unsigned style)
+{
+    SetGridLines((style & LVS_EX_GRIDLINES) != 0);
+    if (style & LVS_EX_CHECKBOXES)
+        SetCheckboxes(m_checkMode != 0 ? m_checkMode : 1);
+    else if (m_checkboxesShown)
+        SetCheckboxes(0);
+}
+
+unsigned CTableCtrl::GetExtendedStyle() const
+{
+    return LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES | (showGrid() ? LVS_EX_GRIDLINES : 0u) |
+           (m_checkboxesShown ? LVS_EX_CHECKBOXES : 0u);
 }
 
 // ---------------------------------------------------------------- cells
@@ -957,7 +972,7 @@ void CTableCtrl::mouseReleaseEvent(QMouseEvent* event)
 
 // ---------------------------------------------------------------- numeric tables
 
-bool CTableCtrl::LoadTable(const std::string& specification, const CTable* table, int editable,
+bool CTableCtrl::LoadTable(const std::string& columnText, const CTable* table, int editable,
                            int firstColumnEditable)
 {
     EndEdit(false);
@@ -966,7 +981,7 @@ bool CTableCtrl::LoadTable(const std::string& specification, const CTable* table
     m_editable = editable;
     m_firstColumnEditable = firstColumnEditable;
     SetGridLines(true);
-    if (!SetColumns(specification))
+    if (!SetColumns(columnText))
         return false;
     // The columns of a numeric table hold numbers; with four columns the first is the id.
     SetAllColumnsKind(ColumnKind::Real);

@@ -47,6 +47,14 @@ enum : unsigned {
     LVIS_SELECTED = 0x2,
 };
 
+// Extended styles.
+enum : unsigned {
+    LVS_EX_GRIDLINES = 0x1,
+    LVS_EX_SUBITEMIMAGES = 0x2,
+    LVS_EX_CHECKBOXES = 0x4,
+    LVS_EX_FULLROWSELECT = 0x20,
+};
+
 // Column formats of InsertColumn.
 enum : int {
     LVCFMT_LEFT = 0,
@@ -80,10 +88,10 @@ public:
     ~CTableCtrl() override;
 
     // --- columns ---
-    // Deletes all rows and columns, ends any edit, and makes the columns of the specification:
+    // Deletes all rows and columns, ends any edit, and makes the columns of the text:
     // entries separated by ";", fields by "," (empty ones dropped): heading, width in pixels
     // (100 when absent), format 1 right, 2 centred, else left. Nonzero if a column was made.
-    int SetColumns(const std::string& specification);
+    int SetColumns(const std::string& columnText);
     int InsertColumn(int index, const std::string& heading, int format = LVCFMT_LEFT, int width = 100);
     bool DeleteColumn(int index);
     void DeleteAllColumns();
@@ -94,8 +102,10 @@ public:
     // Format of a column (LVCFMT_*), -1 outside the grid.
     int GetColumnFormat(int column) const;
 
-    // Extended style: grid lines are the only bit that shows here (full-row selection is
-    // always on).
+    // Extended style: grid lines and check boxes (check boxes shown this way keep the current
+    // mode, 1 after construction); full-row selection is always on.
+    void SetExtendedStyle(unsigned style);
+    unsigned GetExtendedStyle() const;
     void SetGridLines(bool on);
 
     // --- rows and cells ---
@@ -179,7 +189,7 @@ public:
     // --- numeric tables ---
     // Remakes the columns, stores the two flags and, with a table, fills the rows from it
     // (row 0 selected). FALSE when no column was made or the table is null.
-    bool LoadTable(const std::string& specification, const CTable* table, int editable,
+    bool LoadTable(const std::string& columnText, const CTable* table, int editable,
                    int firstColumnEditable);
     void FillFromTable(const CTable& table);
     // Two columns: x, y per row; four columns: id and three values of a magnetisation table.

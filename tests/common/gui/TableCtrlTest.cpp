@@ -75,9 +75,9 @@ QImage Shot(QWidget* widget)
 class TableCtrlTest : public QObject {
     Q_OBJECT
 private slots:
-    void columnSpecification_data()
+    void columnText_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<int>("made");
         // heading/width/format of each column, "|" between columns
         QTest::addColumn<QString>("columns");
@@ -90,15 +90,15 @@ private slots:
         QTest::newRow("empty") << "" << 0 << "";
         QTest::newRow("separators only") << ";;,;" << 0 << "";
     }
-    void columnSpecification()
+    void columnText()
     {
-        QFETCH(QString, spec);
+        QFETCH(QString, text);
         QFETCH(int, made);
         QFETCH(QString, columns);
         CTableCtrl grid;
         grid.SetColumns("Old,10,0;Older,10,0");
         grid.SetItemText(0, 0, "x");
-        QCOMPARE(grid.SetColumns(spec.toStdString()), made);
+        QCOMPARE(grid.SetColumns(text.toStdString()), made);
         QCOMPARE(grid.GetItemCount(), 0);
         QStringList got;
         for (int c = 0; c < grid.GetColumnCount(); ++c)
@@ -444,7 +444,10 @@ private slots:
         QVERIFY(!grid.SetCheck(0)); // no check boxes yet
         QCOMPARE(grid.GetItemStates(0), unsigned(TC_ITEM_UNSELECTED | TC_ITEM_UNCHECKED | TC_ITEM_UNFOCUSED));
 
-        grid.SetCheckboxes(1);
+        grid.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES);
+        QCOMPARE(grid.GetCheckMode(), 1);
+        QCOMPARE(grid.GetExtendedStyle(), unsigned(LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT |
+                                                   LVS_EX_SUBITEMIMAGES));
         QSignalSpy toggled(&grid, &CTableCtrl::checkToggled);
         const QRect cell = grid.visualRect(grid.model()->index(2, 0));
         const QPoint box(cell.left() + 10, cell.center().y());
