@@ -238,7 +238,7 @@ TEST(ListEdit, FieldSourceKindsFollowTheAnalysis) {
     ASSERT_EQ(list.Add(CMD_NEW_SUFCUR), 0);
     ASSERT_EQ(list.Add(CMD_NEW_MAGNET), 1);
     EXPECT_EQ(doc.m_fieldSources.m_sources[1]->m_type, fieldSource::SOURCE_MAGNET);
-    EXPECT_EQ(list.EditorKind(1), EDIT_FIELD_SOURCE + fieldSource::SOURCE_MAGNET);
+    EXPECT_EQ(list.EditorKind(1), int(EDIT_FIELD_SOURCE) + fieldSource::SOURCE_MAGNET);
     EXPECT_EQ(list.EditEditorKind(1), 0); // Edit opens coils and current elements only
 
     doc.m_simulation.m_analysisType = 4;
@@ -312,9 +312,13 @@ TEST(ListEdit, PagesAreClosedBeforeTheModelIsReset) {
     doc.SetViews(&views);
     CListEdit(doc, LIST_COORDINATES).Add();
     doc.OnNewDocument();
+    // The pages went while the edited system still existed.
+    ASSERT_FALSE(views.coordsAtClose.empty());
+    EXPECT_EQ(views.coordsAtClose.front(), 2u);
+    CListEdit(doc, LIST_COORDINATES).Add();
+    views.coordsAtClose.clear();
     doc.ResetForOpen();
-    // Both resets closed the pages while the edited system still existed.
-    ASSERT_EQ(views.coordsAtClose.size(), 2u);
-    EXPECT_EQ(views.coordsAtClose[0], 2u);
+    ASSERT_FALSE(views.coordsAtClose.empty());
+    EXPECT_EQ(views.coordsAtClose.front(), 2u);
     doc.SetViews(nullptr);
 }
