@@ -3,6 +3,7 @@
 #include "app/TOLVDoc.h"
 #include "mesh/MeshData.h"
 #include "platform/Platform.h"
+#include "sources/FieldSource.h"
 #include "view/model/ViewOptions.h"
 
 #include <QButtonGroup>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,17 @@ QColor FromColorRef(mesh::COLORREF c) {
 mesh::COLORREF ToColorRef(const QColor& c) {
     return static_cast<mesh::COLORREF>(c.red()) | (static_cast<mesh::COLORREF>(c.green()) << 8) |
            (static_cast<mesh::COLORREF>(c.blue()) << 16);
+}
+
+// The document's COIL sources in list order; the coil list shows one row for each.
+std::vector<fieldSource::CFieldSource*> Coils(CTOLVDoc* doc) {
+    std::vector<fieldSource::CFieldSource*> coils;
+    if (!doc)
+        return coils;
+    for (const auto& source : doc->m_fieldSources.m_sources)
+        if (source && source->m_type == fieldSource::SOURCE_COIL)
+            coils.push_back(source.get());
+    return coils;
 }
 
 } // namespace
@@ -152,6 +165,8 @@ CViewOptionsDlg::CViewOptionsDlg(CViewOptions* options, CTOLVDoc* doc, QWidget* 
     connect(m_colourButton, &QPushButton::clicked, this, &CViewOptionsDlg::OnColour);
     connect(m_allProperties, &QPushButton::clicked, this, [this] { SetAllProperties(true); });
     connect(m_noProperties, &QPushButton::clicked, this, [this] { SetAllProperties(false); });
+    connect(m_allCoils, &QPushButton::clicked, this, [this] { SetAllCoils(true); });
+    connect(m_noCoils, &QPushButton::clicked, this, [this] { SetAllCoils(false); });
 }
 
 void CViewOptionsDlg::keyPressEvent(QKeyEvent* event) {
@@ -190,10 +205,31 @@ void CViewOptionsDlg::FillPropertyList() {
         m_propertyList->selectRow(0);
 }
 
+void CViewOptionsDlg::FillCoilList() {
+    m_coilList->setRowCount(0);
+    const std::vector<fieldSource::CFieldSource*> coils = Coils(m_pDoc);
+    m_coilList->setRowCount(static_cast<int>(coils.size()));
+    for (int i = 0; i < static_cast<int>(coils.size()); ++i) {
+        const fieldSource::CFieldSource& coil = *coils[i];
+        auto* series = new QTableWidgetItem(QString::number(coil.m_seriesNo));
+        series->setData(Qt::UserRole, coil.m_seriesNo);
+        series->setFlags(series->flags() | Qt::ItemIsUserCheckable);
+        series->setCheckState(coil.m_shown ? Qt::Checked : Qt::Unchecked);
+        m_coilList->setItem(i, 0, series);
+        char count[16];
+        std::snprintf(count, sizeof count, "%4d", coil.GetPartCount());
+        m_coilList->setItem(i, 1, new QTableWidgetItem(QString::fromLatin1(count)));
+    }
+    if (!coils.empty())
+        m_coilList->selectRow(0);
+}
+
 void CViewOptionsDlg::UpdateEnabling() {
     const bool hasProperties = m_pProperties && !m_pProperties->m_properties.empty();
-    m_shading->setEnabled(m_bHasMesh != 0);
-    m_expansion->setEnabled(false);
+    const bool blockMesh = m_pDoc && m_pDoc->m_geometry.m_inputMeshFile == 0;
+    m_shading->setEnabled(m_bHasMesh != 0 || blockMesh);
+    m_expansion->setEnabled(m_pDoc && m_pDoc->m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION &&
+                            m_bHasResults == 0);
     m_colourButton->setEnabled(hasProperties);
     m_allProperties->setEnabled(hasProperties);
     m_noProperties->setEnabled(hasProperties);
@@ -229,7 +265,7 @@ void CViewOptionsDlg::LoadFromOptions() {
     m_elementLabels->setChecked(o.m_showElementLabels);
     m_nodeLabels->setChecked(o.m_showNodeLabels);
     FillPropertyList();
-    m_coilList->setRowCount(0); // the coils are listed once the document holds field sources
+    FillCoilList();
     UpdateEnabling();
 }
 
@@ -258,6 +294,21 @@ bool CViewOptionsDlg::Apply() {
             if (index >= 0)
                 m_pProperties->m_properties[index].m_visible = item->checkState() == Qt::Checked ? 1 : 0;
         }
+    }
+    // A coil row goes to the coil at its position when that one still has the row's SERIES_NO,
+    // else to the first coil that has it; a row whose coil is gone changes nothing.
+    const std::vector<fieldSource::CFieldSource*> coils = Coils(m_pDoc);
+    for (int row = 0; row < m_coilList->rowCount(); ++row) {
+        const QTableWidgetItem* item = m_coilList->item(row, 0);
+        if (!item) continue;
+        const int seriesNo = item->data(Qt::UserRole).toInt();
+        fieldSource::CFieldSource* coil = nullptr;
+        if (row < static_cast<int>(coils.size()) && coils[row]->m_seriesNo == seriesNo)
+            coil = coils[row];
+        for (auto it = coils.begin(); !coil && it != coils.end(); ++it)
+            if ((*it)->m_seriesNo == seriesNo) coil = *it;
+        if (coil)
+            coil->m_shown = item->checkState() == Qt::Checked ? 1 : 0;
     }
     CViewOptions& o = *m_pOptions;
     o.m_showElements = m_elements->isChecked();
@@ -291,6 +342,15 @@ void CViewOptionsDlg::SetAllProperties(bool visible) {
         if (QTableWidgetItem* item = m_propertyList->item(row, 0))
             item->setCheckState(visible ? Qt::Checked : Qt::Unchecked);
     m_propertyList->setFocus();
+}
+
+void CViewOptionsDlg::SetAllCoils(bool shown) {
+    // Like the properties: the coils change at once, before Apply.
+    for (fieldSource::CFieldSource* coil : Coils(m_pDoc)) coil->m_shown = shown ? 1 : 0;
+    for (int row = 0; row < m_coilList->rowCount(); ++row)
+        if (QTableWidgetItem* item = m_coilList->item(row, 0))
+            item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+    m_coilList->setFocus();
 }
 
 void CViewOptionsDlg::ColourSelectedProperty(const QColor& colour) {

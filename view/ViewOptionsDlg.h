@@ -72,7 +72,9 @@ protected:
 
 private:
     void FillPropertyList();
+    void FillCoilList();
     void SetAllProperties(bool visible);
+    void SetAllCoils(bool shown);
     void UpdateEnabling();
     void OnColour();
 };

@@ -20,6 +20,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <GL/gl.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -365,6 +367,84 @@ private slots:
         QVERIFY2(qRed(body) > 200 && qGreen(body) < 80 && qBlue(body) < 80, qPrintable(Describe(body)));
         doc.m_viewOptions.m_showCoils = 0;
         QCOMPARE(coloured(Frame(view)), meshOnly);
+    }
+
+    // Two coils (and a source of another kind that the coil list leaves out): the dialog lists the
+    // coils and writes their checks back; the view draws a shown coil without GL errors.
+    void coilListWritesTheShownFlagsBackAndCoilsDrawWithoutGLErrors() {
+        platform::RecordingPlatform recording;
+        CTOLVDoc doc;
+        *doc.m_pMesh = viewtest::TwoQuads();
+        Plain(doc.m_viewOptions);
+        auto brick = std::make_unique<fieldSource::CCoilFieldSource>();
+        brick->m_seriesNo = 3;
+        auto gce = std::make_unique<fieldSource::CCoilElem>(fieldSource::COIL_GCE);
+        const double params[13] = {0, 0, 0.05, 0, 0, 0, 0.05, 0.8, 1.3, 0, 1.2, 1.3, 0}; // A along y, B along z
+        std::copy(std::begin(params), std::end(params), gce->m_params.begin());
+        brick->m_elements.push_back(std::move(gce));
+        auto* brickCoil = brick.get();
+        doc.m_fieldSources.Append(std::move(brick));
+        doc.m_fieldSources.Append(fieldSource::CreateFieldSource(fieldSource::SOURCE_ELMCUR));
+        auto loop = std::make_unique<fieldSource::CCoilFieldSource>();
+        loop->m_seriesNo = 5;
+        for (int i = 0; i < 2; ++i) loop->m_elements.push_back(std::make_unique<fieldSource::CCoilElem>(fieldSource::COIL_LOOP));
+        auto* loopCoil = loop.get();
+        doc.m_fieldSources.Append(std::move(loop));
+        fieldSource::CFieldSource* other = doc.m_fieldSources.GetAt(1);
+        other->m_shown = 1;
+
+        CViewOptionsDlg dlg(&doc.m_viewOptions, &doc);
+        dlg.LoadFromOptions();
+        QCOMPARE(dlg.m_coilList->rowCount(), 2);
+        QCOMPARE(dlg.m_coilList->item(0, 0)->text(), QString("3"));
+        QCOMPARE(dlg.m_coilList->item(0, 1)->text(), QString("   1"));
+        QCOMPARE(dlg.m_coilList->item(1, 0)->text(), QString("5"));
+        QCOMPARE(dlg.m_coilList->item(1, 1)->text(), QString("   2"));
+        QCOMPARE(dlg.m_coilList->item(0, 0)->checkState(), Qt::Checked);
+        QVERIFY(dlg.m_coils->isEnabled() && dlg.m_allCoils->isEnabled());
+        dlg.m_coilList->item(1, 0)->setCheckState(Qt::Unchecked);
+        QVERIFY(dlg.Apply());
+        QCOMPARE(brickCoil->m_shown, 1);
+        QCOMPARE(loopCoil->m_shown, 0);
+        QCOMPARE(other->m_shown, 1);
+        dlg.m_noCoils->click(); // at once, before Apply
+        QCOMPARE(brickCoil->m_shown, 0);
+        QCOMPARE(dlg.m_coilList->item(0, 0)->checkState(), Qt::Unchecked);
+        QCOMPARE(other->m_shown, 1);
+        dlg.m_allCoils->click();
+        QCOMPARE(loopCoil->m_shown, 1);
+        dlg.LoadFromOptions(); // reloaded from the sources
+        QCOMPARE(dlg.m_coilList->item(1, 0)->checkState(), Qt::Checked);
+
+        // Without coils the coil controls are disabled.
+        CTOLVDoc empty;
+        CViewOptionsDlg none(&empty.m_viewOptions, &empty);
+        none.LoadFromOptions();
+        QCOMPARE(none.m_coilList->rowCount(), 0);
+        QVERIFY(!none.m_coils->isEnabled() && !none.m_noCoils->isEnabled());
+
+        CTOLVView view(&doc);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.FitView();
+        const QPoint face = At(view, 1.0, 1.3, 0.05);
+        view.makeCurrent();
+        while (glGetError() != GL_NO_ERROR) {}
+        QImage image = Frame(view);
+        view.makeCurrent();
+        QCOMPARE(static_cast<int>(glGetError()), static_cast<int>(GL_NO_ERROR));
+        QVERIFY2(Near(image.pixel(face), 255, 0, 0), qPrintable(Describe(image.pixel(face))));
+        QVERIFY(Near(image.pixel(At(view, 0.5, 0.5, 0)), 255, 128, 128)); // the mesh is still drawn
+        // With shading the coil's colours become materials; still no GL error.
+        doc.m_viewOptions.m_shading = 1;
+        Frame(view);
+        view.makeCurrent();
+        QCOMPARE(static_cast<int>(glGetError()), static_cast<int>(GL_NO_ERROR));
+        doc.m_viewOptions.m_shading = 0;
+        // A coil unchecked in the list is not drawn.
+        brickCoil->m_shown = 0;
+        QVERIFY(Near(Frame(view).pixel(face), 255, 255, 255));
     }
 
     void colourMapDialogKeepsTheLevelForm() {
