@@ -9,6 +9,8 @@
 #include "app/gui/SecondPanelView.h"
 #include "common/gui/OverlapPage.h"
 #include "platform/RecordingPlatform.h"
+#include "ProjectMesh.h"
+#include "ScratchFolder.h"
 
 #include <QtTest>
 
@@ -23,7 +25,14 @@ namespace {
 class RecordingViews : public IDocumentViews {
 public:
     CCommandTreeView* tree = nullptr;
+    CPanelView* panel = nullptr;
+    CSecondPanelView* second = nullptr;
     std::vector<std::string> calls;
+
+    void ClosePanelPages() override {
+        panel->ClosePage();
+        second->ClosePage();
+    }
 
     bool HasCommandTree() const override { return true; }
     void ClearTree() override { tree->ClearTree(); }
@@ -76,6 +85,8 @@ struct Fixture {
 
     Fixture() {
         views.tree = &tree;
+        views.panel = &panel;
+        views.second = &second;
         doc.SetViews(&views);
         tree.SetPanelViews(&panel, &second);
         tree.CreateTreeImages();
@@ -190,6 +201,36 @@ private slots:
         // the top-level dynamic motion, which only the rebuild's flags add.
         f.tree.ResetCommandTree();
         QCOMPARE(Dump(f.tree), kModelHead + model + kPostTail);
+    }
+
+    void openingAProjectRebuildsTheTreeFromItsSettings() {
+        Fixture f;
+        ScratchDir dir;
+        testsupport::PutProjectMesh(dir.path());
+        f.doc.m_geometry.m_inputMeshFile = testsupport::kProjectMeshFormat;
+        // A dynamic time evolution gives the dynamic motion flag, with no motion.
+        f.doc.m_simulation.m_analysisType = analysis::ANALYSIS_TRANSIENT;
+        auto te = std::make_unique<CTimeEvolution>();
+        te->m_option = TIME_EVOLUTION_DYNAMIC;
+        te->m_timeId = 1;
+        f.doc.m_timeEvolutions.push_back(std::move(te));
+        f.doc.m_nonlinear.m_nonLinear = 1;
+        const std::string path = (dir / "network.vdr").string();
+        QVERIFY(f.doc.WriteInputFile(path));
+
+        f.doc.OnNewDocument();
+        f.doc.RebuildCommandTree();
+        f.tree.setCurrentItem(f.tree.FindItem(PANEL_MATERIALS));
+        QVERIFY(f.panel.Page());
+        QVERIFY(f.doc.OnOpenDocument(path));
+        QCOMPARE(QString::fromStdString(f.rec.LastText()), QString());
+        // The page of the old model went before the reset; the tree follows the file.
+        QVERIFY(!f.panel.Page());
+        QCOMPARE(f.tree.FindItem(PANEL_BH_CURVES)->parent(), f.tree.FindItem(PANEL_MATERIALS));
+        QVERIFY(!f.tree.FindItem(PANEL_MOTIONS));
+        QTreeWidgetItem* dynamic = f.tree.FindItem(PANEL_DYNAMIC_MOTION);
+        QVERIFY(dynamic && !dynamic->parent());
+        QVERIFY(AllExpanded(f.tree));
     }
 
     void motionSwitchingOnApply() {
