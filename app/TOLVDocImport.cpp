@@ -96,8 +96,11 @@ void CTOLVDoc::OnImportPostData() {
     const PostImportRow* start = PostRowOf(format);
     platform::FileDialogRequest request;
     request.title = "Open Post data file";
-    for (const PostImportRow& row : kPostRows)
+    for (const PostImportRow& row : kPostRows) {
+        if (start && start->code == row.code)
+            request.selectedFilter = static_cast<int>(request.filters.size());
         request.filters.push_back(row.filter);
+    }
     request.initialPath =
         platform::Profile().GetString("Settings", start ? start->profileValue : "FEMAP-Post", "");
     request.mustExist = true;

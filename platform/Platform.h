@@ -58,6 +58,7 @@ struct FileDialogRequest {
     std::string initialPath;   // a file or a folder to start in
     std::string defaultSuffix; // "vdr"
     bool mustExist = true;     // open dialogs
+    int selectedFilter = -1;   // the row of `filters` shown first (open dialogs); -1 the first
 };
 
 class IFileDialogs {

@@ -90,8 +90,13 @@ QString FilterString(const FileDialogRequest& request) {
 }
 
 std::optional<std::string> QtFileDialogs::OpenFile(const FileDialogRequest& request) {
-    QString f = QFileDialog::getOpenFileName(DialogParent(), Q(request.title), Q(request.initialPath),
-                                             FilterString(request));
+    const QString filters = FilterString(request);
+    QString selected;
+    const QStringList rows = filters.split(";;");
+    if (request.selectedFilter >= 0 && request.selectedFilter < rows.size())
+        selected = rows[request.selectedFilter];
+    QString f = QFileDialog::getOpenFileName(DialogParent(), Q(request.title), Q(request.initialPath), filters,
+                                             selected.isEmpty() ? nullptr : &selected);
     if (f.isEmpty())
         return std::nullopt;
     return f.toStdString();

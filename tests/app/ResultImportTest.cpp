@@ -60,11 +60,12 @@ TEST(ResultImport, PostDataOfEachFormatAndABrokenFileKeepsWhatWasRead) {
         const char* file;
         const char* profileValue;
         int formatCode;
+        int row; // of the dialog's filters
     };
     const Case cases[] = {
-        {"Magnetic.nbl", "NUBRA-Post", 2},
-        {"femap_post.neu", "FEMAP-Post", 5},
-        {"magnetic.unv", "IDEAS-Post", 1},
+        {"Magnetic.nbl", "NUBRA-Post", 2, 1},
+        {"femap_post.neu", "FEMAP-Post", 5, 3},
+        {"magnetic.unv", "IDEAS-Post", 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -77,6 +78,7 @@ TEST(ResultImport, PostDataOfEachFormatAndABrokenFileKeepsWhatWasRead) {
         ASSERT_EQ(s.rec.dialogRequests.size(), 1u);
         EXPECT_EQ(s.rec.dialogRequests[0].title, "Open Post data file");
         EXPECT_EQ(s.rec.dialogRequests[0].initialPath, "/last/used");
+        EXPECT_EQ(s.rec.dialogRequests[0].selectedFilter, c.row);
         EXPECT_EQ(s.rec.profile.GetString("Settings", c.profileValue, ""), Fixture(c.file).string());
         EXPECT_EQ(s.rec.profile.GetInt("Settings", "FileFormat", 0), c.formatCode);
         EXPECT_EQ(s.doc.GetTitle(), Fixture(c.file).parent_path().string() + "/");
