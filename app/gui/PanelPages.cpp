@@ -4,12 +4,19 @@
 #include "app/TOLVDoc.h"
 #include "app/gui/PanelView.h"
 #include "app/gui/SecondPanelView.h"
+#include "results/gui/PostDataRenderSelectionDlg.h"
 
 void RegisterPanelPages() {
     static bool registered = false;
     if (registered)
         return;
     registered = true;
+    CPanelView::RegisterPage(PANEL_POST_VIEW_SELECTION, [](CTOLVDoc& doc, int, CPanelView&) -> COverlapPage* {
+        // Only loaded results have anything to choose from.
+        if (doc.m_pPostData->m_steps.empty())
+            return nullptr;
+        return new postProcessorGUI::CPostDataRenderSelectionDlg(doc.m_pPostData.get(), &doc);
+    });
     // First panel:   CPanelView::RegisterPage(PANEL_..., [](CTOLVDoc& doc, int kind, CPanelView& view) {...});
     // Item editors:  CSecondPanelView::RegisterEditor(EDITOR_..., [](CTOLVDoc& doc, int kind, int index) {...});
 }

@@ -3,13 +3,21 @@
 
 #include "app/CommandIds.h"
 #include "app/TOLVDoc.h"
+#include "app/PanelKinds.h"
+#include "app/gui/CommandTreeView.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/PanelView.h"
 #include "app/gui/SolverConsole.h"
 #include "app/gui/TOLVApp.h"
 #include "common/gui/StatusProgress.h"
 #include "platform/RecordingPlatform.h"
+#include "results/gui/PostDataRenderSelectionDlg.h"
 #include "ScratchFolder.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolBar>
 #include <QtTest>
 
 #include <filesystem>
@@ -84,6 +92,23 @@ private slots:
         QCOMPARE(doc->m_pPostMotionData->m_steps.size(), size_t(8));
         QCOMPARE(doc->m_viewOptions.m_resultStyle, int(ResultStyleContour));
         QVERIFY(frame->QueryCommand(ID_ABOUT_SOLVER, false).m_bEnabled);
+
+        // The result items of the command tree; the view selection page offers the run's steps.
+        auto* tree = qobject_cast<CCommandTreeView*>(frame->CommandTreeView());
+        QVERIFY(tree);
+        for (int id : {PANEL_POST_VIEW_SELECTION, PANEL_POST_PLOT, PANEL_OUTPUT_PLOT, PANEL_MOTION_PLOT})
+            QVERIFY2(tree->FindItem(id), qPrintable(QString::number(id)));
+        tree->setCurrentItem(tree->FindItem(PANEL_POST_VIEW_SELECTION));
+        auto* panel = static_cast<CPanelView*>(frame->PanelView());
+        auto* page = qobject_cast<postProcessorGUI::CPostDataRenderSelectionDlg*>(panel->Page());
+        QVERIFY(page);
+        QCOMPARE(page->StartStepCombo()->count(), 8);
+        page->AnimationCheck()->setChecked(true);
+        page->FrameDelayEdit()->setText("0.001");
+        QVERIFY(page->OnApplyButton());
+        QVERIFY(!frame->findChild<QToolBar*>("TOLV Animation Tools")->isHidden());
+        QTRY_VERIFY(doc->m_viewOptions.m_animationStopped == 1 && !doc->m_bBusy.IsSet());
+        QCOMPARE(doc->m_pPostData->m_firstStep, 0);
 
         // The step commands and Play, in animation mode.
         doc->m_viewOptions.m_animationMode = 1;

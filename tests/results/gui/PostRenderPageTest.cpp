@@ -1,0 +1,162 @@
+// The post render selection page: the steps and components it offers, the vector rule of its
+// Apply, and animation mode started from it after its handler has returned.
+
+#include "app/TOLVDoc.h"
+#include "platform/RecordingPlatform.h"
+#include "results/PostData.h"
+#include "results/gui/PostDataRenderSelectionDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <memory>
+
+using postProcessorGUI::CPostDataRenderSelectionDlg;
+
+namespace {
+
+struct RecordingViews : IDocumentViews {
+    std::vector<std::string> calls;
+    void ShowAnimationBar(bool show) override { calls.push_back(show ? "bar on" : "bar off"); }
+    void Redraw3DView() override { calls.push_back("redraw"); }
+};
+
+// Three steps of four node components; the third step names its first component otherwise.
+void FillResults(postProcessor::CPostData& data) {
+    postProcessor::CPostMeshView view;
+    view.m_nodeCount = 2;
+    view.m_maxNodeId = 2;
+    static const int positions[] = {0, 1};
+    view.m_nodePositions = positions;
+    data.SetMesh(view);
+    const char* names[] = {"Bx", "By", "Bz", "|B|"};
+    for (int s = 1; s <= 3; ++s) {
+        data.AddStep({"step " + std::to_string(s), s, 0.01 * s});
+        for (int c = 0; c < 4; ++c) {
+            const std::string name = (s == 3 && c == 0) ? "Bx'" : names[c];
+            const int k = data.AddComponent(0, c + 1, s, name);
+            data.SetValue(1, s, k, static_cast<float>(s + c));
+            data.SetValue(2, s, k, static_cast<float>(10 * s + c));
+            data.UpdateComponentRange(k);
+        }
+    }
+    data.ResetAnimationRange();
+}
+
+} // namespace
+
+class PostRenderPageTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<platform::RecordingPlatform> rec;
+    std::unique_ptr<CTOLVDoc> doc;
+    RecordingViews views;
+
+    CPostDataRenderSelectionDlg* MakePage() {
+        auto* page = new CPostDataRenderSelectionDlg(doc->m_pPostData.get(), doc.get());
+        page->Create(nullptr);
+        return page;
+    }
+
+private slots:
+    void init() {
+        rec = std::make_unique<platform::RecordingPlatform>();
+        doc = std::make_unique<CTOLVDoc>();
+        views.calls.clear();
+        doc->SetViews(&views);
+        FillResults(*doc->m_pPostData);
+    }
+    void cleanup() {
+        doc.reset();
+        rec.reset();
+    }
+
+    void offersTheStepsAndTheComponentsOfTheStartStep() {
+        std::unique_ptr<CPostDataRenderSelectionDlg> page(MakePage());
+        QCOMPARE(page->StartStepCombo()->count(), 3);
+        QCOMPARE(page->StartStepCombo()->currentIndex(), 0);
+        QCOMPARE(page->EndStepCombo()->currentIndex(), 2);
+        QCOMPARE(page->ContourCombo()->count(), 4);
+        QCOMPARE(page->ContourCombo()->currentText(), QString("|B|"));
+        QCOMPARE(page->VectorCombo(0)->itemText(0), QString("0. None"));
+        QCOMPARE(page->VectorCombo(2)->currentText(), QString("Bz"));
+        QVERIFY(page->ApplyPushButton()->isEnabled());
+        QVERIFY(page->findChild<QCheckBox*>("1183")->isHidden());
+
+        // An end before the start moves to the start.
+        page->StartStepCombo()->setCurrentIndex(2);
+        QCOMPARE(page->VectorCombo(0)->itemText(0), QString("0.None-Ignore"));
+        QCOMPARE(page->ContourCombo()->itemText(0), QString("Bx'"));
+        page->EndStepCombo()->setCurrentIndex(1);
+        QCOMPARE(page->EndStepCombo()->currentIndex(), 2);
+
+        // Apply follows the vector combos: none chosen, none to apply.
+        for (int axis = 0; axis < 3; ++axis)
+            page->VectorCombo(axis)->setCurrentIndex(0);
+        QVERIFY(!page->ApplyPushButton()->isEnabled());
+        page->VectorCombo(1)->setCurrentIndex(2);
+        QVERIFY(page->ApplyPushButton()->isEnabled());
+    }
+
+    void applyNeedsAVectorAndStoresTheChoice() {
+        std::unique_ptr<CPostDataRenderSelectionDlg> page(MakePage());
+        for (int axis = 0; axis < 3; ++axis)
+            page->VectorCombo(axis)->setCurrentIndex(0);
+        page->StyleRadio(1)->setChecked(true);
+        QVERIFY(!page->OnApplyButton());
+        QCOMPARE(rec->LastText(), std::string("Please select at least one vector component."));
+        QCOMPARE(doc->m_pPostData->m_vectorComponentX, 0);
+
+        page->ContourCombo()->setCurrentIndex(1);
+        page->VectorCombo(2)->setCurrentIndex(1);
+        page->CylindricalCheck()->setChecked(true);
+        page->FrameDelayEdit()->setText("2");
+        QVERIFY(!page->OnApplyButton()); // a frame delay beyond 1 s is refused
+        QCOMPARE(rec->LastText(), std::string("Enter a number between 0.001 and 1."));
+        page->FrameDelayEdit()->setText("0.25");
+        QVERIFY(page->OnApplyButton());
+        const postProcessor::CPostData& d = *doc->m_pPostData;
+        QCOMPARE(d.m_contourComponent, 1);
+        QCOMPARE(d.m_vectorComponentX, -1);
+        QCOMPARE(d.m_vectorComponentZ, 0);
+        QCOMPARE(d.m_cylindrical, 1);
+        QCOMPARE(page->RowLabel(0)->text(), QString("R:"));
+        QCOMPARE(doc->m_viewOptions.m_resultStyle, 1);
+        QCOMPARE(doc->m_viewOptions.m_frameDelay, 0.25f);
+        QVERIFY(!page->ApplyPushButton()->isEnabled());
+        QCOMPARE(views.calls, (std::vector<std::string>{"bar off", "redraw"}));
+
+        // Another contour clears the cylindrical choice and the labels.
+        page->ContourCombo()->setCurrentIndex(2);
+        QVERIFY(!page->CylindricalCheck()->isChecked());
+        QCOMPARE(page->RowLabel(1)->text(), QString("Y:"));
+    }
+
+    // Animation mode shows the bar and plays once Apply has returned, even when the page is
+    // gone by then; the steps are walked and the start step shown again at the end.
+    void animationModeRunsAfterTheHandlerReturns() {
+        auto* page = MakePage();
+        QPointer<CPostDataRenderSelectionDlg> alive(page);
+        page->AnimationCheck()->setChecked(true);
+        page->FrameDelayEdit()->setText("0.001");
+        page->StartStepCombo()->setCurrentIndex(1);
+        QVERIFY(page->OnApplyButton());
+        QCOMPARE(doc->m_viewOptions.m_animationMode, 1);
+        QVERIFY(!doc->m_bBusy.IsSet()); // not yet running
+        delete page;
+        QVERIFY(!alive);
+        QTRY_VERIFY(std::count(views.calls.begin(), views.calls.end(), "redraw") >= 4);
+        QVERIFY(!doc->m_bBusy.IsSet());
+        QCOMPARE(views.calls.front(), std::string("bar on"));
+        QCOMPARE(doc->m_pPostData->m_firstStep, 1);
+        QCOMPARE(doc->m_viewOptions.m_animationStopped, 1);
+    }
+};
+
+QTEST_MAIN(PostRenderPageTest)
+#include "PostRenderPageTest.moc"
