@@ -787,6 +787,23 @@ bool CTableCtrl::EndEdit(bool commit)
     return true;
 }
 
+bool CTableCtrl::RefuseTypedText()
+{
+    const int row = m_editRow;
+    const int column = m_editCol;
+    const QString text = m_pEdit->text();
+    if (text == QString::fromStdString(GetItemText(row, column)) || AcceptsText(column, text))
+        return false;
+    // Leave the typed text in the box so that it can be corrected (or dropped with Esc).
+    emit editRefused(row, column, text);
+    platform::MessageBox("Please enter a number.", platform::MB_ICONEXCLAMATION);
+    if (IsEditing()) {
+        m_pEdit->setFocus(Qt::OtherFocusReason);
+        m_pEdit->selectAll();
+    }
+    return true;
+}
+
 bool CTableCtrl::HandleEditKey(int key)
 {
     const int row = m_editRow;
@@ -800,17 +817,8 @@ bool CTableCtrl::HandleEditKey(int key)
     }
     if (!commits)
         return false;
-    const QString text = m_pEdit->text();
-    if (text != QString::fromStdString(GetItemText(row, column)) && !AcceptsText(column, text)) {
-        // Leave the typed text in the box so that it can be corrected (or dropped with Esc).
-        emit editRefused(row, column, text);
-        platform::MessageBox("Please enter a number.", platform::MB_ICONEXCLAMATION);
-        if (IsEditing()) {
-            m_pEdit->setFocus(Qt::OtherFocusReason);
-            m_pEdit->selectAll();
-        }
+    if (RefuseTypedText())
         return true;
-    }
     EndEdit(true);
     switch (key) {
     case Qt::Key_Tab: {
@@ -934,6 +942,10 @@ void CTableCtrl::HandleMouse(QMouseEvent* event, bool doubleClick)
     const int column = index.isValid() ? index.column() : -1;
     const Qt::CheckState before = GetCheck(row) ? Qt::Checked : Qt::Unchecked;
     const bool wasEditing = IsEditing();
+    if (wasEditing && RefuseTypedText()) {
+        event->accept(); // the click is dropped: the edit stays open for a correction
+        return;
+    }
     EndEdit(true);
     const bool left = event->button() == Qt::LeftButton;
     const bool wasSelectedAndFocused =

@@ -14,9 +14,11 @@
 //     if (!m_grid->SaveToTable(curve)) { /* a cell is not a number: the curve is unchanged */ }
 //
 // Numbers are shown in their shortest form that reads back to the same double, with "." as the
-// decimal point whatever the locale. A column declared numeric (SetColumnKind; LoadTable with a
-// table declares its own) refuses a committed text that is not a number: the cell keeps its old
-// text and `editRefused` is emitted.
+// decimal point whatever the locale. The columns of LoadTable hold numbers (with four columns the
+// first holds whole ids); SetColumnKind declares others, or makes one a text column again. A
+// numeric column refuses a text that is not a number: the cell keeps its old text and
+// `editRefused` is emitted. Keys and clicks in the grid that would commit such a text say
+// "Please enter a number." and leave the edit open for a correction (Esc drops it).
 
 #include <QTableWidget>
 
@@ -237,6 +239,8 @@ private:
     void HandleMouse(QMouseEvent* event, bool doubleClick);
     bool ActOnCheckChange(int row, Qt::CheckState before, int button);
     bool HandleEditKey(int key);
+    // Typed text that a numeric column cannot take: told, kept in the open box; true if refused.
+    bool RefuseTypedText();
 
     QLineEdit* m_pEdit = nullptr;
     int m_editRow = -1;

@@ -203,6 +203,9 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Tab);
         QCOMPARE(rec.messages.size(), size_t(2));
         QCOMPARE(grid.GetEditColumn(), 1);
+        page.Click(1, 0); // a click elsewhere in the grid is refused the same way
+        QCOMPARE(rec.messages.size(), size_t(3));
+        QCOMPARE(std::make_pair(grid.GetEditRow(), grid.GetEditColumn()), std::make_pair(0, 1));
         QTest::keyClick(edit, Qt::Key_Escape);
         QCOMPARE(grid.GetItemText(0, 1), std::string("2"));
 
@@ -214,7 +217,7 @@ private slots:
             QVERIFY2(!grid.EndEdit(true), text);
             QCOMPARE(grid.GetItemText(1, 0), std::string("3"));
         }
-        QCOMPARE(refused.count(), 2 + int(std::size(bad)));
+        QCOMPARE(refused.count(), 3 + int(std::size(bad)));
         QCOMPARE(edited.count(), 0);
 
         // Accepted forms; the id column of a magnetisation grid takes whole numbers only.
@@ -239,7 +242,7 @@ private slots:
         grid.StartEdit(0, 0);
         edit->setText(QStringLiteral("f = 2*t;;"));
         QVERIFY(grid.EndEdit(true));
-        QCOMPARE(rec.messages.size(), size_t(2));
+        QCOMPARE(rec.messages.size(), size_t(3));
     }
 
     void valuesRoundTripExactly()
