@@ -391,6 +391,16 @@ private slots:
         QCOMPARE(grid.GetSelectionMark(), 2);
         QCOMPARE(grid.GetItemCount(TC_ITEM_SELECTED), 1);
         QVERIFY(grid.HasStates(2, TC_ITEM_SELECTED));
+        // Typed setters.
+        grid.SetItemDouble(0, 0, 2.5);
+        grid.SetItemDouble(0, 1, 10.0);
+        grid.SetItemDouble(1, 0, 1.5, 3);
+        grid.SetItemDouble(1, 1, 1e-7);
+        QCOMPARE(Row(grid, 0) + "/" + Row(grid, 1), std::string("2.5|10/1.500|1e-07"));
+        grid.SetItemInt(2, 1, -42);
+        QCOMPARE(grid.GetItemInt(2, 1), -42);
+        grid.SetCellText(2, 1, "");
+        QCOMPARE(grid.GetItemDouble(2, 1), 0.0);
         grid.DeleteAllItems();
         QVERIFY(!grid.InsertRow(0));
         QCOMPARE(grid.GetItemCount(), 0);
