@@ -46,6 +46,13 @@ std::vector<int> CTimeEvolutionDynamic::WrittenMaterialIds(const std::vector<int
     return m_forceType != 0 ? std::vector<int>{} : forceMaterialIds;
 }
 
+std::string CTimeEvolutionDynamic::SaveWarning(const std::vector<int>& forceMaterialIds) const {
+    if (m_forceType != 0 || !forceMaterialIds.empty())
+        return {};
+    return "Dynamic motion: no material is marked for the force computation.\n"
+           "The file is saved with the predefined materials.";
+}
+
 std::string CTimeEvolutionDynamic::CheckBeforeSave(const std::vector<int>&) const {
     for (size_t i = 0; i < m_forces.size(); ++i) {
         const std::string reason = CheckHandWrittenLines(m_forces[i].m_lines);

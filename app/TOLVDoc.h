@@ -98,6 +98,8 @@ public:
     int ReadMotionSection(std::FILE* file);
     void ApplyOldReleaseFrequency();
     std::string CheckAnalysisBeforeSave() const;
+    // What a save writes but reads back otherwise than the user set it (empty when nothing).
+    std::string AnalysisSaveWarning() const;
     // Ids of the volume materials whose force drives the dynamic motion, in list order.
     std::vector<int> DynamicForceMaterialIds() const;
     MotionModelContext MakeMotionContext() const;

@@ -6,18 +6,46 @@
 #include "common/LineFunctions.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 const char* const kTimeEvolutionCountText = "TIME EVOL.";
 }
 
-// Until the materials are document members, no material is marked and a read mark is dropped.
-std::vector<int> CTOLVDoc::DynamicForceMaterialIds() const { return {}; }
+namespace {
+// Ids of the volume materials whose `flag` is set, in list order.
+std::vector<int> MarkedVolumeMaterials(const CMaterialSet& materials, int CMaterialPropertyVolume::*flag) {
+    std::vector<int> ids;
+    for (int n = 0; n < materials.GetVolumeMaterialCount(); ++n)
+        if (const CMaterialPropertyVolume* material = materials.GetVolumeMaterial(n); material && material->*flag)
+            ids.push_back(material->m_id);
+    return ids;
+}
+
+// Sets `flag` of every volume material whose id is listed; an id that names no volume material
+// marks nothing. Reading only sets flags, never clears them.
+void MarkVolumeMaterials(CMaterialSet& materials, const std::vector<int>& ids, int CMaterialPropertyVolume::*flag) {
+    for (int n = 0; n < materials.GetVolumeMaterialCount(); ++n)
+        if (CMaterialPropertyVolume* material = materials.GetVolumeMaterial(n))
+            if (std::find(ids.begin(), ids.end(), material->m_id) != ids.end())
+                material->*flag = 1;
+}
+
+void MarkDynamicForceMaterials(CTOLVDoc& doc, const std::vector<int>& ids) {
+    MarkVolumeMaterials(doc.m_materials, ids, &CMaterialPropertyVolume::m_dynamicForce);
+}
+void MarkMotionMaterials(CTOLVDoc& doc, const MotionModelContext& context) {
+    MarkVolumeMaterials(doc.m_materials, context.rigidMaterialIds, &CMaterialPropertyVolume::m_rigid);
+    MarkVolumeMaterials(doc.m_materials, context.deformMaterialIds, &CMaterialPropertyVolume::m_deformable);
+}
+} // namespace
+
+std::vector<int> CTOLVDoc::DynamicForceMaterialIds() const {
+    return MarkedVolumeMaterials(m_materials, &CMaterialPropertyVolume::m_dynamicForce);
+}
 
 namespace {
-void MarkDynamicForceMaterials(CTOLVDoc&, const std::vector<int>&) {}
-void MarkMotionMaterials(CTOLVDoc&, const MotionModelContext&) {}
 // The model geometry's number of meshes, once the geometry is a document member.
 int NoMeshes(const CTOLVDoc& doc) { return doc.m_geometry.m_noMeshes; }
 void SetNoMeshes(CTOLVDoc& doc, int noMeshes) { doc.m_geometry.m_noMeshes = noMeshes; }
@@ -75,7 +103,8 @@ MotionModelContext CTOLVDoc::MakeMotionContext() const {
     context.motionType = m_simulation.m_motionType;
     context.noMeshes = NoMeshes(*this);
     context.fileRelease = m_simulation.m_fileRelease;
-    // The rigid and deformable volume materials join here once the materials are members.
+    context.rigidMaterialIds = MarkedVolumeMaterials(m_materials, &CMaterialPropertyVolume::m_rigid);
+    context.deformMaterialIds = MarkedVolumeMaterials(m_materials, &CMaterialPropertyVolume::m_deformable);
     return context;
 }
 
@@ -111,4 +140,11 @@ std::string CTOLVDoc::CheckAnalysisBeforeSave() const {
     if (reason.empty())
         reason = m_steadyCurrent.CheckBeforeSave(m_simulation.m_analysisType);
     return reason;
+}
+
+std::string CTOLVDoc::AnalysisSaveWarning() const {
+    for (const auto& te : m_timeEvolutions)
+        if (te->m_option == TIME_EVOLUTION_DYNAMIC)
+            return m_dynamicTimeEvolution.SaveWarning(DynamicForceMaterialIds());
+    return {};
 }

@@ -258,6 +258,8 @@ bool CTOLVDoc::SaveDocument(const std::string& path, bool checkConnection)
         platform::MessageBox("File not saved !\n" + reason, platform::MB_ICONERROR);
         return false;
     }
+    if (const std::string warning = AnalysisSaveWarning(); !warning.empty())
+        platform::MessageBox(warning, platform::MB_ICONWARNING);
     if (!WriteInputFile(path))
         return false;
     // The expansion reports its own failures; they do not fail the save.

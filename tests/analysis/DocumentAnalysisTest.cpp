@@ -289,3 +289,59 @@ TEST(DocumentAnalysis, SaveCheckNamesWhatCouldNotBeReadBack) {
     doc.m_motions.m_globalMotions.resize(2);
     EXPECT_EQ(doc.CheckAnalysisBeforeSave(), "The model has 2 global motions; its motion type takes 1.");
 }
+
+// The rigid, deformable and force marks live in the volume materials: the MOTION section and the
+// dynamic block write them from there and set them again on opening, on a meshless block-mesh model.
+TEST(DocumentAnalysis, MaterialMarksOfMotionAndDynamicForceRoundTrip) {
+    platform::RecordingPlatform rec;
+    ScratchFolder folder;
+    CTOLVDoc doc;
+    doc.OnNewDocument();
+    doc.m_geometry.m_inputMeshFile = MESH_BLOCK; // opens without a mesh file
+    doc.m_simulation.m_motionType = analysis::MOTION_MESH_DEFORM;
+    for (int id : {3, 4, 5})
+        doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(id));
+    auto volume = [](CTOLVDoc& d, int n) { return d.m_materials.GetVolumeMaterial(n); };
+    volume(doc, 0)->m_rigid = 1;
+    volume(doc, 2)->m_rigid = 1;
+    volume(doc, 1)->m_deformable = 1;
+    volume(doc, 2)->m_dynamicForce = 1;
+    auto marker = std::make_unique<CTimeEvolution>();
+    marker->m_timeId = 1;
+    marker->m_option = TIME_EVOLUTION_DYNAMIC;
+    doc.m_timeEvolutions.push_back(std::move(marker));
+    doc.m_dynamicTimeEvolution.m_forceType = 0;
+    EXPECT_EQ(doc.DynamicForceMaterialIds(), std::vector<int>{5});
+    const fs::path path = folder.path / "deform.vdr";
+    ASSERT_TRUE(doc.OnSaveDocument(path.string())) << rec.LastText();
+    EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+    const std::string text = ReadAll(path);
+    EXPECT_NE(text.find("* RIGID_MAT_IDS *\n      3      5\n"), std::string::npos);
+    EXPECT_NE(text.find("* DEFORM_MAT_IDS *\n      4\n"), std::string::npos);
+    EXPECT_NE(text.find("* MAT_IDS *\n  5 \n"), std::string::npos);
+
+    CTOLVDoc read;
+    ASSERT_TRUE(read.OnOpenDocument(path.string())) << rec.LastText();
+    ASSERT_EQ(read.m_materials.GetVolumeMaterialCount(), 3);
+    const int marks[3][3] = {{1, 0, 0}, {0, 1, 0}, {1, 0, 1}}; // rigid, deformable, force per material
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(volume(read, n)->m_rigid, marks[n][0]);
+        EXPECT_EQ(volume(read, n)->m_deformable, marks[n][1]);
+        EXPECT_EQ(volume(read, n)->m_dynamicForce, marks[n][2]);
+    }
+    EXPECT_EQ(read.m_dynamicTimeEvolution.m_forceType, 0);
+    const fs::path again = folder.path / "again.vdr";
+    ASSERT_TRUE(read.WriteInputFile(again.string()));
+    EXPECT_EQ(ReadAll(again), text);
+
+    // FORCE_TYPE 0 with no marked material reads back as predefined materials: the save says so
+    // and goes on.
+    volume(read, 2)->m_dynamicForce = 0;
+    ASSERT_TRUE(read.OnSaveDocument(again.string()));
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.LastText().rfind("Dynamic motion: no material is marked", 0), 0u) << rec.LastText();
+    CTOLVDoc predefined;
+    ASSERT_TRUE(predefined.OnOpenDocument(again.string())) << rec.LastText();
+    EXPECT_EQ(predefined.m_dynamicTimeEvolution.m_forceType, 1);
+}
