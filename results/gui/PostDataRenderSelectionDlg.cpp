@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -412,6 +413,15 @@ bool CPostDataRenderSelectionDlg::OnApply() {
             Qt::QueuedConnection);
     }
     return true;
+}
+
+void CPostDataRenderSelectionDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        OnOK();
+        event->accept();
+        return;
+    }
+    COverlapPage::keyPressEvent(event);
 }
 
 bool CPostDataRenderSelectionDlg::OnOK() {

@@ -47,6 +47,7 @@ public:
     bool OnOK();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     bool OnInitDialog() override;
     bool DoDataExchange(bool saveAndValidate) override;
     bool OnApply() override;

@@ -137,6 +137,19 @@ private slots:
         QCOMPARE(page->RowLabel(1)->text(), QString("Y:"));
     }
 
+    // Enter stores the choice into the data and leaves the view options alone.
+    void enterStoresTheChoiceOnly() {
+        std::unique_ptr<CPostDataRenderSelectionDlg> page(MakePage());
+        page->VectorCombo(0)->setCurrentIndex(0);
+        page->VectorCombo(1)->setCurrentIndex(4);
+        page->StyleRadio(2)->setChecked(true);
+        QTest::keyClick(page.get(), Qt::Key_Return);
+        QCOMPARE(doc->m_pPostData->m_vectorComponentX, -1);
+        QCOMPARE(doc->m_pPostData->m_vectorComponentY, 3);
+        QCOMPARE(doc->m_viewOptions.m_resultStyle, 0);
+        QVERIFY(views.calls.empty());
+    }
+
     // Animation mode shows the bar and plays once Apply has returned, even when the page is
     // gone by then; the steps are walked and the start step shown again at the end.
     void animationModeRunsAfterTheHandlerReturns() {
