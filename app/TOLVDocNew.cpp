@@ -45,10 +45,7 @@ bool CTOLVDoc::BuildNewProject(const NewProjectChoice& choice) {
     m_geometry.m_noMeshes = choice.noMeshes;
     m_geometry.m_meshFiles = choice.meshFiles;
 
-    if (m_pViews && m_pViews->HasCommandTree()) {
-        m_pViews->ClearTree();
-        m_pViews->BuildCommandTree();
-    }
+    RebuildCommandTree();
     const fs::path folder = choice.projectPath;
     const fs::path input = folder / choice.fileName;
 

@@ -2,6 +2,7 @@
 // operations, and what selecting an item does to the panel rows and the panel views.
 
 #include "app/DocumentViews.h"
+#include "app/NewProject.h"
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
 #include "app/gui/CommandTreeView.h"
@@ -231,6 +232,24 @@ private slots:
         QTreeWidgetItem* dynamic = f.tree.FindItem(PANEL_DYNAMIC_MOTION);
         QVERIFY(dynamic && !dynamic->parent());
         QVERIFY(AllExpanded(f.tree));
+    }
+
+    void aNewProjectBuildsTheTreeOfItsSettings() {
+        Fixture f;
+        ScratchDir dir;
+        NewProjectChoice choice;
+        choice.analysisType = analysis::ANALYSIS_TRANSIENT;
+        choice.motionType = analysis::MOTION_SOURCE;
+        choice.externalConnection = 2;
+        choice.nonLinear = 1;
+        choice.geometryKind = 0;
+        choice.inputMeshFile = 0; // block mesh: nothing to copy in
+        choice.projectPath = dir.path().string();
+        QVERIFY(f.doc.BuildNewProject(choice));
+        const QString model = "      222 Block mesh\n    23 Materials\n      231 B-H curves\n    28 Time evolutions\n"
+                              "    24 Field sources\n    5 External electric circuit\n      52 NETWORK input\n"
+                              "    25 Boundary conditions\n    26 Coordinates\n    27 Motions\n      271 Global motion\n";
+        QCOMPARE(Dump(f.tree), kModelHead + model + kPostTail);
     }
 
     void motionSwitchingOnApply() {
