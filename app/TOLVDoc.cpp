@@ -30,6 +30,7 @@ CTOLVDoc::CTOLVDoc() {
     RegisterAnimationCommands();
     RegisterImportCommands();
     RegisterFileCommands();
+    RegisterModelCommands();
 }
 
 CTOLVDoc::~CTOLVDoc() {
@@ -114,7 +115,11 @@ bool CTOLVDoc::OnNewDocument() {
             m_pViews->CreateTreeImages();
     }
 
-    // The geometry model is emptied here: surfaces, then lines, then points.
+    // The geometry model is emptied here: surfaces, then lines, then points. Their next ids
+    // go on counting.
+    m_surfaces.RemoveAll();
+    m_lines.RemoveAll();
+    m_points.RemoveAll();
 
     ResetModelObjects();
 

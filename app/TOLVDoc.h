@@ -26,6 +26,7 @@
 #include "sources/FieldSource.h"
 #include "sources/MaterialSet.h"
 #include "sources/Network.h"
+#include "view/model/GeometryModel.h"
 #include "view/model/ViewOptions.h"
 
 #include <cstdint>
@@ -148,6 +149,18 @@ public:
     // export writes the NUBRA layout.
     void OnImportMeshData();
     void OnExportMeshData();
+    // File > Import > Model and File > Export > Model: the geometry model's file; File > Export
+    // > Output data as an XLS sheet; Model > Check > Coincident Nodes (app/TOLVDocModel.cpp).
+    void OnImportModel();
+    void OnExportModel();
+    void OnExportOutputData();
+    void OnCheckCoincidentNodes();
+    void OnSelectPostData() {}
+    // Import > Post data: not busy and a mesh with elements; View > Color option: a mesh with
+    // elements; Export > Output data: output results to write.
+    void OnUpdateImportPostData(CCmdUI& ui);
+    void OnUpdateColorOption(CCmdUI& ui);
+    void OnUpdateExportOutputData(CCmdUI& ui);
 
     // The model holds what a save needs asked about on closing.
     bool HasTimeEvolution() const;
@@ -234,7 +247,9 @@ public:
     std::vector<int> m_potentialIds; // distinct POTENTIAL numbers above 1 of the volume materials
     CMotionSet m_motions;
     CViewOptions m_viewOptions;
-    //   m_points, m_lines, m_surfaces
+    geometryModel::CGeometryPointSet m_points;
+    geometryModel::CGeometryLineSet m_lines;
+    geometryModel::CGeometrySurfaceSet m_surfaces;
     // Owned; created with the document, emptied by the resets, deleted only with it.
     std::unique_ptr<mesh::CMeshData> m_pMesh;
     std::unique_ptr<postProcessor::CPostData> m_pPostData;
@@ -248,6 +263,7 @@ public:
 
 private:
     void RegisterFileCommands();
+    void RegisterModelCommands();
     NewProjectDialog m_newProjectDialog;
     // Resets shared by File > New and File > Open, in the fixed order.
     void ResetModelObjects();

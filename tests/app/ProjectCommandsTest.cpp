@@ -74,8 +74,6 @@ TEST(ProjectCommands, SaveAsRemembersThePathAndSaveWritesThereAgain) {
 }
 
 TEST(ProjectCommands, SaveAsIntoAReadOnlyFolderReportsAndLosesNothing) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     platform::RecordingPlatform rec;
     ScratchDir dir;
     CTOLVDoc doc;
@@ -86,12 +84,17 @@ TEST(ProjectCommands, SaveAsIntoAReadOnlyFolderReportsAndLosesNothing) {
     const std::string before = ReadFileBytes(first);
     ASSERT_FALSE(before.empty());
 
-    const fs::path locked = dir / "locked";
-    fs::create_directory(locked);
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    // Root writes into any folder whose mode forbids it, but into /proc nobody creates files.
+    const bool root = ::geteuid() == 0;
+    const fs::path locked = root ? fs::path("/proc") : dir / "locked";
+    if (!root) {
+        fs::create_directory(locked);
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    }
     rec.paths = {(locked / "other.vdr").string()};
     doc.OnFileSaveAs();
-    fs::permissions(locked, fs::perms::owner_all);
+    if (!root)
+        fs::permissions(locked, fs::perms::owner_all);
 
     EXPECT_EQ(rec.LastText(), "Couldn't write to specified file");
     EXPECT_FALSE(fs::exists(locked / "other.vdr"));
@@ -194,12 +197,15 @@ TEST(ProjectCommands, NewBuildsAModelThatOpensAgain) {
         int analysis;
         size_t motions;
         std::vector<std::string> files; // mesh files in the folder afterwards
+        int geometry = GEOMETRY_3D;
     };
     const Case cases[] = {
         {"block mesh", 0, 0, 1, analysis::ANALYSIS_AC, 0, {}},
         {"one mesh", MESH_FORMAT_NUBRA, 0, 1, analysis::ANALYSIS_TRANSIENT, 0, {"pre_geom"}},
         {"source motion", MESH_FORMAT_NUBRA, 1, 2, 0, 1, {"pre_geom"}},
         {"slide, three meshes", MESH_FORMAT_NUBRA, 2, 3, 0, 2, {"pre_geom", "rotor_mesh", "rotor_mesh2"}},
+        {"2D, one mesh", MESH_FORMAT_NUBRA, 0, 1, 0, 0, {"pre_geom2D"}, GEOMETRY_2D_Z_INVARIANT},
+        {"2D slide, two meshes", MESH_FORMAT_NUBRA, 2, 2, 0, 1, {"pre_geom2D", "rotor_mesh2D"}, GEOMETRY_2D_Z_INVARIANT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,7 +220,7 @@ TEST(ProjectCommands, NewBuildsAModelThatOpensAgain) {
         choice.analysisType = c.analysis;
         choice.motionType = c.motion;
         choice.noMeshes = c.noMeshes;
-        choice.geometryKind = GEOMETRY_3D;
+        choice.geometryKind = c.geometry;
         choice.inputMeshFile = c.format;
         choice.projectPath = project.path().string();
         choice.fileName = "motor.vdr";
@@ -261,6 +267,7 @@ TEST(ProjectCommands, NewBuildsAModelThatOpensAgain) {
         EXPECT_EQ(reopened.m_simulation.m_analysisType, c.analysis);
         EXPECT_EQ(reopened.m_simulation.m_motionType, c.motion);
         EXPECT_EQ(reopened.m_geometry.m_inputMeshFile, c.format);
+        EXPECT_EQ(reopened.m_geometry.m_geometryKind, c.geometry);
         EXPECT_EQ(reopened.m_materials.m_materials.size(), materials);
         if (c.format != 0) {
             MeshFileRequest request{reopened.m_geometry.m_geometryKind, reopened.m_geometry.m_inputMeshFile,
