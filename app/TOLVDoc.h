@@ -156,9 +156,7 @@ public:
     void OnExportOutputData();
     void OnCheckCoincidentNodes();
     void OnSelectPostData() {}
-    // Import > Post data: not busy and a mesh with elements; View > Color option: a mesh with
-    // elements; Export > Output data: output results to write.
-    void OnUpdateImportPostData(CCmdUI& ui);
+    // View > Color option: a mesh with elements; Export > Output data: output results to write.
     void OnUpdateColorOption(CCmdUI& ui);
     void OnUpdateExportOutputData(CCmdUI& ui);
 

@@ -1,6 +1,6 @@
 // File > Import > Model and File > Export > Model (the geometry model's file), File > Export >
-// Output data, Model > Check > Coincident Nodes, and the states of the commands that need a
-// mesh or results.
+// Output data, Model > Check > Coincident Nodes, and the states of View > Color option and
+// Export > Output data.
 #include "app/TOLVDoc.h"
 
 #include "app/CommandIds.h"
@@ -31,12 +31,9 @@ void CTOLVDoc::RegisterModelCommands() {
     OnCommand(ID_EXPORT_MODEL, [this] { OnExportModel(); });
     OnCommand(ID_EXPORT_OUTPUT, [this] { OnExportOutputData(); });
     OnCommand(ID_CHECK_COINCIDENT_NODES, [this] { OnCheckCoincidentNodes(); });
-    OnUpdateCommand(ID_IMPORT_POST, [this](CCmdUI& ui) { OnUpdateImportPostData(ui); });
     OnUpdateCommand(ID_COLOR_OPTION, [this](CCmdUI& ui) { OnUpdateColorOption(ui); });
     OnUpdateCommand(ID_EXPORT_OUTPUT, [this](CCmdUI& ui) { OnUpdateExportOutputData(ui); });
 }
-
-void CTOLVDoc::OnUpdateImportPostData(CCmdUI& ui) { ui.Enable(!m_bBusy.IsSet() && !m_pMesh->HasNoElements()); }
 
 void CTOLVDoc::OnUpdateColorOption(CCmdUI& ui) { ui.Enable(!m_pMesh->HasNoElements()); }
 
