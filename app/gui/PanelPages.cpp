@@ -2,8 +2,10 @@
 
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
+#include "app/gui/ListEditDlg.h"
 #include "app/gui/PanelView.h"
 #include "app/gui/SecondPanelView.h"
+#include "common/gui/CoordDlg.h"
 #include "results/gui/PostDataRenderSelectionDlg.h"
 
 void RegisterPanelPages() {
@@ -19,4 +21,22 @@ void RegisterPanelPages() {
     });
     // First panel:   CPanelView::RegisterPage(PANEL_..., [](CTOLVDoc& doc, int kind, CPanelView& view) {...});
     // Item editors:  CSecondPanelView::RegisterEditor(EDITOR_..., [](CTOLVDoc& doc, int kind, int index) {...});
+
+    for (int kind : {PANEL_MATERIALS, PANEL_FIELD_SOURCES, PANEL_COORDINATES, PANEL_MOTIONS, PANEL_TIME_EVOLUTIONS,
+                     PANEL_BH_CURVES})
+        CPanelView::RegisterPage(kind, [](CTOLVDoc& doc, int k, CPanelView&) -> COverlapPage* {
+            return new CListEditDlg(&doc, k);
+        });
+
+    CSecondPanelView::RegisterEditor(EDITOR_COORD, [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
+        auto* page = new CCoordDlg(doc.m_coords, index);
+        CTOLVDoc* pDoc = &doc;
+        page->SetOnApplied([page, index, pDoc] {
+            RefreshListRow(page, index);
+            // The expansion and the coils are drawn in these systems.
+            if (pDoc->Views())
+                pDoc->Views()->Redraw3DView();
+        });
+        return page;
+    });
 }

@@ -1,0 +1,291 @@
+// The list page in the first panel with its item editors in the second: ids stay unique, an
+// open editor never outlives the item it edits, and the coordinate page's Apply rule.
+
+#include "app/DocumentViews.h"
+#include "app/PanelKinds.h"
+#include "app/TOLVDoc.h"
+#include "app/gui/ListEditDlg.h"
+#include "app/gui/PanelView.h"
+#include "app/gui/SecondPanelView.h"
+#include "common/gui/CoordDlg.h"
+#include "common/gui/TableCtrl.h"
+#include "platform/RecordingPlatform.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordingViews : public IDocumentViews {
+public:
+    std::vector<std::string> calls;
+    void ShowFirstPanel(bool show, bool large) override {
+        calls.push_back("first " + std::to_string(show) + std::to_string(large));
+    }
+    void ShowSecondPanel(bool show) override { calls.push_back("second " + std::to_string(show)); }
+    void RefreshCommandState() override { calls.push_back("refresh"); }
+    void Redraw3DView() override { calls.push_back("redraw"); }
+};
+
+// A window holding the two panel views, as the main frame does.
+struct Fixture {
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    RecordingViews views;
+    QWidget window;
+    CPanelView* panel = nullptr;
+    CSecondPanelView* second = nullptr;
+
+    Fixture() {
+        RegisterPanelPages();
+        doc.SetViews(&views);
+        doc.OnNewDocument();
+        auto* layout = new QHBoxLayout(&window);
+        panel = new CPanelView(&doc, &window);
+        second = new CSecondPanelView(&doc, &window);
+        layout->addWidget(panel);
+        layout->addWidget(second);
+        window.resize(1000, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    ~Fixture() {
+        doc.SetViews(nullptr);
+    }
+
+    CListEditDlg* ShowList(int kind) {
+        panel->ShowPanel(kind);
+        return dynamic_cast<CListEditDlg*>(panel->Page());
+    }
+    CCoordDlg* Editor() const { return dynamic_cast<CCoordDlg*>(second->Page()); }
+};
+
+void ClickRow(CListEditDlg* page, int row) {
+    CTableCtrl* list = page->List();
+    const QRect rect = list->visualRect(list->model()->index(row, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void SelectAndDelete(CListEditDlg* page, int row) {
+    page->List()->SelectRow(row);
+    QTest::mouseClick(page->DeleteButton(), Qt::LeftButton);
+}
+
+// Lets the closed pages go (they are deleted once control is back in the event loop).
+void FlushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QStringList RowTexts(CListEditDlg* page, int row) {
+    QStringList texts;
+    for (int c = 0; c < 3; ++c)
+        texts << QString::fromStdString(page->List()->GetItemText(row, c));
+    return texts;
+}
+
+void SetVector(CCoordDlg* page, int first, double x, double y, double z) {
+    page->ValueEdit(first)->setText(QString::number(x));
+    page->ValueEdit(first + 1)->setText(QString::number(y));
+    page->ValueEdit(first + 2)->setText(QString::number(z));
+}
+
+} // namespace
+
+class ListEditDlgTest : public QObject {
+    Q_OBJECT
+private slots:
+    void coordinateListKeepsTheGlobalRow() {
+        Fixture f;
+        CListEditDlg* page = f.ShowList(PANEL_COORDINATES);
+        QVERIFY(page);
+        QCOMPARE(page->Title()->text(), QString("Coordinates:"));
+        QCOMPARE(page->List()->rowCount(), 1);
+        QCOMPARE(RowTexts(page, 0), QStringList({"0", "Carthesian", "Global coord. sys."}));
+        QVERIFY(!page->ExtendTotalBox()->isVisible());
+
+        // Row 0 opens the global system's page with every input disabled; Delete is off.
+        ClickRow(page, 0);
+        QVERIFY(!page->DeleteButton()->isEnabled());
+        CCoordDlg* global = f.Editor();
+        QVERIFY(global);
+        QVERIFY(!global->IdEdit()->isEnabled());
+        QVERIFY(!global->ValueEdit(0)->isEnabled());
+        QVERIFY(!global->CartesianButton()->isEnabled());
+        QVERIFY(!global->ApplyButton()->isEnabled());
+
+        // The first local system gets id 1, its editor opens, Delete stays off.
+        QTest::mouseClick(page->AddButton(), Qt::LeftButton);
+        QCOMPARE(page->List()->rowCount(), 2);
+        QCOMPARE(RowTexts(page, 1), QStringList({"1", "Carthesian", "COORD[1]"}));
+        QCOMPARE(page->List()->GetSelectionMark(), 1);
+        QVERIFY(!page->DeleteButton()->isEnabled());
+        QVERIFY(f.Editor());
+        QVERIFY(f.Editor()->IdEdit()->isEnabled());
+        QVERIFY(f.views.calls.size() >= 2);
+
+        ClickRow(page, 1);
+        QVERIFY(page->DeleteButton()->isEnabled());
+        ClickRow(page, 0);
+        QVERIFY(!page->DeleteButton()->isEnabled());
+        // Delete on the global row does nothing, even when forced.
+        SelectAndDelete(page, 0);
+        page->OnDelete();
+        QCOMPARE(f.doc.m_coords.size(), std::size_t(2));
+        QCOMPARE(page->List()->rowCount(), 2);
+    }
+
+    void deleteAndAddCloseTheOpenEditorAndKeepIdsUnique() {
+        Fixture f;
+        CListEditDlg* page = f.ShowList(PANEL_COORDINATES);
+        for (int i = 0; i < 3; ++i)
+            page->OnAdd();
+        QCOMPARE(f.doc.m_coords.size(), std::size_t(4));
+        const CCoord keptBefore = f.doc.m_coords[1];
+
+        // Edit system 2 without applying, then delete it while its editor is open.
+        ClickRow(page, 2);
+        QPointer<CCoordDlg> editor = f.Editor();
+        QVERIFY(editor);
+        editor->ValueEdit(0)->setFocus();
+        QTest::keyClicks(editor->ValueEdit(0), "9");
+        QVERIFY(editor->ApplyButton()->isEnabled());
+        SelectAndDelete(page, 2);
+        QVERIFY(!f.second->Page());
+        FlushDeletes();
+        QVERIFY(editor.isNull());
+        QCOMPARE(f.doc.m_coords.size(), std::size_t(3));
+        QCOMPARE(page->List()->rowCount(), 3);
+        QCOMPARE(RowTexts(page, 2), QStringList({"3", "Carthesian", "COORD[3]"}));
+        QCOMPARE(f.doc.m_coords[1].m_origin.m_x, keptBefore.m_origin.m_x); // nothing committed anywhere
+        QVERIFY(std::find(f.views.calls.begin(), f.views.calls.end(), "second 0") != f.views.calls.end());
+
+        // An editor open on a system while Add grows the list: closed first, the new one opens.
+        ClickRow(page, 1);
+        editor = f.Editor();
+        QTest::keyClicks(editor->ValueEdit(1), "5");
+        page->OnAdd();
+        FlushDeletes();
+        QVERIFY(editor.isNull());
+        QCOMPARE(f.doc.m_coords[1].m_origin.m_y, 0.0);
+        QVERIFY(f.Editor());
+
+        // Ids: the largest plus 1, never a repeat, whatever was deleted.
+        std::set<int> ids;
+        for (const CCoord& c : f.doc.m_coords)
+            ids.insert(c.m_id);
+        QCOMPARE(ids.size(), f.doc.m_coords.size());
+        QCOMPARE(f.doc.m_coords.back().m_id, 4);
+        QCOMPARE(page->List()->rowCount(), int(f.doc.m_coords.size()));
+    }
+
+    void coordinatePageAppliesNormalisedAxesAndRefusesDegenerateOnes() {
+        Fixture f;
+        CListEditDlg* page = f.ShowList(PANEL_COORDINATES);
+        page->OnAdd();
+        page->OnAdd();
+        ClickRow(page, 1); // the selection is on row 1; the editor will be row 2's
+        f.second->ShowItem(EDITOR_COORD, 2);
+        CCoordDlg* editor = f.Editor();
+        QVERIFY(editor);
+        QVERIFY(!editor->ApplyButton()->isEnabled());
+
+        SetVector(editor, 3, 3, 4, 0);
+        QVERIFY(editor->ApplyButton()->isEnabled());
+        QTest::mouseClick(editor->CylindricalButton(), Qt::LeftButton);
+        QCOMPARE(editor->OriginCaption(1)->text(), QString("Theta:"));
+        editor->IdEdit()->setText("7");
+        QTest::mouseClick(editor->ApplyButton(), Qt::LeftButton);
+        QVERIFY(!editor->ApplyButton()->isEnabled());
+        const CCoord& c = f.doc.m_coords[2];
+        QCOMPARE(c.m_ex.m_x, 0.6);
+        QCOMPARE(c.m_ex.m_y, 0.8);
+        QCOMPARE(c.m_type, 1);
+        QCOMPARE(c.m_id, 7);
+        QCOMPARE(editor->ValueEdit(3)->text(), QString("0.6"));
+        // The editor's own row is refreshed, not the selected one.
+        QCOMPARE(RowTexts(page, 2), QStringList({"7", "Cylindrical", "COORD[7]"}));
+        QCOMPARE(RowTexts(page, 1), QStringList({"1", "Carthesian", "COORD[1]"}));
+
+        struct Refusal {
+            double ex[3], ez[3];
+            const char* id;
+            const char* message;
+        };
+        const Refusal refusals[] = {
+            {{0, 0, 0}, {0, 0, 1}, "7", "The local unit vector x must not be zero."},
+            {{1, 0, 0}, {0, 0, 0}, "7", "The local unit vector z must not be zero."},
+            {{0, 0, 2}, {0, 0, 1}, "7", "The local unit vectors x and z must not be parallel."},
+            {{1, 0, 0}, {0, 0, 1}, "1", "The index 1 is already used by another coordinate system."},
+            {{1, 0, 0}, {0, 0, 1}, "0", "The index of a local coordinate system must be 1 or more."},
+        };
+        for (const Refusal& r : refusals) {
+            f.rec.messages.clear();
+            SetVector(editor, 3, r.ex[0], r.ex[1], r.ex[2]);
+            SetVector(editor, 6, r.ez[0], r.ez[1], r.ez[2]);
+            editor->IdEdit()->setText(r.id);
+            QTest::mouseClick(editor->ApplyButton(), Qt::LeftButton);
+            QCOMPARE(QString::fromStdString(f.rec.LastText()), QString(r.message));
+            QVERIFY(editor->ApplyButton()->isEnabled());
+            QCOMPARE(c.m_ex.m_x, 0.6); // nothing stored
+            QCOMPARE(c.m_id, 7);
+        }
+    }
+
+    void materialPopupAddsInAnAcAnalysis() {
+        Fixture f;
+        f.doc.m_simulation.m_analysisType = 1;
+        CListEditDlg* page = f.ShowList(PANEL_MATERIALS);
+        QCOMPARE(page->List()->rowCount(), 0);
+        QVERIFY(!page->DeleteButton()->isEnabled());
+        QVERIFY(page->ExtendTotalBox()->isVisible());
+
+        QTest::mouseClick(page->AddButton(), Qt::LeftButton);
+        QMenu* popup = page->Popup();
+        QVERIFY(popup);
+        QStringList texts;
+        for (QAction* a : popup->actions())
+            texts << a->text();
+        QCOMPARE(texts, QStringList({"Volume", "Surface"}));
+        popup->actions()[0]->trigger();
+        QCOMPARE(f.doc.m_materials.m_materials.size(), std::size_t(1));
+        QCOMPARE(RowTexts(page, 0), QStringList({"1", "Volume", "TOTAL"}));
+        const int property = f.doc.m_pMesh->FindPropertyIndex(1);
+        QVERIFY(property >= 0);
+        QCOMPARE(page->List()->GetItemBkColor(0, 0), f.doc.m_pMesh->PropertyColour(property));
+        QVERIFY(!page->DeleteButton()->isEnabled()); // one material
+        QVERIFY(std::find(f.views.calls.begin(), f.views.calls.end(), "second 1") != f.views.calls.end());
+        QVERIFY(!f.second->Page()); // no material editor yet: the row only
+
+        QTest::mouseClick(page->AddButton(), Qt::LeftButton);
+        page->Popup()->actions()[1]->trigger();
+        QCOMPARE(RowTexts(page, 1), QStringList({"2", "Surface", "Non-magnetic plate"}));
+        QVERIFY(page->DeleteButton()->isEnabled());
+
+        QTest::mouseClick(page->ExtendTotalBox(), Qt::LeftButton);
+        QCOMPARE(f.doc.m_materials.m_extendTotal, 1);
+
+        // In an electrostatic analysis a source is added at once, without a menu.
+        f.doc.m_simulation.m_analysisType = 4;
+        CListEditDlg* sources = f.ShowList(PANEL_FIELD_SOURCES);
+        QTest::mouseClick(sources->AddButton(), Qt::LeftButton);
+        QVERIFY(!sources->Popup());
+        QCOMPARE(f.doc.m_fieldSources.GetCount(), 1);
+        QCOMPARE(f.doc.m_fieldSources.GetAt(0)->m_type, int(fieldSource::SOURCE_EPOTSUF));
+        QCOMPARE(sources->List()->rowCount(), 1);
+    }
+};
+
+QTEST_MAIN(ListEditDlgTest)
+#include "ListEditDlgTest.moc"
