@@ -223,12 +223,13 @@ void CListEditDlg::OnExtendTotal() {
         m_core.SetExtendTotal(m_bExtendTotal != 0);
 }
 
-void RefreshListRow(QWidget* editor, int index) {
+void RefreshListRow(QWidget* editor, int listKind, int index) {
     QWidget* top = editor ? editor->window() : nullptr;
     CPanelView* panel = top ? top->findChild<CPanelView*>() : nullptr;
     if (!panel)
         return;
-    if (auto* list = dynamic_cast<CListEditDlg*>(panel->Page()))
+    auto* list = dynamic_cast<CListEditDlg*>(panel->Page());
+    if (list && list->Kind() == listKind)
         list->UpdateItem(index);
     panel->update();
 }

@@ -75,5 +75,6 @@ private:
 };
 
 // For the item editors after their Apply: the list page of the window that holds `editor`
-// rewrites row `index`, and the first panel is repainted. Nothing when no list page is shown.
-void RefreshListRow(QWidget* editor, int index);
+// rewrites row `index` when it is the list of `listKind` (the page of another list may have
+// replaced it meanwhile), and the first panel is repainted.
+void RefreshListRow(QWidget* editor, int listKind, int index);

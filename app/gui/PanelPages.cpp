@@ -32,7 +32,7 @@ void RegisterPanelPages() {
         auto* page = new CCoordDlg(doc.m_coords, index);
         CTOLVDoc* pDoc = &doc;
         page->SetOnApplied([page, index, pDoc] {
-            RefreshListRow(page, index);
+            RefreshListRow(page, PANEL_COORDINATES, index);
             // The expansion and the coils are drawn in these systems.
             if (pDoc->Views())
                 pDoc->Views()->Redraw3DView();

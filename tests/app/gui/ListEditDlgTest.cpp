@@ -241,6 +241,16 @@ private slots:
             QCOMPARE(c.m_ex.m_x, 0.6); // nothing stored
             QCOMPARE(c.m_id, 7);
         }
+
+        // Another list replaced the coordinates in the first panel: its rows are left alone.
+        f.doc.m_motions.m_motions.resize(3);
+        CListEditDlg* motions = f.ShowList(PANEL_MOTIONS);
+        SetVector(editor, 3, 1, 0, 0);
+        SetVector(editor, 6, 0, 0, 1);
+        editor->IdEdit()->setText("8");
+        QTest::mouseClick(editor->ApplyButton(), Qt::LeftButton);
+        QCOMPARE(c.m_id, 8);
+        QCOMPARE(RowTexts(motions, 2), QStringList({"1", "Translation", "Translation"}));
     }
 
     void materialPopupAddsInAnAcAnalysis() {
