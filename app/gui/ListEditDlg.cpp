@@ -85,10 +85,7 @@ void CListEditDlg::ApplyDeleteState(std::optional<bool> enabled) {
         m_delete->setEnabled(*enabled);
 }
 
-CSecondPanelView* CListEditDlg::SecondPanel() const {
-    QWidget* top = window();
-    return top ? top->findChild<CSecondPanelView*>() : nullptr;
-}
+CSecondPanelView* CListEditDlg::SecondPanel() const { return SecondPanelOf(this); }
 
 void CListEditDlg::CloseItemEditor() {
     if (CSecondPanelView* second = SecondPanel())
@@ -224,12 +221,9 @@ void CListEditDlg::OnExtendTotal() {
 }
 
 void RefreshListRow(QWidget* editor, int listKind, int index) {
-    QWidget* top = editor ? editor->window() : nullptr;
-    CPanelView* panel = top ? top->findChild<CPanelView*>() : nullptr;
-    if (!panel)
+    auto* list = dynamic_cast<CListEditDlg*>(FirstPanelPageOf(editor));
+    if (!list || list->Kind() != listKind)
         return;
-    auto* list = dynamic_cast<CListEditDlg*>(panel->Page());
-    if (list && list->Kind() == listKind)
-        list->UpdateItem(index);
-    panel->update();
+    list->UpdateItem(index);
+    list->update();
 }

@@ -54,6 +54,8 @@ struct Fixture {
         auto* layout = new QHBoxLayout(&window);
         panel = new CPanelView(&doc, &window);
         second = new CSecondPanelView(&doc, &window);
+        panel->SetPartner(second);
+        second->SetPartner(panel);
         layout->addWidget(panel);
         layout->addWidget(second);
         window.resize(1000, 500);
