@@ -57,11 +57,9 @@ class PanelViewTest : public QObject {
     Q_OBJECT
     std::unique_ptr<platform::RecordingPlatform> rec;
 
-private slots:
-    void init() {
-        rec = std::make_unique<platform::RecordingPlatform>();
-        g_factoryCalls = 0;
-        g_lastIndex = -99;
+    // Every kind these tests use shows a page that only says its kind; the program's own
+    // pages registered at start-up are replaced too.
+    static void RegisterDummyPages() {
         for (int kind : {3, 23, 26, 222})
             CPanelView::RegisterPage(kind, [](CTOLVDoc&, int k, CPanelView&) {
                 ++g_factoryCalls;
@@ -73,6 +71,14 @@ private slots:
                 g_lastIndex = index;
                 return new DummyPage("second " + QString::number(k));
             });
+    }
+
+private slots:
+    void init() {
+        rec = std::make_unique<platform::RecordingPlatform>();
+        g_factoryCalls = 0;
+        g_lastIndex = -99;
+        RegisterDummyPages();
     }
     void cleanup() { rec.reset(); }
 
@@ -211,6 +217,7 @@ private slots:
     void theMainWindowWiresTreeAndPanels() {
         auto app = std::make_unique<CTOLVApp>(false);
         QVERIFY(app->InitInstance({}));
+        RegisterDummyPages();
         CMainFrame* frame = app->MainFrame();
         CTOLVDoc* doc = app->Doc();
         QVERIFY(QTest::qWaitForWindowExposed(frame));
