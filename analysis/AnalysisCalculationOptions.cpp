@@ -1,6 +1,6 @@
 #include "analysis/AnalysisCalculationOptions.h"
 
-#include "analysis/SectionReading.h"
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 
 #include <cstdio>
@@ -14,8 +14,8 @@ int Flag(int value) { return value != 0 ? 1 : 0; }
 
 bool InUnitRange(double value) { return value >= 0.0 && value <= 1.0; }
 
-int Fail(const SectionError& error) {
-    ShowSectionError("Error reading data file: ", error, platform::MB_ICONERROR);
+int Fail(const sectionio::SectionError& error) {
+    sectionio::ShowSectionError("Error reading data file: %s", error.text, platform::MB_ICONERROR);
     return 0;
 }
 } // namespace
@@ -52,31 +52,31 @@ int CAnalysisCalculationOptions::WriteOptions(std::FILE* file) const {
 
 int CAnalysisCalculationOptions::ReadOptions(std::FILE* file) {
     try {
-        std::string line = NextValueLine(file, "* TREE_GAUGE *");
+        std::string line = sectionio::NeedLine(file, "* TREE_GAUGE *");
         int tree = 0, regularization = 0, renumbering = 0, scaling = 0, lineSearch = 0;
         if (std::sscanf(line.c_str(), "%d %d %d %d %d", &tree, &regularization, &renumbering, &scaling,
                         &lineSearch) < 1)
-            throw SectionError{"* TREE_GAUGE *"};
+            throw sectionio::SectionError{"* TREE_GAUGE *"};
         if (tree >= -1 && tree <= 3)
             m_treeGauge = tree + 1;
         if (regularization != 0 && regularization != 1)
-            throw SectionError{"* REGULARIZATION *"};
+            throw sectionio::SectionError{"* REGULARIZATION *"};
         m_regularization = regularization;
         if (renumbering != 0 && renumbering != -1)
-            throw SectionError{"* RENUMBERING *"};
+            throw sectionio::SectionError{"* RENUMBERING *"};
         m_renumbering = renumbering == -1 ? 1 : 0;
         if (scaling != 0 && scaling != -1)
-            throw SectionError{"* SCALING *"};
+            throw sectionio::SectionError{"* SCALING *"};
         m_scaling = scaling == -1 ? 1 : 0;
         if (lineSearch != 0 && lineSearch != 1)
-            throw SectionError{"* LINE_SEARCH *"};
+            throw sectionio::SectionError{"* LINE_SEARCH *"};
         m_lineSearch = lineSearch;
 
-        line = NextValueLine(file, "* ORDER_OF_SHAPE_FUNCTIONS *");
+        line = sectionio::NeedLine(file, "* ORDER_OF_SHAPE_FUNCTIONS *");
         int node = 1, edge = 1, metric = 0, quadTri = 0, calcInd = 0, thin = 0, parallelNo = 0, parallelOption = 0;
         if (std::sscanf(line.c_str(), "%d %d %d %d %d %d %d %d", &node, &edge, &metric, &quadTri, &calcInd, &thin,
                         &parallelNo, &parallelOption) < 1)
-            throw SectionError{"* ORDER_OF_SHAPE_FUNCTIONS *"};
+            throw sectionio::SectionError{"* ORDER_OF_SHAPE_FUNCTIONS *"};
         if (node == 1 || node == 2)
             m_nodeOrder = node - 1;
         if (edge == 1 || edge == 2)
@@ -92,7 +92,7 @@ int CAnalysisCalculationOptions::ReadOptions(std::FILE* file) {
         keepSwitch(parallelOption, m_parallelOption);
         m_parallelNo = parallelNo == 0 ? 1 : parallelNo;
         return 1;
-    } catch (const SectionError& error) {
+    } catch (const sectionio::SectionError& error) {
         return Fail(error);
     }
 }
@@ -108,10 +108,10 @@ int CAnalysisCalculationOptions::WriteIntegrationPoints(std::FILE* file) const {
 
 int CAnalysisCalculationOptions::ReadIntegrationPoints(std::FILE* file) {
     try {
-        std::string line = NextValueLine(file, "* POINTS_IN_1D *");
+        std::string line = sectionio::NeedLine(file, "* POINTS_IN_1D *");
         int gauss = 1, hammer = 1, matPoints = 0;
         if (std::sscanf(line.c_str(), "%d%d%d", &gauss, &hammer, &matPoints) < 2)
-            throw SectionError{"* POINTS_IN_1D *"};
+            throw sectionio::SectionError{"* POINTS_IN_1D *"};
         if (gauss >= 1 && gauss <= 10)
             m_gaussIndex = gauss - 1;
         else if (gauss == 12)
@@ -125,7 +125,7 @@ int CAnalysisCalculationOptions::ReadIntegrationPoints(std::FILE* file) {
             }
         m_matPoints = matPoints;
         return 1;
-    } catch (const SectionError& error) {
+    } catch (const sectionio::SectionError& error) {
         return Fail(error);
     }
 }
@@ -139,12 +139,12 @@ int CAnalysisICCG::WriteICCG(std::FILE* file, double thetaNetwork, double thetaM
 
 int CAnalysisICCG::ReadICCG(std::FILE* file, double& thetaNetwork, double& thetaMotion) {
     try {
-        std::string line = NextValueLine(file, "* ICCG_CONV *");
+        std::string line = sectionio::NeedLine(file, "* ICCG_CONV *");
         double conv = 0, accel = 0, divFactor = 0, theta = 2.0, network = 2.0, motion = 2.0;
         int divIter = 0, solver = 0;
         if (std::sscanf(line.c_str(), "%lf%lf%lf%d%d%lf%lf%lf", &conv, &accel, &divFactor, &divIter, &solver, &theta,
                         &network, &motion) < 4)
-            throw SectionError{"* ICCG_CONV *"};
+            throw sectionio::SectionError{"* ICCG_CONV *"};
         m_iccgConv = conv;
         m_accelFactor = accel;
         m_divFactor = divFactor;
@@ -154,7 +154,7 @@ int CAnalysisICCG::ReadICCG(std::FILE* file, double& thetaNetwork, double& theta
         thetaMotion = InUnitRange(motion) ? motion : 0.5;
         thetaNetwork = InUnitRange(network) ? network : 0.5;
         return 1;
-    } catch (const SectionError& error) {
+    } catch (const sectionio::SectionError& error) {
         return Fail(error);
     }
 }
@@ -179,12 +179,12 @@ int CAnalysisNonlinear::WriteNonlinear(std::FILE* file) const {
 int CAnalysisNonlinear::ReadNonlinear(std::FILE* file) {
     const char* text = "* NON_LINERAR_CONV * ";
     try {
-        std::string line = NextValueLine(file, text);
+        std::string line = sectionio::NeedLine(file, text);
         double conv = 0, relaxation = 0, ratio = 0, checkB = 0;
         int iterations = 0, initOption = 0;
         if (std::sscanf(line.c_str(), "%lf%lf%d%d%lf%lf", &conv, &relaxation, &iterations, &initOption, &ratio,
                         &checkB) < 3)
-            throw SectionError{text};
+            throw sectionio::SectionError{text};
         m_conv = conv;
         m_relaxation = relaxation;
         m_noIterations = iterations;
@@ -192,7 +192,7 @@ int CAnalysisNonlinear::ReadNonlinear(std::FILE* file) {
         m_iccgConvRatio = ratio;
         m_checkB = checkB;
         return 1;
-    } catch (const SectionError& error) {
+    } catch (const sectionio::SectionError& error) {
         return Fail(error);
     }
 }

@@ -1,6 +1,6 @@
 #include "analysis/AnalysisSteadyCurrent.h"
 
-#include "analysis/SectionReading.h"
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 
 #include <cstdio>
@@ -24,20 +24,20 @@ int CAnalysisSteadyCurrentRegularData::Write(std::FILE* file) const {
 int CAnalysisSteadyCurrentRegularData::Read(std::FILE* file) {
     try {
         const char* text = "* REGULAR: VELOCITY * ...";
-        std::string line = NextValueLine(file, text);
+        std::string line = sectionio::NeedLine(file, text);
         double velocity = 0;
         int nDiv = 0, nMat = 0;
         if (std::sscanf(line.c_str(), "%lf%d%d", &velocity, &nDiv, &nMat) < 1)
-            throw SectionError{text};
+            throw sectionio::SectionError{text};
         m_velocity = velocity;
         m_nDiv = nDiv;
         // A regular mesh holds at most 20 material ids.
         if (nMat < 0 || nMat > kMaxMaterialIds)
-            throw SectionError{kMatIdsText};
-        m_matIds = ReadIntList(file, nMat, kMatIdsText);
+            throw sectionio::SectionError{kMatIdsText};
+        m_matIds = sectionio::ReadIntList(file, nMat, kMatIdsText);
         return 1;
-    } catch (const SectionError& error) {
-        ShowSectionError("Error reading data file: ", error, platform::MB_ICONERROR);
+    } catch (const sectionio::SectionError& error) {
+        sectionio::ShowSectionError("Error reading data file: %s", error.text, platform::MB_ICONERROR);
         return 0;
     }
 }
@@ -66,11 +66,11 @@ int CAnalysisSteadyCurrent::ReadRegularMeshes(std::FILE* file, int analysisType)
         return 1;
     int count = 0;
     try {
-        std::string line = NextValueLine(file, "* NO_REGULAR_MESH *");
+        std::string line = sectionio::NeedLine(file, "* NO_REGULAR_MESH *");
         if (std::sscanf(line.c_str(), "%d", &count) < 1)
-            throw SectionError{"* NO_REGULAR_MESH *"};
-    } catch (const SectionError& error) {
-        ShowSectionError("Error reading file: ", error, platform::MB_ICONERROR);
+            throw sectionio::SectionError{"* NO_REGULAR_MESH *"};
+    } catch (const sectionio::SectionError& error) {
+        sectionio::ShowSectionError("Error reading file: %s", error.text, platform::MB_ICONERROR);
         return 0;
     }
     for (int i = 0; i < count; ++i) {

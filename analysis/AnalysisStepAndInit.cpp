@@ -1,6 +1,6 @@
 #include "analysis/AnalysisStepAndInit.h"
 
-#include "analysis/SectionReading.h"
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 
 #include <cstdio>
@@ -57,26 +57,26 @@ int CAnalysisStepAndInit::WriteStepAndInit(std::FILE* file, int analysisType) co
 int CAnalysisStepAndInit::ReadStepAndInit(std::FILE* file, int analysisType) {
     try {
         const char* first = "* INITIAL_STEP * DATA_TYPE  * INITIAL_PHASE * MULTI *";
-        std::string line = NextValueLine(file, first);
+        std::string line = sectionio::NeedLine(file, first);
         int restart = 0, dataType = 0, multi = 0;
         double phase = 0;
         if (std::sscanf(line.c_str(), "%d%d%lf%d", &restart, &dataType, &phase, &multi) < 1)
-            throw SectionError{first};
+            throw sectionio::SectionError{first};
         m_restartStep = restart;
         m_dataType = dataType >= 0 && dataType <= 2 ? dataType : 0;
         m_restartPhase = phase;
         m_multi = multi;
 
         if (analysisType == kAnalysisAC) {
-            line = NextValueLine(file, "* FREQUENCY *");
+            line = sectionio::NeedLine(file, "* FREQUENCY *");
             double frequency = 0;
             if (std::sscanf(line.c_str(), "%lf", &frequency) < 1)
-                throw SectionError{"* FREQUENCY *"};
+                throw sectionio::SectionError{"* FREQUENCY *"};
             m_frequency = frequency;
-            line = NextValueLine(file, "* INIT_PHASE *");
+            line = sectionio::NeedLine(file, "* INIT_PHASE *");
             double a = 0, b = 0, c = 0;
             if (std::sscanf(line.c_str(), "%lf%lf%lf", &a, &b, &c) < 3)
-                throw SectionError{"* INIT_PHASE *"};
+                throw sectionio::SectionError{"* INIT_PHASE *"};
             m_initialPhase = a;
             m_lastPhase = b;
             m_phaseInterval = c;
@@ -84,12 +84,12 @@ int CAnalysisStepAndInit::ReadStepAndInit(std::FILE* file, int analysisType) {
         }
 
         const char* stepText = "* NO_STEPS * INITIAL_TIME(s) * DELTA_TIME *";
-        line = NextValueLine(file, stepText);
+        line = sectionio::NeedLine(file, stepText);
         int noSteps = 0, noData = 0, cyclic = 0, nCorrect = 0, nBack = 0, tpEec = 0;
         double initialTime = 0, deltaTime = 0;
         if (std::sscanf(line.c_str(), "%d%lf%lf%d%d%d%d%d", &noSteps, &initialTime, &deltaTime, &noData, &cyclic,
                         &nCorrect, &nBack, &tpEec) < 3)
-            throw SectionError{stepText};
+            throw sectionio::SectionError{stepText};
         m_initialTime = initialTime;
         if (m_pSteps)
             m_pSteps->SetRowCount(0);
@@ -100,27 +100,27 @@ int CAnalysisStepAndInit::ReadStepAndInit(std::FILE* file, int analysisType) {
         m_tpEecOption = tpEec;
         for (int i = 1; i < noData; ++i) {
             const char* rowText = "* NO_STEPS * INITIAL_TIME(s) *";
-            line = NextValueLine(file, rowText);
+            line = sectionio::NeedLine(file, rowText);
             int n = 0;
             double dt = 0;
             if (std::sscanf(line.c_str(), "%d%lf", &n, &dt) < 2)
-                throw SectionError{rowText};
+                throw sectionio::SectionError{rowText};
             SetStep(i, n, dt);
         }
 
         const char* outText = "* INITIAL_STEP * LAST_STEP *  STEP_INTERVAL * DIFF_SCHEME";
-        line = NextValueLine(file, outText);
+        line = sectionio::NeedLine(file, outText);
         int firstStep = 0, lastStep = 0, interval = 0, difference = 0, restartOption = 0;
         if (std::sscanf(line.c_str(), "%d%d%d%d%d", &firstStep, &lastStep, &interval, &difference, &restartOption) < 4)
-            throw SectionError{outText};
+            throw sectionio::SectionError{outText};
         m_outputFirstStep = firstStep;
         m_outputLastStep = lastStep;
         m_outputStepInterval = interval;
         m_threePoint = difference == 3 ? 1 : 0;
         m_restartFileOption = restartOption;
         return 1;
-    } catch (const SectionError& error) {
-        ShowSectionError("Error reading data file: ", error, platform::MB_ICONERROR);
+    } catch (const sectionio::SectionError& error) {
+        sectionio::ShowSectionError("Error reading data file: %s", error.text, platform::MB_ICONERROR);
         return 0;
     }
 }

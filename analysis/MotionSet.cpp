@@ -1,14 +1,14 @@
 #include "analysis/MotionSet.h"
 
-#include "analysis/SectionReading.h"
+#include "common/SectionReading.h"
 #include "common/LineFunctions.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
 #include <cstdio>
 
-using analysis::NextValueLine;
-using analysis::SectionError;
+using sectionio::NeedLine;
+using sectionio::SectionError;
 
 namespace {
 int WrittenTimeId(int id) { return id == -1 ? 0 : id; }
@@ -92,18 +92,18 @@ int CMotionSet::WriteMotion(std::FILE* file, const MotionModelContext& context) 
 int CMotionSet::ReadMotion(std::FILE* file, MotionModelContext& context) {
     try {
         const char* notEnough = "MOTION: not enough parameters";
-        std::string line = NextValueLine(file, notEnough);
+        std::string line = sectionio::NeedLine(file, notEnough);
         char keyword[512] = {0};
         int count = 0;
         if (std::sscanf(line.c_str(), "%511s %d", keyword, &count) < 2)
-            throw SectionError{notEnough};
+            throw sectionio::SectionError{notEnough};
         if (EqualsNoCase(keyword, "MOTION")) {
             for (int i = 0; i < count; ++i) {
                 m_motions.push_back(CMotion());
-                line = NextValueLine(file, notEnough);
+                line = sectionio::NeedLine(file, notEnough);
                 int v[6] = {0, 0, 0, 0, 0, 0};
                 if (std::sscanf(line.c_str(), "%d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) < 5)
-                    throw SectionError{notEnough};
+                    throw sectionio::SectionError{notEnough};
                 CMotion& motion = m_motions.back();
                 motion.m_motionId = v[0];
                 motion.m_xTimeId = v[1];
@@ -117,17 +117,17 @@ int CMotionSet::ReadMotion(std::FILE* file, MotionModelContext& context) {
         }
 
         if (context.fileRelease <= 7.6 + 1e-9)
-            NextValueLine(file, notEnough);
+            sectionio::NeedLine(file, notEnough);
 
         if (context.motionType == 2 && context.noMeshes < 2)
             context.noMeshes = 2;
         const int globals = ExpectedGlobalMotionCount(context.motionType, context.noMeshes);
         for (int i = 0; i < globals; ++i) {
-            line = NextValueLine(file, "GLOBAL MOTION");
+            line = sectionio::NeedLine(file, "GLOBAL MOTION");
             int id = 1;
             double slip = 0.0;
             if (std::sscanf(line.c_str(), "%d %lf", &id, &slip) < 1)
-                throw SectionError{"GLOBAL MOTION"};
+                throw sectionio::SectionError{"GLOBAL MOTION"};
             CMotionGlobal global;
             global.m_id = id;
             global.m_suberiS = slip;
@@ -136,19 +136,19 @@ int CMotionSet::ReadMotion(std::FILE* file, MotionModelContext& context) {
 
         if (context.motionType == 3) {
             const char* deform = "DEFORM MOTION: not enough parameters";
-            line = NextValueLine(file, deform);
+            line = sectionio::NeedLine(file, deform);
             double p0 = 0, p1 = 0;
             int rigid = 0, deformable = 0, control = 0;
             if (std::sscanf(line.c_str(), "%lf %lf %d %d %d", &p0, &p1, &rigid, &deformable, &control) < 4)
-                throw SectionError{deform};
+                throw sectionio::SectionError{deform};
             m_position0 = p0;
             m_position1 = p1;
             m_controlVolumeId = control;
             const auto rigidIds =
-                analysis::ReadIntList(file, rigid, "* DEFORM MOTION: LIST_OF_RIGID_MATERIALS * ");
+                sectionio::ReadIntList(file, rigid, "* DEFORM MOTION: LIST_OF_RIGID_MATERIALS * ");
             context.rigidMaterialIds.insert(context.rigidMaterialIds.end(), rigidIds.begin(), rigidIds.end());
             const auto deformIds =
-                analysis::ReadIntList(file, deformable, "* DEFORM MOTION: LIST_OF_DEFORM_MATERIALS * ");
+                sectionio::ReadIntList(file, deformable, "* DEFORM MOTION: LIST_OF_DEFORM_MATERIALS * ");
             context.deformMaterialIds.insert(context.deformMaterialIds.end(), deformIds.begin(), deformIds.end());
         }
 
@@ -157,8 +157,8 @@ int CMotionSet::ReadMotion(std::FILE* file, MotionModelContext& context) {
                 if (motion.m_motionId == global.m_id)
                     motion.m_name = "GlobalMotion [" + std::to_string(global.m_id) + "]";
         return 1;
-    } catch (const SectionError& error) {
-        analysis::ShowSectionError("Error reading input file:", error, platform::MB_ICONERROR);
+    } catch (const sectionio::SectionError& error) {
+        sectionio::ShowSectionError("Error reading input file:%s", error.text, platform::MB_ICONERROR);
         return 0;
     }
 }

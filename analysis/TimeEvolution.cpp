@@ -1,14 +1,14 @@
 #include "analysis/TimeEvolution.h"
 
-#include "analysis/SectionReading.h"
+#include "common/SectionReading.h"
 #include "analysis/TimeEvolutionDynamic.h"
 #include "platform/Platform.h"
 
 #include <cctype>
 #include <cstdio>
 
-using analysis::NextValueLine;
-using analysis::SectionError;
+using sectionio::NeedLine;
+using sectionio::SectionError;
 
 namespace {
 
@@ -206,11 +206,11 @@ int CTimeEvolution::ReadHandWrittenLines(std::FILE* file) {
 int CTimeEvolution::ReadTimeEvolution(std::FILE* file, CTimeEvolutionDynamic& dynamic,
                                       std::vector<int>& readForceMaterialIds) {
     try {
-        std::string line = NextValueLine(file, "TYPE");
+        std::string line = sectionio::NeedLine(file, "TYPE");
         int id = 0;
         int kind = 0;
         if (std::sscanf(line.c_str(), "%d %d", &id, &kind) < 2)
-            throw SectionError{"TYPE"};
+            throw sectionio::SectionError{"TYPE"};
         m_timeId = id;
         m_option = kind;
         UpdateLabel(m_timeId);
@@ -218,17 +218,17 @@ int CTimeEvolution::ReadTimeEvolution(std::FILE* file, CTimeEvolutionDynamic& dy
         switch (m_option) {
         case TIME_EVOLUTION_EQUATION: {
             const char* coefs = "EQUATION; COEFS.: Not enough parameters on line.";
-            line = NextValueLine(file, coefs);
+            line = sectionio::NeedLine(file, coefs);
             std::array<double, 7> c{};
             if (std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &c[0], &c[1], &c[2], &c[3], &c[4],
                             &c[5], &c[6]) < 7)
-                throw SectionError{coefs};
+                throw sectionio::SectionError{coefs};
             m_c = c;
             const char* times = "EQUATION; TIME CONSTANTS: Not enough parameters on line.";
-            line = NextValueLine(file, times);
+            line = sectionio::NeedLine(file, times);
             double texp = 0, tcycle = 0, phase4 = 0;
             if (std::sscanf(line.c_str(), "%lf %lf %lf", &texp, &tcycle, &phase4) < 2)
-                throw SectionError{times};
+                throw sectionio::SectionError{times};
             m_texp = texp;
             m_tcycle = tcycle;
             m_phase4 = phase4;
@@ -236,27 +236,27 @@ int CTimeEvolution::ReadTimeEvolution(std::FILE* file, CTimeEvolutionDynamic& dy
         }
         case TIME_EVOLUTION_TABLE: {
             const char* text = "TABLE: Not enough parameters on line.";
-            line = NextValueLine(file, text);
+            line = sectionio::NeedLine(file, text);
             int count = 0;
             double cycle = 0;
             if (std::sscanf(line.c_str(), "%d %lf", &count, &cycle) < 1)
-                throw SectionError{text};
+                throw sectionio::SectionError{text};
             m_cycle = cycle;
             for (int i = 0; i < count; ++i) {
-                line = NextValueLine(file, text);
+                line = sectionio::NeedLine(file, text);
                 double t = 0, v = 0;
                 if (std::sscanf(line.c_str(), "%lf %lf", &t, &v) < 2)
-                    throw SectionError{text};
+                    throw sectionio::SectionError{text};
                 SetPoint(i, t, v);
             }
             break;
         }
         case TIME_EVOLUTION_HARMONIC: {
             const char* text = "AC: Not enough parameters on line.";
-            line = NextValueLine(file, text);
+            line = sectionio::NeedLine(file, text);
             double a = 0, p = 0, ph = 0;
             if (std::sscanf(line.c_str(), "%lf %lf %lf", &a, &p, &ph) < 3)
-                throw SectionError{text};
+                throw sectionio::SectionError{text};
             m_amplitude = a;
             m_period = p;
             m_phase = ph;
@@ -264,18 +264,18 @@ int CTimeEvolution::ReadTimeEvolution(std::FILE* file, CTimeEvolutionDynamic& dy
         }
         case TIME_EVOLUTION_DYNAMIC:
             if (!dynamic.ReadDynamic(file, readForceMaterialIds))
-                throw SectionError{"DYNAMIC: Drop parse operation due to previous errors."};
+                throw sectionio::SectionError{"DYNAMIC: Drop parse operation due to previous errors."};
             break;
         case TIME_EVOLUTION_HANDWRITTEN:
             if (!ReadHandWrittenLines(file))
-                throw SectionError{"HANDWRITTEN FUNCTIONS: End of file before the line ending with \";;\"."};
+                throw sectionio::SectionError{"HANDWRITTEN FUNCTIONS: End of file before the line ending with \";;\"."};
             break;
         default:
             break;
         }
         return 1;
-    } catch (const SectionError& error) {
-        analysis::ShowSectionError("Error reading file: \n ", error, platform::MB_ICONERROR);
+    } catch (const sectionio::SectionError& error) {
+        sectionio::ShowSectionError("Error reading file: \n %s", error.text, platform::MB_ICONERROR);
         return 0;
     }
 }

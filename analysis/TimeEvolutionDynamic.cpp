@@ -1,12 +1,12 @@
 #include "analysis/TimeEvolutionDynamic.h"
 
-#include "analysis/SectionReading.h"
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 
 #include <cstdio>
 
-using analysis::NextValueLine;
-using analysis::SectionError;
+using sectionio::NeedLine;
+using sectionio::SectionError;
 
 namespace {
 
@@ -23,15 +23,15 @@ void WritePointCount(std::FILE* file, const CTimeEvolution& record) {
 }
 
 void ReadPoints(std::FILE* file, CTimeEvolution& record, const char* countText, const char* pointText) {
-    std::string line = NextValueLine(file, countText);
+    std::string line = sectionio::NeedLine(file, countText);
     int count = 0;
     if (std::sscanf(line.c_str(), "%d", &count) < 1)
-        throw SectionError{countText};
+        throw sectionio::SectionError{countText};
     for (int j = 0; j < count; ++j) {
-        line = NextValueLine(file, pointText);
+        line = sectionio::NeedLine(file, pointText);
         double x = 0, y = 0;
         if (std::sscanf(line.c_str(), "%lf %lf", &x, &y) < 2)
-            throw SectionError{pointText};
+            throw sectionio::SectionError{pointText};
         record.SetPoint(j, x, y);
     }
 }
@@ -149,11 +149,11 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
     try {
         {
             const char* text = "DYNAMIC MOTION:  [* INITIAL_POSITION ...] Not enough parameters on line";
-            std::string line = NextValueLine(file, text);
+            std::string line = sectionio::NeedLine(file, text);
             double p = 0, v = 0, e = 0;
             int id = 0, force = 0, position = 0;
             if (std::sscanf(line.c_str(), "%lf %lf %lf %d %d %d", &p, &v, &e, &id, &force, &position) < 2)
-                throw SectionError{text};
+                throw sectionio::SectionError{text};
             m_initialPosition = p;
             m_initialVelocity = v;
             m_positionError = e;
@@ -163,10 +163,10 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
         }
         {
             const char* text = "DYNAMIC MOTION: [* LOWER_LIMIT...] Not enough parameters on line";
-            std::string line = NextValueLine(file, text);
+            std::string line = sectionio::NeedLine(file, text);
             double a = 0, b = 0, c = 0, d = 0;
             if (std::sscanf(line.c_str(), "%lf %lf %lf %lf", &a, &b, &c, &d) < 2)
-                throw SectionError{text};
+                throw sectionio::SectionError{text};
             m_lowerLimit = a;
             m_upperLimit = b;
             m_lowerReflection = c;
@@ -174,11 +174,11 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
         }
         {
             const char* text = "DYNAMIC MOTION: [* MASS...] Not enough parameters on line";
-            std::string line = NextValueLine(file, text);
+            std::string line = sectionio::NeedLine(file, text);
             double a = 0, b = 0, c = 0;
             int id = 0;
             if (std::sscanf(line.c_str(), "%lf %lf %lf %d", &a, &b, &c, &id) < 2)
-                throw SectionError{text};
+                throw sectionio::SectionError{text};
             m_mass = a;
             m_constForce = b;
             m_staticFriction = c;
@@ -186,10 +186,10 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
         }
         {
             const char* text = "DYNAMIC MOTION: [* SPRINGS...] Not enough parameters on line";
-            std::string line = NextValueLine(file, text);
+            std::string line = sectionio::NeedLine(file, text);
             int s = 0, d = 0, f = 0;
             if (std::sscanf(line.c_str(), "%d %d %d", &s, &d, &f) < 2)
-                throw SectionError{text};
+                throw sectionio::SectionError{text};
             m_springCountRead = s;
             m_damperCountRead = d;
             m_forceCountRead = f;
@@ -198,17 +198,17 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
         for (int i = 0; i < m_springCountRead; ++i) {
             const char* text = "DYNAMIC MOTION: SPRINGS";
             m_springs.push_back(CTimeEvolution());
-            std::string line = NextValueLine(file, text);
+            std::string line = sectionio::NeedLine(file, text);
             int type = 0;
             double lower = 0, upper = 0;
             if (std::sscanf(line.c_str(), "%d %lf %lf", &type, &lower, &upper) < 3 || type < 0 || type > 1)
-                throw SectionError{text};
+                throw sectionio::SectionError{text};
             CTimeEvolution& spring = m_springs.back();
             spring.m_option = TIME_EVOLUTION_SPRING_LINEAR + type;
             spring.m_c[0] = lower;
             spring.m_c[1] = upper;
             if (type == 0) {
-                line = NextValueLine(file, text);
+                line = sectionio::NeedLine(file, text);
                 double k = 0, x0 = 0;
                 std::sscanf(line.c_str(), "%lf %lf", &k, &x0);
                 spring.m_c[2] = k;
@@ -222,20 +222,20 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
         for (int i = 0; i < m_damperCountRead; ++i) {
             const char* text = "DYNAMIC MOTION: DAMPERS:  Not enough parameters on line.";
             m_dampers.push_back(CTimeEvolution());
-            std::string line = NextValueLine(file, text);
+            std::string line = sectionio::NeedLine(file, text);
             int type = 0;
             double lower = 0, upper = 0;
             if (std::sscanf(line.c_str(), "%d %lf %lf", &type, &lower, &upper) < 3 || type < 0 || type > 2)
-                throw SectionError{text};
+                throw sectionio::SectionError{text};
             CTimeEvolution& damper = m_dampers.back();
             damper.m_option = TIME_EVOLUTION_DAMPER_POLYNOMIAL + type;
             damper.m_c[0] = lower;
             damper.m_c[1] = upper;
             if (type == 0) {
-                line = NextValueLine(file, text);
+                line = sectionio::NeedLine(file, text);
                 double c[4] = {0, 0, 0, 0};
                 if (std::sscanf(line.c_str(), "%lf %lf %lf %lf", &c[0], &c[1], &c[2], &c[3]) < 4)
-                    throw SectionError{text};
+                    throw sectionio::SectionError{text};
                 for (int k = 0; k < 4; ++k)
                     damper.m_c[static_cast<size_t>(2 + k)] = c[k];
             } else {
@@ -248,16 +248,16 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             CTimeEvolution& force = m_forces.back();
             force.m_option = TIME_EVOLUTION_ADDITIONAL_FORCE;
             if (!force.ReadHandWrittenLines(file))
-                throw SectionError{"DYNAMIC MOTION: ADDITIONAL FORCE: End of file before the line ending with \";;\"."};
+                throw sectionio::SectionError{"DYNAMIC MOTION: ADDITIONAL FORCE: End of file before the line ending with \";;\"."};
             force.UpdateLabel(i);
         }
 
         const char* matText = "DYNAMIC MOTION: MAT IDS.:  Not enough parameters on line.";
-        std::string line = NextValueLine(file, matText);
+        std::string line = sectionio::NeedLine(file, matText);
         int forceType = 0, count = 0;
         double factor = 0;
         if (std::sscanf(line.c_str(), "%d %lf %d", &forceType, &factor, &count) < 1)
-            throw SectionError{matText};
+            throw sectionio::SectionError{matText};
         m_regionFactor = factor;
         m_forceType = count == 0 ? 1 : 0;
         // Whatever FORCE_TYPE says, a stated id line is consumed so that the next section
@@ -265,12 +265,12 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
         if (count > 0) {
             m_matIdCount = count;
             const std::vector<int> ids =
-                analysis::ReadIntList(file, count, "DYNAMIC MOTION: MATERIAL LIST:  Not enough parameters on line.");
+                sectionio::ReadIntList(file, count, "DYNAMIC MOTION: MATERIAL LIST:  Not enough parameters on line.");
             forceMaterialIds.insert(forceMaterialIds.end(), ids.begin(), ids.end());
         }
         return 1;
-    } catch (const SectionError& error) {
-        analysis::ShowSectionError("Error reading input file :\n ", error, platform::MB_OK);
+    } catch (const sectionio::SectionError& error) {
+        sectionio::ShowSectionError("Error reading input file :\n %s", error.text, platform::MB_OK);
         return 0;
     }
 }

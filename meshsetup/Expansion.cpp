@@ -3,7 +3,7 @@
 #include "common/CLocale.h"
 #include "common/ValueTypes.h"
 #include "mesh/MeshData.h"
-#include "meshsetup/SectionIo.h"
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 
 #include <cstdlib>

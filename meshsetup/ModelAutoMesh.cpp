@@ -1,7 +1,7 @@
 #include "meshsetup/ModelAutoMesh.h"
 
 #include "mesh/MeshData.h"
-#include "meshsetup/SectionIo.h"
+#include "common/SectionReading.h"
 
 #include <cstdlib>
 #include <sstream>

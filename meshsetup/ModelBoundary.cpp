@@ -1,6 +1,6 @@
 #include "meshsetup/ModelBoundary.h"
 
-#include "meshsetup/SectionIo.h"
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 
 using sectionio::NeedLine;

@@ -1,6 +1,6 @@
 #include "meshsetup/ModelCyclic.h"
 
-#include "meshsetup/SectionIo.h"
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "meshsetup/ModelGeometry.h"
 
-#include "meshsetup/SectionIo.h"
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 
 using sectionio::NeedLine;

@@ -1,7 +1,8 @@
 #include "sources/MaterialSet.h"
 
+#include "common/LineFunctions.h"
+#include "common/SectionReading.h"
 #include "mesh/MeshData.h"
-#include "meshsetup/SectionIo.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -400,7 +401,7 @@ int CMaterialSet::WriteThinCriterion(std::FILE* file) {
 int CMaterialSet::ReadThinCriterion(std::FILE* file) {
     try {
         const long start = std::ftell(file);
-        auto line = sectionio::NextLine(file);
+        auto line = ReadDataLine(file);
         double criterion = 0.0;
         int count = 0;
         const int n = line ? std::sscanf(line->c_str(), "%lf %d", &criterion, &count) : 0;
@@ -417,7 +418,7 @@ int CMaterialSet::ReadThinCriterion(std::FILE* file) {
         if (count == 0) {
             // A block without thin materials ends with an empty id line.
             const long ids = std::ftell(file);
-            auto idLine = sectionio::NextLine(file);
+            auto idLine = ReadDataLine(file);
             if (idLine && !IsBlank(*idLine) && ids >= 0)
                 std::fseek(file, ids, SEEK_SET);
             return 1;
@@ -452,7 +453,7 @@ int CMaterialSet::WriteBHCurves(std::FILE* file) const {
 }
 
 int CMaterialSet::ReadBHCurves(std::FILE* file) {
-    auto line = sectionio::NextLine(file);
+    auto line = ReadDataLine(file);
     int count = 0, extra = 0;
     if (!line || std::sscanf(line->c_str(), "%d %d", &count, &extra) < 1 || count < 1)
         return 1;
