@@ -134,19 +134,13 @@ double CFEMAPReader::ReadHeader(std::FILE* file) {
 int CFEMAPMeshReader::LoadMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces) {
     m_pDoc = doc;
     Attach(file);
-    CMeshLoadFrame::ResetCounters();
-    m_extractFreeSurfaces = extractFreeSurfaces;
-    m_meshNumber = 1;
-    return Load(mesh, false, [this] { return ReadMesh(); });
+    return LoadOrAdd(mesh, false, extractFreeSurfaces, [this] { return ReadMesh(); });
 }
 
 int CFEMAPMeshReader::AddMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces) {
     m_pDoc = doc;
     Attach(file);
-    CMeshLoadFrame::ResetCounters();
-    m_extractFreeSurfaces = extractFreeSurfaces;
-    m_meshNumber = 2;
-    return Load(mesh, true, [this] { return ReadMesh(); });
+    return LoadOrAdd(mesh, true, extractFreeSurfaces, [this] { return ReadMesh(); });
 }
 
 int CFEMAPMeshReader::ReadMesh() {

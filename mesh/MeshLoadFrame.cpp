@@ -54,6 +54,14 @@ int CMeshLoadFrame::Load(mesh::CMeshData& target, bool append, const std::functi
     return 0;
 }
 
+int CMeshLoadFrame::LoadOrAdd(mesh::CMeshData& target, bool append, int extractFreeSurfaces,
+                              const std::function<int()>& passes) {
+    CMeshLoadFrame::ResetCounters();
+    m_extractFreeSurfaces = extractFreeSurfaces;
+    m_meshNumber = append ? 2 : 1;
+    return Load(target, append, passes);
+}
+
 void CMeshLoadFrame::ResetCounters() {
     m_nodeCounter = m_elementCounter = m_edgeCounter = m_surfaceCounter = m_volumeCounter = 0;
     m_baseNodeCount = 0;

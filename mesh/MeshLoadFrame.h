@@ -47,6 +47,9 @@ protected:
     // the held property list and unit scale, for an append a copy of the held mesh. On success
     // the working mesh replaces `target`; a CMeshReadError shows its text. 1 success, 0 failure.
     int Load(mesh::CMeshData& target, bool append, const std::function<int()>& passes);
+    // What LoadMesh (append false, mesh 1) and AddMesh (append true, mesh 2) of a reader do
+    // once its file is attached: counters reset, the extraction flag and mesh number set, Load.
+    int LoadOrAdd(mesh::CMeshData& target, bool append, int extractFreeSurfaces, const std::function<int()>& passes);
     mesh::CMeshData& Work() { return *m_work; }
     bool Appending() const { return m_append; }
 
