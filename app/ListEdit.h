@@ -71,7 +71,7 @@ public:
 
     int Kind() const { return m_kind; }
     const char* Title() const;
-    // The grid's column specification ("ID,35,0;Type,60,0;Details,120,0").
+    // The grid's column texts ("ID,35,0;Type,60,0;Details,120,0").
     std::string Columns() const;
     int Count() const;
 
