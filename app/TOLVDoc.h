@@ -149,6 +149,8 @@ public:
     // export writes the NUBRA layout.
     void OnImportMeshData();
     void OnExportMeshData();
+    // A mesh just read into the model: every property shown and the view fitted to it.
+    void ShowLoadedMesh();
     // File > Import > Model and File > Export > Model: the geometry model's file; File > Export
     // > Output data as an XLS sheet; Model > Check > Coincident Nodes (app/TOLVDocModel.cpp).
     void OnImportModel();

@@ -118,6 +118,10 @@ void CTOLVDoc::OnImportMeshData() {
         if (m_pViews)
             m_pViews->RefreshCommandState();
     }
+    ShowLoadedMesh();
+}
+
+void CTOLVDoc::ShowLoadedMesh() {
     m_pMesh->ShowAllProperties();
     m_viewOptions.ResetForNewMesh();
     if (m_pViews && m_pViews->Has3DView()) {

@@ -107,14 +107,7 @@ bool CTOLVDoc::BuildNewProject(const NewProjectChoice& choice) {
     te->m_timeId = 1;
     m_timeEvolutions.push_back(std::move(te));
 
-    m_pMesh->ShowAllProperties();
-    m_viewOptions.ResetForNewMesh();
-    if (m_pViews && m_pViews->Has3DView()) {
-        m_pViews->FitView();
-        m_pViews->SetupGLState();
-        m_pViews->Redraw3DView();
-        m_pViews->RefreshCommandState();
-    }
+    ShowLoadedMesh();
     SetPathName(input.string());
     // The circuit or network the dialog asked for is defined later; the user's own saves check it.
     return SaveDocument(input.string(), false);
