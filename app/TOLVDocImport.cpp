@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -70,6 +71,23 @@ const PostImportRow* PostRowOfFile(const std::string& path, int startCode) {
 std::string FolderOf(const std::string& path) {
     const std::string folder = fs::path(path).parent_path().string();
     return folder.empty() ? std::string() : folder + "/";
+}
+
+// The 'output' and 'motion' dialogs: any file, starting from the one last chosen for the
+// purpose, which is remembered again on OK.
+std::optional<std::string> AskResultFile(const char* title, const char* profileValue) {
+    platform::IFileDialogs* dialogs = platform::FileDialogs();
+    if (!dialogs)
+        return std::nullopt;
+    platform::FileDialogRequest request;
+    request.title = title;
+    request.filters = {{"All files  (*.*)", {"*"}}};
+    request.initialPath = platform::Profile().GetString("Settings", profileValue, "");
+    request.mustExist = true;
+    std::optional<std::string> path = dialogs->OpenFile(request);
+    if (path)
+        platform::Profile().WriteString("Settings", profileValue, *path);
+    return path;
 }
 
 } // namespace
@@ -186,21 +204,12 @@ bool CTOLVDoc::ImportPost(const std::string& path, int format) {
 void CTOLVDoc::OnImportOutputData() {
     if (m_pViews)
         m_pViews->Redraw3DView();
-    platform::IFileDialogs* dialogs = platform::FileDialogs();
-    if (!dialogs)
-        return;
-    platform::FileDialogRequest request;
-    request.title = "Open Vendralume 'output' file";
-    request.filters = {{"All files  (*.*)", {"*"}}};
-    request.initialPath = platform::Profile().GetString("Settings", "Post-output", "");
-    request.mustExist = true;
-    const std::optional<std::string> path = dialogs->OpenFile(request);
+    const std::optional<std::string> path = AskResultFile("Open Vendralume 'output' file", "Post-output");
     if (!path)
         return;
     SetTitle(FolderOf(*path));
     if (m_pViews)
         m_pViews->TitleChanged();
-    platform::Profile().WriteString("Settings", "Post-output", *path);
 
     FilePtr file(std::fopen(path->c_str(), "r"));
     if (!file) {
@@ -228,18 +237,9 @@ void CTOLVDoc::OnImportOutputData() {
 void CTOLVDoc::OnImportMotionData() {
     if (m_pViews)
         m_pViews->Redraw3DView();
-    platform::IFileDialogs* dialogs = platform::FileDialogs();
-    if (!dialogs)
-        return;
-    platform::FileDialogRequest request;
-    request.title = "Open Vendralume 'motion' file";
-    request.filters = {{"All files  (*.*)", {"*"}}};
-    request.initialPath = platform::Profile().GetString("Settings", "Post-motion", "");
-    request.mustExist = true;
-    const std::optional<std::string> path = dialogs->OpenFile(request);
+    const std::optional<std::string> path = AskResultFile("Open Vendralume 'motion' file", "Post-motion");
     if (!path)
         return;
-    platform::Profile().WriteString("Settings", "Post-motion", *path);
 
     FilePtr file(std::fopen(path->c_str(), "r"));
     if (!file) {
