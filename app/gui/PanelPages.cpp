@@ -3,6 +3,7 @@
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
 #include "app/gui/ListEditDlg.h"
+#include "app/gui/PageRegistration.h"
 #include "app/gui/PanelView.h"
 #include "app/gui/SecondPanelView.h"
 #include "common/gui/CoordDlg.h"
@@ -13,6 +14,10 @@ void RegisterPanelPages() {
     if (registered)
         return;
     registered = true;
+    RegisterAnalysisPages();
+    RegisterSourcePages();
+    RegisterMeshSetupPages();
+    RegisterResultPages();
     CPanelView::RegisterPage(PANEL_POST_VIEW_SELECTION, [](CTOLVDoc& doc, int, CPanelView&) -> COverlapPage* {
         // Only loaded results have anything to choose from.
         if (doc.m_pPostData->m_steps.empty())

@@ -1,0 +1,6 @@
+// The model geometry, mesh, expansion, boundary and symmetry pages of the panel views, by kind. A page joins by adding its registration here.
+
+#include "app/gui/PageRegistration.h"
+
+void RegisterMeshSetupPages() {
+}

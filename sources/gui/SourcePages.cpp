@@ -1,0 +1,6 @@
+// The materials, field sources, circuit and network pages of the panel views, by kind. A page joins by adding its registration here.
+
+#include "app/gui/PageRegistration.h"
+
+void RegisterSourcePages() {
+}
