@@ -12,7 +12,7 @@ using sectionio::SectionError;
 
 namespace {
 
-std::string Format(const char* format, int a, int b) {
+std::string Format(const char* format, long long a, int b) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, a, b);
     return buffer;
@@ -95,14 +95,15 @@ void CTimeEvolution::AddLine(int index, const std::string& text) {
 void CTimeEvolution::UpdateLabel(int number) {
     const char* format = nullptr;
     switch (m_option) {
-    case TIME_EVOLUTION_EQUATION: format = "%3d. EQUATION[%d]"; break;
-    case TIME_EVOLUTION_TABLE: format = "%3d. TABLE[%d]"; break;
-    case TIME_EVOLUTION_HARMONIC: format = "%3d. SINUSOIDAL[%d]"; break;
-    case TIME_EVOLUTION_DYNAMIC: format = "%3d. DYNAMIC DEF.[%d]"; break;
-    case TIME_EVOLUTION_HANDWRITTEN: format = "%3d. HANDWRITTEN[%d]"; break;
+    case TIME_EVOLUTION_EQUATION: format = "%3lld. EQUATION[%d]"; break;
+    case TIME_EVOLUTION_TABLE: format = "%3lld. TABLE[%d]"; break;
+    case TIME_EVOLUTION_HARMONIC: format = "%3lld. SINUSOIDAL[%d]"; break;
+    case TIME_EVOLUTION_DYNAMIC: format = "%3lld. DYNAMIC DEF.[%d]"; break;
+    case TIME_EVOLUTION_HANDWRITTEN: format = "%3lld. HANDWRITTEN[%d]"; break;
     default: return;
     }
-    m_label = Format(format, number + 1, m_timeId);
+    // The number may be an id up to INT_MAX: one more does not fit an int.
+    m_label = Format(format, static_cast<long long>(number) + 1, m_timeId);
 }
 
 std::string CTimeEvolution::GetKindText() const {

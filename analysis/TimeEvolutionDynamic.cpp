@@ -134,7 +134,9 @@ int CTimeEvolutionDynamic::WriteDynamic(std::FILE* file, const std::vector<int>&
 
     const std::vector<int> ids = WrittenMaterialIds(forceMaterialIds);
     std::fprintf(file, "* FORCE_TYPE   *  REGION_FACTOR  *  NO_MAT_IDS *\n");
-    std::fprintf(file, "    %3d            %10.7lf      %4d\n", m_forceType != 0 ? 1 : 0, m_regionFactor,
+    // FORCE_TYPE 0 without ids reads back as 1: written as it will be read (SaveWarning says so).
+    const int forceType = m_forceType != 0 || ids.empty() ? 1 : 0;
+    std::fprintf(file, "    %3d            %10.7lf      %4d\n", forceType, m_regionFactor,
                  static_cast<int>(ids.size()));
     if (!ids.empty()) {
         std::fprintf(file, "* MAT_IDS *\n");

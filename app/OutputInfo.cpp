@@ -1,5 +1,6 @@
 #include "app/OutputInfo.h"
 
+#include "common/AtomicFile.h"
 #include "common/CLocale.h"
 #include "platform/Platform.h"
 
@@ -58,14 +59,12 @@ bool SaveConvergenceCsv(const postProcessor::CConvergenceData& data) {
     const auto path = dialogs->SaveFile(request);
     if (!path)
         return false;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path->c_str(), "w"), &std::fclose);
+    CAtomicFile file(*path);
     if (!file) {
         platform::MessageBox(kConvergenceOpenFailText, platform::MB_ICONWARNING);
         return false;
     }
-    const bool written = WriteConvergenceCsv(data, file.get());
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed) {
+    if (!file.Commit(WriteConvergenceCsv(data, file.Get()))) {
         platform::MessageBox(kConvergenceWriteFailText, platform::MB_ICONWARNING);
         return false;
     }

@@ -4,19 +4,16 @@
 
 #include "app/MeshFileNames.h"
 #include "app/TOLVDoc.h"
+#include "common/AtomicFile.h"
 #include "common/CLocale.h"
 #include "common/LineFunctions.h"
 #include "mesh/NUBRAMeshReader.h"
 #include "platform/Platform.h"
 #include "results/PostOutputLinks.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -35,17 +32,6 @@ struct InputFileError {
 constexpr const char* kCouldNotWrite = "Couldn't write to specified file";
 constexpr const char* kCouldNotRead = "Couldn't read from specified file";
 constexpr const char* kCouldNotOpenMesh = "Couldn't open mesh file";
-
-// Permissions for a new project file: the old file's, or what the umask leaves of rw-rw-rw-.
-mode_t NewFileMode(const fs::path& target)
-{
-    struct stat st{};
-    if (::stat(target.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
 
 // The project's "2D_to_3D" file beside the input file.
 fs::path ExpansionFilePath(const std::string& inputFile)
@@ -191,45 +177,13 @@ bool CTOLVDoc::ReadCoordinateSection(std::FILE* file)
 
 bool CTOLVDoc::WriteInputFile(const std::string& path)
 {
-    std::error_code ec;
-    fs::path target(path);
-    // Save through a link to the file it names, and keep the link.
-    if (fs::is_symlink(target, ec))
-        target = fs::weakly_canonical(target, ec);
-    fs::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        platform::MessageBox(kCouldNotWrite, platform::MB_ICONERROR);
-        return false;
-    }
-    ::fchmod(fd, NewFileMode(target));
-    std::FILE* file = ::fdopen(fd, "w");
-    if (!file) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        platform::MessageBox(kCouldNotWrite, platform::MB_ICONERROR);
-        return false;
-    }
-
-    bool ok;
-    {
-        // A file larger than allowed must fail its write, not end the program.
-        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    CAtomicFile file(path);
+    bool ok = static_cast<bool>(file);
+    if (ok) {
         ScopedCNumericLocale cLocale;
-        ok = WriteInputSections(file);
-        ok = std::fflush(file) == 0 && ok;
-        ok = ::fsync(::fileno(file)) == 0 && ok;
-        ok = std::fclose(file) == 0 && ok;
-        std::signal(SIGXFSZ, previous);
+        ok = file.Commit(WriteInputSections(file.Get()));
     }
-    if (ok)
-        ok = ::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) {
-        ::unlink(temporary.c_str());
         platform::MessageBox(kCouldNotWrite, platform::MB_ICONERROR);
         return false;
     }
@@ -260,11 +214,19 @@ bool CTOLVDoc::SaveDocument(const std::string& path, bool checkConnection)
     }
     if (const std::string warning = AnalysisSaveWarning(); !warning.empty())
         platform::MessageBox(warning, platform::MB_ICONWARNING);
+    // The atomic save would replace a file the user made read-only without a word.
+    if (IsWriteProtectedFile(path) &&
+        platform::MessageBox("The file " + path + " is read-only.\nReplace it?",
+                             platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+        return false;
     if (!WriteInputFile(path))
         return false;
-    // The expansion reports its own failures; they do not fail the save.
-    if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION)
-        m_geometry.m_expansion.WriteExpansionFile(ExpansionFilePath(path), *m_pMesh);
+    // The expansion shows its own messages; a 2D_to_3D file that could not be written fails
+    // the save, since the project would not open to the same model without it.
+    if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION &&
+        !m_geometry.m_expansion.WriteExpansionFile(ExpansionFilePath(path), *m_pMesh) &&
+        m_geometry.m_expansion.HasExpansionData())
+        return false;
     return true;
 }
 

@@ -3,6 +3,7 @@
 // Export > Output data.
 #include "app/TOLVDoc.h"
 
+#include "common/AtomicFile.h"
 #include "app/CommandIds.h"
 #include "common/CLocale.h"
 #include "platform/Platform.h"
@@ -89,25 +90,16 @@ void CTOLVDoc::OnExportModel() {
     if (!path)
         return;
     platform::Profile().WriteString("Recent File List", "FileMod", *path);
-    std::FILE* file = std::fopen(path->c_str(), "w");
-    if (!file) {
-        platform::MessageBox(kCouldNotWriteModel, platform::MB_ICONERROR);
-        return;
-    }
-    bool ok;
-    {
+    // A failed write leaves the previous model file whole: one cut short would import as a
+    // different model.
+    CAtomicFile file(*path);
+    bool ok = static_cast<bool>(file);
+    if (ok) {
         ScopedCNumericLocale cLocale;
-        ok = geometryModel::WriteModelFile(file, m_points, m_lines, m_surfaces, *m_pMesh) != 0;
+        ok = file.Commit(geometryModel::WriteModelFile(file.Get(), m_points, m_lines, m_surfaces, *m_pMesh) != 0);
     }
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) {
-        // A model file cut short would import as a different model.
-        std::error_code ec;
-        if (fs::is_regular_file(*path, ec))
-            fs::remove(*path, ec);
+    if (!ok)
         platform::MessageBox(kCouldNotWriteModel, platform::MB_ICONERROR);
-    }
 }
 
 void CTOLVDoc::OnExportOutputData() {

@@ -1,5 +1,6 @@
 #include "common/GraphData.h"
 
+#include "common/AtomicFile.h"
 #include "common/CLocale.h"
 #include "platform/Platform.h"
 
@@ -96,22 +97,22 @@ int WriteGraphData(const GraphData& graph) {
     const auto path = dialogs->SaveFile(request);
     if (!path)
         return 0;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path->c_str(), "w"), &std::fclose);
+    CAtomicFile file(*path);
     if (!file) {
         platform::MessageBox("Couldn't open output file", platform::MB_OK);
         return 0;
     }
     bool ok = true;
     ScopedCNumericLocale cLocale;
+    std::FILE* f = file.Get();
     for (int c = 0; c < graph.ColumnCount(); ++c)
-        ok = ok && std::fprintf(file.get(), "#Column %i: %s\n", c, graph.columnNames[static_cast<size_t>(c)].c_str()) > 0;
+        ok = ok && std::fprintf(f, "#Column %i: %s\n", c, graph.columnNames[static_cast<size_t>(c)].c_str()) > 0;
     for (const auto& row : graph.rows) {
         for (int c = 0; c < graph.ColumnCount() && c < static_cast<int>(row.size()); ++c)
-            ok = ok && std::fprintf(file.get(), "%e\t", row[static_cast<size_t>(c)]) > 0;
-        ok = ok && std::fputc('\n', file.get()) != EOF;
+            ok = ok && std::fprintf(f, "%e\t", row[static_cast<size_t>(c)]) > 0;
+        ok = ok && std::fputc('\n', f) != EOF;
     }
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!ok || !closed) {
+    if (!file.Commit(ok)) {
         platform::MessageBox("Couldn't write output file " + *path, platform::MB_OK | platform::MB_ICONERROR);
         return 0;
     }

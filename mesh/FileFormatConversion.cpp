@@ -1,5 +1,6 @@
 #include "mesh/FileFormatConversion.h"
 
+#include "common/AtomicFile.h"
 #include "common/CLocale.h"
 #include "common/ProgressBar.h"
 #include "mesh/MeshProgress.h"
@@ -33,19 +34,17 @@ bool CFileFormatConversion::ConvertFile(const std::filesystem::path& input, cons
         platform::MessageBox("Couldn't open file " + input.string(), platform::MB_ICONERROR);
         return false;
     }
-    File out(std::fopen(output.c_str(), "w"));
+    CAtomicFile out(output);
     if (!out) {
         platform::MessageBox("Couldn't create file " + output.string(), platform::MB_ICONERROR);
         return false;
     }
     ScopedCNumericLocale cLocale;
     Attach(in.get());
-    bool ok = Convert(out.get());
-    if (std::fflush(out.get()) != 0 || std::ferror(out.get())) {
-        if (ok)
-            platform::MessageBox("Error writing file " + output.string(), platform::MB_ICONERROR);
-        ok = false;
-    }
+    const bool converted = Convert(out.Get());
+    const bool ok = out.Commit(converted);
+    if (converted && !ok)
+        platform::MessageBox("Error writing file " + output.string(), platform::MB_ICONERROR);
     return ok;
 }
 

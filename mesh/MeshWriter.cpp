@@ -3,6 +3,7 @@
 
 #include "mesh/MeshData.h"
 
+#include "common/AtomicFile.h"
 #include "common/CLocale.h"
 
 #include <cstdio>
@@ -16,13 +17,9 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-} // namespace
-
-int CMeshData::WriteMeshFile(std::FILE* file) const {
-    if (!file)
-        return 0;
+// The records, on a file the caller closes.
+bool WriteMeshRecords(const CMeshData& mesh, std::FILE* file) {
     ScopedCNumericLocale cLocale;
-    std::unique_ptr<std::FILE, FileCloser> guard(file);
     bool ok = true;
     auto put = [&](int written) {
         if (written < 0)
@@ -30,8 +27,8 @@ int CMeshData::WriteMeshFile(std::FILE* file) const {
     };
 
     put(std::fprintf(file, "GRID    (I8,3E14.5)\n"));
-    for (std::size_t p = 0; p < m_pNodes.size() && ok; ++p) {
-        const CMeshNode& n = m_pNodes[p];
+    for (std::size_t p = 0; p < mesh.m_pNodes.size() && ok; ++p) {
+        const CMeshNode& n = mesh.m_pNodes[p];
         put(std::fprintf(file, "%8d%14.5e%14.5e%14.5e\n", static_cast<int>(p + 1), static_cast<double>(n.m_x),
                          static_cast<double>(n.m_y), static_cast<double>(n.m_z)));
     }
@@ -41,9 +38,9 @@ int CMeshData::WriteMeshFile(std::FILE* file) const {
     // Eight values to a line; a record that does not fill its last line ends it early.
     auto writeElement = [&](const CMeshElement& e) {
         int propertyId = 1;
-        if (!m_properties.empty() && e.m_propertyIndex >= 0 &&
-            static_cast<std::size_t>(e.m_propertyIndex) < m_properties.size())
-            propertyId = m_properties[static_cast<std::size_t>(e.m_propertyIndex)].m_propId;
+        if (!mesh.m_properties.empty() && e.m_propertyIndex >= 0 &&
+            static_cast<std::size_t>(e.m_propertyIndex) < mesh.m_properties.size())
+            propertyId = mesh.m_properties[static_cast<std::size_t>(e.m_propertyIndex)].m_propId;
         put(std::fprintf(file, "%8d%8d%8d", e.m_elementId, e.m_type, propertyId));
         int column = 3;
         for (int n : e.m_pNodeList) {
@@ -56,25 +53,32 @@ int CMeshData::WriteMeshFile(std::FILE* file) const {
         }
         put(std::fputc('\n', file) == EOF ? -1 : 1);
     };
-    for (std::size_t i = 0; i < m_pSurfaces.size() && ok; ++i)
-        writeElement(m_pSurfaces[i]);
-    for (std::size_t i = 0; i < m_pEdges.size() && ok; ++i)
-        writeElement(m_pEdges[i]);
+    for (std::size_t i = 0; i < mesh.m_pSurfaces.size() && ok; ++i)
+        writeElement(mesh.m_pSurfaces[i]);
+    for (std::size_t i = 0; i < mesh.m_pEdges.size() && ok; ++i)
+        writeElement(mesh.m_pEdges[i]);
     put(std::fprintf(file, "%8d\n", -1));
 
-    if (std::fflush(file) != 0 || std::ferror(file))
-        ok = false;
-    std::FILE* f = guard.release();
-    if (std::fclose(f) != 0)
+    return ok && std::fflush(file) == 0 && !std::ferror(file);
+}
+
+} // namespace
+
+int CMeshData::WriteMeshFile(std::FILE* file) const {
+    if (!file)
+        return 0;
+    std::unique_ptr<std::FILE, FileCloser> guard(file);
+    bool ok = WriteMeshRecords(*this, file);
+    if (std::fclose(guard.release()) != 0)
         ok = false;
     return ok ? 1 : 0;
 }
 
 int CMeshData::WriteMeshFile(const std::filesystem::path& path) const {
-    std::FILE* f = std::fopen(path.c_str(), "w+");
-    if (!f)
+    CAtomicFile file(path);
+    if (!file)
         return 0;
-    return WriteMeshFile(f);
+    return file.Commit(WriteMeshRecords(*this, file.Get())) ? 1 : 0;
 }
 
 } // namespace mesh

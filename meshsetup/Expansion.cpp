@@ -1,5 +1,6 @@
 #include "meshsetup/Expansion.h"
 
+#include "common/AtomicFile.h"
 #include "common/CLocale.h"
 #include "common/ValueTypes.h"
 #include "mesh/MeshData.h"
@@ -67,14 +68,14 @@ int CExpansion::WriteExpansionFile(const std::filesystem::path& path, const mesh
         platform::MessageBox("Extrusion file 2D_to_3D was not created", platform::MB_ICONINFORMATION);
         return 0;
     }
-    FilePtr file(std::fopen(path.c_str(), "w+"));
+    CAtomicFile file(path);
     if (!file) {
         platform::MessageBox("Couldn't write to 2D_to_3D file", platform::MB_ICONERROR);
         return 0;
     }
     // Written after the input file, outside the document's own "C" numeric scope.
     ScopedCNumericLocale cLocale;
-    std::FILE* f = file.get();
+    std::FILE* f = file.Get();
     const int total = GetTotalLayers();
     const int baseCount = static_cast<int>(m_baseMaterialIds.size());
 
@@ -136,9 +137,7 @@ int CExpansion::WriteExpansionFile(const std::filesystem::path& path, const mesh
         std::fprintf(f, "%5d    %5d    %5d\n", s.m_baseMaterialId, s.m_materialId,
                      s.m_sign == -1 ? -s.m_layerPosition : s.m_layerPosition);
 
-    const bool failed = std::ferror(f) != 0;
-    const bool closed = std::fclose(file.release()) == 0;
-    if (failed || !closed) {
+    if (!file.Commit()) {
         platform::MessageBox("Couldn't write to 2D_to_3D file", platform::MB_ICONERROR);
         return 0;
     }

@@ -48,9 +48,11 @@ public:
     ~CExpansion() override = default;
 
     void Clear();
+    bool HasExpansionData() const { return !m_layers.empty() && !m_zDivisions.empty(); }
 
     // 1 when written. Needs at least one layer row and one z interval; otherwise a
-    // message and 0 without touching the file. The mesh maps layer entries to ids.
+    // message and 0 without touching the file (HasExpansionData tells the two apart). A
+    // failed write leaves the previous file whole. The mesh maps layer entries to ids.
     int WriteExpansionFile(const std::filesystem::path& path, const mesh::CMeshData& mesh);
     // 0 when the file cannot be opened, else 1 (a failing section shows its message and
     // the following sections are still read). coordIds are the ids of the document's

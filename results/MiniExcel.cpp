@@ -82,6 +82,14 @@ unsigned excelSheet::ColumnCount() const {
 bool excelSheet::Write(std::FILE* stream) {
     if (!stream)
         return false;
+    const bool ok = WriteRecords(stream);
+    const bool closed = std::fclose(stream) == 0;
+    return ok && closed;
+}
+
+bool excelSheet::WriteRecords(std::FILE* stream) {
+    if (!stream)
+        return false;
     bool ok = FitsLimits();
     if (ok) {
         ok = excelBOF().Write(stream);
@@ -101,8 +109,7 @@ bool excelSheet::Write(std::FILE* stream) {
         ok = ok && excelEOF().Write(stream);
         ok = ok && std::fflush(stream) == 0 && !std::ferror(stream);
     }
-    const bool closed = std::fclose(stream) == 0;
-    return ok && closed;
+    return ok;
 }
 
 } // namespace miniexcel

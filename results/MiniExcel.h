@@ -94,6 +94,8 @@ public:
     // the stream in every case. False when the sheet exceeds the format's limits (then
     // nothing is written), when a write failed, or when the close failed.
     bool Write(std::FILE* stream);
+    // The same on a stream the caller closes.
+    bool WriteRecords(std::FILE* stream);
 
 private:
     std::vector<std::vector<excelCell>> m_rows;

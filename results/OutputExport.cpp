@@ -1,5 +1,6 @@
 #include "results/OutputExport.h"
 
+#include "common/AtomicFile.h"
 #include "common/CLocale.h"
 #include "platform/Platform.h"
 #include "results/MiniExcel.h"
@@ -209,8 +210,6 @@ bool Dispatch(const Data& data, int first, int last, int code, std::FILE* stream
     }
 }
 
-using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
 void ReportWriteFailure(const std::filesystem::path& path) {
     platform::MessageBox(std::string(kCouldNotWriteOutputText) + path.string(), platform::MB_ICONERROR);
 }
@@ -221,16 +220,12 @@ bool SaveToFile(const Data& data, int first, int last, int code, const std::file
         platform::MessageBox(kNoResultsToSaveText, platform::MB_ICONWARNING);
         return false;
     }
-    // Comma-separated files are binary, tab-separated ones text: the same bytes here.
-    const bool csv = code == kSaveTimeCsv || code == kSaveSpectrumCsv;
-    FilePtr file(std::fopen(path.c_str(), csv ? "wb" : "w"), &std::fclose);
+    CAtomicFile file(path);
     if (!file) {
         platform::MessageBox(kCouldNotOpenOutputText, platform::MB_ICONWARNING);
         return false;
     }
-    const bool written = Dispatch(data, first, last, code, file.get());
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed) {
+    if (!file.Commit(Dispatch(data, first, last, code, file.Get()))) {
         ReportWriteFailure(path);
         return false;
     }
@@ -317,12 +312,12 @@ bool ExportXls(const CPostOutputData& data, const std::filesystem::path& path) {
         platform::MessageBox(kTooLargeForXlsText, platform::MB_ICONWARNING);
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    CAtomicFile file(path);
     if (!file) {
         platform::MessageBox(kCouldNotOpenOutputText, platform::MB_ICONWARNING);
         return false;
     }
-    if (!sheet.Write(file)) { // closes the file in every case
+    if (!file.Commit(sheet.WriteRecords(file.Get()))) {
         ReportWriteFailure(path);
         return false;
     }

@@ -1,7 +1,9 @@
 #include "results/OutputReader.h"
 
 #include <cstring>
+#include <limits>
 #include <new>
+#include <optional>
 
 #include "common/LineFunctions.h"
 #include "platform/Platform.h"
@@ -24,17 +26,19 @@ bool Begins(const std::string& line, const char* marker, std::size_t length = st
 }
 
 // The int of the first word of a line, as atoi takes it.
-int FirstInt(const std::string& line) {
+std::string FirstWordOf(const std::string& line) {
     std::size_t i = 0;
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == ','))
         ++i;
     std::size_t j = i;
     while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != ',')
         ++j;
-    int value = 0;
-    ScanInts(line.substr(i, j - i), &value, 1);
-    return value;
+    return line.substr(i, j - i);
 }
+
+// The first word as a whole int; std::nullopt for anything else (a word such as "1x", a value
+// beyond int).
+std::optional<int> FirstIntChecked(const std::string& line) { return ToInt(FirstWordOf(line)); }
 
 // "r11.1" -> 11, "10" -> 10.
 int VersionFromText(std::string text) {
@@ -119,10 +123,10 @@ int COutputReader::ReadConvergenceBlock(CConvergenceData& convergence) {
                     break;
             return 1;
         }
-        int iccg = 0;
+        long long iccg = 0; // a sum of counts, each up to INT_MAX
         int nonlinear = 0;
         auto store = [&] {
-            convergence.m_steps[current].m_iccgIterations = iccg;
+            convergence.m_steps[current].m_iccgIterations = static_cast<int>(iccg);
             convergence.m_steps[current].m_nonlinearIterations = nonlinear;
         };
         for (;;) {
@@ -148,8 +152,15 @@ int COutputReader::ReadConvergenceBlock(CConvergenceData& convergence) {
             } else if (LineBegins("*** ICCG converges") || LineBegins("*** ICCG doesn't converge")) {
                 if (LineBegins("*** ICCG doesn't converge"))
                     convergence.m_steps[current].m_iccgConverged = 0;
-                if (ReadRawLine())
-                    iccg += FirstInt(m_line);
+                if (ReadRawLine()) {
+                    // A count that is no int, or a step total beyond one, is refused.
+                    const std::optional<int> count = FirstIntChecked(m_line);
+                    if (!count || *count < 0 || iccg + *count > std::numeric_limits<int>::max()) {
+                        ReportAt(m_lineCount);
+                        return 0;
+                    }
+                    iccg += *count;
+                }
             } else if (LineBegins("Max non_linear iteration.")) {
                 convergence.m_steps[current].m_nonlinearConverged = 0;
             } else if (LineBegins("**** Total number of ICCG interations:")) {

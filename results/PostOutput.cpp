@@ -158,7 +158,9 @@ int CPostOutput::WriteSection(std::FILE* file, std::span<const CPostOutputMateri
     w.Format("    %d           %d         %d         %d\n", m_lorentzForce, NodalForceCode(materials),
              m_magneticEnergy, m_ironLossKind);
 
-    if (m_magneticFlux == 1 && !m_loops.empty()) {
+    // A block that the flux line announces is written whenever the reader will expect it,
+    // empty lists included: the saved file must open again.
+    if (m_magneticFlux == 1) {
         w.Text("*  NO_LOOPS *  READ_OPTION *\n");
         w.Format("%d %d\n", static_cast<int>(m_loops.size()), m_loopReadOption);
         for (const auto& loop : m_loops) {
@@ -168,9 +170,11 @@ int CPostOutput::WriteSection(std::FILE* file, std::span<const CPostOutputMateri
                 w.Text("* NO_NODES *\n");
                 w.Format("%d\n", count);
                 w.Text("* NODE_IDS *\n");
+                // No ids, no line: a blank line would be read as the next value line.
                 for (int i = 0; i < count; ++i)
                     w.Format("%6d ", loop.m_nodeIds[static_cast<std::size_t>(i)]);
-                w.Text("\n");
+                if (count > 0)
+                    w.Text("\n");
                 break;
             }
             case 1:
@@ -187,15 +191,17 @@ int CPostOutput::WriteSection(std::FILE* file, std::span<const CPostOutputMateri
         }
     }
 
-    if (m_currentFlux > 0 && !m_fluxSurfaces.empty()) {
+    if (m_currentFlux > 0) {
         w.Text("* NO_SURFACES *\n");
         w.Format("        %d\n", static_cast<int>(m_fluxSurfaces.size()));
         for (int id : m_fluxSurfaces)
             w.Format(" %6d", id);
-        w.Text("\n");
+        if (!m_fluxSurfaces.empty())
+            w.Text("\n");
     }
 
-    if (m_integral > 0 || m_coilForceFile == 1) {
+    // COIL_force is written as 0/1, so any nonzero value announces the block.
+    if (m_integral > 0 || m_coilForceFile != 0) {
         int m = 0;
         for (const auto& mat : materials)
             m += mat.m_bIntegMaterial ? 1 : 0;

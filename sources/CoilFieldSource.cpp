@@ -430,6 +430,9 @@ int CCoilFieldSource::ReadBody(std::FILE* file, int elementCount, const CSourceC
                     return 0;
                 m_elements.push_back(std::move(element));
                 ++created;
+            } else {
+                // A misspelt INTEG or SYMMETRY would silently leave its values at 0.
+                throw CoilDataError{"unknown keyword \"" + word + "\" in line \"" + line + "\""};
             }
         }
         for (;;) {

@@ -341,6 +341,8 @@ TEST(DocumentAnalysis, MaterialMarksOfMotionAndDynamicForceRoundTrip) {
     ASSERT_TRUE(read.OnSaveDocument(again.string()));
     ASSERT_EQ(rec.messages.size(), 1u);
     EXPECT_EQ(rec.LastText().rfind("Dynamic motion: no material is marked", 0), 0u) << rec.LastText();
+    EXPECT_NE(ReadAll(again).find("* FORCE_TYPE   *  REGION_FACTOR  *  NO_MAT_IDS *\n      1 "), std::string::npos)
+        << "written as it reads back";
     CTOLVDoc predefined;
     ASSERT_TRUE(predefined.OnOpenDocument(again.string())) << rec.LastText();
     EXPECT_EQ(predefined.m_dynamicTimeEvolution.m_forceType, 1);

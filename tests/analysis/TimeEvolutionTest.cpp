@@ -46,6 +46,10 @@ TEST(TimeEvolution, EveryKindRoundTripsByteForByte) {
     EXPECT_EQ(WriteAll(list, dynamic, ids), golden);
 
     EXPECT_EQ(list[0].m_label, "  2. EQUATION[1]");
+    CTimeEvolution largest = list[0];
+    largest.m_timeId = 2147483647;
+    largest.UpdateLabel(largest.m_timeId);
+    EXPECT_EQ(largest.m_label, "2147483648. EQUATION[2147483647]");
     EXPECT_DOUBLE_EQ(list[1].m_cycle, 0.04);
     EXPECT_EQ(list[2].GetDetailsText(), "No. Values: 2");
     EXPECT_DOUBLE_EQ(list[3].m_period, 0.02);

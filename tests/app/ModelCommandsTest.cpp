@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <fstream>
 #include <unistd.h>
 
@@ -126,6 +128,21 @@ TEST(ModelCommands, ImportAndExportFailuresAreReported) {
         doc.OnExportModel();
         EXPECT_EQ(rec.LastText(), "Couldn't write to specified file (model)");
     }
+    // A full disk keeps the previous model file whole.
+    WriteText(dir / "previous.vdm", "previous");
+    rec.paths = {(dir / "previous.vdm").string()};
+    // The test's own output may be a file beyond the limit: its writes fail, they do not end the test.
+    auto previousXfsz = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    doc.OnExportModel();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousXfsz);
+    EXPECT_EQ(rec.LastText(), "Couldn't write to specified file (model)");
+    EXPECT_EQ(ReadFileBytes(dir / "previous.vdm"), "previous");
 }
 
 TEST(ModelCommands, OutputDataExportNeedsResults) {

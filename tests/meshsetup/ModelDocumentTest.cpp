@@ -4,6 +4,7 @@
 #include "platform/RecordingPlatform.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -107,4 +108,24 @@ TEST(ModelDocument, ExpansionFileTravelsWithAGeometryOfKindFour) {
     ASSERT_EQ(read.m_geometry.m_expansion.m_layers.size(), 1u);
     EXPECT_EQ(read.m_geometry.m_expansion.m_zDivisions[0].m_divisions, 5);
     EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+
+    // A 2D_to_3D file that cannot be written fails the save, and the old one stays whole.
+    const fs::path other = folder.path / "other";
+    fs::create_directories(other / "2D_to_3D" / "blocked");
+    EXPECT_FALSE(doc.OnSaveDocument((other / "model.vdr").string()));
+    EXPECT_EQ(rec.LastText(), "Couldn't write to 2D_to_3D file");
+    e.m_zDivisions[0].m_zEnd = 0.75;
+
+    // A project file the user made read-only is replaced only when the user says so.
+    ::chmod(path.c_str(), 0444);
+    const std::string before = ReadAll(path);
+    rec.messages.clear();
+    rec.answers = {platform::IDNO};
+    EXPECT_FALSE(doc.OnSaveDocument(path.string()));
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.LastText(), "The file " + path.string() + " is read-only.\nReplace it?");
+    EXPECT_EQ(ReadAll(path), before);
+    rec.answers = {platform::IDYES};
+    EXPECT_TRUE(doc.OnSaveDocument(path.string())) << rec.LastText();
+    EXPECT_NE(ReadAll(folder.path / "2D_to_3D"), expansionText);
 }

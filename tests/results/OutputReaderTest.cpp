@@ -193,6 +193,22 @@ TEST(OutputReader, ConvergenceEdgesAndCrLf) {
     EXPECT_EQ(lin.output.m_steps.size(), 1u);
 }
 
+TEST(OutputReader, IccgCountsBeyondAnIntAreRefusedWithTheirLine) {
+    platform::RecordingPlatform rec;
+    CPostOutputData output;
+    CConvergenceData convergence;
+    UniqueFile f = OpenRead(ResultFixture("output_iccg_overflow"));
+    parsers::COutputReader reader;
+    EXPECT_EQ(reader.ReadOutputFile(&output, &convergence, f.get()), 0);
+    EXPECT_EQ(rec.LastText(), "Error reading output file at line no: 4");
+
+    // Two counts that each fit but whose sum does not.
+    Loaded sum = ReadOutputText("----- Time step        1\nx\n*** ICCG converges\n2147483000\n"
+                                "*** ICCG converges\n1000\n");
+    EXPECT_EQ(sum.result, 0);
+    EXPECT_EQ(rec.LastText(), "Error reading output file at line no: 6");
+}
+
 TEST(OutputReader, NothingIsRefused) {
     platform::RecordingPlatform rec;
     // No banner, numbers that are words, a block cut off by the end of the file.

@@ -308,6 +308,10 @@ TEST(SourceBlock, BrokenBlocksSayWhatWasExpected) {
         {"COIL 1 1 1 0\nARC- 1\n1 2 3 4 5 6\n1 2 3 4\n1 2\nEND\n", "Error reading file: INTEGRAL/DISCR."},
         // The file ends inside the block: a clear failure instead of reading on.
         {"COIL 1 1 1 0\n", "Error reading coil data: unexpected end of file"},
+        // Misspelt keywords are refused with their line, not read as values of 0.
+        {"COIL 1 1 1 0\nINTG 1 2 3 4\nDIPO 1\nEND\n", "Error reading coil data: unknown keyword \"INTG\" in line \"INTG 1 2 3 4\""},
+        {"COIL 1 1 1 0\nSYMETRY 1 1 1\nDIPO 1\nEND\n",
+         "Error reading coil data: unknown keyword \"SYMETRY\" in line \"SYMETRY 1 1 1\""},
         {"ELMCUR 1 1 0\n", "Error reading input file : ELMCUR: ELEM"},
     };
     for (const Case& c : cases) {
