@@ -1,6 +1,40 @@
 // The materials, field sources, circuit and network pages of the panel views, by kind. A page joins by adding its registration here.
 
+#include "app/PanelKinds.h"
+#include "app/TOLVDoc.h"
 #include "app/gui/PageRegistration.h"
+#include "app/gui/SecondPanelView.h"
+#include "sources/gui/BHCurvePage.h"
+#include "sources/gui/CoilPage.h"
+#include "sources/gui/MaterialPages.h"
+#include "sources/gui/MeshSourcePages.h"
 
 void RegisterSourcePages() {
+    for (int type : {fieldSource::SOURCE_ELMCUR, fieldSource::SOURCE_SDEFCOIL, fieldSource::SOURCE_PHICOIL})
+        CSecondPanelView::RegisterEditor(int(EDITOR_FIELD_SOURCE) + type, [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
+            return new CMeshPartsSourceDlg(doc, index);
+        });
+    for (int type : {fieldSource::SOURCE_SUFCUR, fieldSource::SOURCE_EPOTSUF})
+        CSecondPanelView::RegisterEditor(int(EDITOR_FIELD_SOURCE) + type, [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
+            return new CSurfaceSourceDlg(doc, index);
+        });
+    CSecondPanelView::RegisterEditor(int(EDITOR_FIELD_SOURCE) + fieldSource::SOURCE_COIL,
+                                     [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
+                                         return new CCoilDlg(doc, index);
+                                     });
+    CSecondPanelView::RegisterEditor(EDITOR_BH_CURVE, [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
+        return new CMaterialBHDataDlg(doc, index);
+    });
+    CSecondPanelView::RegisterEditor(EDITOR_VOLUME_MATERIAL, [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
+        return new CMaterialVolumeDlg(doc, index);
+    });
+    CSecondPanelView::RegisterEditor(EDITOR_SURFACE_MATERIAL, [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
+        return new CMaterialSurfaceDlg(doc, index);
+    });
+    CSecondPanelView::RegisterEditor(EDITOR_MATERIAL_PERMITTIVITY, [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
+        return new CMaterialElectrostaticsDlg(doc, index, 0);
+    });
+    CSecondPanelView::RegisterEditor(EDITOR_MATERIAL_CONDUCTIVITY, [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
+        return new CMaterialElectrostaticsDlg(doc, index, 1);
+    });
 }

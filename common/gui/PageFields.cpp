@@ -1,0 +1,117 @@
+#include "common/gui/PageFields.h"
+
+#include "common/LineFunctions.h"
+#include "common/gui/OverlapPage.h"
+#include "platform/Platform.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace pagefields {
+
+void Caption(QLabel* label, QWidget* field) {
+    label->setBuddy(field);
+    QString name = label->text().trimmed();
+    if (name.endsWith(':'))
+        name.chop(1);
+    field->setAccessibleName(name.trimmed());
+}
+
+QLineEdit* AddEdit(QGridLayout* grid, int row, int column, const QString& caption) {
+    auto* label = new QLabel(caption);
+    auto* edit = new QLineEdit;
+    grid->addWidget(label, row, column);
+    grid->addWidget(edit, row, column + 1);
+    Caption(label, edit);
+    return edit;
+}
+
+QComboBox* AddCombo(QGridLayout* grid, int row, int column, const QString& caption) {
+    auto* label = new QLabel(caption);
+    auto* combo = new QComboBox;
+    grid->addWidget(label, row, column);
+    grid->addWidget(combo, row, column + 1);
+    Caption(label, combo);
+    return combo;
+}
+
+bool CheckRange(QLineEdit* edit, double value, double low, double high, bool integer) {
+    if (value >= low && value <= high)
+        return true;
+    const QString text = QString(integer ? "Enter an integer between %1 and %2." : "Enter a number between %1 and %2.")
+                             .arg(integer ? QString::number(static_cast<long long>(low)) : COverlapPage::FormatNumber(low),
+                                  integer ? QString::number(static_cast<long long>(high))
+                                          : COverlapPage::FormatNumber(high));
+    platform::MessageBox(text.toStdString(), platform::MB_ICONEXCLAMATION);
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
+namespace {
+bool Refuse(QLineEdit* edit, const char* text) {
+    platform::MessageBox(text, platform::MB_ICONEXCLAMATION);
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+} // namespace
+
+bool Number(bool save, QLineEdit* edit, double& value, double low, double high) {
+    if (!save) {
+        edit->setText(COverlapPage::FormatNumber(value));
+        return true;
+    }
+    const std::optional<double> read = ToReal(edit->text().trimmed().toStdString());
+    if (!read)
+        return Refuse(edit, "Enter a number.");
+    if (!CheckRange(edit, *read, low, high, false))
+        return false;
+    value = *read;
+    return true;
+}
+
+bool Integer(bool save, QLineEdit* edit, int& value, int low, int high) {
+    if (!save) {
+        edit->setText(QString::number(value));
+        return true;
+    }
+    const std::optional<int> read = ToInt(edit->text().trimmed().toStdString());
+    if (!read)
+        return Refuse(edit, "Enter an integer.");
+    if (!CheckRange(edit, *read, low, high, true))
+        return false;
+    value = *read;
+    return true;
+}
+
+QString CoordName(const CCoord& coord) {
+    return coord.m_id == 0 ? QString("Global coord. sys.") : QString("COORD[%1]").arg(coord.m_id);
+}
+
+void FillCoordCombo(QComboBox* combo, const std::vector<CCoord>& coords) {
+    combo->clear();
+    for (const CCoord& c : coords)
+        combo->addItem(CoordName(c));
+}
+
+void SelectCoordId(QComboBox* combo, const std::vector<CCoord>& coords, int id) {
+    int row = -1;
+    for (std::size_t i = 0; i < coords.size(); ++i)
+        if (coords[i].m_id == id) {
+            row = static_cast<int>(i);
+            break;
+        }
+    combo->setCurrentIndex(row);
+}
+
+std::optional<int> SelectedCoordId(const QComboBox* combo, const std::vector<CCoord>& coords) {
+    const int row = combo->currentIndex();
+    if (row < 0 || row >= static_cast<int>(coords.size()))
+        return std::nullopt;
+    return coords[static_cast<std::size_t>(row)].m_id;
+}
+
+} // namespace pagefields

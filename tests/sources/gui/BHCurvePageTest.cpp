@@ -1,0 +1,140 @@
+// The B-H curve page: its checks, its graph, "Add last point" and the "*.bh" files.
+
+#include "PageFixture.h"
+#include "ScratchFolder.h"
+
+#include "common/gui/TableCtrl.h"
+#include "sources/EditorFiles.h"
+#include "sources/gui/BHCurvePage.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include <fstream>
+
+namespace {
+
+CTable* AddCurve(CTOLVDoc& doc, const std::vector<std::pair<double, double>>& points) {
+    auto curve = std::make_unique<CTable>();
+    for (std::size_t i = 0; i < points.size(); ++i)
+        curve->SetRow(static_cast<int>(i), points[i].first, points[i].second);
+    doc.m_materials.m_bhCurves.push_back(std::move(curve));
+    return doc.m_materials.m_bhCurves.back().get();
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+std::vector<std::pair<double, double>> Points(const CTable& t) {
+    std::vector<std::pair<double, double>> p;
+    for (int i = 0; i < t.GetRowCount(); ++i)
+        p.emplace_back(t.GetValue(0, i), t.GetValue(1, i));
+    return p;
+}
+
+} // namespace
+
+class BHCurvePageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void applyChecksTheCurve_data() {
+        QTest::addColumn<QString>("rows"); // "H B;H B;..."
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("one point") << "0 0" << "Please input at least 2 pairs of data." << false;
+        QTest::newRow("equal H") << "0 0;100 1;100 1.2"
+                                 << "The B-H curve must be strictly monotonous increasing.\nPlease adjust." << false;
+        QTest::newRow("falling B") << "0 0;100 1;200 0.9"
+                                   << "The B-H curve must be strictly monotonous increasing.\nPlease adjust." << false;
+        QTest::newRow("rising") << "0 0;100 1;200 1.5" << "" << true;
+    }
+    void applyChecksTheCurve() {
+        QFETCH(QString, rows);
+        QFETCH(QString, message);
+        QFETCH(bool, drawn);
+        PageFixture f;
+        std::vector<std::pair<double, double>> points;
+        for (const QString& row : rows.split(';')) {
+            const QStringList v = row.split(' ');
+            points.emplace_back(v[0].toDouble(), v[1].toDouble());
+        }
+        AddCurve(f.doc, points);
+        auto* page = f.Show(new CMaterialBHDataDlg(f.doc, 0));
+        QVERIFY(page);
+        f.doc.m_graphPicture.clear();
+        f.rec.messages.clear();
+        page->SetModified(true);
+        QVERIFY(page->Apply());
+        QCOMPARE(QString::fromStdString(f.rec.LastText()), message);
+        QCOMPARE(!f.doc.m_graphPicture.empty(), drawn);
+        QCOMPARE(f.rec.clipboard.count(kGraphPictureMime) == 1, drawn);
+    }
+
+    // One vacuum-slope point per tick of the box, however often Apply or Save runs.
+    void addLastPointAddsOnePointPerTick() {
+        PageFixture f;
+        CTable* curve = AddCurve(f.doc, {{0, 0}, {1000, 1.5}});
+        auto* page = f.Show(new CMaterialBHDataDlg(f.doc, 0));
+        page->m_checkLastPoint->setChecked(true);
+        QVERIFY(page->ApplyButton()->isEnabled());
+        QVERIFY(page->Apply());
+        page->SetModified(true);
+        QVERIFY(page->Apply());
+        QCOMPARE(curve->GetRowCount(), 3);
+        QCOMPARE(curve->GetValue(0, 2), 1000 + 7957.747154594767);
+        QCOMPARE(curve->GetValue(1, 2), 1.5 + 0.01);
+        QVERIFY(!page->m_checkLastPoint->isChecked());
+        QCOMPARE(page->m_grid->rowCount(), 3);
+        page->m_checkLastPoint->setChecked(true);
+        QVERIFY(page->Apply());
+        QCOMPARE(curve->GetRowCount(), 4);
+    }
+
+    void loadShiftsNegativeValuesAndSuggestsHc() {
+        PageFixture f;
+        ScratchDir dir;
+        WriteText(dir / "iron.bh", "-900 -1.2\n0 0\n100 0.5\n\n");
+        CTable* curve = AddCurve(f.doc, {{0, 0}, {1, 1}});
+        auto* page = f.Show(new CMaterialBHDataDlg(f.doc, 0));
+        f.rec.paths.push_back((dir / "iron.bh").string());
+        page->OnLoad();
+        QCOMPARE(f.rec.Texts(), std::vector<std::string>({"Suggested Hc = 900 A/m"}));
+        QCOMPARE(Points(*curve), (std::vector<std::pair<double, double>>{{0, 0}, {900, 1.2}, {1000, 1.7}}));
+        QCOMPARE(page->m_grid->GetItemText(1, 1), std::string("1.2"));
+        QCOMPARE(f.rec.profile.GetString("Settings", "BH Curves", ""), (dir / "iron.bh").string());
+        QCOMPARE(f.rec.dialogRequests.back().filters[0].patterns, std::vector<std::string>({"*.bh", "*.BH"}));
+    }
+
+    void badLineIsRefusedWithItsNumber() {
+        PageFixture f;
+        ScratchDir dir;
+        WriteText(dir / "bad.bh", "0 0\n* comment\n100 abc\n");
+        CTable* curve = AddCurve(f.doc, {{0, 0}, {1, 1}});
+        auto* page = f.Show(new CMaterialBHDataDlg(f.doc, 0));
+        f.rec.paths.push_back((dir / "bad.bh").string());
+        page->OnLoad();
+        QCOMPARE(f.rec.LastText(), std::string("Line 3 of the file does not hold two numbers."));
+        QCOMPARE(Points(*curve), (std::vector<std::pair<double, double>>{{0, 0}, {1, 1}}));
+        QCOMPARE(page->m_grid->rowCount(), 2);
+    }
+
+    // Saved, loaded back: the same doubles, and the grid shows them exactly.
+    void savedFileReadsBackExactly() {
+        PageFixture f;
+        ScratchDir dir;
+        const std::vector<std::pair<double, double>> points{{0, 0}, {0.1, 1e-7}, {123.456789012345, 1.0000000001}};
+        AddCurve(f.doc, points);
+        auto* page = f.Show(new CMaterialBHDataDlg(f.doc, 0));
+        QCOMPARE(page->m_grid->GetItemText(2, 0), std::string("123.456789012345"));
+        f.rec.paths.push_back((dir / "saved.bh").string());
+        page->OnSave();
+        QCOMPARE(ReadFileBytes(dir / "saved.bh"), std::string("0 0\n0.1 1e-07\n123.456789012345 1.0000000001\n"));
+        CTable back;
+        QVERIFY(fieldSource::ReadBHFile((dir / "saved.bh").string(), back).error.empty());
+        QCOMPARE(Points(back), points);
+    }
+};
+
+QTEST_MAIN(BHCurvePageTest)
+#include "BHCurvePageTest.moc"

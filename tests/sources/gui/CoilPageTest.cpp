@@ -1,0 +1,173 @@
+// The coil page: elements added, edited and deleted at once, the coil's values on Apply, the
+// COIL block that results, and every element kind added on the page drawn in the 3D view.
+
+#include "PageFixture.h"
+
+#include "../../view/ViewFixtures.h"
+#include "common/gui/TableCtrl.h"
+#include "sources/CoilFieldSource.h"
+#include "sources/gui/CoilPage.h"
+#include "view/TOLVView.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
+using namespace fieldSource;
+
+namespace {
+
+struct RedrawCounter : IDocumentViews {
+    int redraws = 0;
+    void Redraw3DView() override { ++redraws; }
+};
+
+CCoilFieldSource* AddCoil(CTOLVDoc& doc, int seriesNo) {
+    auto coil = std::make_unique<CCoilFieldSource>();
+    coil->m_seriesNo = seriesNo;
+    auto* p = coil.get();
+    doc.m_fieldSources.m_sources.push_back(std::move(coil));
+    return p;
+}
+
+// Adds an element on the page: Add, its kind, its defaults, Update.
+void AddElement(CCoilDlg* page, int kind) {
+    page->OnAdd();
+    page->m_kinds->setCurrentRow(kind);
+    page->OnDefault();
+    page->OnUpdate();
+}
+
+std::string CoilBlock(CTOLVDoc& doc, int index) {
+    return Written([&](std::FILE* file) { doc.m_fieldSources.GetAt(index)->Write(file, doc.SourceContext()); });
+}
+
+} // namespace
+
+class CoilPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void elementsAndCoilValuesReachTheBlock() {
+        PageFixture f;
+        RedrawCounter views;
+        f.doc.SetViews(&views);
+        CCoord local;
+        local.m_id = 7;
+        f.doc.m_coords.push_back(local);
+        CCoilFieldSource* coil = AddCoil(f.doc, 1);
+        auto* page = f.Show(new CCoilDlg(f.doc, 0));
+        QVERIFY(page);
+        QVERIFY(!page->m_delete->isEnabled());
+        QVERIFY(!page->m_comboPotential->isEnabled());
+        QCOMPARE(coil->m_potential, 0); // no potential numbers: 0 at once
+
+        page->OnAdd();
+        QCOMPARE(coil->m_elements.size(), std::size_t(1)); // no Apply needed
+        QCOMPARE(page->m_fields[0]->text(), QString("0"));
+        page->m_kinds->setCurrentRow(COIL_LOOP);
+        page->OnDefault();
+        QCOMPARE(page->m_fields[1]->text(), QString("0.1"));
+        page->m_fields[0]->setText("2.5");
+        page->m_comboCoord->setCurrentIndex(1); // the system with id 7
+        page->OnUpdate();
+        QVERIFY(!page->m_update->isEnabled());
+        QVERIFY(page->ApplyButton()->isEnabled());
+        QCOMPARE(coil->m_elements[0]->m_coordId, 7);
+        QVERIFY(views.redraws > 0);
+
+        page->m_editId->setText("4");
+        QVERIFY(page->Apply());
+        f.doc.SetViews(nullptr);
+        QCOMPARE(QString::fromStdString(CoilBlock(f.doc, 0)),
+                 QString("*COIL * SERIES_NO * TIME_ID * NO_ELEMENTS * MOTION_ID * IN_ROTOR *\n"
+                         "COIL           4          0          1         0          0\n"
+                         "*COORDINATE\t*\n"
+                         "COORDID\t   7\n"
+                         "LOOP\t2.50000000e+00\t1.00000000e-01\t0.00000000e+00\t5.00000000e-02\t5.00000000e-02\n"
+                         "END\n"));
+    }
+
+    void editsNotUpdatedKeepThePageOnTheirElement() {
+        PageFixture f;
+        CCoilFieldSource* coil = AddCoil(f.doc, 1);
+        auto* page = f.Show(new CCoilDlg(f.doc, 0));
+        AddElement(page, COIL_LOOP);
+        AddElement(page, COIL_DIPO);
+        QCOMPARE(page->m_currentElement, 1);
+        page->m_fields[0]->setText("9");
+        emit page->m_fields[0]->textEdited("9");
+        QVERIFY(page->m_update->isEnabled());
+        page->m_elements->SelectRow(0);
+        QCOMPARE(page->m_currentElement, 1);
+        QCOMPARE(page->m_fields[0]->text(), QString("9"));
+        page->OnUpdate();
+        QCOMPARE(coil->m_elements[1]->m_params[0], 9.0);
+        page->m_elements->SelectRow(0);
+        page->OnDelete();
+        QCOMPARE(coil->m_elements.size(), std::size_t(1));
+        QCOMPARE(coil->m_elements[0]->m_kind, int(COIL_DIPO));
+        QCOMPARE(page->m_elements->GetItemText(0, 0), std::string("1"));
+    }
+
+    void applyRefusesATakenIdAndARange_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("taken") << "2" << "Field source ID allready existent.\nPlease insert different field source ID";
+        QTest::newRow("zero") << "0" << "Enter an integer between 1 and 100000.";
+        QTest::newRow("too big") << "100001" << "Enter an integer between 1 and 100000.";
+    }
+    void applyRefusesATakenIdAndARange() {
+        QFETCH(QString, id);
+        QFETCH(QString, message);
+        PageFixture f;
+        CCoilFieldSource* coil = AddCoil(f.doc, 1);
+        AddCoil(f.doc, 2);
+        auto* page = f.Show(new CCoilDlg(f.doc, 0));
+        page->m_editId->setText(id);
+        QVERIFY(page->ApplyButton()->isEnabled()); // the ID alone enables Apply
+        QVERIFY(!page->Apply());
+        QCOMPARE(QString::fromStdString(f.rec.LastText()), message);
+        QCOMPARE(coil->m_seriesNo, 1);
+    }
+
+    // Every kind of the list, added on the page, changes the 3D view's frame (DIPO has no shape).
+    void everyElementKindDraws() {
+        PageFixture f;
+        *f.doc.m_pMesh = viewtest::TwoQuads();
+        f.doc.m_viewOptions.m_showEdges = 0;
+        f.doc.m_viewOptions.m_showAxes = 0;
+        CTOLVView view(&f.doc);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.FitView();
+        auto frame = [&view] {
+            view.update();
+            return view.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage before = frame();
+        for (int kind = 0; kind < kCoilKindChoices; ++kind) {
+            if (kind == COIL_DIPO)
+                continue;
+            f.doc.m_fieldSources.RemoveAll();
+            AddCoil(f.doc, 1);
+            auto* page = new CCoilDlg(f.doc, 0);
+            f.Show(page);
+            AddElement(page, kind);
+            if (kind == COIL_UNIF) // along x, not towards the viewer
+                page->m_fields[1]->setText("1");
+            page->OnUpdate();
+            QVERIFY(page->Apply());
+            const QImage after = frame();
+            int changed = 0;
+            for (int y = 0; y < after.height(); ++y)
+                for (int x = 0; x < after.width(); ++x)
+                    changed += after.pixel(x, y) != before.pixel(x, y);
+            QVERIFY2(changed > 10, qPrintable(QString("%1: %2 pixels").arg(CoilKindChoice(kind)).arg(changed)));
+            page->PrepareClose();
+            delete page;
+        }
+    }
+};
+
+QTEST_MAIN(CoilPageTest)
+#include "CoilPageTest.moc"

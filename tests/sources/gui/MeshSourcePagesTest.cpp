@@ -1,0 +1,156 @@
+// The pages of the sources imposed on the mesh: parts added at once, values stored on Apply, and
+// surfaces checked against the loaded mesh.
+
+#include "PageFixture.h"
+
+#include "../../view/ViewFixtures.h"
+#include "common/gui/ColorEdit.h"
+#include "common/gui/TableCtrl.h"
+#include "sources/MeshFieldSources.h"
+#include "sources/gui/MeshSourcePages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+
+using namespace fieldSource;
+
+namespace {
+
+template <class Source>
+Source* AddSource(CTOLVDoc& doc, int type, int seriesNo = 1) {
+    auto source = std::make_unique<Source>();
+    source->m_type = type;
+    source->m_seriesNo = seriesNo;
+    auto* p = source.get();
+    doc.m_fieldSources.m_sources.push_back(std::move(source));
+    return p;
+}
+
+// A mesh with domains 1 and 2, and a volume material for each.
+void MeshAndMaterials(CTOLVDoc& doc) {
+    *doc.m_pMesh = viewtest::TwoQuads();
+    doc.m_materials.Reset();
+    for (int id : {1, 2})
+        doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(id));
+}
+
+std::string Block(CTOLVDoc& doc, int index) {
+    return Written([&](std::FILE* file) { doc.m_fieldSources.GetAt(index)->Write(file, doc.SourceContext()); });
+}
+
+} // namespace
+
+class MeshSourcePagesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void elmcurPartsAndBlock() {
+        PageFixture f;
+        MeshAndMaterials(f.doc);
+        auto* elmcur = AddSource<CFieldSourceELMCUR>(f.doc, SOURCE_ELMCUR);
+        auto* page = f.Show(new CMeshPartsSourceDlg(f.doc, 0));
+        QVERIFY(page);
+        QVERIFY(!page->m_deletePart->isEnabled());
+        QVERIFY(!page->m_editCurrent->isEnabled());
+        QVERIFY(page->m_colour->isHidden());
+        QCOMPARE(page->m_materials->rowCount(), 2);
+
+        page->m_materials->SelectRow(1);
+        page->OnAddPart();
+        QCOMPARE(elmcur->m_parts.size(), std::size_t(1)); // at once
+        QCOMPARE(elmcur->m_parts[0].m_matId, 2);
+        QVERIFY(page->m_deletePart->isEnabled());
+        page->m_editCurrent->setText("0.25");
+        page->m_surface[1]->setText("7");
+        QVERIFY(!page->Apply());
+        QCOMPARE(f.rec.LastText(), std::string("Enter an integer between 1 and 6."));
+        page->m_surface[1]->setText("4");
+        page->m_checkDensity->setChecked(true);
+        QVERIFY(page->Apply());
+        QCOMPARE(page->m_currentLabel->text(), QString("Current dens.[A/m2]:"));
+        QCOMPARE(QString::fromStdString(Block(f.doc, 0)),
+                 QString("* ELMCUR * SERIES_NO * NO_MAT_IDS * OPTION *\n"
+                         "ELMCUR     1      1   1\n"
+                         "* MAT_ID * IN_SURFACE * OUT_SURFACE * CURENT * SIGMA *\n"
+                         "       2         1        4                0.25               0\n"));
+    }
+
+    // A surface the mesh lacks: the current is stored, the surfaces are not, Apply stays on.
+    void sdefcoilSurfacesAreCheckedAgainstTheMesh() {
+        PageFixture f;
+        MeshAndMaterials(f.doc);
+        auto* sdef = AddSource<CFieldSourceSDEFCOIL>(f.doc, SOURCE_SDEFCOIL);
+        sdef->m_sdefParts.push_back({});
+        sdef->m_sdefParts[0].m_matId = 1;
+        sdef->m_sdefParts[0].m_surfaceIds = {1, 2, 1, 2};
+        auto* page = f.Show(new CMeshPartsSourceDlg(f.doc, 0));
+        page->m_surface[2]->setText("3");
+        page->m_editCurrent->setText("5");
+        QVERIFY(!page->Apply());
+        QCOMPARE(f.rec.LastText(), std::string("Surface not existent in the mesh"));
+        QVERIFY(page->ApplyButton()->isEnabled());
+        QCOMPARE(sdef->m_sdefParts[0].m_current, 5.0);
+        QCOMPARE(sdef->m_sdefParts[0].m_surfaceIds[2], 1);
+        QCOMPARE(page->m_surface[2]->GetBkColor(), COLORREF(0));
+        page->m_surface[2]->setText("2");
+        QVERIFY(page->Apply());
+        QCOMPARE(sdef->m_sdefParts[0].m_surfaceIds[2], 2);
+    }
+
+    void phicoilShowsOneSurface() {
+        PageFixture f;
+        MeshAndMaterials(f.doc);
+        AddSource<CFieldSourcePHICOIL>(f.doc, SOURCE_PHICOIL);
+        auto* page = f.Show(new CMeshPartsSourceDlg(f.doc, 0));
+        QCOMPARE(page->m_includedLabel->text(), QString("Included in PHICOIL:"));
+        QVERIFY(!page->m_surface[0]->isHidden());
+        QVERIFY(page->m_surface[1]->isHidden());
+        QVERIFY(!page->m_checkInRotor->isHidden());
+    }
+
+    void sufcurNeedsASurfaceOfTheMesh() {
+        PageFixture f;
+        MeshAndMaterials(f.doc);
+        f.doc.m_simulation.m_analysisType = 1;
+        auto* sufcur = AddSource<CFieldSourceSUFCUR>(f.doc, SOURCE_SUFCUR);
+        auto* page = f.Show(new CSurfaceSourceDlg(f.doc, 0));
+        QVERIFY(page);
+        QCOMPARE(page->m_editSurface->GetBkColor(), COLORREF(0xE9E9E9));
+        page->m_editCurrent->setText("3");
+        QVERIFY(!page->Apply()); // surface -1
+        QCOMPARE(f.rec.LastText(), std::string("Enter an integer between 1 and 1000000."));
+        page->m_editSurface->setText("9");
+        QVERIFY(!page->Apply());
+        QCOMPARE(f.rec.LastText(), std::string("Surface not existent in the mesh"));
+        page->m_properties->SelectRow(1);
+        page->OnSetSurface();
+        page->m_comboTime->setCurrentIndex(0); // "0. No selection"
+        QVERIFY(page->Apply());
+        QCOMPARE(QString::fromStdString(Block(f.doc, 0)),
+                 QString("* SUFCUR * SERIES_NO * TIME_ID * SURFACE_MAT_ID * CURRENT * IN_ROTOR *\n"
+                         "SUFCUR        1         0          2                   3  0\n"));
+        QCOMPARE(sufcur->m_timeId, 0);
+    }
+
+    void epotsufStoresTypeAndTime() {
+        PageFixture f;
+        MeshAndMaterials(f.doc);
+        f.doc.m_simulation.m_analysisType = 4;
+        auto* epot = AddSource<CFieldSourceEPOTSUF>(f.doc, SOURCE_EPOTSUF, 3);
+        AddSource<CFieldSourceEPOTSUF>(f.doc, SOURCE_EPOTSUF, 4);
+        auto* page = f.Show(new CSurfaceSourceDlg(f.doc, 0));
+        page->m_type->setCurrentRow(1);
+        page->m_editId->setText("4");
+        QVERIFY(!page->Apply());
+        QCOMPARE(f.rec.LastText(), std::string("Field source ID allready existent.\nPlease insert different field source ID"));
+        page->m_editId->setText("5");
+        QVERIFY(page->Apply());
+        QCOMPARE(epot->m_seriesNo, 5);
+        QCOMPARE(epot->m_potOrCharge, 1);
+        QCOMPARE(epot->m_surfaceMatId, 1);
+    }
+};
+
+QTEST_MAIN(MeshSourcePagesTest)
+#include "MeshSourcePagesTest.moc"

@@ -1,0 +1,50 @@
+#pragma once
+// A document after File > New with a page of it shown in a window, and the bytes a section
+// writer gives.
+
+#include "app/TOLVDoc.h"
+#include "common/gui/OverlapPage.h"
+#include "platform/RecordingPlatform.h"
+#include "TextFile.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct PageFixture {
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    QWidget window;
+
+    PageFixture() {
+        doc.OnNewDocument();
+        new QVBoxLayout(&window);
+        window.resize(900, 700);
+    }
+
+    // Creates the page in the window and shows it; the page belongs to the window.
+    template <class Page>
+    Page* Show(Page* page) {
+        const bool created = page->Create(&window);
+        window.layout()->addWidget(page);
+        window.show();
+        page->show();
+        if (!created)
+            return nullptr;
+        return page;
+    }
+};
+
+// What `write` puts into a stream.
+inline std::string Written(const std::function<void(std::FILE*)>& write) {
+    testsupport::FilePtr f(std::tmpfile());
+    write(f.get());
+    return testsupport::StreamText(f.get());
+}
