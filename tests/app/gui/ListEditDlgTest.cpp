@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(page->List()->GetItemBkColor(0, 0), f.doc.m_pMesh->PropertyColour(property));
         QVERIFY(!page->DeleteButton()->isEnabled()); // one material
         QVERIFY(std::find(f.views.calls.begin(), f.views.calls.end(), "second 1") != f.views.calls.end());
-        QVERIFY(!f.second->Page()); // no material editor yet: the row only
+        QCOMPARE(f.second->Page()->objectName(), QString("CMaterialVolumeDlg")); // the new material's editor
 
         QTest::mouseClick(page->AddButton(), Qt::LeftButton);
         page->Popup()->actions()[1]->trigger();
