@@ -73,6 +73,7 @@ void CTOLVView::RegisterCommands() {
     OnCommand(ID_RESET_VIEW, [this] { OnResetView(); });
     OnCommand(ID_COPY_VIEW_BITMAP, [this] { OnCopyViewAsBitmap(); });
     OnCommand(ID_VIEW_OPTIONS, [this] { OnViewOptions(); });
+    RegisterModellerCommands();
 }
 
 CTOLVView::~CTOLVView() = default;
@@ -209,11 +210,6 @@ void CTOLVView::OnViewOptions() {
     m_pViewOptionsDlg->raise();
 }
 
-void CTOLVView::OnEndEditMode() {
-    m_editMode = 0;
-    RefreshCommandState();
-}
-
 void CTOLVView::OnSolverStarted() {
     RefreshCommandState();
     update();
@@ -233,9 +229,10 @@ void CTOLVView::OnSolverFinished() {
 
 void CTOLVView::mousePressEvent(QMouseEvent* event) {
     const ViewPoint p{static_cast<int>(event->position().x()), static_cast<int>(event->position().y())};
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         LeftPress(p, width(), height());
-    else if (event->button() == Qt::RightButton)
+        PickInEditMode(p);
+    } else if (event->button() == Qt::RightButton)
         RightPress(p);
     event->accept();
 }
@@ -260,7 +257,7 @@ void CTOLVView::mouseMoveEvent(QMouseEvent* event) {
 
 void CTOLVView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        m_dragPointId = -1;
+        EndPointDrag({static_cast<int>(event->position().x()), static_cast<int>(event->position().y())});
         LeftRelease();
     } else if (event->button() == Qt::RightButton) {
         RightRelease();
@@ -333,8 +330,10 @@ void CTOLVView::SetupProjection() {
 }
 
 void CTOLVView::RenderScene() {
-    if (!MeshReady())
+    if (!MeshReady()) {
+        DrawGeometryModel(); // a model drawn before any mesh
         return;
+    }
     QElapsedTimer timer;
     timer.start();
     const CViewOptions& o = Options();
@@ -388,6 +387,7 @@ void CTOLVView::RenderScene() {
     if (o.m_showBoundary)
         DrawBoundary();
     glPopMatrix();
+    DrawGeometryModel();
 
     if (o.m_showAxes)
         DrawAxes();

@@ -25,6 +25,15 @@ class CMeshData;
 namespace postProcessor {
 class CPostData;
 }
+namespace geometryModelGUI {
+class CGeometryDlgBase;
+class CGeometryPointDlg;
+class CGeometryLineDlg;
+class CGeometryArcDlg;
+class CGeometrySurfaceDlg;
+class CGeometrySurfaceParamDlg;
+class CGeometryDeleteDlg;
+} // namespace geometryModelGUI
 
 // What a frame reads; taken from the document, or set directly by tests and benchmarks.
 struct CViewScene {
@@ -94,8 +103,34 @@ public:
     void SetRampColor(float v);
     void SetBandedRampColor(float v, int levels);
 
-    int m_editMode = 0;
+    // Geometry modeller (view/TOLVViewModeller.cpp): each command starts its edit mode and
+    // shows the mode's dialog; a left click then picks for that dialog.
+    void OnAddPoint();
+    void OnDeletePoints();
+    void OnRotatePoints();
+    void OnTranslatePoints();
+    void OnDragPoint();
+    void OnAddLine();
+    void OnDeleteCurves();
+    void OnAddArc();
+    void OnSurfaceFromEdges();
+    void OnDeleteSurfaces();
+    void OnAssignMaterial();
+    void OnParametricSurface();
+    void OnMeshDensity();
+    void OnStructuredMesh();
+    void OnUnstructuredMesh();
+    // The dialog of the current edit mode (null in modes 0 and 7).
+    geometryModelGUI::CGeometryDlgBase* EditModeDialog() const;
+
+    int m_editMode = 0; // a GeometryEditMode
     int m_dragPointId = -1;
+    geometryModelGUI::CGeometryPointDlg* m_pPointDlg = nullptr;
+    geometryModelGUI::CGeometryLineDlg* m_pLineDlg = nullptr;
+    geometryModelGUI::CGeometryArcDlg* m_pArcDlg = nullptr;
+    geometryModelGUI::CGeometrySurfaceDlg* m_pSurfaceDlg = nullptr;
+    geometryModelGUI::CGeometrySurfaceParamDlg* m_pSurfaceParamDlg = nullptr;
+    geometryModelGUI::CGeometryDeleteDlg* m_pSelectionDlg = nullptr;
 
 signals:
     void StatusTextChanged(const QString& text);
@@ -114,6 +149,11 @@ protected:
 
 private:
     void RegisterCommands();
+    void RegisterModellerCommands();
+    void StartEditMode(int mode);
+    void PickInEditMode(ViewPoint p);
+    void EndPointDrag(ViewPoint p);
+    void DrawGeometryModel();
     void SetupProjection();
     void ApplyRenderMode(bool frame);
     CMeshDrawInput DrawInput() const;

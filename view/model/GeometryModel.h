@@ -18,6 +18,27 @@
 namespace mesh {
 class CMeshData;
 }
+class CViewOptions;
+
+// Values of the 3D view's edit mode: 0 none, then one per modeller command.
+enum GeometryEditMode : int {
+    kEditNone = 0,
+    kEditAddPoint = 1,
+    kEditDeletePoints = 2,
+    kEditRotatePoints = 3,
+    kEditTranslatePoints = 4,
+    kEditDragPoint = 7,
+    kEditAddLine = 11,
+    kEditDeleteCurves = 12,
+    kEditAddArc = 13,
+    kEditBoundarySurface = 101,
+    kEditDeleteSurfaces = 102,
+    kEditAssignMaterial = 103,
+    kEditParametricSurface = 104,
+    kEditMeshDensity = 200,
+    kEditStructuredMesh = 301,
+    kEditUnstructuredMesh = 302,
+};
 
 namespace geometryModel {
 
@@ -42,6 +63,8 @@ public:
 
     int Read(std::FILE* file);
     int Write(std::FILE* file) const;
+    // A GL point: red when selected, else green on white and yellow on black.
+    void Draw(bool whiteBackground) const;
 
     double m_x = 0.0;
     double m_y = 0.0;
@@ -74,6 +97,9 @@ public:
 
     int Read(std::FILE* file);
     int Write(std::FILE* file) const;
+    // The curve (blue when selected, else red) and its division points. Ends that name no
+    // point leave the curve undrawn.
+    void Draw(const CGeometryPointSet& points, bool whiteBackground) const;
 
     int m_nFrom = -1;
     int m_nTo = -1;
@@ -132,6 +158,8 @@ public:
     // back as the index of that id in the mesh's list, which the read adds when missing.
     int Read(std::FILE* file, mesh::CMeshData& mesh);
     int Write(std::FILE* file, const mesh::CMeshData& mesh) const;
+    // Its edges as wide lines; a parametric surface also shows a three-by-three grid.
+    void Draw(const CGeometryLineSet& lines, const CGeometryPointSet& points, bool whiteBackground) const;
 
     int m_nId = -1;
     int m_nKind = kBoundarySurface;
@@ -240,6 +268,11 @@ double PointToSegmentDistance(const CGeometryPoint& p, const CGeometryPoint& a, 
 // Mean over the edges of the mean distance to the curve's two ends; -1 without edges.
 double SurfacePickDistance(const CGeometryPoint& p, const CGeometrySurface& surface, const CGeometryLineSet& lines,
                            const CGeometryPointSet& points);
+
+// Curves, then points, then surfaces, each as the options' Lines, Points and Surfaces say.
+// Draws into the current GL context; never throws.
+void DrawGeometryModel(const CGeometryPointSet& points, const CGeometryLineSet& lines,
+                       const CGeometrySurfaceSet& surfaces, const CViewOptions& options);
 
 // The model file: the point, curve and surface blocks in this order. Write: 1 when every
 // write succeeded. Read stops at the first block that fails.

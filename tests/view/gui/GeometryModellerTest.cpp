@@ -1,0 +1,410 @@
+// The geometry modeller driven through its commands, its dialogs and clicks in the 3D view.
+
+#include "app/CommandIds.h"
+#include "app/TOLVDoc.h"
+#include "platform/RecordingPlatform.h"
+#include "view/TOLVView.h"
+#include "view/gui/GeometryCreateDlgs.h"
+#include "view/gui/GeometrySelectionDlgs.h"
+#include "view/model/GeometryModel.h"
+
+#include "ScratchFolder.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using namespace geometryModelGUI;
+using geometryModel::CGeometryPoint;
+
+class GeometryModellerTest : public QObject {
+    Q_OBJECT
+
+    struct Fixture {
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        std::unique_ptr<CTOLVView> view;
+        bool ok = false;
+        Fixture() {
+            view = std::make_unique<CTOLVView>(&doc);
+            view->resize(400, 300);
+            view->show();
+            ok = QTest::qWaitForWindowExposed(view.get());
+        }
+        void Command(int id) { QVERIFY(view->RunCommand(id)); }
+        // Ends the mode the dialog asked to end (a queued call).
+        void Settle() { QTRY_COMPARE(view->m_editMode, 0); }
+        QPoint At(double x, double y) const {
+            const auto p = view->Project({x, y, 0.0}, view->width(), view->height(), false);
+            return {static_cast<int>(std::lround(p[0])), static_cast<int>(std::lround(p[1]))};
+        }
+        void Click(double x, double y) { QTest::mouseClick(view.get(), Qt::LeftButton, {}, At(x, y)); }
+        void AddPoint(double x, double y) {
+            m_pointDlg()->m_editX->setText(QString::number(x));
+            m_pointDlg()->m_editY->setText(QString::number(y));
+            m_pointDlg()->accept();
+        }
+        CGeometryPointDlg* m_pointDlg() const { return view->m_pPointDlg; }
+        // The square 0..0.5 of points 1-4 and its four lines 1-4, drawn through the dialogs.
+        void Square() {
+            Command(ID_POINT_ADD);
+            for (auto [x, y] : {std::pair{0.0, 0.0}, {0.5, 0.0}, {0.5, 0.5}, {0.0, 0.5}})
+                AddPoint(x, y);
+            view->m_pPointDlg->reject();
+            Settle();
+            Command(ID_CURVE_ADD_LINE);
+            for (auto [a, b] : {std::pair{1, 2}, {2, 3}, {3, 4}, {4, 1}}) {
+                view->m_pLineDlg->AddPickedPoint(a);
+                view->m_pLineDlg->AddPickedPoint(b);
+                view->m_pLineDlg->accept();
+            }
+            view->m_pLineDlg->reject();
+            Settle();
+        }
+    };
+
+    // Runs `act` on the next modal dialog once it is shown.
+    template <class Dlg>
+    static void OnNextModal(std::function<void(Dlg*)> act) {
+        QTimer::singleShot(0, [act] {
+            if (auto* dlg = qobject_cast<Dlg*>(QApplication::activeModalWidget()))
+                act(dlg);
+        });
+    }
+
+    static std::string WriteModel(CTOLVDoc& doc, platform::RecordingPlatform& rec, const std::filesystem::path& p) {
+        rec.paths.push_back(p.string());
+        doc.OnExportModel();
+        return ReadFileBytes(p);
+    }
+
+private slots:
+    void pointDialogAddsPointsAndRefusesDuplicates() {
+        Fixture f;
+        QVERIFY(f.ok);
+        f.Command(ID_POINT_ADD);
+        QCOMPARE(f.view->m_editMode, int(kEditAddPoint));
+        CGeometryPointDlg* dlg = f.view->m_pPointDlg;
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(dlg->m_editId->text(), QString("1"));
+        // Another mode command does nothing while one runs.
+        f.Command(ID_CURVE_ADD_LINE);
+        QCOMPARE(f.view->m_editMode, int(kEditAddPoint));
+
+        dlg->m_editX->setText("0.25");
+        dlg->m_editY->setText("-0.5");
+        dlg->m_editZ->setText("0");
+        dlg->accept();
+        QCOMPARE(f.doc.m_points.GetCount(), 1);
+        const CGeometryPoint p = f.doc.m_points.GetAt(0);
+        QCOMPARE(p.m_x, 0.25);
+        QCOMPARE(p.m_y, -0.5);
+        QCOMPARE(p.m_nId, 1);
+        // The dialog stays, keeps X, Y and Z and proposes the next id.
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(dlg->m_editX->text(), QString("0.25"));
+        QCOMPARE(dlg->m_editId->text(), QString("2"));
+        dlg->accept();
+        QCOMPARE(f.doc.m_points.GetCount(), 1);
+        QCOMPARE(f.rec.LastText(), std::string("Duplicate point.\n\nSelect different location."));
+        // A typed id out of range is refused before anything is stored.
+        dlg->m_editX->setText("1");
+        dlg->m_editId->setText("10001");
+        dlg->accept();
+        QCOMPARE(f.doc.m_points.GetCount(), 1);
+        QCOMPARE(f.rec.LastText(), std::string("Enter an integer between 1 and 10000."));
+        // A click in the view fills X and Y.
+        f.Click(0.5, 0.25);
+        QVERIFY(std::abs(dlg->m_dX - 0.5) < 0.01 && std::abs(dlg->m_dY - 0.25) < 0.01);
+        dlg->reject();
+        f.Settle();
+        QVERIFY(!dlg->isVisible());
+    }
+
+    void pickingADrawnPointSelectsIt() {
+        Fixture f;
+        QVERIFY(f.ok);
+        f.doc.m_points.Add(CGeometryPoint(-0.5, 0.25, 0, 1));
+        f.doc.m_points.Add(CGeometryPoint(0.4, -0.3, 0, 2));
+        f.doc.m_points.m_nNextId = 3;
+        // The point is drawn where the view projects it: green on the white background.
+        f.view->update();
+        const QImage image = f.view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        const QRgb drawn = image.pixel(f.At(0.4, -0.3));
+        QVERIFY2(qGreen(drawn) > 200 && qRed(drawn) < 60 && qBlue(drawn) < 60, qPrintable(QString::number(drawn, 16)));
+        QVERIFY(qRed(image.pixel(f.At(0.0, 0.0))) > 200); // background
+
+        f.Command(ID_CURVE_ADD_LINE);
+        CGeometryLineDlg* dlg = f.view->m_pLineDlg;
+        f.Click(0.4, -0.3);
+        QCOMPARE(dlg->m_nFrom, 2);
+        QCOMPARE(f.doc.m_points.GetById(2).m_bSelected, 1);
+        // A picked point is not picked again: a second click there takes the next nearest.
+        f.Click(0.4, -0.3);
+        QCOMPARE(dlg->m_nTo, 1);
+        QCOMPARE(dlg->m_editTo->text(), QString("1"));
+        dlg->accept();
+        QCOMPARE(f.doc.m_lines.GetCount(), 1);
+        const auto line = f.doc.m_lines.GetAt(0);
+        QCOMPARE(line.m_nFrom, 2);
+        QCOMPARE(line.m_nTo, 1);
+        // After OK the fields and their values start empty, and the selection is cleared.
+        QVERIFY(dlg->m_editFrom->text().isEmpty() && dlg->m_editTo->text().isEmpty());
+        QCOMPARE(f.doc.m_points.GetById(2).m_bSelected, 0);
+        f.Click(-0.5, 0.25);
+        QCOMPARE(dlg->m_editFrom->text(), QString("1"));
+        QVERIFY(dlg->m_editTo->text().isEmpty());
+        dlg->accept(); // an empty To is refused
+        QCOMPARE(f.doc.m_lines.GetCount(), 1);
+        dlg->reject();
+        f.Settle();
+
+        // Drag && Drop: the picked point moves to where the button is released.
+        f.Command(ID_POINT_DRAG);
+        QCOMPARE(f.view->m_editMode, int(kEditDragPoint));
+        QTest::mousePress(f.view.get(), Qt::LeftButton, {}, f.At(-0.5, 0.25));
+        QTest::mouseRelease(f.view.get(), Qt::LeftButton, {}, f.At(-0.25, 0.5));
+        const CGeometryPoint moved = f.doc.m_points.GetById(1);
+        QVERIFY(std::abs(moved.m_x + 0.25) < 0.01 && std::abs(moved.m_y - 0.5) < 0.01);
+        QCOMPARE(moved.m_bSelected, 0);
+        f.Command(ID_POINT_DRAG);
+        QCOMPARE(f.view->m_editMode, 0);
+    }
+
+    void arcAndSurfaceDialogs() {
+        Fixture f;
+        QVERIFY(f.ok);
+        f.Square();
+        QCOMPARE(f.doc.m_lines.GetCount(), 4);
+
+        // Arc about point 1 from point 2 to a point off the circle: it ends on its projection.
+        f.doc.m_points.Add(CGeometryPoint(0.0, 0.6, 0, 5));
+        f.doc.m_points.m_nNextId = 6;
+        f.Command(ID_CURVE_ADD_ARC);
+        CGeometryArcDlg* arc = f.view->m_pArcDlg;
+        QCOMPARE(arc->m_editCentre->text(), QString("1"));
+        arc->AddPickedPoint(1);
+        arc->AddPickedPoint(2);
+        arc->AddPickedPoint(5);
+        QCOMPARE(arc->m_editTo->text(), QString("5"));
+        arc->accept();
+        QCOMPARE(f.doc.m_lines.GetCount(), 5);
+        const auto a = f.doc.m_lines.GetById(5);
+        QCOMPARE(a.m_nKind, 1);
+        QCOMPARE(a.m_nFrom, 2);
+        QCOMPARE(a.m_nTo, 6);
+        const CGeometryPoint end = f.doc.m_points.GetById(6);
+        QVERIFY(std::abs(end.m_x) < 1e-12 && std::abs(end.m_y - 0.5) < 1e-12);
+        QVERIFY(std::abs(a.m_dEndAngle - M_PI / 2) < 1e-12 && std::abs(a.m_dRadius - 0.5) < 1e-12);
+        // Two equal fields, and an id no point has, are refused.
+        for (auto [c, s, e, text] : {std::tuple{"1", "2", "2", "Select different points"},
+                                     {"1", "2", "77", "Select valid point indices"},
+                                     {"1", "2", "6", "Arc/line exists.\n\nSelect different points."}}) {
+            arc->m_editCentre->setText(c);
+            arc->m_editFrom->setText(s);
+            arc->m_editTo->setText(e);
+            arc->accept();
+            QCOMPARE(f.rec.LastText(), std::string(text));
+            QCOMPARE(f.doc.m_lines.GetCount(), 5);
+        }
+        arc->reject();
+        f.Settle();
+
+        // Boundary surface from the four lines picked in any order.
+        f.Command(ID_SURFACE_FROM_EDGES);
+        CGeometrySurfaceDlg* surf = f.view->m_pSurfaceDlg;
+        surf->AddPickedEdge(3);
+        surf->AddPickedEdge(1);
+        surf->accept();
+        QCOMPARE(f.rec.LastText(), std::string("Not enough edges for surface definition"));
+        QCOMPARE(surf->m_list->count(), 0); // list and ids agree after the refusal
+        for (int id : {3, 1, 4})
+            surf->AddPickedEdge(id);
+        surf->m_editEdge->setText("2");
+        surf->OnMore();
+        QCOMPARE(surf->m_list->item(3)->text(), QString("+2,"));
+        surf->accept();
+        QCOMPARE(f.doc.m_surfaces.GetCount(), 1);
+        auto s = f.doc.m_surfaces.GetAt(0);
+        QCOMPARE(s.m_nKind, 1);
+        QCOMPARE(s.m_nEdgeCount, 4);
+        const int loop[4][2] = {{3, 1}, {4, 1}, {1, 1}, {2, 1}};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(s.m_edges[i].m_nLineId, loop[i][0]);
+            QCOMPARE(s.m_edges[i].m_nOrientation, loop[i][1]);
+        }
+        // A typed id no curve has is refused before the loop is looked at.
+        for (int id : {1, 2, 99})
+            surf->AddPickedEdge(id);
+        surf->accept();
+        QCOMPARE(f.doc.m_surfaces.GetCount(), 1);
+        QVERIFY(f.rec.LastText().find("99") != std::string::npos);
+        surf->reject();
+        f.Settle();
+
+        // Parametric surface: the picks make it, whatever the fields show.
+        f.Command(ID_SURFACE_PARAMETRIC);
+        CGeometrySurfaceParamDlg* param = f.view->m_pSurfaceParamDlg;
+        for (int id : {1, 2, 3, 4, 2})
+            param->AddPickedEdge(id);
+        QCOMPARE(param->m_nPicked, 4);
+        param->m_editEdge2->setText("9");
+        param->accept();
+        QCOMPARE(f.doc.m_surfaces.GetCount(), 2);
+        s = f.doc.m_surfaces.GetAt(1);
+        QCOMPARE(s.m_nKind, 0);
+        QCOMPARE(s.m_nEdgeCount, 4);
+        QCOMPARE(s.m_edges[1].m_nLineId, 2);
+        QCOMPARE(param->m_nPicked, 0);
+        QVERIFY(param->m_editEdge1->text().isEmpty());
+        param->reject();
+        f.Settle();
+        QCOMPARE(f.doc.m_lines.GetById(1).m_bSelected, 0);
+    }
+
+    void selectionDialogsActOnTheListedEntities() {
+        Fixture f;
+        QVERIFY(f.ok);
+        f.Square();
+        f.doc.m_points.Add(CGeometryPoint(-0.5, -0.5, 0, 5));
+        f.doc.m_points.m_nNextId = 6;
+
+        // Delete: a point at the end of a line survives; the free one goes. Duplicates count.
+        f.Command(ID_POINT_DELETE);
+        CGeometryDeleteDlg* sel = f.view->m_pSelectionDlg;
+        QCOMPARE(sel->windowTitle(), QString("Entity selection - Point(s) to delete"));
+        f.Click(-0.5, -0.5);
+        QCOMPARE(sel->m_list->item(0)->text(), QString("+5,"));
+        sel->m_editId->setText("1");
+        sel->OnMore();
+        sel->OnMore();
+        f.rec.answers.push_back(platform::IDYES);
+        sel->accept();
+        QCOMPARE(f.rec.LastText(), std::string("Delete 3 point(s) ?"));
+        f.Settle();
+        QCOMPARE(f.doc.m_points.GetCount(), 4);
+        QCOMPARE(f.doc.m_points.FindIndex(5), -1);
+
+        // Translate: copies of the listed points; the originals stay. An unknown id is skipped.
+        f.Command(ID_POINT_TRANSLATE);
+        sel->AddPickedEntity(1);
+        sel->AddPickedEntity(42);
+        OnNextModal<CGeometryRotationTranslationDefinitionDlg>([](auto* dlg) {
+            dlg->m_edits[3]->setText("0.125"); // end X
+            dlg->m_edits[4]->setText("0");
+            dlg->accept();
+        });
+        sel->accept();
+        f.Settle();
+        QCOMPARE(f.doc.m_points.GetCount(), 5);
+        const CGeometryPoint copy = f.doc.m_points.GetAt(4);
+        QCOMPARE(copy.m_x, 0.125);
+        QCOMPARE(copy.m_nId, 6); // ids are never reused
+        QVERIFY(f.rec.Texts().end() != std::find(f.rec.Texts().begin(), f.rec.Texts().end(),
+                                                 "No point has the id 42;\nskipped."));
+
+        // Mesh density: the first listed curve's values shown, the dialog's applied to all.
+        f.doc.m_lines.SetMeshDensity(2, 7, 1, 1, 1.5);
+        f.Command(ID_MESH_DENSITY_ON_LINE);
+        QCOMPARE(sel->windowTitle(), QString("Entity selection - Line(s) to set mesh density"));
+        sel->OnSelectAll();
+        QCOMPARE(sel->m_ids, (std::vector<int>{1, 2, 3, 4}));
+        sel->m_list->setCurrentRow(0);
+        sel->OnDeleteEntry();
+        QString shown;
+        OnNextModal<CGeometryMeshDensityDlg>([&shown](auto* dlg) {
+            shown = dlg->m_editDivisions->text() + "/" + dlg->m_editFactor->text();
+            dlg->m_editDivisions->setText("4");
+            dlg->accept();
+        });
+        sel->accept();
+        f.Settle();
+        QCOMPARE(shown, QString("7/1.5"));
+        for (int id : {2, 3, 4}) {
+            const auto l = f.doc.m_lines.GetById(id);
+            QCOMPARE(l.m_nDivisions, 4);
+            QCOMPARE(l.m_nProgression, 1);
+            QCOMPARE(l.m_dRatio, 1.5);
+        }
+        QCOMPARE(f.doc.m_lines.GetById(1).m_nDivisions, 1);
+
+        // Arithmetic with a ratio outside 1..2 from a file: OK is not blocked by the hidden factor.
+        f.doc.m_lines.m_array[0].m_dRatio = 5.0;
+        f.Command(ID_MESH_DENSITY_ON_LINE);
+        sel->AddPickedEntity(1);
+        OnNextModal<CGeometryMeshDensityDlg>([](auto* dlg) {
+            dlg->m_editDivisions->setText("3");
+            dlg->accept();
+        });
+        sel->accept();
+        f.Settle();
+        QCOMPARE(f.doc.m_lines.GetById(1).m_nDivisions, 3);
+
+        // Material: a new property gets the largest id + 1 and is assigned.
+        f.doc.m_surfaces.Add([] {
+            geometryModel::CGeometrySurface s;
+            s.m_nId = 1;
+            s.m_edges[0] = {1, 1};
+            s.m_edges[1] = {2, 1};
+            s.m_edges[2] = {3, 1};
+            s.m_edges[3] = {4, 1};
+            s.m_nEdgeCount = 4;
+            return s;
+        }());
+        f.doc.m_pMesh->FindOrAddProperty(7, 2);
+        f.doc.m_pMesh->FindOrAddProperty(3, 2);
+        f.Command(ID_SURFACE_ASSIGN_MATERIAL);
+        sel->OnSelectAll();
+        OnNextModal<CGeometrySetPropertyDlg>([](auto* dlg) {
+            dlg->OnNewProperty();
+            dlg->accept();
+        });
+        sel->accept();
+        f.Settle();
+        const int index = f.doc.m_surfaces.GetAt(0).m_nProperty;
+        QVERIFY(index >= 0);
+        QCOMPARE(f.doc.m_pMesh->m_properties[static_cast<std::size_t>(index)].m_propId, 8);
+
+        // OK with an empty list ends the mode without a question.
+        const std::size_t boxes = f.rec.messages.size();
+        f.Command(ID_SURFACE_DELETE);
+        sel->accept();
+        f.Settle();
+        QCOMPARE(f.rec.messages.size(), boxes);
+        QCOMPARE(f.doc.m_surfaces.GetCount(), 1);
+    }
+
+    void modelFileAfterEditsRoundTrips() {
+        ScratchDir dir;
+        Fixture f;
+        QVERIFY(f.ok);
+        f.Square();
+        f.doc.m_lines.SetMeshDensity(1, 3, 1, 1, 1.25);
+        f.Command(ID_SURFACE_FROM_EDGES);
+        for (int id : {1, 2, 3, 4})
+            f.view->m_pSurfaceDlg->AddPickedEdge(id);
+        f.view->m_pSurfaceDlg->accept();
+        f.view->m_pSurfaceDlg->reject();
+        f.Settle();
+        const std::string first = WriteModel(f.doc, f.rec, dir / "model.vdm");
+        QVERIFY(!first.empty());
+
+        CTOLVDoc other;
+        other.SetViews(nullptr);
+        f.rec.paths.push_back((dir / "model.vdm").string());
+        other.OnImportModel();
+        QCOMPARE(other.m_surfaces.GetCount(), 1);
+        const std::string second = WriteModel(other, f.rec, dir / "again.vdm");
+        QCOMPARE(QByteArray::fromStdString(second), QByteArray::fromStdString(first));
+    }
+};
+
+QTEST_MAIN(GeometryModellerTest)
+#include "GeometryModellerTest.moc"
