@@ -183,3 +183,25 @@ std::optional<double> ToReal(std::string_view text)
         return std::nullopt;
     return value;
 }
+
+namespace {
+
+template <typename T>
+std::string ShortestTextOf(T value)
+{
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+} // namespace
+
+std::string ShortestText(double value)
+{
+    return ShortestTextOf(value);
+}
+
+std::string ShortestText(float value)
+{
+    return ShortestTextOf(value);
+}

@@ -80,3 +80,9 @@ std::optional<double> NextListReal(std::FILE* stream, TokenCursor& cursor);
 // text is empty, is not a number, or has anything left after the number.
 std::optional<int> ToInt(std::string_view text);
 std::optional<double> ToReal(std::string_view text);
+
+// Shortest text that reads back to the same value ("." as decimal point, "C" notation). The float
+// form is the shortest that reads back to the same float: 0.1f gives "0.1", not the
+// "0.10000000149011612" of its widening to double.
+std::string ShortestText(double value);
+std::string ShortestText(float value);

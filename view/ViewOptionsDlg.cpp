@@ -1,6 +1,7 @@
 #include "view/ViewOptionsDlg.h"
 
 #include "app/TOLVDoc.h"
+#include "common/LineFunctions.h"
 #include "mesh/MeshData.h"
 #include "platform/Platform.h"
 #include "sources/FieldSource.h"
@@ -256,7 +257,7 @@ void CViewOptionsDlg::LoadFromOptions() {
     m_perspective->setChecked(o.m_perspective);
     if (QAbstractButton* b = m_renderMode->button(o.m_renderMode))
         b->setChecked(true);
-    m_transparency->setText(QString::number(o.m_transparency, 'g', 6));
+    m_transparency->setText(QString::fromStdString(ShortestText(o.m_transparency)));
     m_shading->setChecked(o.m_shading);
     m_whiteBackground->setChecked(o.m_whiteBackground);
     m_scale->setChecked(o.m_showScale);
@@ -329,7 +330,7 @@ bool CViewOptionsDlg::Apply() {
     o.m_showElementLabels = m_elementLabels->isChecked();
     o.m_showNodeLabels = m_nodeLabels->isChecked();
     o.m_transparency = static_cast<float>(transparency);
-    m_transparency->setText(QString::number(o.m_transparency, 'g', 6));
+    m_transparency->setText(QString::fromStdString(ShortestText(o.m_transparency)));
     emit Applied();
     return true;
 }

@@ -18,6 +18,11 @@ void Show(QLineEdit* edit, double value)
     edit->setText(QString::number(value, 'g', 15));
 }
 
+void Show(QLineEdit* edit, float value)
+{
+    edit->setText(QString::fromStdString(ShortestText(value)));
+}
+
 std::optional<double> Take(QLineEdit* edit)
 {
     std::optional<double> value = ToReal(edit->text().toStdString());

@@ -12,6 +12,8 @@ namespace numberedits {
 
 QLineEdit* Make(QWidget* parent, const char* objectName);
 void Show(QLineEdit* edit, double value);
+// A value held as float, in the float's shortest form ("0.1").
+void Show(QLineEdit* edit, float value);
 // The value of the field, or std::nullopt after "Please enter a number." (field selected).
 std::optional<double> Take(QLineEdit* edit);
 

@@ -160,11 +160,11 @@ void COverlapPage::PrepareClose() {
 }
 
 QString COverlapPage::FormatNumber(double value) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (result.ec != std::errc())
-        return QString::number(value, 'g', 17);
-    return QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer));
+    return QString::fromStdString(ShortestText(value));
+}
+
+QString COverlapPage::FormatNumber(float value) {
+    return QString::fromStdString(ShortestText(value));
 }
 
 bool COverlapPage::ExchangeDouble(bool save, QLineEdit* edit, double& value) {
@@ -178,6 +178,18 @@ bool COverlapPage::ExchangeDouble(bool save, QLineEdit* edit, double& value) {
         return false;
     }
     value = *read;
+    return true;
+}
+
+bool COverlapPage::ExchangeFloat(bool save, QLineEdit* edit, float& value) {
+    if (!save) {
+        edit->setText(FormatNumber(value));
+        return true;
+    }
+    double read = value;
+    if (!ExchangeDouble(true, edit, read))
+        return false;
+    value = static_cast<float>(read);
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <string>
+#include <type_traits>
 
 class QComboBox;
 class QLineEdit;
@@ -60,6 +61,13 @@ public:
 
     // Number shown in the shortest form that reads back to the same double.
     static QString FormatNumber(double value);
+    // A value held as float, shown in the shortest form that reads back to the same float
+    // (0.1, not the 0.10000000149011612 of its widening to double).
+    static QString FormatNumber(float value);
+    // Whole numbers take the double form (an int would otherwise fit both overloads).
+    template <typename T>
+        requires std::is_integral_v<T>
+    static QString FormatNumber(T value) { return FormatNumber(static_cast<double>(value)); }
 
 protected:
     // Builds the controls; the base shows the values (UpdateData(false)) and returns true.
@@ -73,6 +81,8 @@ protected:
     // Exchange helpers for DoDataExchange. Reading a field that is not a number shows "Enter a
     // number." ("Enter an integer."), selects the field and returns false, the value untouched.
     bool ExchangeDouble(bool save, QLineEdit* edit, double& value);
+    // For members held as float: shown in the float's shortest form, read as a double, stored rounded.
+    bool ExchangeFloat(bool save, QLineEdit* edit, float& value);
     bool ExchangeInt(bool save, QLineEdit* edit, int& value);
     bool ExchangeText(bool save, QLineEdit* edit, std::string& value);
     bool ExchangeCheck(bool save, QAbstractButton* check, int& value);

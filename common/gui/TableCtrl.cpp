@@ -320,9 +320,12 @@ bool CTableCtrl::SetItemDouble(int row, int column, double value, int decimals)
 
 std::string CTableCtrl::FormatNumber(double value)
 {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    return ShortestText(value);
+}
+
+std::string CTableCtrl::FormatNumber(float value)
+{
+    return ShortestText(value);
 }
 
 std::optional<int> CTableCtrl::TryGetItemInt(int row, int column) const

@@ -22,6 +22,8 @@
 
 #include <QTableWidget>
 
+#include <type_traits>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -202,6 +204,11 @@ public:
 
     // Shortest text that reads back to the same value, "." as decimal point.
     static std::string FormatNumber(double value);
+    // A value held as float: shortest text that reads back to the same float ("0.1").
+    static std::string FormatNumber(float value);
+    template <typename T>
+        requires std::is_integral_v<T>
+    static std::string FormatNumber(T value) { return FormatNumber(static_cast<double>(value)); }
 
     int m_editable = 0;
     int m_firstColumnEditable = 1;

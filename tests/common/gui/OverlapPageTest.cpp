@@ -2,6 +2,7 @@
 // commits nothing.
 
 #include "common/gui/OverlapPage.h"
+#include "common/gui/TableCtrl.h"
 #include "platform/RecordingPlatform.h"
 
 #include <QCheckBox>
@@ -227,6 +228,12 @@ private slots:
         QCOMPARE(COverlapPage::FormatNumber(1e-300), QString("1e-300"));
         QCOMPARE(COverlapPage::FormatNumber(-2.0), QString("-2"));
         QCOMPARE(COverlapPage::FormatNumber(1.0 / 3.0).toDouble(), 1.0 / 3.0);
+        // A float keeps its own shortest form instead of the digits of its widening to double.
+        QCOMPARE(COverlapPage::FormatNumber(0.1f), QString("0.1"));
+        QCOMPARE(COverlapPage::FormatNumber(1e-7f), QString("1e-07"));
+        QCOMPARE(COverlapPage::FormatNumber(1.0f / 3.0f).toFloat(), 1.0f / 3.0f);
+        QCOMPARE(COverlapPage::FormatNumber(7), QString("7"));
+        QCOMPARE(QString::fromStdString(CTableCtrl::FormatNumber(0.1f)), QString("0.1"));
     }
 };
 
