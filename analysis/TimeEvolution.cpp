@@ -2,6 +2,7 @@
 
 #include "common/SectionReading.h"
 #include "analysis/TimeEvolutionDynamic.h"
+#include "analysis/HandWrittenFunction.h"
 #include "platform/Platform.h"
 
 #include <cctype>
@@ -16,10 +17,6 @@ std::string Format(const char* format, long long a, int b) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, a, b);
     return buffer;
-}
-
-std::string LineNumberText(const char* what, size_t index) {
-    return "Line " + std::to_string(index + 1) + " " + what;
 }
 
 std::string TrimLeft(const std::string& text) {
@@ -55,25 +52,7 @@ std::optional<std::string> ReadFunctionLine(std::FILE* file) {
 } // namespace
 
 std::string CheckHandWrittenLines(const std::vector<std::string>& lines) {
-    if (lines.empty())
-        return "The function has no line.";
-    if (static_cast<int>(lines.size()) > kHandWrittenMaxLines)
-        return "The function holds more than 20 lines.";
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        if (line.find_first_of("\r\n") != std::string::npos)
-            return LineNumberText("holds a line break.", i);
-        if (static_cast<int>(line.size()) + 1 > kHandWrittenMaxLineLength)
-            return LineNumberText("is longer than 199 characters.", i);
-        if (TrimLeft(line).rfind('*', 0) == 0)
-            return LineNumberText("begins with \"*\".", i);
-        const bool ends = line.find(";;") != std::string::npos;
-        if (ends && i + 1 < lines.size())
-            return LineNumberText("holds \";;\" before the last line.", i);
-        if (!ends && i + 1 == lines.size())
-            return "The last line does not end the function with \";;\".";
-    }
-    return {};
+    return CheckFunctionLines(lines, HandWrittenRuleOf(HAND_WRITTEN_FORCE));
 }
 
 void CTimeEvolution::SetPoint(int row, double x, double y) {
