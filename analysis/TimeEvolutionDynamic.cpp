@@ -122,11 +122,10 @@ int CTimeEvolutionDynamic::WriteDynamic(std::FILE* file, const std::vector<int>&
     }
     if (!m_forces.empty()) {
         std::fputs("* HANDWRITTEN ADDITIONAL FORCE *\n", file);
-        // A leading blank keeps a line that begins with "*" from being read as a comment;
-        // the reader drops leading blanks.
+        // Lines as held: one beginning with "*" would read back as a comment, and is refused
+        // before the save (CheckBeforeSave).
         for (const CTimeEvolution& force : m_forces)
             for (const std::string& line : force.m_lines) {
-                std::fputc(' ', file);
                 std::fputs(line.c_str(), file);
                 std::fputc('\n', file);
             }

@@ -213,7 +213,8 @@ void CTOLVDoc::OnAppExit() {
         int answer = platform::MessageBox(kSavePromptText, platform::MB_YESNOCANCEL);
         if (answer == platform::IDCANCEL)
             return;
-        if (answer == platform::IDYES && !OnSaveDocument(m_strPathName))
+        // An unnamed model is saved through Save As, never under an empty name.
+        if (answer == platform::IDYES && !(m_strPathName.empty() ? SaveAsWithDialog() : OnSaveDocument(m_strPathName)))
             return;
     }
     if (m_pViews)

@@ -78,6 +78,15 @@ public:
     // checkConnection false: a circuit or network not yet defined is left out without a word
     // (the first save of a new project, before the user could define it).
     bool SaveDocument(const std::string& path, bool checkConnection);
+    // Why the file a save would write could not be read back by our own reader ("" when it can):
+    // the only reason a save is refused.
+    std::string SaveRefusal();
+    // Everything in the model the solver would not accept, one entry each: a save writes the
+    // model all the same and lists them in one warning; Run Solver refuses to start until the
+    // list is empty. checkConnection false leaves out a circuit or network not yet defined.
+    std::vector<std::string> SolverProblems(bool checkConnection = true);
+    // The list as shown in a message: one "- " line per problem, each after a line break.
+    static std::string ProblemListText(const std::vector<std::string>& problems);
     // Writes the input file as it stands (no check of its content): into a temporary file of
     // the same folder, renamed over `path` only when every write and the close succeeded.
     // Shows "Couldn't write to specified file" and returns false otherwise.
@@ -129,7 +138,7 @@ public:
     void OnFileSaveAs();
     void OnUpdateBusyFree(CCmdUI& ui);
     void OnUpdateSaveAndRun(CCmdUI& ui);
-    // A time evolution, a material (or a meshless model) and no command under way.
+    // No command under way (an unfinished model is saved too, with the list of its problems).
     bool IsSaveable() const;
     // Before New or Open replace a model that could be saved: asks "Save current file
     // content ?" and saves on Yes (through Save As when it has no name). False on Cancel

@@ -36,7 +36,8 @@ void CTOLVDoc::RegisterFileCommands() {
 }
 
 bool CTOLVDoc::IsSaveable() const {
-    return HasTimeEvolution() && (HasMaterial() || m_geometry.m_meshless != 0) && !m_bBusy.IsSet();
+    // An unfinished model is saved too: the save lists what the solver would not take yet.
+    return !m_bBusy.IsSet();
 }
 
 void CTOLVDoc::OnUpdateBusyFree(CCmdUI& ui) { ui.Enable(!m_bBusy.IsSet()); }

@@ -32,6 +32,7 @@ struct InputFileError {
 constexpr const char* kCouldNotWrite = "Couldn't write to specified file";
 constexpr const char* kCouldNotRead = "Couldn't read from specified file";
 constexpr const char* kCouldNotOpenMesh = "Couldn't open mesh file";
+const std::string kSavedWithProblemsText = "The file is saved. The solver is not started until these are mended:";
 
 // The project's "2D_to_3D" file beside the input file.
 fs::path ExpansionFilePath(const std::string& inputFile)
@@ -192,28 +193,43 @@ bool CTOLVDoc::WriteInputFile(const std::string& path)
 
 bool CTOLVDoc::OnSaveDocument(const std::string& path) { return SaveDocument(path, true); }
 
-bool CTOLVDoc::SaveDocument(const std::string& path, bool checkConnection)
-{
-    // Refused saves write nothing, not even an empty file.
-    const bool meshless = m_geometry.m_meshless != 0;
-    if (!HasMaterial() && !meshless) {
-        platform::MessageBox("File not saved !\nDefine at least one material domain", platform::MB_ICONERROR);
-        return false;
-    }
-    if (!HasTimeEvolution()) {
-        platform::MessageBox("File not saved !\nDefine at least one time evolution", platform::MB_ICONERROR);
-        return false;
-    }
-    // What could not be read back is refused before anything is written.
+std::string CTOLVDoc::SaveRefusal() {
+    // The reader refuses type 2 there and would take its expansion line for the next value.
+    if (m_simulation.m_analysisType == analysis::ANALYSIS_ELECTROSTATIC && m_boundary.m_farBoundaryType == FAR_INFINITE)
+        return "The far boundary type \"2. Infinite\" is not taken by the electrostatic analysis.";
     std::string reason = CheckAnalysisBeforeSave();
     if (reason.empty())
-        reason = m_fieldSources.CheckBeforeSave(SourceContext(), checkConnection);
-    if (!reason.empty()) {
+        reason = m_fieldSources.ReadBackProblem(SourceContext());
+    return reason;
+}
+
+std::vector<std::string> CTOLVDoc::SolverProblems(bool checkConnection) {
+    std::vector<std::string> problems;
+    if (!HasMaterial() && m_geometry.m_meshless == 0)
+        problems.push_back("Define at least one material domain");
+    if (!HasTimeEvolution())
+        problems.push_back("Define at least one time evolution");
+    if (m_simulation.m_analysisType == analysis::ANALYSIS_ELECTROSTATIC && m_boundary.m_farBoundaryType > FAR_NEUMANN)
+        problems.push_back("The far boundary type is not taken by the electrostatic analysis.");
+    for (std::string& problem : m_fieldSources.Problems(SourceContext(), checkConnection))
+        problems.push_back(std::move(problem));
+    return problems;
+}
+
+std::string CTOLVDoc::ProblemListText(const std::vector<std::string>& problems) {
+    std::string text;
+    for (const std::string& problem : problems)
+        text += "\n- " + problem;
+    return text;
+}
+
+bool CTOLVDoc::SaveDocument(const std::string& path, bool checkConnection)
+{
+    // Refused only when our own reader could not read the file back; nothing is written then.
+    if (const std::string reason = SaveRefusal(); !reason.empty()) {
         platform::MessageBox("File not saved !\n" + reason, platform::MB_ICONERROR);
         return false;
     }
-    if (const std::string warning = AnalysisSaveWarning(); !warning.empty())
-        platform::MessageBox(warning, platform::MB_ICONWARNING);
     // The atomic save would replace a file the user made read-only without a word.
     if (IsWriteProtectedFile(path) &&
         platform::MessageBox("The file " + path + " is read-only.\nReplace it?",
@@ -227,6 +243,15 @@ bool CTOLVDoc::SaveDocument(const std::string& path, bool checkConnection)
         !m_geometry.m_expansion.WriteExpansionFile(ExpansionFilePath(path), *m_pMesh) &&
         m_geometry.m_expansion.HasExpansionData())
         return false;
+    // Whatever the solver would not take yet is saved as it stands, and said once.
+    std::string warning = AnalysisSaveWarning();
+    if (const std::vector<std::string> problems = SolverProblems(checkConnection); !problems.empty()) {
+        if (!warning.empty())
+            warning += "\n\n";
+        warning += kSavedWithProblemsText + ProblemListText(problems);
+    }
+    if (!warning.empty())
+        platform::MessageBox(warning, platform::MB_ICONWARNING);
     return true;
 }
 

@@ -18,6 +18,7 @@ constexpr const char* kNoDataFile = "A data file must be loaded,\nor the current
 constexpr const char* kNoSolutions = "Cannot start from a previous run.\n\nThe 'solutions' file is not found.";
 constexpr const char* kReplaceOldSolutions = "Original solution (old_solution) file existent\nReplace  ?";
 constexpr const char* kCopyFailed = "Error: copy solutions file.";
+const std::string kNotStarted = "The solver is not started. The model needs these mended first:";
 constexpr const char* kSolverNotFound = "External program Vendralume not found.\n";
 
 bool SolverExists(const std::string& path) {
@@ -31,7 +32,8 @@ void CTOLVDoc::RegisterSolverCommands() {
     OnCommand(ID_ABOUT_SOLVER, [this] { OnAboutSolver(); });
     OnCommand(ID_SET_SOLVER_PATH, [this] { OnSetSolverPath(); });
     OnUpdateCommand(ID_RUN_SOLVER, [this](CCmdUI& ui) {
-        ui.Enable(HasTimeEvolution() && (HasMaterial() || m_geometry.m_meshless) && !m_bBusy.IsSet());
+        // Always offered: a model the solver would not take is answered with the list of why.
+        ui.Enable(!m_bBusy.IsSet());
     });
     OnUpdateCommand(ID_ABOUT_SOLVER, [this](CCmdUI& ui) { ui.Enable(!m_bBusy.IsSet()); });
     OnUpdateCommand(ID_SET_SOLVER_PATH, [this](CCmdUI& ui) { ui.Enable(!m_bBusy.IsSet()); });
@@ -40,6 +42,10 @@ void CTOLVDoc::RegisterSolverCommands() {
 void CTOLVDoc::OnRunSolver() {
     if (m_strPathName.empty()) {
         platform::MessageBox(kNoDataFile, platform::MB_ICONWARNING);
+        return;
+    }
+    if (const std::vector<std::string> problems = SolverProblems(); !problems.empty()) {
+        platform::MessageBox(kNotStarted + ProblemListText(problems), platform::MB_ICONWARNING);
         return;
     }
     if (!m_bBusy.TrySet())

@@ -83,20 +83,18 @@ void CModelBoundary::ReadLines(std::FILE* file, int analysisType, double& distan
     else
         platform::MessageBox("Wrong far boundary condition", platform::MB_OK);
 
-    // The expansion line follows when the file says type 2, whether or not that type
-    // was accepted, so that a refused type never shifts the lines after it.
-    if (type == FAR_INFINITE) {
+    // The expansion line belongs to an accepted type 2 only; after a refused type the next
+    // line is the DISTANCE_JUDGE line (a save refuses type 2 where it would be refused here).
+    if (m_farBoundaryType == FAR_INFINITE) {
         std::string be = NeedLine(file, "* EXPANSION * ");
         int terms = 0;
         double cx = 0, cy = 0, cz = 0;
         if (std::sscanf(be.c_str(), "%d%lf%lf%lf", &terms, &cx, &cy, &cz) < 4)
             throw SectionError{"* EXPANSION * "};
-        if (m_farBoundaryType == FAR_INFINITE) {
-            m_noBeTerms = terms;
-            m_beCenterX = cx;
-            m_beCenterY = cy;
-            m_beCenterZ = cz;
-        }
+        m_noBeTerms = terms;
+        m_beCenterX = cx;
+        m_beCenterY = cy;
+        m_beCenterZ = cz;
     }
 
     std::string dj = NeedLine(file, "* DISTANCE_JUDGE(m) * ");

@@ -241,7 +241,10 @@ int CCoilElem::Read(std::FILE* file, const std::string& line) {
         }
         return 1;
     } catch (const ElementError& error) {
-        platform::MessageBox("Error reading file: " + error.label, platform::MB_ICONERROR);
+        // The element keeps what was read before the bad line; the project still opens.
+        platform::MessageBox("Error reading file: " + error.label + "\nCoil element line: \"" + line +
+                                 "\"\nThe element is kept with the values read.",
+                             platform::MB_ICONWARNING);
         return 0;
     }
 }
@@ -425,9 +428,9 @@ int CCoilFieldSource::ReadBody(std::FILE* file, int elementCount, const CSourceC
                 element->m_integ = state.integ;
                 element->m_symmetry = state.symmetry;
                 element->m_conductivity = state.conductivity;
-                // A half-read element would be saved back as if it were whole: the block fails.
-                if (!element->Read(file, line))
-                    return 0;
+                // An element line that cannot be read is said and the element kept as far as it
+                // was read; the lines left of it start with a number and are passed over below.
+                element->Read(file, line);
                 m_elements.push_back(std::move(element));
                 ++created;
             } else {

@@ -120,10 +120,12 @@ bool CExternalConnectionCircuit::ConnectionsAreUnit() const {
 int CExternalConnectionCircuit::EffectiveConnectionMode() const {
     const std::size_t n = m_series.size(), m = m_powerSupplies.size();
     const bool full = m_connections.size() == n * m;
-    if (m_connectionMode == 0)
-        return (m_inductanceMode == 2 && m_resistanceMode == 2 && ConnectionsAreUnit()) ? 1 : 0;
-    if (m_connectionMode == 1)
+    // The writer writes a mode outside 0..2 as 2.
+    const auto none = [](int mode) { return mode < 0 || mode >= 2; };
+    if (none(m_inductanceMode) && none(m_resistanceMode))
         return 1;
+    if (m_connectionMode == 0 || m_connectionMode == 1)
+        return m_connectionMode;
     // A mode the file cannot carry: write what the stored matrix says.
     return (full && !ConnectionsAreUnit()) ? 0 : 1;
 }
@@ -154,13 +156,16 @@ void CExternalConnectionCircuit::MakeUnitConnections() {
             m_connections[j * m + k] = (j == k) ? 1.0 : 0.0;
 }
 
-int CExternalConnectionCircuit::Write(std::FILE* file) const {
+int CExternalConnectionCircuit::Write(std::FILE* file) {
     if (!IsValid())
         return 0;
+
     const int n = SeriesCount(), m = SupplyCount();
     const int inMode = (m_inductanceMode >= 0 && m_inductanceMode <= 2) ? m_inductanceMode : 2;
     const int resMode = (m_resistanceMode >= 0 && m_resistanceMode <= 2) ? m_resistanceMode : 2;
     const int conMode = EffectiveConnectionMode();
+    if (inMode == 2 && resMode == 2)
+        m_connectionMode = 1;
     std::fprintf(file, "* CIRCUIT *\n");
     std::fprintf(file, "CIRCUIT\n");
     std::fprintf(file, "* NO_SERIES * NO_POWER_SUPPLIES * REGION_FACTOR * IN_IND * IN_RES * IN_CON*\n");

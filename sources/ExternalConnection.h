@@ -32,9 +32,10 @@ public:
     // Reads from the line after "CIRCUIT" up to and including the block's END line. Returns 1,
     // or 0 after "Error reading file: Circuit".
     int Read(std::FILE* file);
-    // Writes the whole block; 0 without writing anything when IsValid fails. The model is
-    // never changed by writing.
-    int Write(std::FILE* file) const;
+    // Writes the whole block; 0 without writing anything when IsValid fails. Without external
+    // inductances and resistances (both modes 2) the block declares a unit connection matrix
+    // (IN_CON 1), and the circuit keeps that connection mode.
+    int Write(std::FILE* file);
     int IsValid() const;
     // Why the circuit cannot be written ("" when it can), for the check before a save.
     std::string Problem() const;
@@ -42,8 +43,9 @@ public:
 
     int SeriesCount() const { return static_cast<int>(m_series.size()); }
     int SupplyCount() const { return static_cast<int>(m_powerSupplies.size()); }
-    // The connection mode the file receives: a unit matrix is written as "assumed", any other
-    // stored matrix is written out.
+    // The connection mode the file receives: 1 when both inductance and resistance modes are 2,
+    // else the stored 0 or 1; a stored mode the reader would not take back (2) becomes 1 for a
+    // unit matrix and 0 for any other full matrix.
     int EffectiveConnectionMode() const;
     bool ConnectionsAreUnit() const;
 

@@ -191,26 +191,42 @@ int CFieldSourceSet::Read(std::FILE* file, const CSourceContext& context) {
     }
 }
 
-std::string CFieldSourceSet::CheckBeforeSave(const CSourceContext& context, bool checkConnection) const {
-    std::set<int> seen;
+std::vector<std::string> CFieldSourceSet::Problems(const CSourceContext& context, bool checkConnection) const {
+    std::vector<std::string> problems;
+    std::set<int> seen, reported;
     for (const auto& s : m_sources) {
-        if (std::string problem = s->Problem(context); !problem.empty())
-            return problem;
-        if (!seen.insert(s->m_seriesNo).second)
-            return "two field sources have the SERIES_NO " + std::to_string(s->m_seriesNo);
+        // The analysis-type check of every kind, then the kind's own (which may stop at its
+        // first finding): each listed once.
+        const std::string allowed = s->CFieldSource::Problem(context);
+        if (!allowed.empty())
+            problems.push_back(allowed);
+        if (std::string problem = s->Problem(context); !problem.empty() && problem != allowed)
+            problems.push_back(problem);
+        if (!seen.insert(s->m_seriesNo).second && reported.insert(s->m_seriesNo).second)
+            problems.push_back("two field sources have the SERIES_NO " + std::to_string(s->m_seriesNo));
     }
     if (!checkConnection)
-        return "";
+        return problems;
     if (context.ConnectionMode() == 1 && context.circuit) {
+        // An incomplete circuit is not written at all: the file then has no CIRCUIT block.
         if (std::string problem = context.circuit->Problem(); !problem.empty())
-            return "CIRCUIT input: " + problem;
+            problems.push_back("CIRCUIT input: " + problem + " (the CIRCUIT block is left out of the file)");
     }
     if (context.ConnectionMode() == 2 && context.network) {
         if (context.network->m_elements.empty())
-            return "NETWORK input: the network has no element";
+            problems.push_back("NETWORK input: the network has no element (the NETWORK block is left out of the file)");
+    }
+    return problems;
+}
+
+std::string CFieldSourceSet::ReadBackProblem(const CSourceContext& context) const {
+    for (const auto& s : m_sources)
+        if (std::string problem = s->ReadBackProblem(); !problem.empty())
+            return problem;
+    // An equation without its ";;" end would take the lines after it.
+    if (context.ConnectionMode() == 2 && context.network)
         if (std::string problem = context.network->Problem(); !problem.empty())
             return "NETWORK input: " + problem;
-    }
     return "";
 }
 

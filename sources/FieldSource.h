@@ -61,8 +61,10 @@ public:
     virtual void Draw(const CSourceContext& context, float transparency, bool shading) const;
     virtual int GetPartCount() const = 0;
     virtual std::unique_ptr<CFieldSource> Clone() const = 0;
-    // Why this source would give a file the solver or the reader cannot take ("" when fine).
+    // Why the solver would refuse this source; the file is still written and read back ("" when fine).
     virtual std::string Problem(const CSourceContext& context) const;
+    // Why a file holding this source could not be read back by our own reader ("" when it can).
+    virtual std::string ReadBackProblem() const { return {}; }
 
     int m_seriesNo = 1;
     int m_potential = 1;
@@ -93,9 +95,13 @@ public:
     int Read(std::FILE* file, const CSourceContext& context);
     // Appends the whole block; 1.
     int Write(std::FILE* file, const CSourceContext& context) const;
-    // The first reason the block cannot be saved as the model holds it ("" when it can):
-    // sources the analysis type forbids, a circuit or network that would be left out, ...
-    std::string CheckBeforeSave(const CSourceContext& context, bool checkConnection = true) const;
+    // Every reason the solver would refuse the block as the model holds it (the file is still
+    // written and read back): sources the analysis type forbids, two sources with one SERIES_NO,
+    // a circuit or network left out of the file because it is incomplete.
+    std::vector<std::string> Problems(const CSourceContext& context, bool checkConnection = true) const;
+    // The first source, or the network equation, that would make the file unreadable by our own
+    // reader ("" when none).
+    std::string ReadBackProblem(const CSourceContext& context) const;
 
     int CountCoils() const;
     CFieldSource* GetCoil(int n) const;

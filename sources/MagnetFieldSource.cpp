@@ -155,7 +155,7 @@ int CFieldSourceMAGNET::Write(std::FILE* f, const CSourceContext&) const {
     return 1;
 }
 
-std::string CFieldSourceMAGNET::Problem(const CSourceContext& context) const {
+std::string CFieldSourceMAGNET::ReadBackProblem() const {
     const std::string name = "MAGNET " + std::to_string(m_seriesNo);
     if (m_inputType == MAGNET_DISTRIBUTED && m_materials.size() != 1)
         return name + ": a distributed magnetisation needs exactly one material";
@@ -167,7 +167,7 @@ std::string CFieldSourceMAGNET::Problem(const CSourceContext& context) const {
         if (ends != 3)
             return name + ": the hand-written magnetisation needs three functions, each ended by \";;\"";
     }
-    return CFieldSource::Problem(context);
+    return "";
 }
 
 } // namespace fieldSource

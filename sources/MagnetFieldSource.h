@@ -35,7 +35,9 @@ public:
     int Write(std::FILE* file, const CSourceContext& context) const override;
     int GetPartCount() const override { return static_cast<int>(m_materials.size()); }
     std::unique_ptr<CFieldSource> Clone() const override;
-    std::string Problem(const CSourceContext& context) const override;
+    // A distributed magnetisation without its one material, or hand-written lines without their
+    // three ";;" ends, would make the reader take the lines after them.
+    std::string ReadBackProblem() const override;
     int ReadHandWrittenLines(std::FILE* file);
 
     int m_inputType = MAGNET_REGULAR;

@@ -232,10 +232,15 @@ int CMaterialPropertyVolume::Read(std::FILE* file, int analysisType, std::vector
 // ---------------------------------------------------------------- surface material
 
 int CMaterialPropertySurface::Write(std::FILE* file, const CBHCurveNumbering& curves) const {
-    const double sigma = std::fabs(m_sigma);
-    const bool sigmaBlock = m_surfaceType == SURFACE_PLATE && m_sigmaAniso && Printed("%lf", sigma) != 0.0;
+    // A plate's SIGMA is written as held, negated with anisotropy; the other types without sign.
+    const bool plate = m_surfaceType == SURFACE_PLATE;
+    // A value that prints as zero cannot carry the sign: written as held, it reads back the same.
+    const bool negate = plate && m_sigmaAniso && Printed("%lf", m_sigma) != 0.0;
+    const double sigma = plate ? (negate ? -m_sigma : m_sigma) : std::fabs(m_sigma);
+    // The reader takes a negative SIGMA as the sign of the block: the printed sign decides it.
+    const bool sigmaBlock = plate && Printed("%lf", sigma) < 0.0;
     std::fputs("* SMAT_ID *  TYPE * SIGMA  *  MUR   * IMP_TYPE/THICKNESS *\n", file);
-    std::fprintf(file, "   %3d     %3d   %lf    %lf", m_id, m_surfaceType, sigmaBlock ? -sigma : sigma, m_mu);
+    std::fprintf(file, "   %3d     %3d   %lf    %lf", m_id, m_surfaceType, sigma, m_mu);
     if (m_surfaceType == SURFACE_IMPEDANCE)
         std::fprintf(file, "   %3d\n", m_impType);
     else

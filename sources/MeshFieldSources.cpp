@@ -12,6 +12,9 @@ struct SourceError {
     std::string text;
 };
 
+constexpr const char* kSourceKeptText =
+    "The source is kept; the solver is not started until it is removed or the analysis type is changed.";
+
 // More parts than this is a broken count.
 constexpr int kMaxParts = 1000000;
 
@@ -29,11 +32,12 @@ std::string NeedPartLine(std::FILE* file, const char* text) {
 
 int Flag(int value) { return value == 1 ? 1 : 0; }
 
-bool RefusedByAnalysis(int type, const CSourceContext& context) {
+// A source the analysis type does not take is still read, so that a project saved with one
+// opens again; the solver is not started while the model holds it.
+void WarnIfNotAllowed(int type, const CSourceContext& context) {
     if (SourceAllowedInAnalysis(type, context.analysisType))
-        return false;
-    platform::MessageBox(SourceRefusalText(type), platform::MB_ICONERROR);
-    return true;
+        return;
+    platform::MessageBox(std::string(SourceRefusalText(type)) + "\n" + kSourceKeptText, platform::MB_ICONWARNING);
 }
 
 } // namespace
@@ -48,7 +52,7 @@ bool SourceAllowedInAnalysis(int type, int analysisType) {
 
 const char* SourceRefusalText(int type) {
     switch (type) {
-    case SOURCE_EPOTSUF: return "Error reading input file: wrong source data.";
+    case SOURCE_EPOTSUF: return "Erroneous setting in input file:\nEPOTSUF is not permitted with this analysis type.";
     case SOURCE_SUFCUR: return "Erroneous setting in input file:\nSUFCUR is not permited with static regime.";
     default: return "";
     }
@@ -188,8 +192,7 @@ CFieldSourceSUFCUR::CFieldSourceSUFCUR() {
 std::unique_ptr<CFieldSource> CFieldSourceSUFCUR::Clone() const { return std::make_unique<CFieldSourceSUFCUR>(*this); }
 
 int CFieldSourceSUFCUR::Read(std::FILE*, const std::string& line, const CSourceContext& context) {
-    if (RefusedByAnalysis(SOURCE_SUFCUR, context))
-        return 0;
+    WarnIfNotAllowed(SOURCE_SUFCUR, context);
     int series = 0, timeId = 0, surface = 0, rotor = 0;
     double current = 0.0;
     if (ScanKeywordLine(line, "%d %d %d %lf %d", &series, &timeId, &surface, &current, &rotor) < 5)
@@ -228,8 +231,7 @@ std::unique_ptr<CFieldSource> CFieldSourceEPOTSUF::Clone() const {
 }
 
 int CFieldSourceEPOTSUF::Read(std::FILE*, const std::string& line, const CSourceContext& context) {
-    if (RefusedByAnalysis(SOURCE_EPOTSUF, context))
-        return 0;
+    WarnIfNotAllowed(SOURCE_EPOTSUF, context);
     int series = 0, surface = 0, pot = 0, timeId = 0;
     if (ScanKeywordLine(line, "%d %d %d %d", &series, &surface, &pot, &timeId) < 5)
         return ShowSourceError("EPOTSUF");

@@ -77,8 +77,8 @@ TEST(TimeEvolution, DynamicDefinitionRoundTripsWithItsMaterials) {
     EXPECT_EQ(dynamic.m_dampers[2].m_option, TIME_EVOLUTION_DAMPER_VELOCITY);
     ASSERT_EQ(dynamic.m_forces.size(), 2u);
     EXPECT_EQ(dynamic.m_forces[0].GetLineCount(), 2);
-    // A force line beginning with "*" is written so that it is not read as a comment.
-    EXPECT_EQ(dynamic.m_forces[1].m_lines, (std::vector<std::string>{"*F(x,v)=0.5*v;;"}));
+    // Force lines are written as held, with no blank put before them.
+    EXPECT_EQ(dynamic.m_forces[1].m_lines, (std::vector<std::string>{"F(x,v)=0.5*v;;"}));
     EXPECT_EQ(Written([&](std::FILE* f) { marker.WriteTimeEvolution(f, dynamic, ids); }), golden);
 }
 

@@ -153,8 +153,8 @@ TEST(Document, ExitAsksAlwaysAndClosesOnNoOrSavedYes) {
     const std::vector<std::string> closed{"CloseMainWindow"};
     const std::vector<std::string> asked{kSavePromptText};
     for (const Case& c : {Case{platform::IDNO, closed, asked}, Case{platform::IDCANCEL, {}, asked},
-                          // The save of an empty model is refused, so the window stays.
-                          Case{platform::IDYES, {}, {kSavePromptText, "File not saved !\nDefine at least one material domain"}}}) {
+                          // An unnamed model asks for a name first; no name given, the window stays.
+                          Case{platform::IDYES, {}, asked}}) {
         platform::RecordingPlatform rec;
         rec.answers = {c.answer};
         CTOLVDoc doc;

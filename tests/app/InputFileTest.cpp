@@ -318,17 +318,21 @@ TEST(MeshFileNames, FirstAndFurtherMeshesOfAProjectFolder)
     }
 }
 
-TEST(InputFile, SaveOfAModelWithoutMaterialWritesNothing)
+TEST(InputFile, AModelWithoutMaterialIsSavedWithAWarningAndOpensAgain)
 {
     platform::RecordingPlatform rec;
     ScratchFolder folder;
     CTOLVDoc doc;
     doc.OnNewDocument();
+    doc.m_geometry.m_inputMeshFile = MESH_BLOCK;
     const fs::path path = folder.path / "model.vdr";
-    EXPECT_FALSE(doc.OnSaveDocument(path.string()));
-    EXPECT_EQ(rec.Texts(), std::vector<std::string>{"File not saved !\nDefine at least one material domain"});
-    EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, unsigned(platform::MB_ICONERROR));
-    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(doc.OnSaveDocument(path.string()));
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{"The file is saved. The solver is not started until these are "
+                                                    "mended:\n- Define at least one material domain\n- Define at "
+                                                    "least one time evolution"});
+    EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
+    CTOLVDoc read;
+    EXPECT_TRUE(read.OnOpenDocument(path.string())) << rec.LastText();
 }
 
 TEST(InputFile, LoadsTheProjectMeshesAndReportsMissingOrBrokenOnes)

@@ -154,12 +154,9 @@ TEST(ProjectCommands, CommandStatesFollowBusyAndSaveable) {
     platform::RecordingPlatform rec;
     ScratchDir dir;
     CTOLVDoc doc;
-    EXPECT_TRUE(Enabled(doc, ID_FILE_OPEN));
-    EXPECT_FALSE(Enabled(doc, ID_FILE_SAVE));
-    doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
-    EXPECT_FALSE(Enabled(doc, ID_FILE_SAVE_AS)); // no material yet
-    doc.m_geometry.m_meshless = 1;
-    EXPECT_TRUE(Enabled(doc, ID_FILE_SAVE_AS));
+    // An unfinished model is saved and run-checked too: only a command under way disables them.
+    for (int id : {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_RUN_SOLVER})
+        EXPECT_TRUE(Enabled(doc, id)) << id;
     doc.m_bBusy.Set();
     for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_IMPORT_MESH, ID_FILE_SAVE, ID_FILE_SAVE_AS})
         EXPECT_FALSE(Enabled(doc, id)) << id;

@@ -123,8 +123,8 @@ TEST(ModelBoundary, FullModelReadsBackInOrderAndWritesTheSameBytes) {
 }
 
 TEST(ModelBoundary, RefusedFarBoundaryTypeKeepsThePreviousOneAndTheLinesInStep) {
-    // In an electrostatic model type 2 is refused; its expansion line must not be taken
-    // for the DISTANCE_JUDGE line.
+    // Only an accepted type 2 has its expansion line: a refused type 2 keeps the previous type
+    // and the very next line is the DISTANCE_JUDGE line.
     const std::string section = "* FAR_BOUNDARY_CONDITION *\n    2\n* NO_BE_TERMS\n    3  1 1 1\n"
                                 "* DISTANCE_JUDGE\n  0.002\n    0\n    0\n    0\n    0         0\n";
     struct Case {
@@ -134,11 +134,12 @@ TEST(ModelBoundary, RefusedFarBoundaryTypeKeepsThePreviousOneAndTheLinesInStep) 
         bool refused;
     } cases[] = {
         {4, "2", 0, true}, {4, "3", 0, true}, {0, "-1", 0, true}, {0, "4", 0, true}, {0, "3", 3, false}, {4, "1", 1, false},
+        {0, "2", 2, false},
     };
     for (const Case& c : cases) {
         std::string text = section;
         text.replace(text.find("    2\n"), 6, "    " + c.type + "\n");
-        if (c.type != "2")
+        if (c.expectedType != 2)
             text.erase(text.find("* NO_BE_TERMS"), std::string("* NO_BE_TERMS\n    3  1 1 1\n").size());
         platform::RecordingPlatform rec;
         CModelBoundary b;

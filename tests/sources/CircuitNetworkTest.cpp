@@ -19,7 +19,7 @@ std::FILE* FileWith(const std::string& text) {
 }
 
 template <class T>
-std::string Written(const T& object) {
+std::string Written(T& object) {
     std::FILE* f = std::tmpfile();
     object.Write(f);
     std::string out(static_cast<std::size_t>(std::ftell(f)), '\0');
@@ -98,7 +98,7 @@ TEST(Circuit, HeaderClampsAndShortForms) {
     EXPECT_NE(Written(d).find("\n    1     1     1              0\n"), std::string::npos);
 }
 
-TEST(Circuit, SavingNeverChangesTheModel) {
+TEST(Circuit, ConnectionModeAsWritten) {
     CExternalConnectionCircuit c;
     c.Reset();
     c.m_series.resize(2);
@@ -106,17 +106,25 @@ TEST(Circuit, SavingNeverChangesTheModel) {
     c.m_series[1].m_first = 2;
     c.m_powerSupplies.resize(2);
     c.MakeUnitConnections();
-    // No inductances and no resistances: a unit matrix goes out as "assumed".
+    c.m_connections[1] = -1.0;
+    // No inductances and no resistances: IN_CON 1 and the unit-matrix comment, whatever the
+    // matrix held, and the circuit keeps IN_CON 1.
     std::string out = Written(c);
     EXPECT_NE(out.find("1      2      2      1               1\n"), std::string::npos) << out;
     EXPECT_NE(out.find("* ASSUMED TO BE A UNIT SQUARE MATRIX *"), std::string::npos);
-    EXPECT_EQ(c.m_connectionMode, 0);
-    // A matrix the user edited is written out, not declared a unit one.
+    EXPECT_EQ(c.m_connectionMode, 1);
+
+    // With external resistances the stored mode is written: 0 writes the matrix out.
+    c.m_resistanceMode = 1;
+    c.m_resistances = {0.5, 0.25};
+    c.MakeUnitConnections();
     c.m_connections[1] = -1.0;
     out = Written(c);
-    EXPECT_NE(out.find("1      2      2      0               1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("2      1      0               1\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("ASSUMED"), std::string::npos);
-    // The default mode of a fresh circuit is written as one the reader takes back.
+    EXPECT_EQ(c.m_connectionMode, 0);
+
+    // The default mode 2 of a fresh circuit (no IN_CON the reader takes) goes out as one it does.
     c.m_connectionMode = 2;
     platform::RecordingPlatform rec;
     CExternalConnectionCircuit back;
@@ -124,6 +132,7 @@ TEST(Circuit, SavingNeverChangesTheModel) {
     out = Written(c);
     ASSERT_EQ(ReadInto(back, out.substr(out.find("CIRCUIT\n") + 8)), 1) << rec.LastText();
     EXPECT_EQ(back.m_connections, c.m_connections);
+    EXPECT_EQ(back.m_resistances, c.m_resistances);
 }
 
 TEST(Circuit, BrokenBlocks) {

@@ -260,17 +260,19 @@ TEST(SourceBlock, CoilReaderQuirksThatFilesRelyOn) {
 }
 
 TEST(SourceBlock, AnalysisTypeGates) {
+#define KEPT "The source is kept; the solver is not started until it is removed or the analysis type is changed."
     struct Case {
         int analysisType;
         const char* line;
         int result;
         const char* message;
     } cases[] = {
-        {0, "EPOTSUF 1 2 1 1", 0, "Error reading input file: wrong source data."},
+        // Read all the same (a saved project opens again), with a warning.
+        {0, "EPOTSUF 1 2 1 1", 1, "Erroneous setting in input file:\nEPOTSUF is not permitted with this analysis type.\n" KEPT},
         {4, "EPOTSUF 1 2 1 1", 1, nullptr},
         {5, "EPOTSUF 1 2 1 1", 1, nullptr},
-        {0, "SUFCUR 1 1 2 1.0", 0, "Erroneous setting in input file:\nSUFCUR is not permited with static regime."},
-        {4, "SUFCUR 1 1 2 1.0", 0, "Erroneous setting in input file:\nSUFCUR is not permited with static regime."},
+        {0, "SUFCUR 1 1 2 1.0", 1, "Erroneous setting in input file:\nSUFCUR is not permited with static regime.\n" KEPT},
+        {4, "SUFCUR 1 1 2 1.0", 1, "Erroneous setting in input file:\nSUFCUR is not permited with static regime.\n" KEPT},
         {1, "SUFCUR 1 1 2 1.0", 1, nullptr},
         {3, "SUFCUR 1 1 2 1.0", 1, nullptr},
         {4, "ELMCUR 1 0 0", 1, nullptr},
@@ -285,6 +287,7 @@ TEST(SourceBlock, AnalysisTypeGates) {
         else
             EXPECT_TRUE(rec.messages.empty()) << c.line;
     }
+#undef KEPT
 }
 
 TEST(SourceBlock, BrokenBlocksSayWhatWasExpected) {
@@ -304,8 +307,6 @@ TEST(SourceBlock, BrokenBlocksSayWhatWasExpected) {
         {"MAGNET 1 1 1 0\n1 0 1 2\n", "Error reading input file : MAGNET: ELEMENT"},
         {"COIL 1 1\n", "Error reading input file: * COIL *"},
         {"COIL 1 1 1 0\n\n", "Error reading coil data: empty string"},
-        {"COIL 1 1 1 0\nLOOP 1 2 3\nEND\n", "Error reading file: LOOP/LOOP-"},
-        {"COIL 1 1 1 0\nARC- 1\n1 2 3 4 5 6\n1 2 3 4\n1 2\nEND\n", "Error reading file: INTEGRAL/DISCR."},
         // The file ends inside the block: a clear failure instead of reading on.
         {"COIL 1 1 1 0\n", "Error reading coil data: unexpected end of file"},
         // Misspelt keywords are refused with their line, not read as values of 0.
@@ -326,6 +327,30 @@ TEST(SourceBlock, BrokenBlocksSayWhatWasExpected) {
     Model model;
     EXPECT_EQ(model.Read("SOURCE\n"), 0); // no END line
     EXPECT_EQ(rec.LastText(), "Error reading input file : SOURCE: unexpected end of file");
+}
+
+TEST(SourceBlock, AnUnreadableCoilElementLineIsNamedAndTheElementKept) {
+    struct Case {
+        const char* body;
+        const char* message;
+        int elements;
+        double current; // kept from the lines read before the bad one
+    } cases[] = {
+        {"COIL 1 1 1 0\nLOOP 1 2 3\nEND\nEND\n",
+         "Error reading file: LOOP/LOOP-\nCoil element line: \"LOOP 1 2 3\"\nThe element is kept with the values read.", 1, 0.0},
+        {"COIL 1 1 2 0\nARC- 1\n1 2 3 4 5 6\n1 2 3 4\n1 2\nLOOP 5 0.1 0 0 0\nEND\nEND\n",
+         "Error reading file: INTEGRAL/DISCR.\nCoil element line: \"ARC- 1\"\nThe element is kept with the values read.", 2, 1.0},
+    };
+    for (const Case& c : cases) {
+        platform::RecordingPlatform rec;
+        Model model;
+        ASSERT_EQ(model.Read(std::string("SOURCE\n") + c.body), 1) << c.body << rec.LastText();
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
+        auto* coil = static_cast<CCoilFieldSource*>(model.sources.GetCoil(0));
+        ASSERT_EQ(static_cast<int>(coil->m_elements.size()), c.elements);
+        EXPECT_EQ(coil->m_elements[0]->m_params[P_CURRENT], c.current);
+    }
 }
 
 TEST(SourceBlock, MeshSourceFlagsAndDefaults) {
@@ -361,53 +386,59 @@ TEST(SourceBlock, CopiesAreDeep) {
     EXPECT_EQ(other.Write(), kAllKindsTransient);
 }
 
-TEST(SourceBlock, CheckBeforeSaveNamesWhatCouldNotBeReadBack) {
+TEST(SourceBlock, ProblemsListWhatTheSolverWouldRefuseAndReadBackWhatCouldNotBeOpened) {
     platform::RecordingPlatform rec;
+    using List = std::vector<std::string>;
     {
-        Model model; // a SUFCUR kept after the analysis became static
+        Model model; // a SUFCUR kept after the analysis became static, and one without its surface
         model.analysisType = 0;
         auto s = std::make_unique<CFieldSourceSUFCUR>();
         s->m_surfaceMatId = 3;
         model.sources.Append(std::move(s));
-        EXPECT_EQ(model.sources.CheckBeforeSave(model.Context()), "SUFCUR 1 is not allowed in this analysis type");
+        auto t = std::make_unique<CFieldSourceSUFCUR>();
+        t->m_seriesNo = 2;
+        model.sources.Append(std::move(t));
+        EXPECT_EQ(model.sources.Problems(model.Context()),
+                  (List{"SUFCUR 1 is not allowed in this analysis type", "SUFCUR 2 is not allowed in this analysis type",
+                        "SUFCUR 2 has no surface material"}));
         model.analysisType = 2;
-        EXPECT_EQ(model.sources.CheckBeforeSave(model.Context()), "");
+        EXPECT_EQ(model.sources.Problems(model.Context()), List{"SUFCUR 2 has no surface material"});
+        EXPECT_EQ(model.sources.ReadBackProblem(model.Context()), "");
     }
     {
-        Model model;
-        model.sources.Append(std::make_unique<CFieldSourceSUFCUR>());
-        EXPECT_EQ(model.sources.CheckBeforeSave(model.Context()), "SUFCUR 1 has no surface material");
-    }
-    {
-        Model model;
-        model.sources.Append(std::make_unique<CCoilFieldSource>());
-        model.sources.Append(std::make_unique<CCoilFieldSource>());
-        EXPECT_EQ(model.sources.CheckBeforeSave(model.Context()), "two field sources have the SERIES_NO 1");
+        Model model; // three sources with one number: named once
+        for (int i = 0; i < 3; ++i)
+            model.sources.Append(std::make_unique<CCoilFieldSource>());
+        EXPECT_EQ(model.sources.Problems(model.Context()), List{"two field sources have the SERIES_NO 1"});
     }
     {
         Model model;
         auto m = std::make_unique<CFieldSourceMAGNET>();
         m->m_inputType = MAGNET_DISTRIBUTED;
         model.sources.Append(std::move(m));
-        EXPECT_EQ(model.sources.CheckBeforeSave(model.Context()),
-                  "MAGNET 1: a distributed magnetisation needs exactly one material");
+        EXPECT_EQ(model.sources.ReadBackProblem(model.Context()), "MAGNET 1: a distributed magnetisation needs exactly one material");
+        EXPECT_EQ(model.sources.Problems(model.Context()), List{});
     }
     {
         Model model;
         model.connection = 2;
-        EXPECT_EQ(model.sources.CheckBeforeSave(model.Context()), "NETWORK input: the network has no element");
+        EXPECT_EQ(model.sources.Problems(model.Context()),
+                  List{"NETWORK input: the network has no element (the NETWORK block is left out of the file)"});
+        EXPECT_EQ(model.sources.Problems(model.Context(), false), List{});
         auto eq = std::make_unique<CExternalConnectionNetworkElement>();
         eq->m_kind = NET_EQ;
         eq->m_id = 4;
         eq->SetEquationLine(0, "v = 1");
         eq->m_equationLineCount = 1;
         model.network.m_elements.push_back(std::move(eq));
-        EXPECT_EQ(model.sources.CheckBeforeSave(model.Context()),
+        EXPECT_EQ(model.sources.Problems(model.Context()), List{});
+        EXPECT_EQ(model.sources.ReadBackProblem(model.Context()),
                   "NETWORK input: the equation of network element EQ 4 does not end with \";;\"");
     }
     {
         Model model;
         model.connection = 1;
-        EXPECT_EQ(model.sources.CheckBeforeSave(model.Context()), "CIRCUIT input: the circuit has no power supply");
+        EXPECT_EQ(model.sources.Problems(model.Context()),
+                  List{"CIRCUIT input: the circuit has no power supply (the CIRCUIT block is left out of the file)"});
     }
 }

@@ -192,6 +192,38 @@ TEST(MaterialSet, OptionalBlocksFollowThePrintedValues) {
     EXPECT_EQ(WriteList(back), first);
 }
 
+TEST(MaterialSet, PlateSigmaIsWrittenAsHeldAndNegatedOnlyWithAnisotropy) {
+    struct Case {
+        double sigma;
+        int aniso;
+        const char* value; // the SIGMA column
+        bool block;        // the conductivity anisotropy block follows
+        double readSigma;
+        int readAniso;
+    } cases[] = {
+        {2.5, 0, "2.500000", false, 2.5, 0},
+        {2.5, 1, "-2.500000", true, 2.5, 1},
+        {-2.5, 1, "2.500000", false, 2.5, 0}, // negated: a positive column carries no block
+        {-2.5, 0, "-2.500000", true, 2.5, 1}, // a negative column always brings its block
+    };
+    for (const Case& c : cases) {
+        CMaterialSet set;
+        CMaterialPropertySurface& plate = AddSurface(set, 1);
+        plate.m_surfaceType = SURFACE_PLATE;
+        plate.m_sigma = c.sigma;
+        plate.m_sigmaAniso = c.aniso;
+        plate.m_sigmaAnisoFactors.m_z = 1;
+        const std::string text = WriteList(set);
+        EXPECT_NE(text.find(std::string("     3   ") + c.value + "    1.000000"), std::string::npos) << text;
+        EXPECT_EQ(text.find("* ANISOTROPY SIGMA *") != std::string::npos, c.block) << text;
+        CMaterialSet back;
+        ReadList(back, text);
+        ASSERT_EQ(back.GetSurfaceMaterialCount(), 1);
+        EXPECT_EQ(back.m_materials[0]->m_sigma, c.readSigma) << c.value;
+        EXPECT_EQ(back.m_materials[0]->m_sigmaAniso, c.readAniso) << c.value;
+    }
+}
+
 TEST(MaterialSet, ReadingFollowsTheColumnRules) {
     CMaterialSet set;
     std::vector<int> potentials;

@@ -3,6 +3,7 @@
 #include "app/TOLVDoc.h"
 #include "platform/RecordingPlatform.h"
 #include "sources/CoilFieldSource.h"
+#include "sources/MagnetFieldSource.h"
 #include "sources/MeshFieldSources.h"
 
 #include <filesystem>
@@ -79,21 +80,87 @@ TEST(SourceDocument, CoilsAndCircuitSaveAndOpenAgain) {
     EXPECT_EQ(read.m_circuit.SeriesCount(), 0);
 }
 
-TEST(SourceDocument, SaveRefusesWhatCouldNotBeReadBack) {
-    platform::RecordingPlatform rec;
-    Folder folder;
-    CTOLVDoc doc;
-    MakeModel(doc);
-    auto sufcur = std::make_unique<fieldSource::CFieldSourceSUFCUR>();
-    sufcur->m_surfaceMatId = 4;
-    doc.m_fieldSources.Append(std::move(sufcur)); // magnetostatic: the reader would refuse it
-    const fs::path path = folder.path / "model.vdr";
-    EXPECT_FALSE(doc.OnSaveDocument(path.string()));
-    EXPECT_EQ(rec.LastText(), "File not saved !\nSUFCUR 1 is not allowed in this analysis type");
-    EXPECT_FALSE(fs::exists(path));
+// The save rule: a model is refused only when our own reader could not read the file back;
+// anything the solver would not take is saved, listed in one warning, and blocks Run Solver.
+TEST(SourceDocument, SaveRuleSavesUnfinishedModelsAndRunRefusesThem) {
+    using Setup = void (*)(CTOLVDoc&);
+    struct Case {
+        const char* name;
+        Setup setup;
+        std::vector<std::string> problems; // empty: nothing for the solver to refuse
+        const char* refusal;               // non-null: the save is refused with this reason
+    } cases[] = {
+        {"circuit without power supply", [](CTOLVDoc& d) { d.m_simulation.m_externalConnection = 1; },
+         {"CIRCUIT input: the circuit has no power supply (the CIRCUIT block is left out of the file)"}, nullptr},
+        {"network without element",
+         [](CTOLVDoc& d) {
+             d.m_simulation.m_analysisType = 1;
+             d.m_simulation.m_externalConnection = 2;
+         },
+         {"NETWORK input: the network has no element (the NETWORK block is left out of the file)"}, nullptr},
+        {"new SUFCUR in a static analysis, two sources with one number",
+         [](CTOLVDoc& d) {
+             d.m_fieldSources.Append(std::make_unique<fieldSource::CFieldSourceSUFCUR>());
+             d.m_fieldSources.Append(std::make_unique<fieldSource::CCoilFieldSource>());
+         },
+         {"SUFCUR 1 is not allowed in this analysis type", "SUFCUR 1 has no surface material",
+          "two field sources have the SERIES_NO 1"},
+         nullptr},
+        {"no time evolution, no material",
+         [](CTOLVDoc& d) {
+             d.m_timeEvolutions.clear();
+             d.m_materials.m_materials.clear();
+         },
+         {"Define at least one material domain", "Define at least one time evolution"}, nullptr},
+        {"distributed magnet without its material",
+         [](CTOLVDoc& d) {
+             auto m = std::make_unique<fieldSource::CFieldSourceMAGNET>();
+             m->m_inputType = fieldSource::MAGNET_DISTRIBUTED;
+             d.m_fieldSources.Append(std::move(m));
+         },
+         {}, "MAGNET 1: a distributed magnetisation needs exactly one material"},
+        {"a complete model", [](CTOLVDoc&) {}, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        platform::RecordingPlatform rec;
+        Folder folder;
+        CTOLVDoc doc;
+        MakeModel(doc);
+        c.setup(doc);
+        const fs::path path = folder.path / "model.vdr";
+        const bool saved = doc.OnSaveDocument(path.string());
+        std::string list;
+        for (const std::string& p : c.problems)
+            list += "\n- " + p;
+        if (c.refusal) {
+            EXPECT_FALSE(saved) << c.name;
+            EXPECT_EQ(rec.Texts(), std::vector<std::string>{std::string("File not saved !\n") + c.refusal}) << c.name;
+            EXPECT_FALSE(fs::exists(path)) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(saved) << c.name << ": " << rec.LastText();
+        if (c.problems.empty()) {
+            EXPECT_TRUE(rec.messages.empty()) << c.name << ": " << rec.LastText();
+        } else {
+            EXPECT_EQ(rec.Texts(), std::vector<std::string>{
+                                       "The file is saved. The solver is not started until these are mended:" + list})
+                << c.name;
+            EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING)) << c.name;
+        }
+        // What was saved opens again.
+        CTOLVDoc read;
+        EXPECT_TRUE(read.OnOpenDocument(path.string())) << c.name << ": " << rec.LastText();
 
-    doc.m_simulation.m_analysisType = 1;
-    doc.m_simulation.m_externalConnection = 2; // a network without elements would be left out
-    EXPECT_FALSE(doc.OnSaveDocument(path.string()));
-    EXPECT_EQ(rec.LastText(), "File not saved !\nNETWORK input: the network has no element");
+        // Run Solver shows the same list and starts nothing; a clean model gets past it.
+        rec.messages.clear();
+        doc.SetPathName(path.string());
+        doc.OnRunSolver();
+        ASSERT_FALSE(rec.messages.empty()) << c.name;
+        if (c.problems.empty())
+            EXPECT_EQ(rec.Texts().front(), "External program Vendralume not found.\n") << c.name;
+        else
+            EXPECT_EQ(rec.Texts(), std::vector<std::string>{
+                                       "The solver is not started. The model needs these mended first:" + list})
+                << c.name;
+    }
 }
