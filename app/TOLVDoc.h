@@ -193,6 +193,15 @@ public:
     // The COIL sources' integration flags, in list order, for the output request.
     std::vector<postProcessor::CPostOutputCoilFlags> CoilFlags() const;
 
+    // The internal 2D mesher (app/TOLVDocMesher.cpp), which no command offers: writes the
+    // geometry model into "run/data.txt" of the current folder, runs "run/tri.exe" there from
+    // an argument vector, keeping the window painted while it runs, and reads the mesh it
+    // leaves in "run/mesh.msh". 1 when that mesh was read; 0 after a message.
+    int RunInternalMesher();
+    // Reads a mesh file of the NUBRA layout into the model; false after a message, with the
+    // mesh as it was.
+    bool LoadMesherResult(const std::string& name);
+
     // Solver run (app/TOLVDocSolver.cpp): Run Solver, Help > About solver, Tools > solver path.
     void OnRunSolver();
     void OnAboutSolver();

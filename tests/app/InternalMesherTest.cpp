@@ -1,0 +1,152 @@
+// The internal mesher run: its data file, the run of a stand-in mesher and the mesh read back.
+
+#include "app/MesherData.h"
+#include "app/TOLVDoc.h"
+#include "platform/RecordingPlatform.h"
+
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <numbers>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace geometryModel;
+
+namespace {
+
+std::string DataOf(const CTOLVDoc& doc) {
+    std::FILE* f = std::tmpfile();
+    EXPECT_TRUE(internalMesher::WriteMesherData(f, doc.m_points, doc.m_lines, doc.m_surfaces));
+    std::rewind(f);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(f);
+    return text;
+}
+
+void Line(CTOLVDoc& doc, int from, int to, int divisions, int progression = 0, double ratio = 1.0) {
+    CGeometryLine l(from, to);
+    l.m_nId = doc.m_lines.GetNextId();
+    l.SetMeshDensity(divisions, progression, 0, ratio);
+    ASSERT_TRUE(doc.m_lines.Add(l));
+}
+
+// The unit square on points 1, 2, 3 and 5 (point 4 was deleted), one surface of four lines:
+// 2, 3 (geometric), 1 and 2 divisions, the last line run backwards.
+void Square(CTOLVDoc& doc) {
+    const double xy[5][2] = {{0, 0}, {1, 0}, {1, 1}, {5, 5}, {0, 1}};
+    for (int i = 0; i < 5; ++i)
+        doc.m_points.Add(CGeometryPoint(xy[i][0], xy[i][1], 0, doc.m_points.GetNextId()));
+    doc.m_points.Delete(4, doc.m_lines);
+    Line(doc, 1, 2, 2);
+    Line(doc, 2, 3, 3, 1, 2.0);
+    Line(doc, 3, 5, 1);
+    Line(doc, 1, 5, 2);
+    CGeometrySurface s;
+    s.m_nId = 1;
+    const int edges[4][2] = {{1, 1}, {2, 1}, {3, 1}, {4, -1}};
+    for (int i = 0; i < 4; ++i)
+        s.m_edges[i] = {edges[i][0], edges[i][1]};
+    s.m_nEdgeCount = 4;
+    doc.m_surfaces.Add(s);
+}
+
+class ChangeDir {
+public:
+    explicit ChangeDir(const fs::path& to) : old_(fs::current_path()) { fs::current_path(to); }
+    ~ChangeDir() { fs::current_path(old_); }
+
+private:
+    fs::path old_;
+};
+
+fs::path FakeMesher() { return fs::canonical("/proc/self/exe").parent_path() / "fakemesher" / "tolv_fakemesher"; }
+
+} // namespace
+
+TEST(MesherData, SmallModelAsTheHandWrittenFile) {
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    Square(doc);
+    EXPECT_EQ(internalMesher::CheckModel(doc.m_points, doc.m_lines, doc.m_surfaces), "");
+    // Point 5 is node 4: the lists number points by their place, as the coordinates are written.
+    EXPECT_EQ(DataOf(doc), ReadFileBytes(fs::path(TOLV_FIXTURES) / "modeller" / "square_data.txt"));
+}
+
+TEST(MesherData, ArcInteriorPointsAndNoSurface) {
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    doc.m_points.Add(CGeometryPoint(0, 0, 0, 1));
+    doc.m_points.Add(CGeometryPoint(2, 0, 0, 2));
+    doc.m_points.Add(CGeometryPoint(0, 2, 0, 3));
+    doc.m_points.m_nNextId = 4;
+    CGeometryLine arc(2, 3, 1, doc.m_points);
+    arc.m_nId = 1;
+    arc.m_nDivisions = 4;
+    doc.m_lines.Add(arc);
+    std::istringstream in(DataOf(doc));
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "    0    0");
+    EXPECT_EQ(lines[1], "    0");
+    EXPECT_EQ(lines[2], "    6    0");
+    for (int i = 1; i <= 3; ++i) {
+        double x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(lines[static_cast<std::size_t>(5 + i)].c_str(), "%lf %lf", &x, &y), 2);
+        const double a = i * std::numbers::pi / 8;
+        EXPECT_NEAR(x, 2 * std::cos(a), 1e-4);
+        EXPECT_NEAR(y, 2 * std::sin(a), 1e-4);
+    }
+    EXPECT_EQ(lines[9], "  12"); // 6 x 6 / 3, without a line end
+}
+
+TEST(MesherRun, StandInMesherMeshesTheModel) {
+    ScratchDir dir;
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    Square(doc);
+    fs::create_directories(dir / "run");
+    fs::copy_file(FakeMesher(), dir / "run" / "tri.exe");
+    ChangeDir cd(dir.path());
+    ASSERT_EQ(doc.RunInternalMesher(), 1) << rec.LastText();
+    EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+    EXPECT_GT(rec.pumpCount, 0); // the window was kept painted while it ran
+    EXPECT_EQ(doc.m_pMesh->m_nodeCount, 8);
+    EXPECT_EQ(doc.m_pMesh->TotalElementCount(), 6);
+    EXPECT_EQ(ReadFileBytes(dir / "run" / "data.txt"), ReadFileBytes(fs::path(TOLV_FIXTURES) / "modeller" / "square_data.txt"));
+}
+
+TEST(MesherRun, FailuresAreReported) {
+    ScratchDir dir;
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    Square(doc);
+    ChangeDir cd(dir.path());
+    // No "run" folder: the data file cannot be written, and nothing starts.
+    EXPECT_EQ(doc.RunInternalMesher(), 0);
+    EXPECT_EQ(rec.LastText(), "Couldn't write the mesher data file 'run/data.txt'");
+    // No mesher: the data file stays written.
+    fs::create_directories(dir / "run");
+    EXPECT_EQ(doc.RunInternalMesher(), 0);
+    EXPECT_EQ(rec.LastText().rfind("Mesher not found\n", 0), 0u) << rec.LastText();
+    EXPECT_TRUE(fs::exists(dir / "run" / "data.txt"));
+    // No mesh left behind by the mesher: the mesh stays as it was.
+    EXPECT_FALSE(doc.LoadMesherResult("run/mesh.msh"));
+    EXPECT_EQ(rec.LastText(), "Couldn't open input file");
+    EXPECT_EQ(doc.m_pMesh->m_nodeCount, 0);
+    // A curve end that names no point is refused before anything is written.
+    fs::remove(dir / "run" / "data.txt");
+    doc.m_lines.m_array[2].m_nTo = 99;
+    EXPECT_EQ(doc.RunInternalMesher(), 0);
+    EXPECT_EQ(rec.LastText(), "Line 3 ends at point 99, which the model does not have.");
+    EXPECT_FALSE(fs::exists(dir / "run" / "data.txt"));
+}
