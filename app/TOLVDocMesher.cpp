@@ -3,6 +3,7 @@
 
 #include "app/MesherData.h"
 #include "app/SolverProcess.h"
+#include "common/AtomicFile.h"
 #include "common/CLocale.h"
 #include "mesh/NUBRAMeshReader.h"
 #include "platform/Platform.h"
@@ -23,25 +24,10 @@ struct FileCloser {
 
 // Writes the data file whole or not at all: a mesher must never read half a model.
 bool WriteDataFile(const fs::path& path, const CTOLVDoc& doc) {
-    const fs::path temporary = path.string() + ".part";
-    std::FILE* file = std::fopen(temporary.c_str(), "w");
-    if (!file)
-        return false;
-    bool ok;
-    {
+    return WriteFileAtomically(path, [&doc](std::FILE* file) {
         ScopedCNumericLocale cLocale;
-        ok = internalMesher::WriteMesherData(file, doc.m_points, doc.m_lines, doc.m_surfaces);
-    }
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    std::error_code ec;
-    if (ok)
-        fs::rename(temporary, path, ec);
-    if (!ok || ec) {
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
+        return internalMesher::WriteMesherData(file, doc.m_points, doc.m_lines, doc.m_surfaces);
+    });
 }
 
 } // namespace
