@@ -1,0 +1,378 @@
+// The analysis page and its five settings dialogs: what Apply and OK store (and nothing more),
+// the refused combinations and values, which leave the model as it was, and the tree items.
+#include "TextFile.h"
+#include "analysis/gui/AnalysisDlg.h"
+#include "analysis/gui/AnalysisSettingsDlgs.h"
+#include "analysis/gui/AnalysisStepDlgs.h"
+#include "app/DocumentViews.h"
+#include "app/TOLVDoc.h"
+#include "common/gui/TableCtrl.h"
+#include "platform/RecordingPlatform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <sstream>
+
+namespace {
+
+class TreeViews : public IDocumentViews {
+public:
+    std::map<std::string, bool> shown;
+    void ShowBHCurvesItem(bool s) override { shown["bh"] = s; }
+    void ShowCircuitItem(bool s) override { shown["circuit"] = s; }
+    void ShowNetworkItem(bool s) override { shown["network"] = s; }
+    void ShowMotionItems(bool s) override { shown["motion"] = s; }
+    void ShowDynamicMotionItem(bool s) override { shown["dynamic"] = s; }
+};
+
+// The whole input file as the document writes it, by lines.
+std::vector<std::string> InputLines(CTOLVDoc& doc) {
+    testsupport::FilePtr f(std::tmpfile());
+    doc.WriteInputSections(f.get());
+    std::istringstream in(testsupport::StreamText(f.get()));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Lines of `after` that differ from `before` (by position; a changed line count gives all).
+std::vector<std::string> Changed(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (i >= before.size() || before[i] != after[i])
+            out.push_back(after[i]);
+    return out;
+}
+
+class Page : public analysisGUI::CAnalysisDlg {
+public:
+    using CAnalysisDlg::CAnalysisDlg;
+    std::function<void(QDialog&)> drive;
+    int RunDialog(QDialog& dialog) override {
+        dialog.show();
+        if (drive)
+            drive(dialog);
+        return dialog.result();
+    }
+};
+
+template <class T> T* Child(QWidget& w, const char* name) {
+    T* c = w.findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("missing control %s", name);
+    return c;
+}
+
+void Ok(QDialog& dlg) {
+    QTest::mouseClick(dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+void SetText(QDialog& dlg, const char* name, const char* text) { Child<QLineEdit>(dlg, name)->setText(text); }
+
+struct Fixture {
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    TreeViews views;
+    Fixture() {
+        doc.SetViews(&views);
+        doc.OnNewDocument();
+        doc.m_stepAndInit.SetStep(0, 1, 0.001); // as File > New leaves it
+    }
+    ~Fixture() { doc.SetViews(nullptr); }
+};
+
+} // namespace
+
+class AnalysisDlgTest : public QObject {
+    Q_OBJECT
+private slots:
+    void applyStoresOneChange() {
+        Fixture f;
+        f.doc.m_simulation.m_potential = 3;
+        Page page(&f.doc);
+        page.Create(nullptr);
+        page.show();
+        QCOMPARE(page.PotentialList()->currentRow(), 3);
+        QCOMPARE(page.TypeList()->currentRow(), 0);
+        QVERIFY(!page.ApplyButton()->isEnabled());
+        QVERIFY(!page.SteadyButton()->isEnabled());
+        QVERIFY(!page.TempBox()->isEnabled());
+        const auto before = InputLines(f.doc);
+
+        page.TypeList()->setCurrentRow(2); // Transient
+        QVERIFY(page.ApplyButton()->isEnabled());
+        QVERIFY(page.TempBox()->isEnabled());
+        // Nothing is stored before Apply.
+        QCOMPARE(f.doc.m_simulation.m_analysisType, 0);
+        QVERIFY(page.Apply());
+        QVERIFY(!page.ApplyButton()->isEnabled());
+        QCOMPARE(f.doc.m_simulation.m_analysisType, 2);
+        QCOMPARE(f.doc.m_iccg.m_accelFactor, 1.2);
+        const auto changed = Changed(before, InputLines(f.doc));
+        QVERIFY(!changed.empty());
+        QCOMPARE(QString::fromStdString(changed[0]), QString("* STATIC * STEP * AC * TRANSIENT * DISPLACEMENT * NON_LINEAR * TEMP_DEPEND * STEADY_CURRENT*"));
+        QCOMPARE(QString::fromStdString(changed[1]), QString("      0       0     0          1          0            0            0            0"));
+        QCOMPARE(f.views.shown["bh"], false);
+        QCOMPARE(f.views.shown["motion"], false);
+    }
+
+    void acWithSourceMotionOrMeshDeformIsRefused() {
+        Fixture f;
+        Page page(&f.doc);
+        page.Create(nullptr);
+        page.MotionCombo()->setCurrentIndex(1);
+        page.TypeList()->setCurrentRow(1); // AC
+        QCOMPARE(f.rec.LastText(), std::string("Option not allowed\n"));
+        QCOMPARE(page.TypeList()->currentRow(), 0);
+        QVERIFY(page.TempBox()->isEnabled() == false);
+
+        page.MotionCombo()->setCurrentIndex(2);
+        page.DynamicBox()->setChecked(true);
+        page.TypeList()->setCurrentRow(1);
+        QCOMPARE(page.TypeList()->currentRow(), 1);
+        f.rec.messages.clear();
+        page.MotionCombo()->setCurrentIndex(3);
+        QCOMPARE(f.rec.LastText(), std::string("Option not allowed\n"));
+        QCOMPARE(page.MotionCombo()->currentIndex(), 0);
+        QVERIFY(!page.DynamicBox()->isChecked());
+        QVERIFY(!page.DynamicBox()->isEnabled());
+        QCOMPARE(f.doc.m_simulation.m_motionType, 0); // nothing stored before Apply
+    }
+
+    void dynamicMotionAddsAndRemovesItsTimeEvolution() {
+        Fixture f;
+        f.doc.m_timeEvolutions.clear();
+        for (int id : {5, 2}) {
+            f.doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
+            f.doc.m_timeEvolutions.back()->m_timeId = id;
+        }
+        Page page(&f.doc);
+        page.Create(nullptr);
+        page.MotionCombo()->setCurrentIndex(2);
+        page.DynamicBox()->setChecked(true);
+        QVERIFY(page.Apply());
+        QCOMPARE(f.doc.m_timeEvolutions.size(), size_t(3));
+        QCOMPARE(f.doc.m_timeEvolutions[2]->m_option, int(TIME_EVOLUTION_DYNAMIC));
+        QCOMPARE(f.doc.m_timeEvolutions[2]->m_timeId, 6); // the largest id + 1, never a taken one
+        QVERIFY(f.views.shown["dynamic"]);
+        QVERIFY(f.views.shown["motion"]);
+        page.SetModified();
+        QVERIFY(page.Apply());
+        QCOMPARE(f.doc.m_timeEvolutions.size(), size_t(3));
+        page.DynamicBox()->setChecked(false);
+        QVERIFY(page.Apply());
+        QCOMPARE(f.doc.m_timeEvolutions.size(), size_t(2));
+        QVERIFY(!f.views.shown["dynamic"]);
+        QCOMPARE(f.doc.m_simulation.m_dynamicMotion, 0);
+    }
+
+    void treeItemsFollowTheSettings() {
+        Fixture f;
+        Page page(&f.doc);
+        page.Create(nullptr);
+        page.NonlinearBox()->setChecked(true);
+        page.CircuitCombo()->setCurrentIndex(2);
+        QVERIFY(page.Apply());
+        QVERIFY(f.views.shown["bh"]);
+        QVERIFY(f.views.shown["network"]);
+        QVERIFY(!f.views.shown["circuit"]);
+        page.TypeList()->setCurrentRow(4); // Electrostatic hides the B-H curves
+        QVERIFY(page.Apply());
+        QVERIFY(!f.views.shown["bh"]);
+        QCOMPARE(f.doc.m_nonlinear.m_nonLinear, 1);
+        QCOMPARE(f.doc.m_simulation.m_externalConnection, 2);
+    }
+
+    void formulationDialogThroughThePage() {
+        Fixture f;
+        Page page(&f.doc);
+        page.Create(nullptr);
+        page.drive = [](QDialog& dlg) {
+            QVERIFY(!Child<QComboBox>(dlg, "materialPoints")->isEnabled()); // linear analysis
+            Child<QComboBox>(dlg, "treeGauge")->setCurrentIndex(3);
+            Child<QCheckBox>(dlg, "nodalForceMethod")->setChecked(true);
+            Child<QCheckBox>(dlg, "thinElement")->setChecked(true);
+            SetText(dlg, "thinCriterion", "0.1");
+            Ok(dlg);
+        };
+        QTest::mouseClick(Child<QPushButton>(page, "formulationSettings"), Qt::LeftButton);
+        QCOMPARE(f.doc.m_calcOptions.m_treeGauge, 3);
+        QCOMPARE(f.doc.m_simulation.m_nodalForceMethod, 1);
+        QCOMPARE(f.doc.m_materials.m_thinCriterion, 0.1);
+        // A refused field stores nothing.
+        page.drive = [](QDialog& dlg) {
+            Child<QComboBox>(dlg, "treeGauge")->setCurrentIndex(1);
+            SetText(dlg, "parallelNo", "2.5");
+            Ok(dlg);
+            QVERIFY(dlg.isVisible());
+            dlg.reject();
+        };
+        QTest::mouseClick(Child<QPushButton>(page, "formulationSettings"), Qt::LeftButton);
+        QCOMPARE(f.rec.LastText(), std::string("Enter an integer."));
+        QCOMPARE(f.doc.m_calcOptions.m_treeGauge, 3);
+    }
+
+    void solverDialogRefusesOutOfRange_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("relaxation") << "relaxation" << "0.4" << "Enter a number between 0.5 and 1.";
+        QTest::newRow("iterations") << "noIterations" << "101" << "Enter an integer between 1 and 100.";
+        QTest::newRow("iccg stop") << "iccgConv" << "0.2" << "Enter a number between 1e-15 and 0.1.";
+        QTest::newRow("theta") << "theta" << "1.5" << "Enter a number between 0 and 1.";
+        QTest::newRow("not a number") << "accelFactor" << "fast" << "Enter a number.";
+    }
+    void solverDialogRefusesOutOfRange() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        Fixture f;
+        const analysis::CAnalysisICCG iccg = f.doc.m_iccg;
+        const analysis::CAnalysisNonlinear nl = f.doc.m_nonlinear;
+        analysisGUI::CAnalysisSolverDlg dlg(&f.doc.m_iccg, &f.doc.m_nonlinear, true);
+        dlg.show();
+        SetText(dlg, "divFactor", "12.5"); // a good change that must not be stored either
+        Child<QLineEdit>(dlg, field.toLatin1().constData())->setText(text);
+        Ok(dlg);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(QString::fromStdString(f.rec.LastText()), message);
+        QCOMPARE(f.doc.m_iccg.m_divFactor, iccg.m_divFactor);
+        QCOMPARE(f.doc.m_nonlinear.m_relaxation, nl.m_relaxation);
+        QCOMPARE(f.doc.m_nonlinear.m_noIterations, nl.m_noIterations);
+    }
+
+    void solverDialogStoresExactValues() {
+        Fixture f;
+        analysisGUI::CAnalysisSolverDlg dlg(&f.doc.m_iccg, &f.doc.m_nonlinear, false);
+        dlg.show();
+        QCOMPARE(Child<QLineEdit>(dlg, "iccgConv")->text(), QString("1e-06"));
+        QVERIFY(!Child<QLineEdit>(dlg, "relaxation")->isEnabled());
+        SetText(dlg, "theta", "0.1");
+        Ok(dlg);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(f.doc.m_iccg.m_theta, 0.1);
+    }
+
+    void stepsDialogRefusesWithoutStoring_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("settings"); // name=value pairs
+        QTest::addColumn<QString>("message");
+        QTest::newRow("last below first") << 2 << QStringList{"outputFirstStep=5", "outputLastStep=3"}
+                                          << "Last outputed step must be greater or equal to initial step";
+        QTest::newRow("interval too large") << 2 << QStringList{"outputLastStep=10", "outputStepInterval=11"}
+                                            << "Difference between Last Outputted Step and Initial Outputted Step\nis smaller than Step Interval";
+        QTest::newRow("AC phases") << 1 << QStringList{"initialPhase=90", "lastPhase=0"}
+                                   << "Final phase must be greater or equal to initial phase";
+        QTest::newRow("N_BACK with negative corrections") << 0 << QStringList{"nCorrect=-2", "nBack=3"}
+                                                          << "N_BACK > 0, Time correction steps must be >0";
+        QTest::newRow("out of range") << 0 << QStringList{"outputFirstStep=0"}
+                                      << "Enter an integer between 1 and 10000000.";
+    }
+    void stepsDialogRefusesWithoutStoring() {
+        QFETCH(int, type);
+        QFETCH(QStringList, settings);
+        QFETCH(QString, message);
+        Fixture f;
+        const auto before = InputLines(f.doc);
+        analysisGUI::CAnalysisCalculationStepsDlg dlg(&f.doc, type);
+        dlg.show();
+        SetText(dlg, "initialTime", "0.5");
+        for (const QString& s : settings) {
+            const QStringList kv = s.split('=');
+            SetText(dlg, kv[0].toLatin1().constData(), kv[1].toLatin1().constData());
+        }
+        Ok(dlg);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(QString::fromStdString(f.rec.LastText()), message);
+        dlg.reject();
+        QCOMPARE(f.doc.m_stepAndInit.m_initialTime, 0.0);
+        QVERIFY(InputLines(f.doc) == before);
+    }
+
+    void stepsDialogStoresTheGrid() {
+        Fixture f;
+        analysisGUI::CAnalysisCalculationStepsDlg dlg(&f.doc, 2);
+        dlg.show();
+        CTableCtrl* grid = dlg.StepGrid();
+        QCOMPARE(grid->GetItemCount(), 1);
+        QCOMPARE(QString::fromStdString(grid->GetItemText(0, 1)), QString("0.001"));
+        grid->SetItem(0, 0, "50");
+        grid->SetItem(0, 1, "0.0002");
+        dlg.OnAdd();
+        QCOMPARE(QString::fromStdString(grid->GetItemText(1, 0)), QString("50"));
+        grid->SetItem(1, 1, "0.123456789012");
+        SetText(dlg, "nCorrect", "0");
+        SetText(dlg, "nBack", "4");
+        Child<QCheckBox>(dlg, "tpEec")->setChecked(true);
+        Ok(dlg);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        const CTable& t = *f.doc.m_stepAndInit.m_pSteps;
+        QCOMPARE(t.GetRowCount(), 2);
+        QCOMPARE(t.GetValue(0, 1), 50.0);
+        QCOMPARE(t.GetValue(1, 1), 0.123456789012);
+        QCOMPARE(f.doc.m_stepAndInit.m_nBack, 0); // no corrections: N_BACK and TP-EEC are cleared
+        QCOMPARE(f.doc.m_stepAndInit.m_tpEecOption, 0);
+    }
+
+    void initialConditionsOfAnAcRestart() {
+        Fixture f;
+        f.doc.m_stepAndInit.m_restartStep = 12;
+        analysisGUI::CAnalysisInitialConditionsDlg dlg(&f.doc.m_stepAndInit, 1);
+        dlg.show();
+        auto* step = Child<QLineEdit>(dlg, "stepNo");
+        QCOMPARE(step->text(), QString("0"));
+        QVERIFY(!step->isEnabled());
+        QVERIFY(!Child<QLineEdit>(dlg, "multi")->isEnabled());
+        Child<QListWidget>(dlg, "dataType")->setCurrentRow(2);
+        QVERIFY(Child<QLineEdit>(dlg, "multi")->isEnabled());
+        SetText(dlg, "multi", "3");
+        Ok(dlg);
+        QCOMPARE(f.doc.m_stepAndInit.m_restartStep, 0);
+        QCOMPARE(f.doc.m_stepAndInit.m_dataType, 2);
+        QCOMPARE(f.doc.m_stepAndInit.m_multi, 3);
+    }
+
+    void steadyStateNeedsMaterialsAndLeavesTheModelOnCancel() {
+        Fixture f;
+        f.doc.m_pMesh->FindOrAddProperty(7, 3);
+        f.doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(7));
+        {
+            analysisGUI::CAnalysisSteadyCurrentDlg dlg(&f.doc);
+            dlg.show();
+            QTest::mouseClick(Child<QPushButton>(dlg, "addMesh"), Qt::LeftButton);
+            QCOMPARE(dlg.MeshGrid()->GetItemCount(), 1);
+            dlg.reject();
+        }
+        QVERIFY(f.doc.m_steadyCurrent.m_regularMeshes.empty());
+
+        analysisGUI::CAnalysisSteadyCurrentDlg dlg(&f.doc);
+        dlg.show();
+        auto* ok = dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QTest::mouseClick(Child<QPushButton>(dlg, "addMesh"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(dlg, "update"), Qt::LeftButton);
+        QVERIFY(!ok->isEnabled()); // no material id yet
+        dlg.MaterialGrid()->SelectRow(0);
+        QTest::mouseClick(Child<QPushButton>(dlg, "addMaterial"), Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(dlg.MeshGrid()->GetItemText(0, 0)), QString("1"));
+        dlg.MeshGrid()->SetItem(0, 1, "2.5");
+        QTest::mouseClick(Child<QPushButton>(dlg, "update"), Qt::LeftButton);
+        QVERIFY(ok->isEnabled());
+        Child<QCheckBox>(dlg, "phiOption")->setChecked(true);
+        Ok(dlg);
+        QCOMPARE(f.doc.m_steadyCurrent.m_regularMeshes.size(), size_t(1));
+        QCOMPARE(f.doc.m_steadyCurrent.m_regularMeshes[0].m_velocity, 2.5);
+        QCOMPARE(f.doc.m_steadyCurrent.m_regularMeshes[0].m_matIds, std::vector<int>{7});
+        QCOMPARE(f.doc.m_simulation.m_phiOption, 1);
+    }
+};
+
+QTEST_MAIN(AnalysisDlgTest)
+#include "AnalysisDlgTest.moc"

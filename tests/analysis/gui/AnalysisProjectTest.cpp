@@ -1,0 +1,158 @@
+// A project made by File > New, edited through the analysis pages as a user would reach them
+// from the command tree and the lists, saved, opened again: the values come back, and a second
+// save writes the same bytes. TOLV_SCREENSHOTS=<folder> keeps a picture of each page.
+#include "ScratchFolder.h"
+#include "analysis/gui/AnalysisDlg.h"
+#include "analysis/gui/MotionDlg.h"
+#include "analysis/gui/TimeEvolutionDlg.h"
+#include "analysis/gui/TimeEvolutionDynamicDlg.h"
+#include "app/PanelKinds.h"
+#include "app/TOLVDoc.h"
+#include "app/gui/CommandTreeView.h"
+#include "app/gui/ListEditDlg.h"
+#include "app/gui/MainFrame.h"
+#include "app/gui/PanelView.h"
+#include "app/gui/SecondPanelView.h"
+#include "app/gui/TOLVApp.h"
+#include "common/gui/TableCtrl.h"
+#include "platform/RecordingPlatform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QtTest>
+
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ExampleMesh() {
+    return fs::path(TOLV_FIXTURES).parent_path().parent_path() / "examples" / "coil_in_air" / "pre_geom";
+}
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void Shot(QWidget* window, const char* name) {
+    const QByteArray folder = qgetenv("TOLV_SCREENSHOTS");
+    if (!folder.isEmpty())
+        window->grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
+}
+
+} // namespace
+
+class AnalysisProjectTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newProjectEditedSavedAndOpenedAgain() {
+        platform::RecordingPlatform rec;
+        ScratchDir dir;
+        CTOLVApp app(false);
+        QVERIFY(app.InitInstance({}));
+        CMainFrame* frame = app.MainFrame();
+        CTOLVDoc* doc = app.Doc();
+        frame->resize(1500, 950);
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+
+        NewProjectChoice choice;
+        choice.projectPath = dir.path().string();
+        choice.fileName = "input.vdr";
+        choice.meshFile = ExampleMesh().string();
+        choice.inputMeshFile = 2;
+        choice.geometryKind = 0;
+        choice.motionType = 1;
+        choice.externalConnection = 0;
+        QVERIFY(doc->BuildNewProject(choice));
+        auto* tree = static_cast<CCommandTreeView*>(frame->CommandTreeView());
+        auto* panel = static_cast<CPanelView*>(frame->PanelView());
+        auto* second = static_cast<CSecondPanelView*>(frame->SecondPanelView());
+        // As a click on the tree item does.
+        auto select = [&](int id) {
+            QTreeWidgetItem* item = tree->FindItem(id);
+            QVERIFY(item);
+            tree->setCurrentItem(item);
+        };
+
+        // The analysis page: a transient analysis with dynamic motion.
+        select(PANEL_ANALYSIS);
+        auto* analysisPage = dynamic_cast<analysisGUI::CAnalysisDlg*>(panel->Page());
+        QVERIFY(analysisPage);
+        analysisPage->TypeList()->setCurrentRow(2);
+        analysisPage->DynamicBox()->setChecked(true);
+        analysisPage->PotentialList()->setCurrentRow(2);
+        QVERIFY(analysisPage->Apply());
+        Shot(frame, "analysis");
+        QCOMPARE(doc->m_simulation.m_analysisType, 2);
+
+        // The time evolution of the new project becomes a harmonic.
+        select(PANEL_TIME_EVOLUTIONS);
+        auto* list = dynamic_cast<CListEditDlg*>(panel->Page());
+        QVERIFY(list);
+        list->List()->SelectRow(0);
+        list->OnClickList();
+        auto* tePage = dynamic_cast<CTimeEvolutionDlg*>(second->Page());
+        QVERIFY(tePage);
+        tePage->KindList()->setCurrentRow(2);
+        tePage->Grid()->SetItem(1, 1, "0.0125");
+        QVERIFY(tePage->Apply());
+        QCOMPARE(QString::fromStdString(list->List()->GetItemText(0, 1)), QString("Harmonic"));
+        Shot(frame, "time-evolution");
+        const int teId = doc->m_timeEvolutions[0]->m_timeId;
+
+        // The motion of the new project, driven in X by it.
+        select(PANEL_MOTIONS);
+        list = dynamic_cast<CListEditDlg*>(panel->Page());
+        list->List()->SelectRow(0);
+        list->OnClickList();
+        auto* motionPage = dynamic_cast<CMotionDlg*>(second->Page());
+        QVERIFY(motionPage);
+        motionPage->ComponentBox(0)->setChecked(true);
+        motionPage->ComponentCombo(0)->setCurrentIndex(0);
+        QVERIFY(motionPage->Apply());
+        Shot(frame, "motion");
+
+        select(PANEL_GLOBAL_MOTION);
+        auto* globalPage = dynamic_cast<CMotionGlobalDlg*>(panel->Page());
+        QVERIFY(globalPage);
+        globalPage->findChild<QLineEdit*>("thetaMotion")->setText("0.625");
+        QVERIFY(globalPage->Apply());
+        Shot(frame, "global-motion");
+
+        select(PANEL_DYNAMIC_MOTION);
+        auto* dynPage = dynamic_cast<CTimeEvolutionDynamicDlg*>(second->Page());
+        QVERIFY(dynPage);
+        dynPage->findChild<QLineEdit*>("mass")->setText("0.35");
+        dynPage->OnAddRecord(CTimeEvolutionDynamicDlg::RECORD_SPRING);
+        dynPage->LawEdit(2)->setText("1500");
+        QVERIFY(dynPage->Apply());
+        Shot(frame, "dynamic-motion");
+
+        const fs::path path = dir / "input.vdr";
+        QVERIFY(doc->OnSaveDocument(path.string()));
+        const std::string saved = FileText(path);
+        QVERIFY(doc->OnOpenDocument(path.string()));
+        QCOMPARE(doc->m_simulation.m_analysisType, 2);
+        QCOMPARE(doc->m_simulation.m_potential, 2);
+        QCOMPARE(doc->m_timeEvolutions[0]->m_option, int(TIME_EVOLUTION_HARMONIC));
+        QCOMPARE(doc->m_timeEvolutions[0]->m_period, 0.0125);
+        QCOMPARE(doc->m_motions.m_motions[0].m_xTimeId, teId);
+        QCOMPARE(doc->m_motions.m_thetaMotion, 0.625);
+        QCOMPARE(doc->m_dynamicTimeEvolution.m_mass, 0.35);
+        QCOMPARE(doc->m_dynamicTimeEvolution.m_springs.size(), size_t(1));
+        QCOMPARE(doc->m_dynamicTimeEvolution.m_springs[0].m_c[2], 1500.0);
+        QCOMPARE(doc->m_simulation.m_dynamicMotion, 1);
+        QVERIFY(doc->OnSaveDocument(path.string()));
+        QCOMPARE(FileText(path), saved);
+    }
+};
+
+QTEST_MAIN(AnalysisProjectTest)
+#include "AnalysisProjectTest.moc"

@@ -1,0 +1,133 @@
+// The dynamic motion page: records listed by class, the law editor and its graph, the law grid's
+// Add and Delete, and Apply storing the page's copy whole (or nothing).
+#include "analysis/gui/TimeEvolutionDynamicDlg.h"
+#include "app/TOLVDoc.h"
+#include "common/gui/TableCtrl.h"
+#include "platform/RecordingPlatform.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+struct Fixture {
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    Fixture() {
+        doc.OnNewDocument();
+        doc.m_timeEvolutions.clear();
+        for (auto [id, kind] : {std::pair{2, 0}, std::pair{9, 3}}) {
+            doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
+            doc.m_timeEvolutions.back()->m_timeId = id;
+            doc.m_timeEvolutions.back()->m_option = kind;
+        }
+    }
+};
+
+QString Cell(CTableCtrl* grid, int row, int column) { return QString::fromStdString(grid->GetItemText(row, column)); }
+
+} // namespace
+
+class TimeEvolutionDynamicDlgTest : public QObject {
+    Q_OBJECT
+private slots:
+    void recordsAndLaws() {
+        Fixture f;
+        CTimeEvolutionDynamicDlg page(&f.doc, &f.doc.m_dynamicTimeEvolution);
+        page.Create(nullptr);
+        page.show();
+        QVERIFY(!page.LawTypeList()->isVisible());
+        QVERIFY(!page.findChild<QPushButton*>("deleteRecord")->isEnabled());
+        // The combo offers time functions only, not the marker of this definition.
+        QCOMPARE(page.ForceTimeCombo()->count(), 2);
+
+        page.OnAddRecord(CTimeEvolutionDynamicDlg::RECORD_SPRING);
+        page.OnAddRecord(CTimeEvolutionDynamicDlg::RECORD_DAMPER);
+        page.OnAddRecord(CTimeEvolutionDynamicDlg::RECORD_SPRING);
+        QCOMPARE(Cell(page.RecordList(), 0, 0), QString("Spring"));
+        QCOMPARE(Cell(page.RecordList(), 1, 0), QString("Spring"));
+        QCOMPARE(Cell(page.RecordList(), 2, 0), QString("Damper"));
+        QCOMPARE(page.LawEdit(0)->text(), QString("1")); // a new spring's lower range
+
+        // Linear spring: F = -C2 (x - C3) from the lower range over 2000 when the range is empty.
+        page.LawEdit(2)->setText("4");
+        page.LawEdit(3)->setText("0.5");
+        QVERIFY(page.OnUpdate());
+        const auto& pts = page.PlotPointsShown();
+        QCOMPARE(pts.size(), size_t(50));
+        QCOMPARE(pts[1].m_x, 1 + 2000.0 / 50);
+        QCOMPARE(pts[1].m_y, -4 * (pts[1].m_x - 0.5));
+        QCOMPARE(f.doc.m_dynamicTimeEvolution.m_springs.size(), size_t(0)); // not before Apply
+
+        // The damper: polynomial of velocity.
+        page.RecordList()->SelectRow(2);
+        page.OnClickRecord();
+        QCOMPARE(page.LawTypeList()->count(), 3);
+        page.LawEdit(2)->setText("1");
+        page.LawEdit(4)->setText("0.5");
+        QVERIFY(page.OnUpdate());
+        QCOMPARE(page.PlotPointsShown().front().m_x, -50.0);
+        QCOMPARE(page.PlotPointsShown().front().m_y, -(1 + 0.5 * 2500));
+        QCOMPARE(page.PlotPointsShown()[25].m_y, 0.0);
+
+        // A spring table: the law grid's Delete deletes, the graph draws the rows sorted.
+        page.RecordList()->SelectRow(0);
+        page.OnClickRecord();
+        page.LawTypeList()->setCurrentRow(1);
+        QVERIFY(page.LawGrid()->isVisible());
+        page.OnAddLawRow();
+        page.OnAddLawRow();
+        page.OnAddLawRow();
+        QCOMPARE(page.LawGrid()->GetItemCount(), 3);
+        page.LawGrid()->SetItem(1, 0, "2");
+        page.LawGrid()->SetItem(1, 1, "0.123456789012");
+        page.LawGrid()->SetItem(2, 0, "-1");
+        page.LawGrid()->SelectRow(0);
+        page.OnDeleteLawRow();
+        QCOMPARE(page.LawGrid()->GetItemCount(), 2);
+        QVERIFY(page.OnUpdate());
+        QCOMPARE(page.PlotPointsShown().front().m_x, -1.0);
+        QCOMPARE(Cell(page.RecordList(), 0, 1), QString("Nonlinear force-position law."));
+
+        page.ForceTimeCombo()->setCurrentIndex(1);
+        QVERIFY(!page.findChild<QLineEdit*>("constForce")->isEnabled());
+        QVERIFY(page.Apply());
+        const CTimeEvolutionDynamic& d = f.doc.m_dynamicTimeEvolution;
+        QCOMPARE(d.m_springs.size(), size_t(2));
+        QCOMPARE(d.m_springs[0].m_option, int(TIME_EVOLUTION_SPRING_TABLE));
+        QCOMPARE(d.m_springs[0].m_pTable->GetValue(1, 0), 0.123456789012);
+        QCOMPARE(d.m_springs[1].m_c[2], 4.0);
+        QCOMPARE(d.m_dampers[0].m_c[4], 0.5);
+        QCOMPARE(d.m_constForceTimeId, 2);
+    }
+
+    void applyRefusesWithoutStoring() {
+        Fixture f;
+        CTimeEvolutionDynamicDlg page(&f.doc, &f.doc.m_dynamicTimeEvolution);
+        page.Create(nullptr);
+        page.show();
+        page.OnAddRecord(CTimeEvolutionDynamicDlg::RECORD_FORCE);
+        page.OnAddLawRow();
+        QCOMPARE(Cell(page.LawGrid(), 0, 0), QString("f(t)=0.0;;"));
+        page.LawGrid()->SetItem(0, 0, "F(x,v)=-2*x;"); // no end of function
+        QVERIFY(!page.Apply());
+        QCOMPARE(f.rec.LastText(),
+                 std::string("The lines cannot be read back as written:\nThe last line does not end the function with \";;\"."));
+        QVERIFY(f.doc.m_dynamicTimeEvolution.m_forces.empty());
+        page.LawGrid()->SetItem(0, 0, "F(x,v)=-2*x;;");
+        page.findChild<QLineEdit*>("regionFactor")->setText("0.5");
+        QVERIFY(!page.Apply());
+        QCOMPARE(f.rec.LastText(), std::string("Enter a number between 1 and 1000."));
+        QVERIFY(f.doc.m_dynamicTimeEvolution.m_forces.empty());
+        page.findChild<QLineEdit*>("regionFactor")->setText("2");
+        QVERIFY(page.Apply());
+        QCOMPARE(f.doc.m_dynamicTimeEvolution.m_forces[0].m_lines, std::vector<std::string>{"F(x,v)=-2*x;;"});
+        QCOMPARE(f.doc.m_dynamicTimeEvolution.m_regionFactor, 2.0);
+    }
+};
+
+QTEST_MAIN(TimeEvolutionDynamicDlgTest)
+#include "TimeEvolutionDynamicDlgTest.moc"
