@@ -235,6 +235,12 @@ public:
     void OnAnimStop();
     void OnAnimStep(int commandId);
     void OnAnimClose();
+    // Called after every step the animation or a step command shows, so that a page showing
+    // what the view draws (the colour range) follows it. An owner removes its listener before
+    // it goes.
+    void AddAnimationFrameListener(const void* owner, std::function<void()> listener);
+    void RemoveAnimationFrameListener(const void* owner);
+    void AnimationFrameShown();
 
     // ---- members, in their order ----
     std::vector<std::uint8_t> m_graphPicture; // the graph shown by the graph view; empty for none
@@ -274,6 +280,8 @@ public:
     std::unique_ptr<postProcessor::CPostOutputData> m_pPostOutputData;
     std::unique_ptr<postProcessor::CPostMotionData> m_pPostMotionData;
     std::unique_ptr<postProcessor::CConvergenceData> m_pConvergence;
+
+    std::vector<std::pair<const void*, std::function<void()>>> m_animationFrameListeners;
 
     int m_bInitTree = 1; // 1 until the command tree's first build
     int m_nRunKind = 0;  // 0 solver run, 1 about-solver run

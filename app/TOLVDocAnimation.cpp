@@ -5,6 +5,8 @@
 #include "platform/Platform.h"
 #include "view/model/ResultAnimation.h"
 
+#include <algorithm>
+
 void CTOLVDoc::RegisterAnimationCommands() {
     OnCommand(ID_ANIM_PLAY, [this] { OnAnimPlay(); });
     OnCommand(ID_ANIM_STOP, [this] { OnAnimStop(); });
@@ -27,6 +29,7 @@ void CTOLVDoc::OnAnimPlay() {
         [this] {
             if (m_pViews)
                 m_pViews->Redraw3DView();
+            AnimationFrameShown();
         },
         [] { platform::PumpAllMessages(); }, [] { return platform::QuitRequested(); });
     if (m_pViews)
@@ -53,6 +56,24 @@ void CTOLVDoc::OnAnimStep(int commandId) {
     }
     if (m_pViews)
         m_pViews->Redraw3DView();
+    AnimationFrameShown();
+}
+
+void CTOLVDoc::AddAnimationFrameListener(const void* owner, std::function<void()> listener) {
+    m_animationFrameListeners.emplace_back(owner, std::move(listener));
+}
+
+void CTOLVDoc::RemoveAnimationFrameListener(const void* owner) {
+    std::erase_if(m_animationFrameListeners, [owner](const auto& l) { return l.first == owner; });
+}
+
+void CTOLVDoc::AnimationFrameShown() {
+    // A listener may remove itself (its page closed from the pump): walk a copy.
+    const auto listeners = m_animationFrameListeners;
+    for (const auto& [owner, listener] : listeners)
+        if (std::any_of(m_animationFrameListeners.begin(), m_animationFrameListeners.end(),
+                        [o = owner](const auto& l) { return l.first == o; }))
+            listener();
 }
 
 void CTOLVDoc::OnAnimClose() {

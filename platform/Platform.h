@@ -59,6 +59,7 @@ struct FileDialogRequest {
     std::string defaultSuffix; // "vdr"
     bool mustExist = true;     // open dialogs
     int selectedFilter = -1;   // the row of `filters` shown first (open dialogs); -1 the first
+    int* chosenFilter = nullptr; // save dialogs: receives the row of the filter the user chose
 };
 
 class IFileDialogs {

@@ -1,5 +1,8 @@
 #include "platform/RecordingPlatform.h"
 
+#include <cctype>
+#include <filesystem>
+
 #include <cstdlib>
 
 namespace platform {
@@ -72,7 +75,26 @@ std::optional<std::string> RecordingPlatform::OpenFile(const FileDialogRequest& 
 }
 
 std::optional<std::string> RecordingPlatform::SaveFile(const FileDialogRequest& request) {
-    return NextPath(request);
+    auto path = NextPath(request);
+    // The filter a user would pick for the scripted name: the first whose pattern it matches.
+    if (request.chosenFilter && path) {
+        *request.chosenFilter = 0;
+        const std::string ext = std::filesystem::path(*path).extension().string();
+        auto lower = [](std::string t) {
+            for (char& ch : t)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            return t;
+        };
+        bool found = false;
+        for (std::size_t f = 0; f < request.filters.size() && !found; ++f)
+            for (const std::string& pattern : request.filters[f].patterns)
+                if (pattern == "*" || (pattern == "*.*" && !ext.empty()) || lower("*" + ext) == lower(pattern)) {
+                    *request.chosenFilter = static_cast<int>(f);
+                    found = true;
+                    break;
+                }
+    }
+    return path;
 }
 
 std::optional<std::string> RecordingPlatform::ChooseFolder(const std::string& title,

@@ -5,9 +5,9 @@
 #include "platform/Platform.h"
 #include "results/MiniExcel.h"
 #include "results/AmplitudeSpectrum.h"
+#include "results/ResultPrinter.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,26 +55,7 @@ constexpr SaveTexts kMotionSpectrumCsvTexts = {"Frequency [Hz], ", "%s%s, ", "%1
 constexpr SaveTexts kMotionSpectrumTsvTexts = {"Frequency [Hz]\t", "%s%s\t", "%17.9e\t", "%lf\t", "\t",
                                                kMotionSpectrumTsv};
 
-// Formats into a stream and remembers the first failure. Formats are fixed texts of this file.
-class Printer {
-public:
-    explicit Printer(std::FILE* f) : m_file(f) {}
-    __attribute__((format(printf, 2, 3))) void operator()(const char* format, ...) {
-        if (!m_ok)
-            return;
-        va_list args;
-        va_start(args, format);
-        if (std::vfprintf(m_file, format, args) < 0)
-            m_ok = false;
-        va_end(args);
-    }
-    void Text(const char* text) { (*this)("%s", text); }
-    bool Ok() const { return m_ok && !std::ferror(m_file); }
-
-private:
-    std::FILE* m_file;
-    bool m_ok = true;
-};
+using Printer = CResultPrinter;
 
 std::string Suffix(const SuffixStyle& style, int id) {
     const char* format = id > 0 ? style.item : id == 0 ? style.total : id == -1 ? style.stator : id == -2 ? style.rotor : style.rotorN;

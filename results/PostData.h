@@ -4,6 +4,7 @@
 // that the render page writes and the 3D view reads.
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -119,6 +120,20 @@ public:
 
     // A fresh instance with the same mesh view, for a reader to fill before merging.
     CPostData MakeStaging() const;
+
+    // ---- one node's or element's value over steps first..last (indexes into m_steps) ----
+    // (results/PostTimeSeries.cpp) The component that stands for `component` in a step: the
+    // last one of the same name with that step number; a step without one keeps the
+    // previous step's, and before any match it is component 0.
+    std::vector<int> ComponentsOverSteps(int first, int last, int component) const;
+    // The format code picks the writer: 1 time series CSV, -1 spectrum CSV, -2 spectrum TSV,
+    // any other time series TSV. The stream stays open; false when a write failed.
+    bool SaveTimeSeries(int first, int last, int component, int id, int code, std::FILE* file) const;
+    bool WriteTimeSeriesCsv(int first, int last, int component, int id, std::FILE* file) const;
+    bool WriteTimeSeriesTsv(int first, int last, int component, int id, std::FILE* file) const;
+    // m_spectrumCount harmonics at most (50 when 0); a range of one step writes the header only.
+    bool WriteSpectrumCsv(int first, int last, int component, int id, std::FILE* file) const;
+    bool WriteSpectrumTsv(int first, int last, int component, int id, std::FILE* file) const;
 
     double m_femapVersion = 0.0;
     std::vector<CPostStepData> m_steps;

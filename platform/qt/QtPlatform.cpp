@@ -1,6 +1,7 @@
 #include "platform/qt/QtPlatform.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -109,6 +110,8 @@ std::optional<std::string> QtFileDialogs::SaveFile(const FileDialogRequest& requ
         dlg.setDefaultSuffix(Q(request.defaultSuffix));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
+    if (request.chosenFilter)
+        *request.chosenFilter = std::max(0, static_cast<int>(FilterString(request).split(";;").indexOf(dlg.selectedNameFilter())));
     return dlg.selectedFiles().first().toStdString();
 }
 

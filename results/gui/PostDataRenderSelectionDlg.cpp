@@ -4,6 +4,8 @@
 #include "app/TOLVDoc.h"
 #include "platform/Platform.h"
 #include "results/PostData.h"
+#include "results/gui/ResultControls.h"
+#include "view/model/MeshDraw.h"
 #include "view/model/ViewOptions.h"
 
 #include <QCheckBox>
@@ -34,18 +36,32 @@ QString StepLabel(const postProcessor::CPostStepData& step) {
     return QString("Step %1").arg(step.m_stepNumber);
 }
 
-template <class W>
-W* Named(W* w, const char* id) {
-    w->setObjectName(id);
-    return w;
-}
-
 } // namespace
 
 CPostDataRenderSelectionDlg::CPostDataRenderSelectionDlg(postProcessor::CPostData* data, CTOLVDoc* doc,
                                                          QWidget* parent)
     : COverlapPage(parent), m_pData(data), m_pDoc(doc) {
     setObjectName("CPostDataRenderSelectionDlg");
+    if (m_pDoc)
+        m_pDoc->AddAnimationFrameListener(this, [this] { ShowViewRange(); });
+}
+
+CPostDataRenderSelectionDlg::~CPostDataRenderSelectionDlg() {
+    if (m_pDoc)
+        m_pDoc->RemoveAnimationFrameListener(this);
+}
+
+void CPostDataRenderSelectionDlg::ShowViewRange() {
+    if (!m_max || IsClosing() || m_pData->m_userRange || m_userSelect->isChecked())
+        return;
+    // The numbers of the view's legend for the contour it colours.
+    float max = 0.f, min = 0.f;
+    if (!CMeshDraw::LegendRange(*m_pData, 1, max, min))
+        return;
+    m_filling = true;
+    m_max->setText(FormatNumber(max));
+    m_min->setText(FormatNumber(min));
+    m_filling = false;
 }
 
 void CPostDataRenderSelectionDlg::BuildControls() {

@@ -26,6 +26,11 @@ class CPostDataRenderSelectionDlg : public COverlapPage {
     Q_OBJECT
 public:
     CPostDataRenderSelectionDlg(postProcessor::CPostData* data, CTOLVDoc* doc, QWidget* parent = nullptr);
+    ~CPostDataRenderSelectionDlg() override;
+
+    // Without a user range, Min and Max show the range the 3D view colours the step it shows
+    // by; the animation calls it after every frame.
+    void ShowViewRange();
 
     // Control ids of the page, as object names ("1210", ...), for tests and the layout.
     QComboBox* StartStepCombo() const { return m_startStep; }

@@ -5,6 +5,7 @@
 #include "platform/RecordingPlatform.h"
 #include "results/PostData.h"
 #include "results/gui/PostDataRenderSelectionDlg.h"
+#include "view/model/MeshDraw.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,6 +169,33 @@ private slots:
         QCOMPARE(views.calls.front(), std::string("bar on"));
         QCOMPARE(doc->m_pPostData->m_firstStep, 1);
         QCOMPARE(doc->m_viewOptions.m_animationStopped, 1);
+    }
+
+    // Without a user range the view colours each step by that step's own range: the page's
+    // Max follows it frame by frame, and a page closed meanwhile is never called again.
+    void colourRangeFollowsTheAnimation() {
+        auto* page = MakePage();
+        QPointer<CPostDataRenderSelectionDlg> alive(page);
+        QCOMPARE(page->MaxEdit()->text(), QString("13"));
+        page->AnimationCheck()->setChecked(true);
+        page->FrameDelayEdit()->setText("0.001");
+        QVERIFY(page->OnApplyButton());
+        std::vector<std::pair<QString, QString>> seen; // the page's Max, the view's
+        int frames = 0;
+        doc->AddAnimationFrameListener(&seen, [&] {
+            float max = 0, min = 0;
+            QVERIFY(CMeshDraw::LegendRange(*doc->m_pPostData, 1, max, min));
+            if (alive)
+                seen.emplace_back(alive->MaxEdit()->text(), COverlapPage::FormatNumber(max));
+            if (++frames == 2)
+                delete alive.data(); // closed while the animation runs
+        });
+        QTRY_VERIFY(frames >= 4 && doc->m_viewOptions.m_animationStopped == 1 && !doc->m_bBusy.IsSet());
+        doc->RemoveAnimationFrameListener(&seen);
+        QVERIFY(!alive);
+        QCOMPARE(seen.size(), size_t(2));
+        QCOMPARE(seen[0], std::make_pair(QString("13"), QString("13")));
+        QCOMPARE(seen[1], std::make_pair(QString("23"), QString("23")));
     }
 };
 

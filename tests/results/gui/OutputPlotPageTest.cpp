@@ -1,0 +1,247 @@
+// The "Output plot" and "Motion plot" pages: curves of the stand-in solver's 'output' and
+// 'motion' files over the steps, their spectra, the limit of 100 curves, and the saves.
+
+#include "app/TOLVDoc.h"
+#include "platform/RecordingPlatform.h"
+#include "results/PostOutputData.h"
+#include "results/gui/OutputPlotSelectionDlg.h"
+#include "ScratchFolder.h"
+#include "StandInRun.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+using postProcessorGUI::CPostMotionDataPlotSelectionDlg;
+using postProcessorGUI::CPostOutputDataPlotSelectionDlg;
+
+namespace {
+
+// Fx and Fy of the "MAT 2" line of every step of an 'output' file, read without our reader.
+std::vector<std::pair<double, double>> Mat2Forces(const std::filesystem::path& output) {
+    std::vector<std::pair<double, double>> forces;
+    std::ifstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream s(line);
+        std::string word;
+        int id = 0;
+        double fx = 0, fy = 0;
+        if (s >> word >> id >> fx >> fy && word == "MAT" && id == 2)
+            forces.emplace_back(fx, fy);
+    }
+    return forces;
+}
+
+void Check(QListWidget* list, std::initializer_list<int> rows) {
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setCheckState(Qt::Unchecked);
+    for (int r : rows)
+        list->item(r)->setCheckState(Qt::Checked);
+}
+
+// One step of one set of `groups` groups with `components` components each, of a kind.
+postProcessor::CPostOutputData Synthetic(int kind, std::vector<int> groupIds, int components, int steps = 2) {
+    postProcessor::CPostOutputData data;
+    for (int s = 0; s < steps; ++s) {
+        postProcessor::CPostOutputStep step(s + 1, 0.1 * s);
+        postProcessor::CPostOutputSet set(kind);
+        for (int id : groupIds) {
+            postProcessor::CPostOutputGroup group(id);
+            for (int c = 0; c < components; ++c)
+                group.m_components.emplace_back(1.0 + c + s, kind, c);
+            set.m_groups.push_back(group);
+        }
+        step.m_sets.push_back(set);
+        data.m_steps.push_back(step);
+    }
+    return data;
+}
+
+} // namespace
+
+class OutputPlotPageTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ScratchDir> dir;
+    std::unique_ptr<platform::RecordingPlatform> rec;
+    std::unique_ptr<CTOLVDoc> doc;
+    GraphViewCounter views;
+
+    template <class Page, class Data>
+    std::unique_ptr<Page> MakePage(Data* data) {
+        auto page = std::make_unique<Page>(data, doc.get());
+        page->Create(nullptr);
+        return page;
+    }
+
+private slots:
+    void initTestCase() {
+        rec = std::make_unique<platform::RecordingPlatform>();
+        dir = std::make_unique<ScratchDir>();
+        doc = std::make_unique<CTOLVDoc>();
+        QVERIFY(!RunStandIn(*dir, *doc, 16).empty());
+        QCOMPARE(doc->m_pPostOutputData->m_steps.size(), size_t(16));
+        doc->SetViews(&views);
+    }
+    void cleanupTestCase() {
+        doc.reset();
+        rec.reset();
+        dir.reset();
+    }
+    void init() { rec->messages.clear(); }
+
+    // The forces of material 2 as time curves hold what the 'output' file says, and the CSV
+    // save writes the graphed columns.
+    void outputCurvesFollowTheOutputFile() {
+        auto page = MakePage<CPostOutputDataPlotSelectionDlg>(doc->m_pPostOutputData.get());
+        QCOMPARE(page->DataSetCombo()->itemText(0), QString("Force JxB [N]"));
+        QCOMPARE(page->DataSetCombo()->itemText(1), QString("Magnetic energy [J]"));
+        QCOMPARE(page->StartStepCombo()->itemText(0), QString("STEP:     1 Time: 0.00125"));
+        QCOMPARE(page->GroupList()->item(0)->text(), QString("MAT:      2"));
+        QCOMPARE(page->GroupList()->item(1)->text(), QString("Total"));
+        QCOMPARE(page->ComponentList()->count(), 6);
+        QCOMPARE(page->ComponentList()->item(1)->text(), QString("Fy [N]"));
+        QVERIFY(page->ApplyPushButton()->isEnabled());
+        QVERIFY(!page->SaveButton()->isEnabled());
+
+        Check(page->GroupList(), {0});
+        Check(page->ComponentList(), {0, 1});
+        const int shown = views.graphViewShown;
+        QTest::mouseClick(page->ApplyPushButton(), Qt::LeftButton);
+        QCOMPARE(views.graphViewShown, shown + 1);
+        QVERIFY(!doc->m_graphPicture.empty());
+        QVERIFY(page->SaveButton()->isEnabled());
+        const GraphData& g = page->LastGraph();
+        QCOMPARE(g.ColumnCount(), 3);
+        QCOMPARE(QString::fromStdString(g.columnNames[0]), QString("Time step [s]"));
+        QCOMPARE(QString::fromStdString(g.columnNames[1]), QString("Fx [N] : MAT      2"));
+        const auto forces = Mat2Forces(dir->path() / "output");
+        QCOMPARE(forces.size(), size_t(16));
+        QCOMPARE(g.RowCount(), 16);
+        for (int r = 0; r < 16; ++r) {
+            QCOMPARE(g.rows[size_t(r)][1], forces[size_t(r)].first);
+            QCOMPARE(g.rows[size_t(r)][2], forces[size_t(r)].second);
+        }
+
+        const auto csv = dir->path() / "forces.csv";
+        rec->paths.push_back(csv.string());
+        QTest::mouseClick(page->SaveButton(), Qt::LeftButton);
+        QCOMPARE(rec->dialogRequests.back().title, std::string("Save Vendralume 'output' file as selected format"));
+        QVERIFY(!page->SaveButton()->isEnabled());
+        const auto lines = ReadFileLines(csv);
+        QCOMPARE(lines.size(), size_t(17));
+        QCOMPARE(lines[0], std::string("TimeStep, Fx [N]: Mat. 2, Fy [N]: Mat. 2, "));
+        double t = 0, fx = 0, fy = 0;
+        QCOMPARE(std::sscanf(lines[5].c_str(), "%lf, %lf, %lf,", &t, &fx, &fy), 3);
+        QCOMPARE(fx, forces[4].first);
+        QCOMPARE(fy, forces[4].second);
+        // The selection is cleared by the save.
+        QCOMPARE(doc->m_pPostOutputData->m_steps[0].m_sets[0].m_groups[0].m_components[0].m_selected, 0);
+    }
+
+    // Fx of the stand-in turns once over the run: its spectrum peaks at the first harmonic, the
+    // graph holds the harmonics asked for and never their mirror image, and the save agrees.
+    void spectrumShowsTheHarmonicsAskedFor() {
+        auto page = MakePage<CPostOutputDataPlotSelectionDlg>(doc->m_pPostOutputData.get());
+        Check(page->GroupList(), {0});
+        Check(page->ComponentList(), {0});
+        page->m_analysisKind = 1;
+        page->OnApply1243();
+        const GraphData& g = page->LastGraph();
+        QCOMPARE(g.RowCount(), 8); // 16 steps: 8 harmonics, not 16 rows
+        QCOMPARE(QString::fromStdString(g.columnNames[0]), QString("Frequency [Hz]"));
+        QVERIFY(std::fabs(g.rows[1][1] - 10.0) < 1e-4);
+        for (int r = 0; r < g.RowCount(); ++r)
+            if (r != 1)
+                QVERIFY2(g.rows[size_t(r)][1] < 1e-4, qPrintable(QString::number(r)));
+
+        page->m_harmonicCount = 3;
+        page->OnApply1243();
+        QCOMPARE(page->LastGraph().RowCount(), 3);
+        const auto txt = dir->path() / "spectrum.txt";
+        rec->paths.push_back(txt.string());
+        page->OnSaveAsFile();
+        const auto lines = ReadFileLines(txt);
+        QCOMPARE(lines.size(), size_t(4));
+        QCOMPARE(lines[0], std::string("Frequency [Hz]\tFx [N] : Mat. 2\t"));
+
+        // A range of one step draws nothing.
+        page->EndStepCombo()->setCurrentIndex(0);
+        QVERIFY(!page->BuildSpectrumGraph());
+    }
+
+    void atMostOneHundredCurves_data() {
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<int>("components");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("11 x 10") << 11 << 10 << false;
+        QTest::newRow("10 x 10") << 10 << 10 << true;
+    }
+    void atMostOneHundredCurves() {
+        QFETCH(int, groups);
+        QFETCH(int, components);
+        QFETCH(bool, drawn);
+        std::vector<int> ids;
+        for (int i = 1; i <= groups; ++i)
+            ids.push_back(i);
+        auto data = Synthetic(postProcessor::kBIntegral, ids, 10);
+        auto page = MakePage<CPostOutputDataPlotSelectionDlg>(&data);
+        QTest::mouseClick(page->findChild<QPushButton*>("1244"), Qt::LeftButton);
+        for (int k = 0; k < components; ++k)
+            page->ComponentList()->item(k)->setCheckState(Qt::Checked);
+        QCOMPARE(page->BuildTimeGraph(), drawn);
+        if (drawn) {
+            QCOMPARE(page->LastGraph().ColumnCount(), 101);
+            QVERIFY(rec->messages.empty());
+        } else {
+            QCOMPARE(rec->LastText(), std::string(postProcessorGUI::kTooManyPlotsText));
+            QVERIFY(!page->SaveButton()->isEnabled());
+        }
+    }
+
+    void groupEntriesOfNodalForces() {
+        auto data = Synthetic(postProcessor::kNodalForces, {3, 0, -1, -2, -3}, 6);
+        auto page = MakePage<CPostOutputDataPlotSelectionDlg>(&data);
+        QStringList entries;
+        for (int i = 0; i < page->GroupList()->count(); ++i)
+            entries << page->GroupList()->item(i)->text();
+        QCOMPARE(entries, QStringList({"MAT:      3", "Total", "Stator", "Rotor", "Rotor      2"}));
+        // A step of another shape leaves a gap in the curve.
+        data.m_steps[1].m_sets[0].m_groups.erase(data.m_steps[1].m_sets[0].m_groups.begin() + 1, data.m_steps[1].m_sets[0].m_groups.end());
+        Check(page->GroupList(), {4});
+        Check(page->ComponentList(), {0});
+        QVERIFY(page->BuildTimeGraph());
+        QCOMPARE(QString::fromStdString(page->LastGraph().columnNames[1]), QString("Fx [N] : Rotor      2"));
+        QVERIFY(std::isnan(page->LastGraph().rows[1][1]));
+    }
+
+    // The motion page draws the checked quantities by their names alone; its spectra carry the
+    // group's words.
+    void motionCurves() {
+        auto page = MakePage<CPostMotionDataPlotSelectionDlg>(doc->m_pPostMotionData.get());
+        QVERIFY(page->DataSetCombo()->isHidden());
+        QVERIFY(page->GroupList()->isHidden());
+        QCOMPARE(page->ComponentList()->count(), 3);
+        Check(page->ComponentList(), {0, 2});
+        page->OnApply1243();
+        QCOMPARE(QString::fromStdString(page->LastGraph().columnNames[1]), QString("POSITION"));
+        QCOMPARE(QString::fromStdString(page->LastGraph().columnNames[2]), QString("MAG_FORCE"));
+        QCOMPARE(page->LastGraph().rows[3][1], doc->m_pPostMotionData->m_steps[3].m_sets[0].m_groups[0].m_components[0].m_value);
+        const auto csv = dir->path() / "motion.csv";
+        rec->paths.push_back(csv.string());
+        page->OnSaveAsFile();
+        QCOMPARE(rec->dialogRequests.back().filters.size(), size_t(1));
+        QCOMPARE(ReadFileLines(csv)[0], std::string("TimeStep, POSITION: Mat. 1 , MAG_FORCE: Mat. 1 , "));
+
+        page->m_analysisKind = 1;
+        page->OnApply1243();
+        QCOMPARE(QString::fromStdString(page->LastGraph().columnNames[1]), QString("POSITION : ID      1"));
+    }
+};
+
+QTEST_MAIN(OutputPlotPageTest)
+#include "OutputPlotPageTest.moc"

@@ -1,0 +1,48 @@
+#pragma once
+// GUI tests on real results: the example project copied to a scratch folder, the stand-in
+// solver run on it (built next to the test programs), and its results loaded into a document.
+
+#include "app/TOLVDoc.h"
+#include "ScratchFolder.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <filesystem>
+#include <string>
+
+// The views of a document whose graph pages are tested: counts the switches to the graph view.
+struct GraphViewCounter : IDocumentViews {
+    int graphViewShown = 0;
+    void ShowGraphView() override { ++graphViewShown; }
+};
+
+inline std::string StandInSolver() {
+    return (QCoreApplication::applicationDirPath() + "/fakesolver/tolv_fakesolver").toStdString();
+}
+
+inline std::filesystem::path ExampleProject() {
+    return std::filesystem::path(TOLV_FIXTURES).parent_path().parent_path() / "examples" / "coil_in_air";
+}
+
+// Runs the stand-in with `steps` steps on a copy of the example in `dir` and loads the results
+// into `doc`; the path of the copied input file, empty on failure.
+inline std::filesystem::path RunStandIn(const ScratchDir& dir, CTOLVDoc& doc, int steps = 8) {
+    namespace fs = std::filesystem;
+    fs::copy_file(ExampleProject() / "pre_geom", dir / "pre_geom");
+    fs::copy_file(ExampleProject() / "coil_in_air.vdr", dir / "coil_in_air.vdr");
+    const fs::path input = dir / "coil_in_air.vdr";
+    QProcess solver;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("TOLV_FAKESOLVER_STEPS", QString::number(steps));
+    solver.setProcessEnvironment(env);
+    solver.start(QString::fromStdString(StandInSolver()),
+                 {"-m", "-f", QString::fromStdString(input.string()), "-d", QString::fromStdString(dir.path().string()),
+                  "-b"});
+    if (!solver.waitForFinished(60000) || solver.exitCode() != 0)
+        return {};
+    if (!doc.OpenDocumentFile(input.string()))
+        return {};
+    doc.LoadRunResults();
+    return input;
+}
