@@ -24,6 +24,7 @@ void CFixedFormat::Attach(std::FILE* file)
     m_file = file;
     m_pos = 0;
     m_lineCount = 0;
+    m_fileLine = 0;
     m_atEnd = false;
     m_badNumber = false;
 }
@@ -34,17 +35,31 @@ void CFixedFormat::Reset()
     m_lineCount = 0;
 }
 
+bool CFixedFormat::ReadWholeLine(std::string& line)
+{
+    bool nul = false;
+    if (!ReadLineInto(m_file, line, nul))
+        return false;
+    ++m_fileLine;
+    if (nul)
+        OnNulByte();
+    return true;
+}
+
 const char* CFixedFormat::ReadLine()
 {
     ++m_lineCount;
-    std::string line;
-    if (!::ReadDataLine(m_file, line)) {
-        m_atEnd = true;
-        return nullptr;
-    }
-    if (line.size() > kMaxColumns)
-        line.resize(kMaxColumns);
-    m_line.swap(line);
+    // Read into the spare string and swap: the current line stays at end of file, and neither
+    // string allocates once both have grown.
+    do {
+        if (!ReadWholeLine(m_spare)) {
+            m_atEnd = true;
+            return nullptr;
+        }
+    } while (!m_spare.empty() && m_spare.front() == '*');
+    if (m_spare.size() > kMaxColumns)
+        m_spare.resize(kMaxColumns);
+    m_line.swap(m_spare);
     m_pos = 0;
     return m_line.c_str();
 }
@@ -107,7 +122,7 @@ int CFixedFormat::ReadContinuation(std::string& line, int& width)
     if (line.size() > 73)
         marker = line.substr(73, 7);
     std::string next;
-    if (!::ReadRawLine(m_file, next))
+    if (!ReadWholeLine(next))
         return 1;
     if (next.size() > kMaxColumns)
         next.resize(kMaxColumns);

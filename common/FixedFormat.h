@@ -23,6 +23,11 @@ public:
     int IntField(std::string_view line, int start, int width);
     double RealField(std::string_view line, int start, int width);
     double ParseReal(std::string_view text);
+    // Next line, comment or not, whole and without its line end, into `line` (its capacity reused);
+    // false at end of file.
+    bool ReadWholeLine(std::string& line);
+    // Lines read from the file so far, comment lines included: the line number of the last one.
+    int FileLine() const { return m_fileLine; }
     // Tokens separated by blanks and commas (a tab is token text); null at end of file.
     const char* NextToken();
     // Continuation of a NASTRAN record: reads the next line into `line` (comment lines included,
@@ -40,7 +45,12 @@ public:
     int m_lineCount = 0;
 
 protected:
+    // Called for a line holding a NUL byte (its number FileLine()); the line is kept as it is.
+    virtual void OnNulByte() {}
+
     std::string m_token;
+    std::string m_spare;
+    int m_fileLine = 0;
     bool m_atEnd = false;
     bool m_badNumber = false;
 };

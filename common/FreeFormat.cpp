@@ -4,6 +4,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <sys/types.h>
 
 namespace parsers {
 
@@ -88,11 +91,37 @@ int ParseIntField(std::string_view text, bool* ok)
     return value;
 }
 
+bool ReadLineInto(std::FILE* file, std::string& line, bool& nul)
+{
+    // One buffer per thread that getline grows to the longest line: no allocation per line.
+    struct Buffer {
+        char* data = nullptr;
+        std::size_t size = 0;
+        ~Buffer() { std::free(data); }
+    };
+    static thread_local Buffer buffer;
+    nul = false;
+    if (!file)
+        return false;
+    const ssize_t n = ::getline(&buffer.data, &buffer.size, file);
+    if (n < 0)
+        return false;
+    std::size_t length = static_cast<std::size_t>(n);
+    if (length > 0 && buffer.data[length - 1] == '\n')
+        --length;
+    if (length > 0 && buffer.data[length - 1] == '\r')
+        --length;
+    nul = std::memchr(buffer.data, '\0', length) != nullptr;
+    line.assign(buffer.data, length);
+    return true;
+}
+
 void CFreeFormat::Attach(std::FILE* file)
 {
     m_file = file;
     m_pos = 0;
     m_lineCount = 0;
+    m_fileLine = 0;
     m_atEnd = false;
     m_badNumber = false;
 }
@@ -103,15 +132,31 @@ void CFreeFormat::Reset()
     m_lineCount = 0;
 }
 
+// Reads into the spare string and swaps, so the current line stays as it was at end of file and
+// both strings keep their capacity.
+bool CFreeFormat::NextRawLine()
+{
+    bool nul = false;
+    if (!ReadLineInto(m_file, m_spare, nul))
+        return false;
+    ++m_fileLine;
+    if (nul)
+        OnNulByte();
+    return true;
+}
+
 const char* CFreeFormat::ReadLine()
 {
     ++m_lineCount;
-    std::string line;
-    if (!::ReadDataLine(m_file, line)) {
-        m_atEnd = true;
-        return nullptr;
+    for (;;) {
+        if (!NextRawLine()) {
+            m_atEnd = true;
+            return nullptr;
+        }
+        if (m_spare.empty() || m_spare.front() != '*')
+            break;
     }
-    m_line.swap(line);
+    m_line.swap(m_spare);
     m_pos = 0;
     return m_line.c_str();
 }
@@ -119,12 +164,11 @@ const char* CFreeFormat::ReadLine()
 const char* CFreeFormat::ReadRawLine()
 {
     ++m_lineCount;
-    std::string line;
-    if (!::ReadRawLine(m_file, line)) {
+    if (!NextRawLine()) {
         m_atEnd = true;
         return nullptr;
     }
-    m_line.swap(line);
+    m_line.swap(m_spare);
     m_pos = 0;
     return m_line.c_str();
 }

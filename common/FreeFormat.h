@@ -20,6 +20,11 @@ namespace parsers {
 // Compacts the notation of the outside formats and converts it in the "C" notation whatever the
 // locale. `ok` (optional) is false when the text is not a number as a whole; blank text is 0 and ok.
 double ParseRealNotation(std::string_view text, bool* ok = nullptr);
+// Next line of `file` into `line` without its line end ("\n", and a "\r" before it), reusing the
+// capacity of `line`: the mesh and result readers read millions of lines. False at end of file.
+// `nul` tells whether the line holds a NUL byte (kept in `line`).
+bool ReadLineInto(std::FILE* file, std::string& line, bool& nul);
+
 // Leading integer as atoi takes it; `ok` is false when anything other than blanks follows it or
 // when there is no number at all (blank text is 0 and ok).
 int ParseIntField(std::string_view text, bool* ok = nullptr);
@@ -45,6 +50,8 @@ public:
     int FixedInt(std::string_view line, std::size_t start, std::size_t width);
     // Tokens from the cursor to the line end; moves the cursor, so call Reset afterwards.
     std::int64_t CountTokens();
+    // Lines read from the file so far, comment lines included: the line number of the last one.
+    std::int64_t FileLine() const { return m_fileLine; }
 
     bool AtEnd() const { return m_atEnd; }
     bool BadNumber() const { return m_badNumber; }
@@ -56,7 +63,13 @@ public:
     std::int64_t m_lineCount = 0;
 
 protected:
+    // Called for a line holding a NUL byte (its number FileLine()); the line is kept as it is.
+    virtual void OnNulByte() {}
+    bool NextRawLine();
+
     std::string m_token;
+    std::string m_spare;
+    std::int64_t m_fileLine = 0;
     bool m_atEnd = false;
     bool m_badNumber = false;
 };

@@ -48,6 +48,10 @@ public:
     int LoadMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces);
     int AddMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces);
 
+protected:
+    void OnNulByte() override { NulByteError(FileLine()); }
+
+public:
     int m_ignoreUnit = 0;
     int m_unit = 0; // LengthUnit of the project
     CTOLVDoc* m_pDoc = nullptr;

@@ -18,6 +18,10 @@ public:
     int LoadMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces);
     int AddMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces);
 
+protected:
+    void OnNulByte() override { NulByteError(FileLine()); }
+
+public:
     int m_unit = 0; // LengthUnit of the project
     CTOLVDoc* m_pDoc = nullptr;
     int m_nodeIdShift = 0;

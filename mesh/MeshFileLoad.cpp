@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 
 namespace parsers {
 
@@ -28,6 +29,12 @@ int Run(Reader& reader, mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, b
 
 int ReadMeshFile(mesh::CMeshData& mesh, int format, std::FILE* file, CTOLVDoc* doc, bool extract, bool append,
                  int lengthUnit) {
+    // A folder opens for reading but reads as an empty file: say what it is.
+    struct stat info {};
+    if (file && ::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        platform::MessageBox("The mesh file is a folder, not a file.", platform::MB_ICONERROR);
+        return 0;
+    }
     switch (format) {
     case mesh::MFF_NUBRA:
     case mesh::MFF_NUBRA_CSV: {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <new>
 
@@ -81,6 +82,11 @@ void CMeshLoadFrame::NodeError(long long id, const std::string& reason) const {
 
 void CMeshLoadFrame::ElementError(long long id, const std::string& reason) const {
     throw CMeshReadError(ElementErrorHead(id) + "\n" + reason);
+}
+
+void CMeshLoadFrame::NulByteError(long long line) {
+    throw CMeshReadError("Error reading mesh file: line " + std::to_string(line) +
+                         " holds a NUL byte. The file is damaged or not a text file.");
 }
 
 void CMeshLoadFrame::BeginBrowse() {
@@ -165,6 +171,9 @@ void CMeshLoadFrame::StoreNode(long long id, float x, float y, float z) {
         NodeError(id, "The node id is out of range.");
     if (m_nodeCounter >= m.m_nodeCount)
         NodeError(id, "The file holds more nodes than its first reading counted.");
+    // nan, inf and values beyond the float range would poison the box, the normals and the view
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+        NodeError(id, "A coordinate is not a number within the range of the mesh (about 3.4e38).");
     int& slot = m.m_pNodePosById[static_cast<std::size_t>(id - 1)];
     if (slot >= 0)
         NodeError(id, Fmt("Node id %lld is used twice.", id, 0));

@@ -78,6 +78,8 @@ protected:
     // Messages naming the record; the reason says what is wrong with it.
     [[noreturn]] void NodeError(long long id, const std::string& reason) const;
     [[noreturn]] void ElementError(long long id, const std::string& reason) const;
+    // A line holding a NUL byte: no text file of a mesh has one.
+    [[noreturn]] static void NulByteError(long long line);
     virtual std::string NodeErrorHead(long long id) const;
     virtual std::string ElementErrorHead(long long id) const;
 

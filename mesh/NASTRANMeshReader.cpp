@@ -1,6 +1,6 @@
 #include "mesh/NASTRANMeshReader.h"
 
-#include "common/LineFunctions.h"
+#include "mesh/MeshText.h"
 #include "mesh/MeshProgress.h"
 #include "mesh/MeshUnit.h"
 #include "platform/Platform.h"
@@ -15,37 +15,25 @@ namespace parsers {
 
 namespace {
 
-std::string Trim(std::string_view s) {
+std::string_view Trim(std::string_view s) {
     std::size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r'))
         ++b;
     while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r'))
         --e;
-    return std::string(s.substr(b, e - b));
+    return s.substr(b, e - b);
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s)
+void AssignUpper(std::string& to, std::string_view s) {
+    to.assign(s);
+    for (char& c : to)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 std::string_view Columns(std::string_view line, std::size_t start, std::size_t width) {
     if (start >= line.size())
         return {};
     return line.substr(start, width);
-}
-
-std::vector<std::string> SplitCommas(std::string_view line) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = line.find(',', start);
-        out.push_back(Trim(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
-        if (comma == std::string_view::npos)
-            return out;
-        start = comma + 1;
-    }
 }
 
 bool IsFree(std::string_view line) { return line.find(',') != std::string_view::npos; }
@@ -59,8 +47,17 @@ bool IsContinuation(std::string_view line) {
     return Trim(Columns(line, 0, 8)).empty() && !Trim(line).empty() && line[0] != '$';
 }
 
+bool SameUpper(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 struct ElementCard {
-    const char* name;
+    std::string_view name;
     int code;
 };
 
@@ -69,79 +66,124 @@ constexpr ElementCard kElementCards[] = {
     {"CPYRAM", 305}, {"CPENTA", 306}, {"CHEXA", 308},  {"CMASS1", 0},
 };
 
-const ElementCard* FindElementCard(const std::string& name) {
+const ElementCard* FindElementCard(std::string_view name) {
+    if (name.empty() || name[0] != 'C')
+        return nullptr;
     for (const ElementCard& c : kElementCards)
         if (name == c.name)
             return &c;
     return nullptr;
 }
 
+// Bulk data card names are letters and digits; a stray continuation has none.
+bool IsCardName(std::string_view name) {
+    return name.empty() || std::all_of(name.begin(), name.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+           });
+}
+
 } // namespace
 
+void CNASTRANReader::StartLines() {
+    m_lines = std::make_unique<CBlockLineReader>(m_file);
+    m_hasNext = false;
+}
+
 bool CNASTRANReader::PeekLine() {
-    if (m_next)
+    if (m_hasNext)
         return true;
-    std::string line;
+    if (!m_lines)
+        StartLines();
+    std::string_view line;
     for (;;) {
-        if (!::ReadRawLine(m_file, line))
+        if (!m_lines->Next(line))
             return false;
         ++m_lineCount;
+        m_fileLine = static_cast<int>(m_lines->LineNumber());
+        if (m_lines->LineHasNul())
+            OnNulByte();
         if (!line.empty() && line[0] == '$')
             continue;
         if (Trim(line).empty())
             continue;
-        m_next = std::move(line);
+        m_next = line;
+        m_hasNext = true;
         return true;
     }
 }
 
+void CNASTRANReader::AddField(Card& card, std::string_view text) {
+    card.spans.emplace_back(static_cast<std::uint32_t>(card.text.size()), static_cast<std::uint32_t>(text.size()));
+    card.text.append(text);
+}
+
+void CNASTRANReader::AddFreeFields(Card& card, std::string_view line, std::string_view* name) {
+    // Name, eight data fields, then the continuation field.
+    std::size_t start = 0;
+    for (std::size_t i = 0;; ++i) {
+        const std::size_t comma = line.find(',', start);
+        const std::string_view f =
+            Trim(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        if (i == 0) {
+            if (name)
+                *name = f;
+        } else if (i <= 8) {
+            AddField(card, f);
+        }
+        if (comma == std::string_view::npos || i >= 8)
+            return;
+        start = comma + 1;
+    }
+}
+
+void CNASTRANReader::AddFixedFields(Card& card, std::string_view line, std::size_t width) {
+    for (std::size_t c = 8; c < 72; c += width)
+        AddField(card, Trim(Columns(line, c, width)));
+}
+
 bool CNASTRANReader::ReadCard(Card& card) {
     card.name.clear();
+    card.text.clear();
+    card.spans.clear();
     card.fields.clear();
     card.refused = false;
     if (!PeekLine())
         return false;
-    std::string line = std::move(*m_next);
-    m_next.reset();
+    const std::string_view line = m_next;
+    m_hasNext = false;
     if (IsContinuation(line))
         return true; // a continuation without its card: nothing to read
     const bool free = IsFree(line);
-    std::string marker;
+    // The line's view ends with the next read: its fields are copied into the card first.
     if (free) {
-        std::vector<std::string> f = SplitCommas(line);
-        card.name = Upper(f[0]);
-        // Name, eight data fields, then the continuation field.
-        for (std::size_t i = 1; i < f.size() && i <= 8; ++i)
-            card.fields.push_back(f[i]);
+        std::string_view name;
+        AddFreeFields(card, line, &name);
+        AssignUpper(card.name, name);
     } else {
-        card.name = Upper(Trim(Columns(line, 0, 8)));
+        AssignUpper(card.name, Trim(Columns(line, 0, 8)));
         const bool large = !card.name.empty() && card.name.back() == '*';
-        const std::size_t width = large ? 16 : 8;
-        for (std::size_t c = 8; c < 72; c += width)
-            card.fields.push_back(Trim(Columns(line, c, width)));
-        marker = Upper(Trim(Columns(line, 73, 7)));
+        AddFixedFields(card, line, large ? 16 : 8);
+        m_marker.assign(Trim(Columns(line, 73, 7)));
     }
     if (!card.name.empty() && card.name.back() == '*')
         card.name.pop_back();
-    while (PeekLine() && IsContinuation(*m_next)) {
-        std::string next = std::move(*m_next);
-        m_next.reset();
+    while (PeekLine() && IsContinuation(m_next)) {
+        const std::string_view next = m_next;
+        m_hasNext = false;
         if (IsFree(next)) {
-            std::vector<std::string> f = SplitCommas(next);
-            for (std::size_t i = 1; i < f.size() && i <= 8; ++i)
-                card.fields.push_back(f[i]);
+            AddFreeFields(card, next, nullptr);
             continue;
         }
-        const std::string mark = Upper(Trim(Columns(next, 1, 7)));
-        if (!free && !marker.empty() && !mark.empty() && mark != marker) {
+        const std::string_view mark = Trim(Columns(next, 1, 7));
+        if (!free && !m_marker.empty() && !mark.empty() && !SameUpper(mark, m_marker)) {
             card.refused = true;
             continue;
         }
-        const std::size_t width = next[0] == '*' ? 16 : 8;
-        for (std::size_t c = 8; c < 72; c += width)
-            card.fields.push_back(Trim(Columns(next, c, width)));
-        marker = Upper(Trim(Columns(next, 73, 7)));
+        AddFixedFields(card, next, next[0] == '*' ? 16 : 8);
+        m_marker.assign(Trim(Columns(next, 73, 7)));
     }
+    for (const auto& [at, size] : card.spans)
+        card.fields.emplace_back(card.text.data() + at, size);
     return true;
 }
 
@@ -169,33 +211,68 @@ int CNASTRANMeshReader::ReadMesh() {
     std::rewind(m_file);
     Attach(m_file);
     m_refusedCards = 0;
+    m_damagedCards = 0;
+    m_endData = false;
     Pass(true);
     if (!EndRead())
         return 0;
-    if (m_refusedCards > 0)
-        platform::MessageBox("Error reading NASTRAN file.\n" + std::to_string(m_refusedCards) +
-                                 " cards were read without a continuation line they announced: nodes among them keep "
-                                 "z = 0, elements among them were left out.",
-                             platform::MB_ICONERROR);
+    ReportSkippedCards();
     return 1;
 }
 
+void CNASTRANMeshReader::ReportSkippedCards() const {
+    std::string text;
+    if (m_refusedCards > 0)
+        text = std::to_string(m_refusedCards) +
+               " cards were read without a continuation line they announced: nodes among them keep z = 0, elements "
+               "among them were left out.";
+    if (m_damagedCards > 0)
+        text += (text.empty() ? "" : "\n") + std::to_string(m_damagedCards) +
+                " cards with a damaged name were left out.";
+    // A bulk data file ends with ENDDATA: without it the file was most likely cut short.
+    const std::string cut = "The file ends without ENDDATA: it may have been cut short, and the mesh may be incomplete.";
+    if (!text.empty())
+        platform::MessageBox("Error reading NASTRAN file.\n" + text + (m_endData ? "" : "\n" + cut),
+                             platform::MB_ICONERROR);
+    else if (!m_endData)
+        platform::MessageBox("NASTRAN file: " + cut, platform::MB_ICONWARNING);
+}
+
 void CNASTRANMeshReader::Pass(bool store) {
-    mesh::CMeshProgress progress(store ? "Read Nodes data:" : "Browse Nodes data:");
-    m_next.reset();
+    const char* text = store ? "Read Nodes data:" : "Browse Nodes data:";
+    mesh::CMeshProgress progress(text);
+    const char* format = store ? "Read mesh data: %3d%% complete" : "Browse mesh data: %3d%% complete";
+    StartLines();
     Card card;
-    while (ReadCard(card)) {
+    int shown = -1;
+    for (long long cards = 0; ReadCard(card); ++cards) {
+        if ((cards & 4095) == 0 && m_lines->FileSize() > 0) {
+            const int percent = static_cast<int>(m_lines->Consumed() * 100 / m_lines->FileSize());
+            if (percent != shown) {
+                char line[64];
+                std::snprintf(line, sizeof line, format, percent);
+                progress.Show(percent, line);
+                shown = percent;
+            }
+        }
         if (card.name == "GRID") {
             ReadNodes(card, store);
         } else if (const ElementCard* e = FindElementCard(card.name)) {
             ReadElements(card, e->code, store);
+        } else if (card.name == "ENDDATA") {
+            m_endData = true;
+        } else if (card.name.compare(0, 5, "BEGIN") == 0) {
+            // What came before BEGIN BULK was the executive and case control, not bulk data.
+            m_damagedCards = 0;
+        } else if (store && !IsCardName(card.name)) {
+            ++m_damagedCards;
         }
     }
 }
 
 void CNASTRANMeshReader::ReadNodes(const Card& card, bool store) {
     auto field = [&](std::size_t i) -> std::string_view {
-        return i < card.fields.size() ? std::string_view(card.fields[i]) : std::string_view();
+        return i < card.fields.size() ? card.fields[i] : std::string_view();
     };
     bool ok = true;
     const long long id = static_cast<long long>(ParseIntField(field(0), &ok)) + m_nodeIdShift;
@@ -208,11 +285,12 @@ void CNASTRANMeshReader::ReadNodes(const Card& card, bool store) {
         return;
     }
     const int cp = ParseIntField(field(1), &ok);
-    double x1 = ParseRealNotation(field(2), &ok);
     bool good = ok;
-    double x2 = ParseRealNotation(field(3), &ok);
+    double x1 = mesh::ParseCoordinate(field(2), &ok);
     good = good && ok;
-    double x3 = card.fields.size() > 4 ? ParseRealNotation(field(4), &ok) : 0.0;
+    double x2 = mesh::ParseCoordinate(field(3), &ok);
+    good = good && ok;
+    double x3 = card.fields.size() > 4 ? mesh::ParseCoordinate(field(4), &ok) : 0.0;
     good = good && ok;
     if (!good)
         NodeError(id, "The GRID card is malformed.");
@@ -228,7 +306,7 @@ void CNASTRANMeshReader::ReadNodes(const Card& card, bool store) {
 
 void CNASTRANMeshReader::ReadElements(const Card& card, int code, bool store) {
     bool ok = true;
-    const std::string_view first = card.fields.empty() ? std::string_view() : std::string_view(card.fields[0]);
+    const std::string_view first = card.fields.empty() ? std::string_view() : card.fields[0];
     const long long id = static_cast<long long>(ParseIntField(first, &ok)) + m_elementIdShift;
     if (!ok)
         ElementError(id, "The element card is malformed.");

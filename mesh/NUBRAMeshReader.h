@@ -25,6 +25,10 @@ public:
     int LoadMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces);
     int AddMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces);
 
+protected:
+    void OnNulByte() override { NulByteError(FileLine()); }
+
+public:
     void ResetCounters();
 
     bool m_commaForm = false;

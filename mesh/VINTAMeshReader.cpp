@@ -44,7 +44,26 @@ int CVINTAMeshReader::AddMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* 
 
 bool CVINTAMeshReader::NextLine(std::string& line) {
     ++m_lineCount;
-    return ::ReadDataLine(m_file, line);
+    do {
+        if (!ReadWholeLine(line))
+            return false;
+    } while (!line.empty() && line.front() == '*');
+    return true;
+}
+
+void CVINTAMeshReader::CheckNothingFollows() {
+    std::string line;
+    while (NextLine(line)) {
+        const std::size_t b = line.find_first_not_of(" \t\r");
+        if (b == std::string::npos)
+            continue;
+        const std::string_view rest = std::string_view(line).substr(b, line.find_last_not_of(" \t\r") + 1 - b);
+        if (rest == "-1")
+            continue;
+        throw CMeshReadError("Error reading VINTA file: the counts line announces " + std::to_string(m_fileNodeCount) +
+                             " nodes and " + std::to_string(m_fileElementCount) + " elements, but line " +
+                             std::to_string(FileLine()) + " holds another record.");
+    }
 }
 
 bool CVINTAMeshReader::ReadHead() {
@@ -73,6 +92,7 @@ int CVINTAMeshReader::ReadMesh() {
     if (ReadHead()) {
         Nodes(false);
         Elements(false);
+        CheckNothingFollows();
     }
     if (!EndBrowse())
         return 0;

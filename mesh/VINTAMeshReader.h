@@ -19,6 +19,10 @@ public:
     int LoadMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces);
     int AddMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces);
 
+protected:
+    void OnNulByte() override { NulByteError(FileLine()); }
+
+public:
     int m_ignoreUnit = 0;
     int m_unit = 0; // LengthUnit of the project
     CTOLVDoc* m_pDoc = nullptr;
@@ -35,6 +39,8 @@ private:
     void Elements(bool store);
     // Whole lines: a 20-node record's ids run past the 99 columns the tokeniser keeps.
     bool NextLine(std::string& line);
+    // Records behind the counted blocks would be dropped without a word: refuse them.
+    void CheckNothingFollows();
 };
 
 } // namespace parsers

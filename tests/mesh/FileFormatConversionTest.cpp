@@ -33,13 +33,6 @@ std::string NeutralFile() {
     return s;
 }
 
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<std::pair<int, std::vector<int>>> Elements(const CMeshData& m) {
     std::vector<std::pair<int, std::vector<int>>> out;
     for (const auto* v : {&m.m_pEdges, &m.m_pSurfaces, &m.m_pVolumes})

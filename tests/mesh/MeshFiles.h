@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -28,6 +29,11 @@ inline fs::path WriteText(const std::string& name, const std::string& text) {
     const fs::path p = TempDir() / name;
     std::ofstream(p, std::ios::binary) << text;
     return p;
+}
+
+inline std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline int Load(mesh::CMeshData& m, int format, const fs::path& p, bool extract = false, bool append = false,

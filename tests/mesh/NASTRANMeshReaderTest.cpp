@@ -2,8 +2,10 @@
 
 #include "MeshDump.h"
 #include "MeshFiles.h"
+#include "mesh/MeshText.h"
 #include "platform/RecordingPlatform.h"
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -62,7 +64,7 @@ std::string FreeFile() {
     s += "CTETRA,1,7,1,2,3,4,5,6,+T1\n+T1,7,8\nCHEXA,2,8,1,2,3,4,5,6,+\n+,7,8\nCPYRAM,3,8,1,2,3,4,5\n"
          "CPENTA,4,8,1,2,3,4,5,6\nCTRIA3,5,9,1,2,3\nCQUAD4,6,9,1,2,3,4\nCBAR,7,3,1,2\nCMASS1,8,1,1\n"
          "CQUAD8,9,9,1,2,3,4,5,6\nCBARAO,10,1,1\n";
-    return s;
+    return s + "ENDDATA\n";
 }
 
 std::string LargeFile() {
@@ -77,7 +79,7 @@ std::string LargeFile() {
     s += Large("CTRIA3*", {"5", "9", "1", "2"}, "*E") + Large("*E", {"3"});
     s += Large("CQUAD4*", {"6", "9", "1", "2"}, "*F") + Large("*F", {"3", "4"});
     s += Large("CBAR*", {"7", "3", "1", "2"}) + Large("CMASS1*", {"8", "1", "1"});
-    return s;
+    return s + "ENDDATA\n";
 }
 
 } // namespace
@@ -162,6 +164,7 @@ TEST(NASTRANMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
     const std::string grids = "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,0.,1.,0.\n";
     const std::string nodeHead = "Error reading input file at node index : ";
     const std::string elemHead = "Error reading input file at elem index :";
+    const std::string kNotFinite = "A coordinate is not a number within the range of the mesh (about 3.4e38).";
     struct Case {
         const char* name;
         std::string text;
@@ -171,6 +174,11 @@ TEST(NASTRANMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
         {"no grids", "CTRIA3,1,1,1,2,3\n", "Null mesh data or wrong mesh file format."},
         {"garbage grid id", "GRID,x1,,0.,0.,0.\n", nodeHead + "0\nThe GRID card is malformed."},
         {"garbage coordinate", "GRID,1,,0.,abc,0.\n", nodeHead + "1\nThe GRID card is malformed."},
+        {"garbage coordinate system", "GRID,1,1x,0.,0.,0.\n", nodeHead + "1\nThe GRID card is malformed."},
+        {"nan coordinate", "GRID,1,,nan,0.,0.\n", nodeHead + "1\n" + kNotFinite},
+        {"coordinate beyond float", "GRID,1,,0.,1.0+39,0.\n", nodeHead + "1\n" + kNotFinite},
+        {"NUL byte", grids + std::string("GRID,4,,0.,0.\0,1.\n", 19),
+         "Error reading mesh file: line 4 holds a NUL byte. The file is damaged or not a text file."},
         {"blank grid id", Small({"GRID", "", "", "1.0", "0.", "0."}), nodeHead + "0\nThe node id is out of range."},
         {"repeated grid", grids + "GRID,2,,5.,5.,5.\n", nodeHead + "2\nNode id 2 is used twice."},
         {"element id 0", grids + "CTRIA3,0,1,1,2,3\n", elemHead + "0\nThe element id is out of range."},
@@ -190,5 +198,57 @@ TEST(NASTRANMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
         ASSERT_EQ(rec.messages.size(), 1u);
         EXPECT_EQ(rec.messages[0].text, c.message);
         EXPECT_EQ(meshtest::Dump(m), before);
+    }
+}
+
+TEST(NASTRANMeshReader, CutFilesAndDamagedCardNamesAreTold) {
+    struct Case {
+        const char* file;
+        std::string message;
+        unsigned icon;
+        int volumes;
+    };
+    const std::string cut = "The file ends without ENDDATA: it may have been cut short, and the mesh may be incomplete.";
+    const Case cases[] = {
+        {"cut.bdf", "NASTRAN file: " + cut, platform::MB_ICONWARNING, 93},
+        {"damaged_card_name.bdf", "Error reading NASTRAN file.\n1 cards with a damaged name were left out.",
+         platform::MB_ICONERROR, 110},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        platform::RecordingPlatform rec;
+        CMeshData m;
+        ASSERT_EQ(Load(m, MFF_NASTRAN, kFixtures / "damaged" / c.file), 1) << rec.LastText();
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_EQ(rec.messages[0].text, c.message);
+        EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, c.icon);
+        EXPECT_EQ(m.m_volumeCount, c.volumes);
+    }
+    // without a BEGIN BULK the executive lines are cards too; a refused card and a cut file share one message
+    platform::RecordingPlatform rec;
+    CMeshData m;
+    std::string text = LargeFile();
+    text.replace(text.find("\n*B ") + 1, 8, "*X      ");
+    text.erase(text.find("ENDDATA"));
+    ASSERT_EQ(Load(m, MFF_NASTRAN, WriteText("both.bdf", "SOL 101\n" + text)), 1) << rec.LastText();
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0].text, "Error reading NASTRAN file.\n1 cards were read without a continuation line they "
+                                    "announced: nodes among them keep z = 0, elements among them were left out.\n1 "
+                                    "cards with a damaged name were left out.\n" + cut);
+}
+
+TEST(NASTRANMeshReader, PlainNumbersReadAsTheFullNotationReadsThem) {
+    const char* texts[] = {"", "0.", "1.5", "-2.5e-3", "+0.00E+00", "1.0D-1", "2.5-1", "-1.5+2", "1 .5", "+-1",
+                           "1.5x", "1e400", "nan", "-inf", "1e5e3", "-", "+", ".", "1E5-3", "7"};
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        bool okFast = false, okFull = false;
+        const double fast = ParseCoordinate(t, &okFast);
+        const double full = parsers::ParseRealNotation(t, &okFull);
+        EXPECT_EQ(okFast, okFull);
+        if (std::isnan(full))
+            EXPECT_TRUE(std::isnan(fast));
+        else
+            EXPECT_EQ(fast, full);
     }
 }

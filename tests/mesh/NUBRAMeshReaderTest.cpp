@@ -174,8 +174,19 @@ TEST(NUBRAMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
     const std::string nodes4 = "GRID\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n-1\n";
     const std::string nodeHead = "Error reading input file at node index : ";
     const std::string elemHead = "Error reading input file at elem index :";
+    const std::string notFinite = "A coordinate is not a number within the range of the mesh (about 3.4e38).";
     const Case cases[] = {
         {"malformed node", "GRID\n1 0 0 0\n5 1.0 abc 0\n-1\n", nodeHead + "5\nThe node record is malformed."},
+        {"nan coordinate", "GRID\n1 0 nan 0\n-1\n", nodeHead + "1\n" + notFinite},
+        {"infinite coordinate", "GRID\n1 0 0 -inf\n-1\n", nodeHead + "1\n" + notFinite},
+        {"coordinate beyond float", "GRID\n1 1e39 0 0\n-1\n", nodeHead + "1\n" + notFinite},
+        {"coordinate beyond double", "GRID\n1 1e400 0 0\n-1\n", nodeHead + "1\nThe node record is malformed."},
+        {"number with a letter", "GRID\n1 1x 0 0\n-1\n", nodeHead + "1\nThe node record is malformed."},
+        {"nan coordinate in a file", ReadText(kFixtures / "damaged" / "nan_coordinate.nbl"), nodeHead + "101\n" + notFinite},
+        {"NUL byte", ReadText(kFixtures / "damaged" / "nul_byte.nbl"),
+         "Error reading mesh file: line 3 holds a NUL byte. The file is damaged or not a text file."},
+        {"NUL byte in a comment", std::string("* a\0b\n", 6) + nodes4, "Error reading mesh file: line 1 holds a NUL byte. The file is "
+                                                         "damaged or not a text file."},
         {"node without z", "GRID\n1 0 0 0\n5 1.0 2.0\n6 0 0 0\n-1\n", nodeHead + "5\nThe node record is malformed."},
         {"node id 0", "GRID\n1 0 0 0\n0 1 1 1\n-1\n", nodeHead + "0\nThe node id is out of range."},
         {"negative node id", "GRID\n-7 1 1 1\n-1\n", nodeHead + "-7\nThe node id is out of range."},
@@ -220,6 +231,9 @@ TEST(NUBRAMeshReader, MissingFileKeepsTheMesh) {
     const std::string before = meshtest::Dump(m);
     EXPECT_EQ(Load(m, TempDir() / "absent.nbl"), 0);
     EXPECT_EQ(rec.LastText(), "Couldn't open mesh file");
+    EXPECT_EQ(meshtest::Dump(m), before);
+    EXPECT_EQ(Load(m, TempDir()), 0);
+    EXPECT_EQ(rec.LastText(), "The mesh file is a folder, not a file.");
     EXPECT_EQ(meshtest::Dump(m), before);
 }
 

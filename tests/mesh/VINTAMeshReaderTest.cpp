@@ -132,6 +132,9 @@ TEST(VINTAMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
          elemHead + "1\nNode id 0 is out of range."},
         {"unknown node", nodes + Ints({1, 3040, 1}) + Ints({1, 2, 3, 9}), elemHead + "1\nNode id 9 is out of range."},
         {"element id 0", nodes + Ints({0, 3040, 1}) + Ints({1, 2, 3, 4}), elemHead + "0\nThe element id is out of range."},
+        {"element count 0 before elements", ReadText(kFixtures / "damaged" / "zero_element_count.vtn"),
+         "Error reading VINTA file: the counts line announces 20 nodes and 0 elements, but line 23 holds another "
+         "record."},
         {"repeated element id", Header("EX8D") + Ints({4, 2}) + nodes.substr(nodes.find('\n', 81) + 1) +
                                     Ints({1, 2030, 1}) + Ints({1, 2, 3}) + Ints({1, 2030, 1}) + Ints({2, 3, 4}),
          elemHead + "1\nElement id 1 is used twice."},
