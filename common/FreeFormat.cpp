@@ -23,8 +23,53 @@ bool Blank(std::string_view s)
 
 } // namespace
 
+namespace {
+
+// The text as the "C" conversion reads it, after an optional "+" sign.
+double ConvertReal(std::string_view text, bool* ok)
+{
+    if (ok)
+        *ok = true;
+    if (text.empty())
+        return 0.0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (*begin == '+' && end - begin > 1 && begin[1] != '-' && begin[1] != '+')
+        ++begin;
+    double value = 0.0;
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc()) {
+        if (ok)
+            *ok = false;
+        return 0.0;
+    }
+    if (ptr != end && ok)
+        *ok = false;
+    return value;
+}
+
+// True when compacting would leave the text as it is: no blank, no D, and every sign but a
+// leading one behind an exponent letter.
+bool IsPlainReal(std::string_view text)
+{
+    bool exponent = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == 'e' || c == 'E')
+            exponent = true;
+        else if (c == ' ' || c == '\t' || c == 'd' || c == 'D' || ((c == '+' || c == '-') && i > 0 && !exponent))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 double ParseRealNotation(std::string_view text, bool* ok)
 {
+    // Plain numbers, nearly all of a large file, are converted where they stand.
+    if (IsPlainReal(text))
+        return ConvertReal(text, ok);
     std::string compact;
     compact.reserve(text.size() + 2);
     bool exponent = false;
@@ -46,24 +91,7 @@ double ParseRealNotation(std::string_view text, bool* ok)
             compact += c;
         }
     }
-    if (ok)
-        *ok = true;
-    if (compact.empty())
-        return 0.0;
-    const char* begin = compact.data();
-    const char* end = begin + compact.size();
-    if (*begin == '+' && end - begin > 1 && begin[1] != '-' && begin[1] != '+')
-        ++begin;
-    double value = 0.0;
-    auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc()) {
-        if (ok)
-            *ok = false;
-        return 0.0;
-    }
-    if (ptr != end && ok)
-        *ok = false;
-    return value;
+    return ConvertReal(compact, ok);
 }
 
 int ParseIntField(std::string_view text, bool* ok)
@@ -116,8 +144,22 @@ bool ReadLineInto(std::FILE* file, std::string& line, bool& nul)
     return true;
 }
 
+int CFreeFormat::PercentRead() const
+{
+    if (!m_blocks || m_blocks->FileSize() <= 0)
+        return -1;
+    return static_cast<int>(m_blocks->Consumed() * 100 / m_blocks->FileSize());
+}
+
+void CFreeFormat::AttachBlocks(std::FILE* file)
+{
+    Attach(file);
+    m_blocks = std::make_unique<CBlockLineReader>(file);
+}
+
 void CFreeFormat::Attach(std::FILE* file)
 {
+    m_blocks.reset();
     m_file = file;
     m_pos = 0;
     m_lineCount = 0;
@@ -137,8 +179,15 @@ void CFreeFormat::Reset()
 bool CFreeFormat::NextRawLine()
 {
     bool nul = false;
-    if (!ReadLineInto(m_file, m_spare, nul))
+    if (m_blocks) {
+        std::string_view line;
+        if (!m_blocks->Next(line))
+            return false;
+        m_spare.assign(line);
+        nul = m_blocks->LineHasNul();
+    } else if (!ReadLineInto(m_file, m_spare, nul)) {
         return false;
+    }
     ++m_fileLine;
     if (nul)
         OnNulByte();
@@ -204,11 +253,10 @@ const char* CFreeFormat::NextToken()
 
 int CFreeFormat::NextInt()
 {
-    const char* token = NextToken();
-    if (!token)
+    if (!NextToken())
         return 0;
     bool ok = true;
-    int value = ParseIntField(token, &ok);
+    int value = ParseIntField(m_token, &ok);
     if (!ok)
         m_badNumber = true;
     return value;
@@ -216,10 +264,9 @@ int CFreeFormat::NextInt()
 
 double CFreeFormat::NextReal()
 {
-    const char* token = NextToken();
-    if (!token)
+    if (!NextToken())
         return 0.0;
-    return ParseReal(token);
+    return ParseReal(m_token);
 }
 
 double CFreeFormat::ParseReal(std::string_view text)

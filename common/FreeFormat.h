@@ -10,7 +10,10 @@
 // a reader can report the file as broken. NextToken returns null when the file ends before
 // another token: then AtEnd() is true and a reader reports a truncated file.
 
+#include "common/BlockLineReader.h"
+
 #include <cstdint>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -34,6 +37,10 @@ public:
     virtual ~CFreeFormat() = default;
 
     void Attach(std::FILE* file);
+    // The same, reading the file in large blocks from its current position: faster for long
+    // files, but the reader then reads ahead, so the caller leaves the file alone until it
+    // attaches it again (after a rewind, say).
+    void AttachBlocks(std::FILE* file);
     // Back to the start of the current line; the line count restarts at 0.
     void Reset();
     // Next non-comment line (without line end); null at end of file. Counts one line per call.
@@ -52,6 +59,8 @@ public:
     std::int64_t CountTokens();
     // Lines read from the file so far, comment lines included: the line number of the last one.
     std::int64_t FileLine() const { return m_fileLine; }
+    // Share of the file read so far, in percent; -1 when unknown (not attached in blocks).
+    int PercentRead() const;
 
     bool AtEnd() const { return m_atEnd; }
     bool BadNumber() const { return m_badNumber; }
@@ -69,6 +78,7 @@ protected:
 
     std::string m_token;
     std::string m_spare;
+    std::unique_ptr<CBlockLineReader> m_blocks;
     std::int64_t m_fileLine = 0;
     bool m_atEnd = false;
     bool m_badNumber = false;

@@ -151,13 +151,13 @@ int CFEMAPMeshReader::ReadMesh() {
     }
     BeginBrowse();
     std::rewind(file);
-    Attach(file);
+    AttachBlocks(file);
     Pass(false);
     if (!EndBrowse())
         return 0;
     BeginReadPass();
     std::rewind(file);
-    Attach(file);
+    AttachBlocks(file);
     Pass(true);
     return EndRead();
 }
@@ -190,6 +190,8 @@ void CFEMAPMeshReader::Nodes(bool store) {
     for (long long r = 0;; ++r) {
         if (r >= kMaxBlockRecords)
             NodeError(lastId, "The node block holds more than 50000000 records.");
+        if (!store && (r & 4095) == 0)
+            progress.Percent(PercentRead(), "Browse mesh data: %3d%% complete");
         if (!ReadRawLine())
             NodeError(lastId, "The node block ends without its -1 line.");
         if (BlockEndLine())
@@ -222,6 +224,8 @@ void CFEMAPMeshReader::Elements(bool store) {
     for (long long r = 0;; ++r) {
         if (r >= kMaxBlockRecords)
             ElementError(lastId, "The element block holds more than 50000000 records.");
+        if (!store && (r & 4095) == 0)
+            progress.Percent(PercentRead(), "Browse mesh data: %3d%% complete");
         if (!ReadRawLine())
             ElementError(lastId, "The element block ends without its -1 line.");
         if (BlockEndLine())

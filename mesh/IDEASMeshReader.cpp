@@ -41,13 +41,13 @@ constexpr int kMaxLabels = 4096;
 
 int CIDEASMeshReader::LoadMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces) {
     m_pDoc = doc;
-    Attach(file);
+    AttachBlocks(file);
     return LoadOrAdd(mesh, false, extractFreeSurfaces, [this] { return ReadMesh(); });
 }
 
 int CIDEASMeshReader::AddMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces) {
     m_pDoc = doc;
-    Attach(file);
+    AttachBlocks(file);
     return LoadOrAdd(mesh, true, extractFreeSurfaces, [this] { return ReadMesh(); });
 }
 
@@ -67,7 +67,7 @@ int CIDEASMeshReader::ReadMesh() {
         return 0;
     BeginReadPass();
     std::rewind(m_file);
-    Attach(m_file);
+    AttachBlocks(m_file);
     Pass(true);
     return EndRead();
 }
@@ -111,6 +111,8 @@ void CIDEASMeshReader::Nodes(bool store, bool oneLine) {
     for (long long r = 0;; ++r) {
         if (r >= kMaxBlockRecords)
             NodeError(lastId, "The node dataset holds more than 50000000 records.");
+        if (!store && (r & 4095) == 0)
+            progress.Percent(PercentRead(), "Browse mesh data: %3d%% complete");
         if (!ReadRawLine())
             NodeError(lastId, "The node dataset ends without its -1 line.");
         ClearBadNumber();
@@ -155,6 +157,8 @@ void CIDEASMeshReader::Elements(bool store, bool old780) {
     for (long long r = 0;; ++r) {
         if (r >= kMaxBlockRecords)
             ElementError(lastId, "The element dataset holds more than 50000000 records.");
+        if (!store && (r & 4095) == 0)
+            progress.Percent(PercentRead(), "Browse mesh data: %3d%% complete");
         if (!ReadRawLine())
             ElementError(lastId, "The element dataset ends without its -1 line.");
         ClearBadNumber();

@@ -88,7 +88,9 @@ public:
     static int VolumeFaceCount(int code);
     // Replaces the volume elements by their free surfaces (outer faces and both sides of
     // faces between different properties), then releases the volume array. 1 done, 0 failed.
-    int ExtractFreeSurfaces();
+    // The faces are matched a range of nodes at a time, at most about facesPerPass per pass
+    // (the result does not depend on it; fewer pages of fresh memory are touched).
+    int ExtractFreeSurfaces(std::size_t facesPerPass = std::size_t(1) << 21);
     // Free edges of the surface elements: the outline and the lines between properties.
     int ExtractFreeEdges();
     int BuildNodeElementIncidence();

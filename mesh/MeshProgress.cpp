@@ -41,6 +41,15 @@ void CMeshProgress::Show(int percent, const std::string& text) {
     PumpPendingMessages();
 }
 
+void CMeshProgress::Percent(int percent, const char* format) {
+    if (percent < 0 || percent == m_shown || !m_bar.IsCreated())
+        return;
+    m_shown = percent;
+    char text[128];
+    std::snprintf(text, sizeof text, format, percent);
+    Show(percent, text);
+}
+
 void CMeshProgress::SetText(const std::string& text) {
     m_bar.SetText(text);
     PumpPendingMessages();

@@ -36,10 +36,14 @@ public:
     // max(1, total / updates); loops shorter than `minTotal` show nothing.
     void Step(long long done, long long total, const char* format, int updates = 100, long long minTotal = 0);
     void Show(int percent, const std::string& text);
+    // Shows `format` (one integer conversion) when `percent` (of the file read, say) changed
+    // since the last call; a negative percent shows nothing.
+    void Percent(int percent, const char* format);
     void SetText(const std::string& text);
 
 private:
     CProgressBar m_bar;
+    int m_shown = -1;
 };
 
 } // namespace mesh

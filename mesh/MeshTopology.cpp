@@ -147,7 +147,7 @@ int CMeshData::GetVolumeFace(int pos, int f, int nodes[4]) const {
     return face.count == 3 ? ME_TRIA3 : ME_QUAD4;
 }
 
-int CMeshData::ExtractFreeSurfaces() {
+int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
     CMeshProgress progress("Extract free surfaces :");
     CMeshArray<CMeshElement>().swap(m_pFreeSurfaces);
     m_freeSurfaceCount = 0;
@@ -161,7 +161,8 @@ int CMeshData::ExtractFreeSurfaces() {
     }
     // The faces are bucketed by their smallest corner node; inside a bucket, faces with the
     // same corners lie next to each other once sorted. Every pass but the bucketing itself
-    // walks memory in order.
+    // walks memory in order. Fresh memory is dear (each page is cleared on first touch), so
+    // the buckets are filled a range of nodes at a time into one block of bounded size.
     auto faceKey = [&](std::size_t k, int f, Key& key) {
         int nodes[4];
         const int code = GetVolumeFace(static_cast<int>(k), f, nodes);
@@ -171,10 +172,10 @@ int CMeshData::ExtractFreeSurfaces() {
         const int last = code == ME_TRIA3 ? key.n[2] : key.n[3];
         return key.n[0] >= 0 && static_cast<std::size_t>(last) < nodeCount;
     };
+    // 16 bytes a face: the property index is looked up for the shared faces only
     struct Record {
         int k1, k2, k3;
         std::uint32_t owner; // volume position * 8 + face number
-        int propertyIndex;
     };
     struct Emitted {
         std::uint32_t owner;
@@ -200,27 +201,18 @@ int CMeshData::ExtractFreeSurfaces() {
         }
         for (std::size_t i = 0; i < nodeCount; ++i)
             start[i + 1] += start[i];
+        // Node ranges of at most facesPerPass faces each (or one bucket, when a bucket alone is larger).
+        std::vector<std::size_t> ranges{0};
+        for (std::size_t a = 0; a < nodeCount; ++a)
+            if (start[a + 1] - start[ranges.back()] > facesPerPass && a > ranges.back())
+                ranges.push_back(a);
+        ranges.push_back(nodeCount);
+        std::size_t block = 1;
+        for (std::size_t r = 0; r + 1 < ranges.size(); ++r)
+            block = std::max<std::size_t>(block, start[ranges[r + 1]] - start[ranges[r]]);
         // every record is written before it is read: no need to clear the block first
-        const std::size_t faceTotal = start[nodeCount];
-        std::unique_ptr<Record, CLargeFree> recordBlock(
-            static_cast<Record*>(AllocateLarge(std::max<std::size_t>(1, faceTotal) * sizeof(Record))));
+        std::unique_ptr<Record, CLargeFree> recordBlock(static_cast<Record*>(AllocateLarge(block * sizeof(Record))));
         Record* records = recordBlock.get();
-        {
-            CMeshArray<std::uint32_t> cursor(start.begin(), start.end() - 1);
-            for (std::size_t k = 0; k < volumes; ++k) {
-                progress.Step(static_cast<long long>(k), static_cast<long long>(volumes),
-                              "Extract free surfaces: %3d%% complete");
-                const CMeshElement& e = m_pVolumes[k];
-                const int faces = VolumeFaceCount(e.m_type);
-                for (int f = 0; f < faces; ++f) {
-                    Key key;
-                    if (faceKey(k, f, key))
-                        records[cursor[static_cast<std::size_t>(key.n[0])]++] = {
-                            key.n[1], key.n[2], key.n[3], static_cast<std::uint32_t>(k << 3) | static_cast<std::uint32_t>(f),
-                            e.m_propertyIndex};
-                }
-            }
-        }
         auto less = [](const Record& a, const Record& b) {
             if (a.k1 != b.k1)
                 return a.k1 < b.k1;
@@ -231,22 +223,47 @@ int CMeshData::ExtractFreeSurfaces() {
             return a.owner < b.owner;
         };
         auto same = [](const Record& a, const Record& b) { return a.k1 == b.k1 && a.k2 == b.k2 && a.k3 == b.k3; };
-        for (std::size_t a = 0; a < nodeCount; ++a) {
-            Record* begin = records + start[a];
-            Record* end = records + start[a + 1];
-            if (end - begin > 1)
-                std::sort(begin, end, less);
-            // a group of equal corners: the first met owns the face, the last met is its other side
-            for (Record* g = begin; g < end;) {
-                Record* h = g + 1;
-                while (h < end && same(*g, *h))
-                    ++h;
-                ++workFaces;
-                if (h - g == 1)
-                    emitted.push_back({g->owner, -1});
-                else if ((h - 1)->propertyIndex != g->propertyIndex)
-                    emitted.push_back({g->owner, static_cast<int>((h - 1)->owner >> 3)});
-                g = h;
+        CMeshArray<std::uint32_t> cursor(start.begin(), start.end() - 1);
+        const long long steps = static_cast<long long>(volumes) * static_cast<long long>(ranges.size() - 1);
+        for (std::size_t r = 0; r + 1 < ranges.size(); ++r) {
+            const std::size_t from = ranges[r], to = ranges[r + 1];
+            const std::uint32_t base = start[from];
+            for (std::size_t k = 0; k < volumes; ++k) {
+                progress.Step(static_cast<long long>(r * volumes + k), steps, "Extract free surfaces: %3d%% complete");
+                const CMeshElement& e = m_pVolumes[k];
+                // Nodes numbered in space keep most elements wholly outside a range: passed by
+                // their smallest and largest node alone.
+                if (ranges.size() > 2 && !e.m_pNodeList.empty()) {
+                    const auto [lo, hi] = std::minmax_element(e.m_pNodeList.begin(), e.m_pNodeList.end());
+                    if (*hi < static_cast<long long>(from) || *lo >= static_cast<long long>(to))
+                        continue;
+                }
+                const int faces = VolumeFaceCount(e.m_type);
+                for (int f = 0; f < faces; ++f) {
+                    Key key;
+                    if (faceKey(k, f, key) && static_cast<std::size_t>(key.n[0]) >= from &&
+                        static_cast<std::size_t>(key.n[0]) < to)
+                        records[cursor[static_cast<std::size_t>(key.n[0])]++ - base] = {
+                            key.n[1], key.n[2], key.n[3], static_cast<std::uint32_t>(k << 3) | static_cast<std::uint32_t>(f)};
+                }
+            }
+            for (std::size_t a = from; a < to; ++a) {
+                Record* begin = records + (start[a] - base);
+                Record* end = records + (start[a + 1] - base);
+                if (end - begin > 1)
+                    std::sort(begin, end, less);
+                // a group of equal corners: the first met owns the face, the last met is its other side
+                for (Record* g = begin; g < end;) {
+                    Record* h = g + 1;
+                    while (h < end && same(*g, *h))
+                        ++h;
+                    ++workFaces;
+                    if (h - g == 1)
+                        emitted.push_back({g->owner, -1});
+                    else if (m_pVolumes[(h - 1)->owner >> 3].m_propertyIndex != m_pVolumes[g->owner >> 3].m_propertyIndex)
+                        emitted.push_back({g->owner, static_cast<int>((h - 1)->owner >> 3)});
+                    g = h;
+                }
             }
         }
     } catch (const std::bad_alloc&) {

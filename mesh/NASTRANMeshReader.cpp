@@ -1,6 +1,5 @@
 #include "mesh/NASTRANMeshReader.h"
 
-#include "mesh/MeshText.h"
 #include "mesh/MeshProgress.h"
 #include "mesh/MeshUnit.h"
 #include "platform/Platform.h"
@@ -241,20 +240,12 @@ void CNASTRANMeshReader::ReportSkippedCards() const {
 void CNASTRANMeshReader::Pass(bool store) {
     const char* text = store ? "Read Nodes data:" : "Browse Nodes data:";
     mesh::CMeshProgress progress(text);
-    const char* format = store ? "Read mesh data: %3d%% complete" : "Browse mesh data: %3d%% complete";
     StartLines();
     Card card;
-    int shown = -1;
     for (long long cards = 0; ReadCard(card); ++cards) {
-        if ((cards & 4095) == 0 && m_lines->FileSize() > 0) {
-            const int percent = static_cast<int>(m_lines->Consumed() * 100 / m_lines->FileSize());
-            if (percent != shown) {
-                char line[64];
-                std::snprintf(line, sizeof line, format, percent);
-                progress.Show(percent, line);
-                shown = percent;
-            }
-        }
+        if ((cards & 4095) == 0 && m_lines->FileSize() > 0)
+            progress.Percent(static_cast<int>(m_lines->Consumed() * 100 / m_lines->FileSize()),
+                             store ? "Read mesh data: %3d%% complete" : "Browse mesh data: %3d%% complete");
         if (card.name == "GRID") {
             ReadNodes(card, store);
         } else if (const ElementCard* e = FindElementCard(card.name)) {
@@ -286,11 +277,11 @@ void CNASTRANMeshReader::ReadNodes(const Card& card, bool store) {
     }
     const int cp = ParseIntField(field(1), &ok);
     bool good = ok;
-    double x1 = mesh::ParseCoordinate(field(2), &ok);
+    double x1 = ParseRealNotation(field(2), &ok);
     good = good && ok;
-    double x2 = mesh::ParseCoordinate(field(3), &ok);
+    double x2 = ParseRealNotation(field(3), &ok);
     good = good && ok;
-    double x3 = card.fields.size() > 4 ? mesh::ParseCoordinate(field(4), &ok) : 0.0;
+    double x3 = card.fields.size() > 4 ? ParseRealNotation(field(4), &ok) : 0.0;
     good = good && ok;
     if (!good)
         NodeError(id, "The GRID card is malformed.");

@@ -10,14 +10,14 @@
 namespace parsers {
 
 int CNUBRAMeshReader::LoadMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc*, int extractFreeSurfaces) {
-    Attach(file);
+    AttachBlocks(file);
     ResetCounters();
     m_extractFreeSurfaces = extractFreeSurfaces;
     return Load(mesh, false, [this] { return ReadMesh(); });
 }
 
 int CNUBRAMeshReader::AddMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc*, int extractFreeSurfaces) {
-    Attach(file);
+    AttachBlocks(file);
     m_commaForm = false;
     m_extractFreeSurfaces = extractFreeSurfaces;
     m_meshNumber = 2;
@@ -47,7 +47,7 @@ int CNUBRAMeshReader::ReadMesh() {
 
     BeginReadPass();
     std::rewind(m_file);
-    Attach(m_file);
+    AttachBlocks(m_file);
     while (ReadLine()) {
         if (LineBegins("UNIT"))
             ReadUnit(false);
@@ -83,8 +83,11 @@ void CNUBRAMeshReader::ReadUnit(bool browsing) {
 }
 
 void CNUBRAMeshReader::BrowseNodes() {
+    mesh::CMeshProgress progress("Browse Nodes data:");
     long long lastId = 0;
     for (long long r = 0;; ++r) {
+        if ((r & 4095) == 0)
+            progress.Percent(PercentRead(), "Browse mesh data: %3d%% complete");
         if (r >= kMaxBlockRecords)
             NodeError(lastId, "The node block holds more than 50000000 records.");
         if (!ReadLine())
@@ -155,8 +158,11 @@ int CNUBRAMeshReader::ReadElementHead(long long& id, int& code, int& propertyId,
 }
 
 void CNUBRAMeshReader::BrowseElements() {
+    mesh::CMeshProgress progress("Browse Element data:");
     long long lastId = 0;
     for (long long r = 0;; ++r) {
+        if ((r & 4095) == 0)
+            progress.Percent(PercentRead(), "Browse mesh data: %3d%% complete");
         if (r >= kMaxBlockRecords)
             ElementError(lastId, "The element block holds more than 50000000 records.");
         long long id = 0;

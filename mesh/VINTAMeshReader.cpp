@@ -132,6 +132,7 @@ void CVINTAMeshReader::Nodes(bool store) {
             progress.Step(i + 1, m_fileNodeCount, "Read Nodes: %3d%% complete");
         } else {
             CountNode(id);
+            progress.Step(i + 1, m_fileNodeCount, "Browse Nodes data: %3d%% complete");
         }
         lastId = id;
     }
@@ -163,6 +164,7 @@ void CVINTAMeshReader::Elements(bool store) {
             more.clear();
         if (!store) {
             CountElement(id, code);
+            progress.Step(i + 1, m_fileElementCount, "Browse Element data: %3d%% complete");
         } else if (!mesh::IsKnownElementType(code)) {
             SkipElement(id);
         } else {

@@ -6,6 +6,8 @@
 #include <limits>
 #include <new>
 
+#include <fftw3.h>
+
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 }
@@ -149,7 +151,64 @@ void CSpectrumPlan::Free() {
     std::vector<std::complex<double>>().swap(m_work);
 }
 
-CSpectrum::CSpectrum() : m_plan(std::make_unique<CSpectrumPlan>()) {}
+CAmplitudeTransform::~CAmplitudeTransform() { Free(); }
+
+void CAmplitudeTransform::Free() {
+    if (m_plan)
+        fftw_destroy_plan(static_cast<fftw_plan>(m_plan));
+    fftw_free(m_in);
+    fftw_free(m_out);
+    m_plan = nullptr;
+    m_in = m_out = nullptr;
+    m_samples = 0;
+}
+
+bool CAmplitudeTransform::Create(int samples) {
+    Free();
+    if (samples < 2)
+        return false;
+    const std::size_t n = static_cast<std::size_t>(samples);
+    m_in = static_cast<double*>(fftw_malloc(sizeof(double) * n));
+    m_out = static_cast<double*>(fftw_malloc(sizeof(fftw_complex) * (n / 2 + 1)));
+    // Estimated plans are made without timing trials: the same plan, and so the same result
+    // to the last bit, on every run.
+    if (m_in && m_out)
+        m_plan = fftw_plan_dft_r2c_1d(samples, m_in, reinterpret_cast<fftw_complex*>(m_out), FFTW_ESTIMATE);
+    if (!m_plan) {
+        Free();
+        return false;
+    }
+    m_samples = samples;
+    return true;
+}
+
+void CAmplitudeTransform::Amplitudes(const double* samples, double* amplitudes, int count) {
+    const int n = m_samples;
+    if (n < 2 || count <= 0)
+        return;
+    count = std::min(count, n);
+    std::copy(samples, samples + n, m_in);
+    fftw_execute(static_cast<fftw_plan>(m_plan));
+    const double scale = 1.0 / n;
+    // The series is real: X_(N-k) is the conjugate of X_k, so the upper half mirrors the lower.
+    for (int k = 0; k < count; ++k) {
+        const int j = k <= n / 2 ? k : n - k;
+        const double re = m_out[2 * j] * scale, im = m_out[2 * j + 1] * scale;
+        amplitudes[k] = 2.0 * std::sqrt(re * re + im * im);
+    }
+    amplitudes[0] *= 0.5;
+}
+
+void SpectrumFrequencies(double period, double* frequencies, int count) {
+    const double df = 1.0 / period;
+    double f = 0.0;
+    for (int k = 0; k < count; ++k) {
+        frequencies[k] = f;
+        f += df;
+    }
+}
+
+CSpectrum::CSpectrum() : m_plan(std::make_unique<CAmplitudeTransform>()) {}
 
 CSpectrum::~CSpectrum() = default;
 
@@ -158,37 +217,12 @@ bool CSpectrum::ComputeAmplitudeSpectrum(int counts[2], const double* samples, d
     const int n = counts[0];
     if (n < 2 || !samples || !amplitudes || !frequencies)
         return false;
-    std::vector<std::complex<double>> values;
-    std::vector<double> amps;
-    try {
-        values.resize(static_cast<size_t>(n));
-        amps.resize(static_cast<size_t>(n));
-    } catch (const std::bad_alloc&) {
+    if (!m_plan->Create(n))
         return false;
-    }
-    for (int i = 0; i < n; ++i)
-        values[static_cast<size_t>(i)] = {samples[i], 0.0};
-
-    if (m_plan->Create(n, n) != CSpectrumPlan::Done)
-        return false;
-    m_plan->Transform(values, false);
-
-    for (int k = 0; k < n; ++k) {
-        const auto& x = values[static_cast<size_t>(k)];
-        amps[static_cast<size_t>(k)] = 2.0 * std::sqrt(x.real() * x.real() + x.imag() * x.imag());
-    }
-    amps[0] *= 0.5;
-
-    const double df = 1.0 / period;
-    double f = 0.0;
-    for (int k = 0; k < n; ++k) {
-        amplitudes[k] = amps[static_cast<size_t>(k)];
-        frequencies[k] = f;
-        f += df;
-    }
+    m_plan->Amplitudes(samples, amplitudes, n);
+    SpectrumFrequencies(period, frequencies, n);
     if (!noLimit)
         counts[1] = std::min(counts[1], 50);
-    m_plan->Free();
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Amplitude spectrum of a sampled series of any length. The discrete Fourier transform is
-// computed with the chirp-z (Bluestein) method on a radix-2 FFT, so the cost stays
-// O(N log N) whatever N is.
+// Amplitude spectrum of a sampled series of any length, in O(N log N) whatever N is. The
+// spectra themselves come from a planned real transform of the FFT library (direct for lengths
+// of small factors, its own chirp method for the others); CSpectrumPlan is the self-contained
+// chirp-z (Bluestein) transform on a radix-2 FFT, for complex series.
 
 #include <complex>
 #include <memory>
@@ -38,6 +39,31 @@ private:
     std::vector<std::complex<double>> m_work;
 };
 
+// Amplitudes of real series of one length N, planned once for all of them (an export plans
+// once for all its columns): a_0 = |X_0|, the mean, and a_k = 2|X_k| with
+// X_k = (1/N) sum x_n e^(-2 pi i kn/N).
+class CAmplitudeTransform {
+public:
+    CAmplitudeTransform() = default;
+    ~CAmplitudeTransform();
+    CAmplitudeTransform(const CAmplitudeTransform&) = delete;
+    CAmplitudeTransform& operator=(const CAmplitudeTransform&) = delete;
+
+    // false for fewer than 2 samples or when memory is refused
+    bool Create(int samples);
+    // Writes a_0 .. a_(count-1) (count at most N) of the N samples.
+    void Amplitudes(const double* samples, double* amplitudes, int count);
+    int Samples() const { return m_samples; }
+
+private:
+    void Free();
+
+    int m_samples = 0;
+    double* m_in = nullptr;
+    double* m_out = nullptr; // N/2 + 1 complex values, interleaved
+    void* m_plan = nullptr;
+};
+
 // The spectrum work object: it owns its plan for one computation (construct, compute,
 // destroy), so two spectra never share a plan.
 class CSpectrum {
@@ -54,8 +80,11 @@ public:
                                   double* amplitudes, double* frequencies, int noLimit);
 
 private:
-    std::unique_ptr<CSpectrumPlan> m_plan;
+    std::unique_ptr<CAmplitudeTransform> m_plan;
 };
+
+// Frequencies 0, 1/T, 2/T, ... of `count` harmonics, accumulated by repeated addition.
+void SpectrumFrequencies(double period, double* frequencies, int count);
 
 // One computation with a work object of its own.
 bool ComputeAmplitudeSpectrum(int counts[2], const double* samples, double period, double* amplitudes,

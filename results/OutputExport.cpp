@@ -156,22 +156,22 @@ bool WriteSpectrum(const Steps& steps, int spectrumCount, int first, int last, s
         return out.Ok();
     const double period = (steps[static_cast<size_t>(last)].m_time - steps[static_cast<size_t>(first)].m_time) * n /
                           (last - first);
-    std::vector<double> samples(static_cast<size_t>(n)), frequencies(static_cast<size_t>(n), 0.0);
-    std::vector<std::vector<double>> amplitudes(columns.size(), std::vector<double>(static_cast<size_t>(n), 0.0));
-    int harmonics = n / 2;
+    // Only the rows written are computed, with one plan for every column.
+    const int rows = std::min(n / 2, spectrumCount ? spectrumCount : 50);
+    CAmplitudeTransform transform;
+    if (!transform.Create(n))
+        return false;
+    std::vector<double> samples(static_cast<size_t>(n)), frequencies(static_cast<size_t>(std::max(rows, 1)), 0.0);
+    std::vector<std::vector<double>> amplitudes(columns.size(), std::vector<double>(static_cast<size_t>(std::max(rows, 1)), 0.0));
     for (size_t c = 0; c < columns.size(); ++c) {
         // A value missing from a step of another shape counts as 0.
         for (int i = 0; i < n; ++i) {
             const auto* component = At(steps[static_cast<size_t>(first + i)], columns[c].at);
             samples[static_cast<size_t>(i)] = component ? component->m_value : 0.0;
         }
-        int counts[2] = {n, n / 2};
-        if (!ComputeAmplitudeSpectrum(counts, samples.data(), period, amplitudes[c].data(), frequencies.data(),
-                                      spectrumCount))
-            return false;
-        harmonics = counts[1];
+        transform.Amplitudes(samples.data(), amplitudes[c].data(), rows);
     }
-    const int rows = std::min(harmonics, spectrumCount ? spectrumCount : 50);
+    SpectrumFrequencies(period, frequencies.data(), rows);
     for (int l = 0; l < rows; ++l) {
         out(texts.frequencyFormat, frequencies[static_cast<size_t>(l)]);
         for (const auto& column : amplitudes)

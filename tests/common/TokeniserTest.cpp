@@ -21,6 +21,9 @@ TEST(ParseRealNotation, NotationOfTheOutsideFormats)
         {"-.5", -0.5, true},       {"+3.", 3.0, true},        {"   ", 0.0, true},
         {"", 0.0, true},           {"1.234-5", 1.234e-5, true}, {"1-2-3", 0.01, false},
         {"abc", 0.0, false},       {"1.5x", 1.5, false},
+        // plain forms, converted without a copy
+        {"+0.00E+00", 0.0, true},  {"-2.5e-3", -2.5e-3, true}, {"7", 7.0, true},
+        {"1E5-3", 1e5, false},     {"+-1", 0.0, false},       {"1e400", 0.0, false},
     };
     for (const auto& c : cases) {
         bool ok = !c.ok;

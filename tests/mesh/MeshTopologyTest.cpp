@@ -169,12 +169,17 @@ TEST(MeshTopology, HexahedronBlockHasItsOuterFacesOnly) {
 }
 
 TEST(MeshTopology, MatchesThePerNodeListOrderOnALargerMeshOfTwoDomains) {
-    CMeshData m = TetBlock(4, 3, 3, 2);
-    const auto expected = ReferenceFreeSurfaces(m);
-    ASSERT_EQ(m.ExtractFreeSurfaces(), 1);
-    EXPECT_EQ(FacesOf(m), expected);
-    // outer boundary 2*(12+12+9)*2 triangles, plus the interface 3x3 squares kept twice
-    EXPECT_EQ(m.m_freeSurfaceCount, 2 * (12 + 12 + 9) * 2 + 2 * 9 * 2);
+    // one pass over all nodes, and node ranges of a few faces (or of one bucket) per pass
+    for (std::size_t facesPerPass : {std::size_t(1) << 21, std::size_t(40), std::size_t(1)}) {
+        SCOPED_TRACE(facesPerPass);
+        CMeshData m = TetBlock(4, 3, 3, 2);
+        const auto expected = ReferenceFreeSurfaces(m);
+        ASSERT_EQ(m.ExtractFreeSurfaces(facesPerPass), 1);
+        EXPECT_EQ(FacesOf(m), expected);
+        // outer boundary 2*(12+12+9)*2 triangles, plus the interface 3x3 squares kept twice
+        EXPECT_EQ(m.m_freeSurfaceCount, 2 * (12 + 12 + 9) * 2 + 2 * 9 * 2);
+        EXPECT_EQ(m.m_workFaceCount, 4 * 3 * 3 * 6 * 4 / 2 + (2 * (12 + 12 + 9) * 2) / 2);
+    }
 }
 
 TEST(MeshTopology, MixedPrismPyramidAndTetrahedra) {

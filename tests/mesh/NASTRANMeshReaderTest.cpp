@@ -2,10 +2,8 @@
 
 #include "MeshDump.h"
 #include "MeshFiles.h"
-#include "mesh/MeshText.h"
 #include "platform/RecordingPlatform.h"
 
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -86,13 +84,19 @@ std::string LargeFile() {
 
 TEST(NASTRANMeshReader, EveryFieldFormReadsTheSameMesh) {
     platform::RecordingPlatform rec;
-    CMeshData small, free, large;
+    CMeshData small, free, large, crlf;
     ASSERT_EQ(Load(small, MFF_NASTRAN, WriteText("small.bdf", SmallFile()), false, false, 1), 1) << rec.LastText();
     ASSERT_EQ(Load(free, MFF_NASTRAN, WriteText("free.bdf", FreeFile()), false, false, 1), 1) << rec.LastText();
     ASSERT_EQ(Load(large, MFF_NASTRAN, WriteText("large.bdf", LargeFile()), false, false, 1), 1) << rec.LastText();
+    // Windows line ends, the continuation markers in columns 73-80 included
+    std::string windows;
+    for (char c : LargeFile())
+        windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    ASSERT_EQ(Load(crlf, MFF_NASTRAN, WriteText("crlf.bdf", windows), false, false, 1), 1) << rec.LastText();
     EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
     EXPECT_EQ(meshtest::Dump(free), meshtest::Dump(small));
     EXPECT_EQ(meshtest::Dump(large), meshtest::Dump(small));
+    EXPECT_EQ(meshtest::Dump(crlf), meshtest::Dump(small));
 
     const CMeshData& m = small;
     ASSERT_EQ(m.m_nodeCount, 8);
@@ -235,20 +239,4 @@ TEST(NASTRANMeshReader, CutFilesAndDamagedCardNamesAreTold) {
     EXPECT_EQ(rec.messages[0].text, "Error reading NASTRAN file.\n1 cards were read without a continuation line they "
                                     "announced: nodes among them keep z = 0, elements among them were left out.\n1 "
                                     "cards with a damaged name were left out.\n" + cut);
-}
-
-TEST(NASTRANMeshReader, PlainNumbersReadAsTheFullNotationReadsThem) {
-    const char* texts[] = {"", "0.", "1.5", "-2.5e-3", "+0.00E+00", "1.0D-1", "2.5-1", "-1.5+2", "1 .5", "+-1",
-                           "1.5x", "1e400", "nan", "-inf", "1e5e3", "-", "+", ".", "1E5-3", "7"};
-    for (const char* t : texts) {
-        SCOPED_TRACE(t);
-        bool okFast = false, okFull = false;
-        const double fast = ParseCoordinate(t, &okFast);
-        const double full = parsers::ParseRealNotation(t, &okFull);
-        EXPECT_EQ(okFast, okFull);
-        if (std::isnan(full))
-            EXPECT_TRUE(std::isnan(fast));
-        else
-            EXPECT_EQ(fast, full);
-    }
 }
