@@ -154,7 +154,7 @@ int CFreeFormat::PercentRead() const
 void CFreeFormat::AttachBlocks(std::FILE* file)
 {
     Attach(file);
-    m_blocks = std::make_unique<CBlockLineReader>(file);
+    m_blocks = std::make_shared<CBlockLineReader>(file);
 }
 
 void CFreeFormat::Attach(std::FILE* file)

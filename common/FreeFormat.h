@@ -78,7 +78,8 @@ protected:
 
     std::string m_token;
     std::string m_spare;
-    std::unique_ptr<CBlockLineReader> m_blocks;
+    // shared by copies of the tokeniser, as the file itself is
+    std::shared_ptr<CBlockLineReader> m_blocks;
     std::int64_t m_fileLine = 0;
     bool m_atEnd = false;
     bool m_badNumber = false;
