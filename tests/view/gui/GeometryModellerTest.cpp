@@ -381,28 +381,58 @@ private slots:
         QCOMPARE(f.doc.m_surfaces.GetCount(), 1);
     }
 
-    void modelFileAfterEditsRoundTrips() {
+    // The whole road: a model drawn, given densities and a material through the dialogs,
+    // saved, reopened unchanged, and meshed by the stand-in mesher.
+    void modelSavedReopenedAndMeshed() {
         ScratchDir dir;
         Fixture f;
         QVERIFY(f.ok);
         f.Square();
-        f.doc.m_lines.SetMeshDensity(1, 3, 1, 1, 1.25);
         f.Command(ID_SURFACE_FROM_EDGES);
         for (int id : {1, 2, 3, 4})
             f.view->m_pSurfaceDlg->AddPickedEdge(id);
         f.view->m_pSurfaceDlg->accept();
         f.view->m_pSurfaceDlg->reject();
         f.Settle();
+        f.Command(ID_MESH_DENSITY_ON_LINE);
+        f.view->m_pSelectionDlg->OnSelectAll();
+        OnNextModal<CGeometryMeshDensityDlg>([](auto* dlg) {
+            dlg->m_editDivisions->setText("3");
+            dlg->accept();
+        });
+        f.view->m_pSelectionDlg->accept();
+        f.Settle();
+        f.Command(ID_SURFACE_ASSIGN_MATERIAL);
+        f.Click(0.25, 0.25);
+        QCOMPARE(f.view->m_pSelectionDlg->m_ids, std::vector<int>{1});
+        OnNextModal<CGeometrySetPropertyDlg>([](auto* dlg) {
+            dlg->OnNewProperty();
+            dlg->accept();
+        });
+        f.view->m_pSelectionDlg->accept();
+        f.Settle();
+        QCOMPARE(f.doc.m_surfaces.GetAt(0).m_nProperty, 0);
+
         const std::string first = WriteModel(f.doc, f.rec, dir / "model.vdm");
         QVERIFY(!first.empty());
-
         CTOLVDoc other;
-        other.SetViews(nullptr);
         f.rec.paths.push_back((dir / "model.vdm").string());
         other.OnImportModel();
         QCOMPARE(other.m_surfaces.GetCount(), 1);
+        QCOMPARE(other.m_lines.GetById(2).m_nDivisions, 3);
         const std::string second = WriteModel(other, f.rec, dir / "again.vdm");
         QCOMPARE(QByteArray::fromStdString(second), QByteArray::fromStdString(first));
+
+        std::filesystem::create_directories(dir / "run");
+        std::filesystem::copy_file((QCoreApplication::applicationDirPath() + "/fakemesher/tolv_fakemesher").toStdString(),
+                                   dir / "run" / "tri.exe");
+        const auto old = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path());
+        const int meshed = other.RunInternalMesher();
+        std::filesystem::current_path(old);
+        QCOMPARE(meshed, 1);
+        QCOMPARE(other.m_pMesh->m_nodeCount, 12); // 4 corners and 2 inner nodes on each line
+        QCOMPARE(other.m_pMesh->TotalElementCount(), 10);
     }
 };
 
