@@ -1,7 +1,7 @@
 #include "view/gui/GeometryCreateDlgs.h"
 
 #include "app/TOLVDoc.h"
-#include "common/gui/DialogData.h"
+#include "common/gui/PageFields.h"
 #include "platform/Platform.h"
 #include "view/TOLVView.h"
 
@@ -36,7 +36,7 @@ bool IdField(bool save, QLineEdit* edit, int& value, int low, int high, bool emp
         value = 0;
         return true;
     }
-    return low <= high ? dialogdata::IntRange(true, edit, value, low, high) : dialogdata::Int(true, edit, value);
+    return low <= high ? pagefields::Integer(true, edit, value, low, high) : pagefields::Integer(true, edit, value);
 }
 
 // The id of a text field as the arc dialog reads it: text that is no number counts as 0.
@@ -70,8 +70,6 @@ void AddSurface(CTOLVDoc& doc, const std::vector<int>& ids, int kind) {
 
 } // namespace
 
-QString FormatEntry(int id) { return QString::asprintf("+%d,", id); }
-
 // ---- point -----------------------------------------------------------------------------------
 
 CGeometryPointDlg::CGeometryPointDlg(CTOLVView* view, QWidget* parent) : CGeometryDlgBase(view, parent, "Point") {
@@ -100,8 +98,8 @@ void CGeometryPointDlg::SetPickedPosition(double x, double y) {
 }
 
 bool CGeometryPointDlg::DoDataExchange(bool save) {
-    return dialogdata::Real(save, m_editX, m_dX) && dialogdata::Real(save, m_editY, m_dY) &&
-           dialogdata::Real(save, m_editZ, m_dZ) && dialogdata::IntRange(save, m_editId, m_nId, 1, 10000);
+    return pagefields::Number(save, m_editX, m_dX) && pagefields::Number(save, m_editY, m_dY) &&
+           pagefields::Number(save, m_editZ, m_dZ) && pagefields::Integer(save, m_editId, m_nId, 1, 10000);
 }
 
 void CGeometryPointDlg::OnOK() {
@@ -236,10 +234,10 @@ void CGeometryArcDlg::AddPickedPoint(int id) {
 }
 
 bool CGeometryArcDlg::DoDataExchange(bool save) {
-    dialogdata::Text(save, m_editCentre, m_strCentre);
-    dialogdata::Text(save, m_editRadius, m_strRadius);
-    dialogdata::Text(save, m_editFrom, m_strFrom);
-    dialogdata::Text(save, m_editTo, m_strTo);
+    QLineEdit* edits[4] = {m_editCentre, m_editRadius, m_editFrom, m_editTo};
+    QString* values[4] = {&m_strCentre, &m_strRadius, &m_strFrom, &m_strTo};
+    for (int i = 0; i < 4; ++i)
+        save ? void(*values[i] = edits[i]->text()) : edits[i]->setText(*values[i]);
     return true;
 }
 
@@ -290,25 +288,12 @@ CGeometrySurfaceDlg::CGeometrySurfaceDlg(CTOLVView* view, QWidget* parent)
     : CGeometryDlgBase(view, parent, "Select edges (lines,arcs) to define surface domain") {
     auto* grid = new QGridLayout;
     m_editEdge = AddField(grid, 0, "Edge", "edge");
-    m_list = new QListWidget(this);
-    m_list->setObjectName("edges");
-    m_list->setAccessibleName("Edges");
-    auto* buttons = new QHBoxLayout;
-    const std::pair<const char*, void (CGeometrySurfaceDlg::*)()> actions[] = {
-        {"More", &CGeometrySurfaceDlg::OnMore},
-        {"Delete", &CGeometrySurfaceDlg::OnDeleteEntry},
-        {"Select All", &CGeometrySurfaceDlg::OnSelectAll},
-        {"Reset", &CGeometrySurfaceDlg::OnReset}};
-    for (auto [text, slot] : actions) {
-        auto* b = new QPushButton(text, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
-    }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addWidget(m_list);
-    layout->addLayout(buttons);
+    m_list = AddIdList(layout, "Edges", {{"More", [this] { OnMore(); }},
+                                         {"Delete", [this] { OnDeleteEntry(); }},
+                                         {"Select All", [this] { OnSelectAll(); }},
+                                         {"Reset", [this] { OnReset(); }}});
     AddOkCancel(layout);
 }
 
@@ -318,32 +303,19 @@ void CGeometrySurfaceDlg::Start() {
     UpdateData(false);
 }
 
-void CGeometrySurfaceDlg::Append(int id) {
-    m_edgeIds.push_back(id);
-    m_list->addItem(FormatEntry(id));
-}
-
 void CGeometrySurfaceDlg::AddPickedEdge(int id) {
     m_nEdge = id;
-    Append(id);
+    AppendId(m_list, m_edgeIds, id);
     m_list->setFocus();
     UpdateData(false);
 }
 
 void CGeometrySurfaceDlg::OnMore() {
     if (UpdateData(true) && m_nEdge > 0)
-        Append(m_nEdge);
+        AppendId(m_list, m_edgeIds, m_nEdge);
 }
 
-void CGeometrySurfaceDlg::OnDeleteEntry() {
-    const int row = m_list->currentRow();
-    if (row < 0 || m_edgeIds.empty() || row >= static_cast<int>(m_edgeIds.size()))
-        return;
-    delete m_list->takeItem(row);
-    m_edgeIds.erase(m_edgeIds.begin() + row);
-    if (m_list->count() > 0)
-        m_list->setCurrentRow(0);
-}
+void CGeometrySurfaceDlg::OnDeleteEntry() { RemoveCurrentId(m_list, m_edgeIds); }
 
 void CGeometrySurfaceDlg::OnReset() { ResetList(); }
 
@@ -352,7 +324,7 @@ void CGeometrySurfaceDlg::ResetList() {
     m_edgeIds.clear();
 }
 
-bool CGeometrySurfaceDlg::DoDataExchange(bool save) { return dialogdata::Int(save, m_editEdge, m_nEdge); }
+bool CGeometrySurfaceDlg::DoDataExchange(bool save) { return pagefields::Integer(save, m_editEdge, m_nEdge); }
 
 void CGeometrySurfaceDlg::OnOK() {
     CTOLVDoc* doc = Doc();

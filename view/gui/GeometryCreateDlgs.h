@@ -99,9 +99,6 @@ protected:
     bool DoDataExchange(bool save) override;
     void OnOK() override;
     void OnCancel() override;
-
-private:
-    void Append(int id);
 };
 
 class CGeometrySurfaceParamDlg : public CGeometryDlgBase {
@@ -131,8 +128,5 @@ protected:
     void OnOK() override;
     void OnCancel() override;
 };
-
-// "+%d,": an entry of the id lists of the modeller's dialogs.
-QString FormatEntry(int id);
 
 } // namespace geometryModelGUI

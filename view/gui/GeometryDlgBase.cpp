@@ -1,6 +1,7 @@
 #include "view/gui/GeometryDlgBase.h"
 
 #include "app/TOLVDoc.h"
+#include "common/gui/PageFields.h"
 #include "view/TOLVView.h"
 
 #include <QBoxLayout>
@@ -8,6 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace geometryModelGUI {
@@ -49,15 +51,10 @@ void CGeometryDlgBase::Repaint() {
 
 QLineEdit* CGeometryDlgBase::AddField(QGridLayout* grid, int row, const QString& label, const char* objectName,
                                       QLabel** labelOut) {
-    auto* l = new QLabel(label, this);
-    auto* edit = new QLineEdit(this);
+    QLineEdit* edit = pagefields::AddEdit(grid, row, 0, label);
     edit->setObjectName(QString::fromLatin1(objectName));
-    l->setBuddy(edit);
-    edit->setAccessibleName(label.trimmed());
-    grid->addWidget(l, row, 0);
-    grid->addWidget(edit, row, 1);
     if (labelOut)
-        *labelOut = l;
+        *labelOut = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget());
     return edit;
 }
 
@@ -68,6 +65,38 @@ void CGeometryDlgBase::AddOkCancel(QBoxLayout* layout) {
     connect(buttons, &QDialogButtonBox::accepted, this, &CGeometryDlgBase::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CGeometryDlgBase::reject);
     layout->addWidget(buttons);
+}
+
+QListWidget* CGeometryDlgBase::AddIdList(QBoxLayout* layout, const QString& name,
+                                         const std::vector<std::pair<QString, std::function<void()>>>& buttons) {
+    auto* list = new QListWidget(this);
+    list->setAccessibleName(name);
+    layout->addWidget(list);
+    auto* row = new QHBoxLayout;
+    for (const auto& [text, action] : buttons) {
+        auto* b = new QPushButton(text, this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, action);
+        row->addWidget(b);
+    }
+    layout->addLayout(row);
+    return list;
+}
+
+void CGeometryDlgBase::AppendId(QListWidget* list, std::vector<int>& ids, int id) {
+    ids.push_back(id);
+    list->addItem(QString::asprintf("+%d,", id));
+}
+
+bool CGeometryDlgBase::RemoveCurrentId(QListWidget* list, std::vector<int>& ids) {
+    const int row = list->currentRow();
+    if (row < 0 || row >= static_cast<int>(ids.size()))
+        return false;
+    delete list->takeItem(row);
+    ids.erase(ids.begin() + row);
+    if (list->count() > 0)
+        list->setCurrentRow(0);
+    return true;
 }
 
 } // namespace geometryModelGUI

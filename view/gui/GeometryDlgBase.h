@@ -7,12 +7,17 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 class CTOLVDoc;
 class CTOLVView;
 class QBoxLayout;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 
 namespace geometryModelGUI {
 
@@ -44,6 +49,13 @@ protected:
                         QLabel** labelOut = nullptr);
     // The OK and Cancel buttons, below what the dialog holds.
     void AddOkCancel(QBoxLayout* layout);
+    // A list of ids, one "+%d," entry each, with a row of buttons under it.
+    QListWidget* AddIdList(QBoxLayout* layout, const QString& name,
+                           const std::vector<std::pair<QString, std::function<void()>>>& buttons);
+    static void AppendId(QListWidget* list, std::vector<int>& ids, int id);
+    // Removes the current entry and its id, then makes the first entry current; false when
+    // there is no current entry.
+    static bool RemoveCurrentId(QListWidget* list, std::vector<int>& ids);
 };
 
 } // namespace geometryModelGUI

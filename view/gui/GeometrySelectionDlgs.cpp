@@ -1,7 +1,7 @@
 #include "view/gui/GeometrySelectionDlgs.h"
 
 #include "app/TOLVDoc.h"
-#include "common/gui/DialogData.h"
+#include "common/gui/PageFields.h"
 #include "common/gui/TableCtrl.h"
 #include "mesh/MeshData.h"
 #include "platform/Platform.h"
@@ -70,17 +70,6 @@ QDialogButtonBox* OkCancel(QDialog* dialog, QDialogButtonBox::StandardButtons wh
     return buttons;
 }
 
-QLineEdit* Field(QDialog* dialog, QGridLayout* grid, int row, int column, const QString& label, QLabel** labelOut) {
-    auto* l = new QLabel(label, dialog);
-    auto* edit = new QLineEdit(dialog);
-    l->setBuddy(edit);
-    edit->setAccessibleName(label);
-    grid->addWidget(l, row, column);
-    grid->addWidget(edit, row, column + 1);
-    if (labelOut)
-        *labelOut = l;
-    return edit;
-}
 
 } // namespace
 
@@ -92,25 +81,12 @@ CGeometryDeleteDlg::CGeometryDeleteDlg(CTOLVView* view, QWidget* parent)
     m_editId = AddField(grid, 0, "ID", "id");
     m_editTo = AddField(grid, 1, "to", "to");
     m_editBy = AddField(grid, 2, "by", "by");
-    m_list = new QListWidget(this);
-    m_list->setObjectName("ids");
-    m_list->setAccessibleName("Selected");
-    auto* buttons = new QHBoxLayout;
-    const std::pair<const char*, void (CGeometryDeleteDlg::*)()> actions[] = {
-        {"Select All", &CGeometryDeleteDlg::OnSelectAll},
-        {"Reset", &CGeometryDeleteDlg::OnReset},
-        {"Delete", &CGeometryDeleteDlg::OnDeleteEntry},
-        {"More", &CGeometryDeleteDlg::OnMore}};
-    for (auto [text, slot] : actions) {
-        auto* b = new QPushButton(text, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
-    }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addWidget(m_list);
-    layout->addLayout(buttons);
+    m_list = AddIdList(layout, "Selected", {{"Select All", [this] { OnSelectAll(); }},
+                                            {"Reset", [this] { OnReset(); }},
+                                            {"Delete", [this] { OnDeleteEntry(); }},
+                                            {"More", [this] { OnMore(); }}});
     AddOkCancel(layout);
 }
 
@@ -123,10 +99,7 @@ void CGeometryDeleteDlg::Start() {
     UpdateData(false);
 }
 
-void CGeometryDeleteDlg::Append(int id) {
-    m_ids.push_back(id);
-    m_list->addItem(FormatEntry(id));
-}
+void CGeometryDeleteDlg::Append(int id) { AppendId(m_list, m_ids, id); }
 
 void CGeometryDeleteDlg::AddPickedEntity(int id) {
     m_nId = id;
@@ -141,14 +114,8 @@ void CGeometryDeleteDlg::OnMore() {
 }
 
 void CGeometryDeleteDlg::OnDeleteEntry() {
-    const int row = m_list->currentRow();
-    if (row < 0 || row >= static_cast<int>(m_ids.size()))
-        return;
-    delete m_list->takeItem(row);
-    m_ids.erase(m_ids.begin() + row);
-    if (m_list->count() > 0)
-        m_list->setCurrentRow(0);
-    UpdateData(false);
+    if (RemoveCurrentId(m_list, m_ids))
+        UpdateData(false);
 }
 
 void CGeometryDeleteDlg::OnReset() {
@@ -179,8 +146,8 @@ void CGeometryDeleteDlg::OnSelectAll() {
 }
 
 bool CGeometryDeleteDlg::DoDataExchange(bool save) {
-    return dialogdata::Int(save, m_editBy, m_nBy) && dialogdata::Int(save, m_editId, m_nId) &&
-           dialogdata::Int(save, m_editTo, m_nTo);
+    return pagefields::Integer(save, m_editBy, m_nBy) && pagefields::Integer(save, m_editId, m_nId) &&
+           pagefields::Integer(save, m_editTo, m_nTo);
 }
 
 bool CGeometryDeleteDlg::CheckIds(int mode) {
@@ -314,7 +281,7 @@ CGeometryMeshDensityDlg::CGeometryMeshDensityDlg(QWidget* parent) : QDialog(pare
     setWindowTitle("Set the mesh density");
     auto* density = new QGroupBox("Mesh density", this);
     auto* densityGrid = new QGridLayout(density);
-    m_editDivisions = Field(this, densityGrid, 0, 0, "Divisions", nullptr);
+    m_editDivisions = pagefields::AddEdit(densityGrid, 0, 0, "Divisions");
     m_editDivisions->setAccessibleName("Mesh density");
 
     auto* distribution = new QGroupBox("Distribution type", this);
@@ -329,7 +296,7 @@ CGeometryMeshDensityDlg::CGeometryMeshDensityDlg(QWidget* parent) : QDialog(pare
 
     m_geometricGroup = new QGroupBox("Geometric distribution", this);
     auto* geometricGrid = new QGridLayout(m_geometricGroup);
-    m_editFactor = Field(this, geometricGrid, 0, 0, "Factor", nullptr);
+    m_editFactor = pagefields::AddEdit(geometricGrid, 0, 0, "Factor");
     auto* type = new QGroupBox("Geometric type", m_geometricGroup);
     auto* typeLayout = new QVBoxLayout(type);
     m_concentration = new QButtonGroup(this);
@@ -361,8 +328,8 @@ void CGeometryMeshDensityDlg::EnableGeometric(bool on) {
 }
 
 void CGeometryMeshDensityDlg::showEvent(QShowEvent* event) {
-    dialogdata::Int(false, m_editDivisions, m_nDivisions);
-    dialogdata::Real(false, m_editFactor, m_dFactor);
+    pagefields::Integer(false, m_editDivisions, m_nDivisions);
+    pagefields::Number(false, m_editFactor, m_dFactor);
     m_progression->setExclusive(false);
     for (QAbstractButton* b : m_progression->buttons())
         b->setChecked(m_progression->id(b) == m_nProgression);
@@ -379,10 +346,10 @@ void CGeometryMeshDensityDlg::accept() {
     const int progression = m_progression->checkedId();
     int divisions = m_nDivisions;
     double factor = m_dFactor;
-    if (!dialogdata::IntRange(true, m_editDivisions, divisions, 1, 90))
+    if (!pagefields::Integer(true, m_editDivisions, divisions, 1, 90))
         return;
     // The factor counts only for a geometric progression; otherwise it is not checked.
-    if (progression == 1 && !dialogdata::RealRange(true, m_editFactor, factor, 1.0, 2.0))
+    if (progression == 1 && !pagefields::Number(true, m_editFactor, factor, 1.0, 2.0))
         return;
     m_nDivisions = divisions;
     m_nProgression = progression;
@@ -401,10 +368,10 @@ CGeometryRotationTranslationDefinitionDlg::CGeometryRotationTranslationDefinitio
     auto* secondGrid = new QGridLayout(second);
     const char* axes[3] = {"X", "Y", "Z"};
     for (int i = 0; i < 3; ++i)
-        m_edits[i] = Field(this, firstGrid, i, 0, axes[i], nullptr);
+        m_edits[i] = pagefields::AddEdit(firstGrid, i, 0, axes[i]);
     const char* endLabels[3] = {translate ? "X" : "Angle", translate ? "Y" : "", translate ? "Z" : ""};
     for (int i = 0; i < 3; ++i) {
-        m_edits[3 + i] = Field(this, secondGrid, i, 0, endLabels[i], nullptr);
+        m_edits[3 + i] = pagefields::AddEdit(secondGrid, i, 0, endLabels[i]);
         if (translate)
             m_edits[3 + i]->setAccessibleName(QString("End ") + endLabels[i]);
     }
@@ -419,14 +386,14 @@ CGeometryRotationTranslationDefinitionDlg::CGeometryRotationTranslationDefinitio
 void CGeometryRotationTranslationDefinitionDlg::showEvent(QShowEvent* event) {
     double* values[6] = {&m_dX, &m_dY, &m_dZ, &m_dAngleOrEndX, &m_dEndY, &m_dEndZ};
     for (int i = 0; i < 6; ++i)
-        dialogdata::Real(false, m_edits[i], *values[i]);
+        pagefields::Number(false, m_edits[i], *values[i]);
     QDialog::showEvent(event);
 }
 
 void CGeometryRotationTranslationDefinitionDlg::accept() {
     double read[6];
     for (int i = 0; i < 6; ++i)
-        if (!dialogdata::Real(true, m_edits[i], read[i]))
+        if (!pagefields::Number(true, m_edits[i], read[i]))
             return;
     double* values[6] = {&m_dX, &m_dY, &m_dZ, &m_dAngleOrEndX, &m_dEndY, &m_dEndZ};
     for (int i = 0; i < 6; ++i)
