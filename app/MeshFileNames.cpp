@@ -45,7 +45,8 @@ std::optional<fs::path> FindProjectFile(const fs::path& name)
     return matches.front();
 }
 
-std::optional<std::vector<MeshFileToRead>> FindMeshFiles(const fs::path& folder, const MeshFileRequest& request)
+std::optional<std::vector<MeshFileToRead>> FindMeshFiles(const fs::path& folder, const MeshFileRequest& request,
+                                                         fs::path* missing)
 {
     const std::string d = request.geometryKind >= 1 && request.geometryKind <= 4 ? "2D" : "";
     const std::string e = MeshFileExtension(request.format);
@@ -59,15 +60,21 @@ std::optional<std::vector<MeshFileToRead>> FindMeshFiles(const fs::path& folder,
         if (!first && request.format == MESH_FORMAT_NASTRAN)
             first = FindProjectFile(folder / ("pre_geom" + d + MeshFileExtension(request.format, true)));
     }
-    if (!first)
+    if (!first) {
+        if (missing)
+            *missing = folder / (request.bIntegMesh ? "B_integ_mesh" + e : "pre_geom" + d + e);
         return std::nullopt;
+    }
     files.push_back({*first, false, request.noMeshes <= 1 && !request.slideMotion});
 
     for (int i = 1; i < request.noMeshes; ++i) {
         std::string name = "rotor_mesh" + d + (i >= 2 ? std::to_string(i) : std::string()) + e;
         auto further = FindProjectFile(folder / name);
-        if (!further)
+        if (!further) {
+            if (missing)
+                *missing = folder / name;
             return std::nullopt;
+        }
         files.push_back({*further, true, i == request.noMeshes - 1});
     }
     return files;

@@ -38,9 +38,10 @@ struct MeshFileToRead {
 
 // The files to read, first to last, each found in `folder`: the exact name, the ".bdf" name of a
 // NASTRAN mesh, or a name that differs only in letter case (projects made on Windows).
-// std::nullopt when one of them is missing.
+// std::nullopt when one of them is missing; `missing` then receives the path it was looked for at.
 std::optional<std::vector<MeshFileToRead>> FindMeshFiles(const std::filesystem::path& folder,
-                                                         const MeshFileRequest& request);
+                                                         const MeshFileRequest& request,
+                                                         std::filesystem::path* missing = nullptr);
 
 // `name` when it exists, else the one entry of its folder whose name equals it without regard to
 // letter case (the first in name order when there are several).

@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -119,6 +120,12 @@ public:
     // Reads the mesh files of the project folder (the folder of the path name) in order;
     // "Couldn't open mesh file" and false when one is missing.
     bool LoadMeshFiles(const MeshFileRequest& request);
+    // The mesh files the model's settings name (format, geometry kind, number of meshes).
+    MeshFileRequest ProjectMeshRequest() const;
+    // Save As into another folder: copies the mesh files the project names and its "2D_to_3D"
+    // file from the project's folder into `folder`, so that the project opens and runs there.
+    // False after a warning naming the file that is missing or could not be copied.
+    bool CopyProjectFilesTo(const std::filesystem::path& folder);
 
     // A project file from the command line or dropped on the window: opens it without the
     // file dialog. When it cannot be opened the error is shown and a new document follows.

@@ -3,6 +3,8 @@
 #include "app/TOLVDoc.h"
 
 #include "app/CommandIds.h"
+#include "app/MeshFileNames.h"
+#include "app/NewProject.h"
 #include "platform/Platform.h"
 
 #include <filesystem>
@@ -118,6 +120,45 @@ bool CTOLVDoc::SaveAsWithDialog() {
     platform::Profile().WriteString("Recent File List", "File1", *path);
     if (!OnSaveDocument(*path))
         return false; // the model keeps its old name: a failed write names nothing
+    // The project is saved; files that could not go along are said, the save stands.
+    CopyProjectFilesTo(fs::path(*path).parent_path());
     SetPathName(*path);
+    return true;
+}
+
+bool CTOLVDoc::CopyProjectFilesTo(const fs::path& folder) {
+    if (m_strPathName.empty())
+        return true;
+    fs::path from = fs::path(m_strPathName).parent_path();
+    if (from.empty())
+        from = ".";
+    const fs::path to = folder.empty() ? fs::path(".") : folder;
+    std::error_code ec;
+    if (fs::equivalent(from, to, ec))
+        return true;
+    std::vector<fs::path> files;
+    if (m_geometry.m_inputMeshFile != MESH_BLOCK) {
+        fs::path missing;
+        const auto meshes = FindMeshFiles(from, ProjectMeshRequest(), &missing);
+        if (!meshes) {
+            platform::MessageBox("The mesh files were not copied along: the project names the mesh file " +
+                                     missing.string() + ", which is missing.",
+                                 platform::MB_ICONWARNING);
+            return false;
+        }
+        for (const MeshFileToRead& mesh : *meshes)
+            files.push_back(mesh.path);
+    }
+    // The save has written a 2D_to_3D file of its own when the model holds the expansion.
+    const fs::path expansion = from / "2D_to_3D";
+    if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION && fs::exists(expansion, ec) &&
+        !fs::exists(to / "2D_to_3D", ec))
+        files.push_back(expansion);
+    for (const fs::path& file : files) {
+        if (!CopyMeshIntoProject(file, to / file.filename())) {
+            platform::MessageBox("Couldn't copy " + file.string() + " to " + to.string(), platform::MB_ICONWARNING);
+            return false;
+        }
+    }
     return true;
 }

@@ -50,9 +50,10 @@ const PostImportRow* PostRowOf(int code) {
     return nullptr;
 }
 
-// The row a chosen file stands for: its extension names the format; a file without a known
-// one is read as the row the dialog started on. Null for a mesh format without post reader.
-const PostImportRow* PostRowOfFile(const std::string& path, int startCode) {
+// The row a chosen file stands for: its extension names the format; a file without one (the
+// solver's own "magnetic", "current", ...) is read in the project's post format when it has one;
+// any other file as the row the dialog started on. Null for a mesh format without post reader.
+const PostImportRow* PostRowOfFile(const std::string& path, int startCode, int projectCode) {
     const std::string ext = fs::path(path).extension().string();
     struct Known {
         const char* ext;
@@ -65,7 +66,20 @@ const PostImportRow* PostRowOfFile(const std::string& path, int startCode) {
     for (const Known& k : known)
         if (EqualsNoCase(ext, k.ext))
             return PostRowOf(k.code);
+    if (ext.empty() && PostRowOf(projectCode))
+        return PostRowOf(projectCode);
     return PostRowOf(startCode);
+}
+
+// The format code of the post files a run of the project writes (its output request's index).
+int PostCodeOfRequest(int postFileFormat) {
+    switch (postFileFormat) {
+    case 1: return mesh::MFF_IDEAS;
+    case 2:
+    case 7: return mesh::MFF_NUBRA;
+    case 4: return mesh::MFF_FEMAP;
+    default: return 0;
+    }
 }
 
 std::string FolderOf(const std::string& path) {
@@ -126,10 +140,14 @@ void CTOLVDoc::OnImportPostData() {
     if (!path)
         return;
 
-    SetTitle(FolderOf(*path));
-    if (m_pViews)
-        m_pViews->TitleChanged();
-    const PostImportRow* row = PostRowOfFile(*path, start ? start->code : mesh::MFF_IDEAS);
+    // A window without a project is named after the folder of the results; a project keeps its name.
+    if (m_strPathName.empty()) {
+        SetTitle(FolderOf(*path));
+        if (m_pViews)
+            m_pViews->TitleChanged();
+    }
+    const PostImportRow* row = PostRowOfFile(*path, start ? start->code : mesh::MFF_IDEAS,
+                                             PostCodeOfRequest(m_postOutput.m_postFileFormat));
     if (!row) {
         platform::MessageBox("File extension error.", platform::MB_OK);
         return;
@@ -137,11 +155,17 @@ void CTOLVDoc::OnImportPostData() {
     platform::Profile().WriteString("Settings", row->profileValue, *path);
     platform::Profile().WriteInt("Settings", "FileFormat", row->code);
     bool read = false;
+    const unsigned shownBefore = platform::MessagesShown();
     switch (row->code) {
     case mesh::MFF_IDEAS: read = ImportIDEASPost(*path); break;
     case mesh::MFF_FEMAP: read = ImportFEMAPPost(*path); break;
     default: read = ImportNUBRAPost(*path); break;
     }
+    // A read that brought nothing, or failed without a word, is said.
+    if (read && (m_pPostData->m_stepCount <= 0 || m_pPostData->m_componentCount <= 0))
+        read = false;
+    if (!read && platform::MessagesShown() == shownBefore)
+        platform::MessageBox("No post data was read from " + *path + ".", platform::MB_ICONWARNING);
     // The result items appear only for results that arrived.
     if (read && m_pViews) {
         m_pViews->Redraw3DView();
@@ -160,6 +184,12 @@ bool CTOLVDoc::ImportPost(const std::string& path, int format) {
     }
     if (m_pViews)
         m_pViews->Redraw3DView();
+    // An empty file reads as a file without records, which the readers take without a word.
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec) {
+        platform::MessageBox("The file " + path + " is empty: no post data was read.", platform::MB_ICONWARNING);
+        return false;
+    }
     // Read only: a file the user may not write is still imported.
     FilePtr file(std::fopen(path.c_str(), "r"));
     if (!file) {

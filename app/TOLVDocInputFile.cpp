@@ -257,18 +257,32 @@ bool CTOLVDoc::SaveDocument(const std::string& path, bool checkConnection)
 
 // ---- mesh files -------------------------------------------------------------------------
 
+MeshFileRequest CTOLVDoc::ProjectMeshRequest() const
+{
+    MeshFileRequest request;
+    request.geometryKind = m_geometry.m_geometryKind;
+    request.format = m_geometry.m_inputMeshFile;
+    request.noMeshes = m_geometry.m_noMeshes;
+    request.bIntegMesh = m_postOutput.m_meshInput != 0 && m_geometry.m_meshless != 0;
+    request.slideMotion = m_simulation.m_motionType == analysis::MOTION_SLIDE;
+    return request;
+}
+
 bool CTOLVDoc::LoadMeshFiles(const MeshFileRequest& request)
 {
     const fs::path folder = fs::path(m_strPathName).parent_path();
-    auto files = FindMeshFiles(folder.empty() ? fs::path(".") : folder, request);
+    fs::path missing;
+    auto files = FindMeshFiles(folder.empty() ? fs::path(".") : folder, request, &missing);
     if (!files) {
-        platform::MessageBox(kCouldNotOpenMesh, platform::MB_ICONWARNING);
+        platform::MessageBox(std::string(kCouldNotOpenMesh) + "\nThe project names the mesh file " + missing.string() +
+                                 ", which is missing.",
+                             platform::MB_ICONWARNING);
         return false;
     }
     for (const MeshFileToRead& entry : *files) {
         FilePtr file(std::fopen(entry.path.c_str(), "r"));
         if (!file) {
-            platform::MessageBox(kCouldNotOpenMesh, platform::MB_ICONWARNING);
+            platform::MessageBox(std::string(kCouldNotOpenMesh) + "\n" + entry.path.string(), platform::MB_ICONWARNING);
             return false;
         }
         // The reader of the format reads (LoadMesh) or adds (AddMesh) the mesh; one that fails
@@ -328,13 +342,7 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
 
     // A block mesh is made by the solver: no mesh file to read.
     if (m_geometry.m_inputMeshFile != MESH_BLOCK) {
-        MeshFileRequest request;
-        request.geometryKind = m_geometry.m_geometryKind;
-        request.format = m_geometry.m_inputMeshFile;
-        request.noMeshes = m_geometry.m_noMeshes;
-        request.bIntegMesh = m_postOutput.m_meshInput != 0 && m_geometry.m_meshless != 0;
-        request.slideMotion = m_simulation.m_motionType == analysis::MOTION_SLIDE;
-        if (!LoadMeshFiles(request)) {
+        if (!LoadMeshFiles(ProjectMeshRequest())) {
             // The message is shown; a model without its mesh is not left under the project's
             // name, where a later save would overwrite the project.
             OnNewDocument();

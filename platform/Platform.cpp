@@ -2,6 +2,8 @@
 
 #include "platform/RecordingPlatform.h"
 
+#include <atomic>
+
 namespace platform {
 
 namespace {
@@ -34,7 +36,14 @@ Services Install(const Services& services) {
 
 const Services& Current() { return g_services; }
 
+namespace {
+std::atomic<unsigned> g_messagesShown{0};
+}
+
+unsigned MessagesShown() { return g_messagesShown.load(); }
+
 int MessageBox(const std::string& text, unsigned type, const std::string& caption) {
+    ++g_messagesShown;
     if (!g_services.messages)
         return DefaultAnswer(type);
     return g_services.messages->Show(text, type, caption);

@@ -117,6 +117,9 @@ const Services& Current();
 // Convenience calls on the installed services. Without an installed service they do
 // nothing visible and return the first button of the style (IDOK, IDYES, ...).
 int MessageBox(const std::string& text, unsigned type = MB_OK, const std::string& caption = "TOLV");
+// How many message boxes were asked for so far: a caller tells whether a step it ran has
+// already said why it failed.
+unsigned MessagesShown();
 IProfile& Profile();
 IFileDialogs* FileDialogs();
 IClipboard* Clipboard();

@@ -356,7 +356,10 @@ TEST(InputFile, LoadsTheProjectMeshesAndReportsMissingOrBrokenOnes)
     EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
 
     EXPECT_FALSE(doc.LoadMeshFiles({0, MESH_FORMAT_VINTA, 1, false, false}));
-    EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Couldn't open mesh file"});
+    // The message names the file that is missing.
+    const fs::path vinta = folder.path / ("pre_geom" + MeshFileExtension(MESH_FORMAT_VINTA));
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Couldn't open mesh file\nThe project names the mesh file " +
+                                                    vinta.string() + ", which is missing."});
     EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
 
     WriteAll(folder.path / "pre_geom2D", "GRID\n1 0 0\n");
@@ -389,7 +392,9 @@ TEST(InputFile, OpenLoadsTheMeshOrFailsWithTheReadersMessage)
         const char* mesh; // nullptr: no mesh file
         std::string message; // empty: the reader's own, whatever its words
     } cases[] = {
-        {"no mesh file", nullptr, "Couldn't open mesh file"},
+        {"no mesh file", nullptr,
+         "Couldn't open mesh file\nThe project names the mesh file " + (folder.path / "pre_geom").string() +
+             ", which is missing."},
         {"broken mesh", "GRID\n1 0 0\n", ""},
         {"empty mesh file", "", ""},
     };
