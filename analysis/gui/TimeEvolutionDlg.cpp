@@ -136,7 +136,7 @@ void CTimeEvolutionDlg::ShowKindGrid(int row) {
             }
         break;
     case 2:
-        m_grid->SetColumns("Parameter,75,1;Value,45,1");
+        m_grid->SetColumns("Parameter,75,1;Value,75,1");
         m_grid->SetColumnKind(1, CTableCtrl::ColumnKind::Real);
         m_grid->m_firstColumnEditable = 0;
         FillParameters(m_grid, {{"Amplitude", te.m_amplitude}, {"Period [s]", te.m_period}, {"Phase [deg.]", te.m_phase}});

@@ -115,29 +115,29 @@ bool CTimeEvolutionDynamicDlg::OnInitDialog() {
     m_lawType->setObjectName(QStringLiteral("lawType"));
     m_lawType->setAccessibleName(QStringLiteral("Law type"));
     m_lawType->setMaximumHeight(70);
-    lGrid->addWidget(m_lawType, 0, 2, 2, 2);
+    lGrid->addWidget(m_lawType, 0, 2, 2, 4);
     for (int n = 0; n < 6; ++n) {
         m_lawLabels[n] = new QLabel(laws);
         m_lawEdits[n] = new QLineEdit(laws);
         m_lawEdits[n]->setObjectName(QStringLiteral("law%1").arg(n));
         m_lawLabels[n]->setBuddy(m_lawEdits[n]);
-        lGrid->addWidget(m_lawLabels[n], 2 + n / 2, 2 + (n % 2) * 2 - (n % 2));
-        lGrid->addWidget(m_lawEdits[n], 2 + n / 2, 3 + (n % 2) * 2 - (n % 2));
+        lGrid->addWidget(m_lawLabels[n], 2 + n / 2, 2 + (n % 2) * 2);
+        lGrid->addWidget(m_lawEdits[n], 2 + n / 2, 3 + (n % 2) * 2);
     }
     m_law = new CTableCtrl(laws);
     m_law->setObjectName(QStringLiteral("lawGrid"));
     m_law->setAccessibleName(QStringLiteral("Law points"));
     m_law->setMinimumSize(200, 120);
-    lGrid->addWidget(m_law, 0, 5, 5, 3);
+    lGrid->addWidget(m_law, 0, 6, 5, 3);
     m_addLaw = new QPushButton(QStringLiteral("Add"), laws);
     m_addLaw->setObjectName(QStringLiteral("addLawRow"));
     m_deleteLaw = new QPushButton(QStringLiteral("Delete"), laws);
     m_deleteLaw->setObjectName(QStringLiteral("deleteLawRow"));
     m_update = new QPushButton(QStringLiteral("Update"), laws);
     m_update->setObjectName(QStringLiteral("update"));
-    lGrid->addWidget(m_addLaw, 5, 5);
-    lGrid->addWidget(m_deleteLaw, 5, 6);
-    lGrid->addWidget(m_update, 5, 7);
+    lGrid->addWidget(m_addLaw, 5, 6);
+    lGrid->addWidget(m_deleteLaw, 5, 7);
+    lGrid->addWidget(m_update, 5, 8);
     // One row: the item-editor row is low and wide.
     top->addWidget(laws, 0, 2);
     auto* apply = new QPushButton(QStringLiteral("Apply"), this);

@@ -122,6 +122,12 @@ private slots:
         QCOMPARE(QString::fromStdString(changed[1]), QString("      0       0     0          1          0            0            0            0"));
         QCOMPARE(f.views.shown["bh"], false);
         QCOMPARE(f.views.shown["motion"], false);
+
+        // A list left without a selection keeps the stored value, never -1.
+        page.PotentialList()->setCurrentRow(-1);
+        page.SetModified();
+        QVERIFY(page.Apply());
+        QCOMPARE(f.doc.m_simulation.m_potential, 3);
     }
 
     void acWithSourceMotionOrMeshDeformIsRefused() {

@@ -68,6 +68,18 @@ private slots:
         QCOMPARE(applied, 1);
     }
 
+    void motionPageKeepsASystemItCannotShow() {
+        Fixture f;
+        f.doc.m_motions.m_motions[0].m_coordId = 7; // no such system
+        CMotionDlg page(&f.doc, 0);
+        page.Create(nullptr);
+        QCOMPARE(page.CoordCombo()->currentIndex(), -1);
+        page.IdEdit()->setText("3");
+        QVERIFY(page.Apply());
+        QCOMPARE(f.doc.m_motions.m_motions[0].m_coordId, 7);
+        QCOMPARE(f.doc.m_motions.m_motions[0].m_motionId, 3);
+    }
+
     void motionPageRefusals() {
         Fixture f;
         CMotionDlg page(&f.doc, 0);
