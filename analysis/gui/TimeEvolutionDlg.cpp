@@ -29,7 +29,7 @@ int RowOfKind(int kind) {
     for (int row = 0; row < 4; ++row)
         if (CTimeEvolutionDlg::kKinds[row] == kind)
             return row;
-    return 0;
+    return -1; // a kind the page does not edit (PSIM): no row until the user chooses one
 }
 
 void FillParameters(CTableCtrl* grid, const std::vector<std::pair<const char*, double>>& rows) {
@@ -141,6 +141,9 @@ void CTimeEvolutionDlg::ShowKindGrid(int row) {
         m_grid->m_firstColumnEditable = 0;
         FillParameters(m_grid, {{"Amplitude", te.m_amplitude}, {"Period [s]", te.m_period}, {"Phase [deg.]", te.m_phase}});
         break;
+    case -1:
+        m_grid->DeleteAllColumns();
+        break;
     default:
         m_grid->SetColumns("Handwritten value,160,1");
         m_grid->SetColumnKind(0, CTableCtrl::ColumnKind::Text);
@@ -178,6 +181,8 @@ bool CTimeEvolutionDlg::TakeGrid(CTimeEvolution& te, bool quiet) const {
         return true;
     };
     switch (m_kindRow) {
+    case -1:
+        return true;
     case 0: {
         double* targets[10] = {&te.m_c[0], &te.m_c[1], &te.m_c[2], &te.m_c[3], &te.m_c[4],
                                &te.m_c[5], &te.m_c[6], &te.m_texp, &te.m_tcycle, &te.m_phase4};
@@ -221,7 +226,8 @@ void CTimeEvolutionDlg::Plot() {
     m_grid->EndEdit(true);
     CTimeEvolution te = *m_te;
     TakeGrid(te, true);
-    te.m_option = kKinds[m_kindRow];
+    if (m_kindRow >= 0)
+        te.m_option = kKinds[m_kindRow];
     // An empty table grid draws the single point (0, 0), whatever the time evolution holds.
     if (m_kindRow == 1 && m_grid->GetItemCount() == 0)
         te.m_pTable.reset();
@@ -320,7 +326,8 @@ bool CTimeEvolutionDlg::OnApply() {
     CTimeEvolution te = *m_te;
     if (!TakeGrid(te, false))
         return false;
-    te.m_option = kKinds[m_kindRow];
+    if (m_kindRow >= 0)
+        te.m_option = kKinds[m_kindRow];
     te.m_timeId = m_timeId;
     if (m_kindRow == 1)
         te.m_cycle = m_cycle;

@@ -118,6 +118,18 @@ private slots:
         QCOMPARE(Block(*f.te, f.doc), before);
     }
 
+    void aKindThePageDoesNotEditStays() {
+        Fixture f;
+        f.te->m_option = TIME_EVOLUTION_PSIM;
+        CTimeEvolutionDlg page(&f.doc, f.te);
+        page.Create(nullptr);
+        QCOMPARE(page.KindList()->currentRow(), -1);
+        page.IdEdit()->setText("12");
+        QVERIFY(page.Apply());
+        QCOMPARE(f.te->m_option, int(TIME_EVOLUTION_PSIM));
+        QCOMPARE(f.te->m_timeId, 12);
+    }
+
     void tableImport() {
         Fixture f;
         ScratchDir dir;
