@@ -1,6 +1,7 @@
 #include "common/gui/LineDlg.h"
 
 #include "common/gui/NumberEdits.h"
+#include "common/gui/PageLayout.h"
 #include "platform/Platform.h"
 
 #include <QDialogButtonBox>
@@ -9,18 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QDialogButtonBox* OkCancel(QDialog* dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
-
-} // namespace
 
 CLineDlg::CLineDlg(QWidget* parent)
     : QDialog(parent)
@@ -40,7 +29,7 @@ CLineDlg::CLineDlg(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(new QLabel(QStringLiteral("The line pass through the start and end point."), this));
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(pagelayout::OkCancel(this));
 }
 
 bool CLineDlg::UpdateData(bool save)
@@ -100,7 +89,7 @@ CPlaneDlg::CPlaneDlg(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(new QLabel(QStringLiteral("Plane equation is: \nCX * x + CY * y  + CZ *z =  C."), this));
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(pagelayout::OkCancel(this));
 }
 
 bool CPlaneDlg::UpdateData(bool save)

@@ -16,5 +16,14 @@ void Show(QLineEdit* edit, double value);
 void Show(QLineEdit* edit, float value);
 // The value of the field, or std::nullopt after "Please enter a number." (field selected).
 std::optional<double> Take(QLineEdit* edit);
+// The whole-number value of the field, or std::nullopt after "Enter an integer.".
+std::optional<int> TakeInt(QLineEdit* edit);
+
+// Range checks of a value already taken from `edit`: false after "Enter a number between %1 and
+// %2." ("Enter an integer between %1 and %2."), the field selected.
+bool InRange(QLineEdit* edit, double value, double low, double high);
+bool InRange(QLineEdit* edit, int value, int low, int high);
+// Shortest text that reads back to the same double.
+QString Shortest(double value);
 
 } // namespace numberedits

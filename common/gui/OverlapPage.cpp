@@ -1,6 +1,7 @@
 #include "common/gui/OverlapPage.h"
 
 #include "common/LineFunctions.h"
+#include "common/gui/NumberEdits.h"
 #include "platform/Platform.h"
 
 #include <QAbstractButton>
@@ -14,7 +15,6 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
-#include <charconv>
 
 namespace {
 
@@ -204,6 +204,26 @@ bool COverlapPage::ExchangeInt(bool save, QLineEdit* edit, int& value) {
         return false;
     }
     value = *read;
+    return true;
+}
+
+bool COverlapPage::ExchangeDouble(bool save, QLineEdit* edit, double& value, double low, double high) {
+    double read = value;
+    if (!ExchangeDouble(save, edit, read))
+        return false;
+    if (save && !numberedits::InRange(edit, read, low, high))
+        return false;
+    value = read;
+    return true;
+}
+
+bool COverlapPage::ExchangeInt(bool save, QLineEdit* edit, int& value, int low, int high) {
+    int read = value;
+    if (!ExchangeInt(save, edit, read))
+        return false;
+    if (save && !numberedits::InRange(edit, read, low, high))
+        return false;
+    value = read;
     return true;
 }
 

@@ -84,6 +84,10 @@ protected:
     // For members held as float: shown in the float's shortest form, read as a double, stored rounded.
     bool ExchangeFloat(bool save, QLineEdit* edit, float& value);
     bool ExchangeInt(bool save, QLineEdit* edit, int& value);
+    // The same, a value outside low..high refused with "Enter a number between %1 and %2."
+    // ("Enter an integer between %1 and %2.").
+    bool ExchangeDouble(bool save, QLineEdit* edit, double& value, double low, double high);
+    bool ExchangeInt(bool save, QLineEdit* edit, int& value, int low, int high);
     bool ExchangeText(bool save, QLineEdit* edit, std::string& value);
     bool ExchangeCheck(bool save, QAbstractButton* check, int& value);
     bool ExchangeCombo(bool save, QComboBox* combo, int& index);

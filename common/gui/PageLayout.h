@@ -1,0 +1,25 @@
+#pragma once
+// Small builders shared by the pages and dialogs: a caption that names its field (the field's
+// accessible name is the caption), and the row of buttons under a list.
+
+#include <QLabel>
+#include <QString>
+
+class QBoxLayout;
+class QDialog;
+class QDialogButtonBox;
+class QPushButton;
+class QWidget;
+
+namespace pagelayout {
+
+// A label with `text` whose buddy is `field`; the field also takes the text (without a trailing
+// colon's blanks) as its accessible name.
+QLabel* Caption(QWidget* parent, const QString& text, QWidget* field);
+// A push button named by its text (object name and accessible name).
+QPushButton* Button(QWidget* parent, const QString& text, QBoxLayout* row = nullptr);
+
+// OK and Cancel buttons wired to the dialog's accept and reject; OK is the default button.
+QDialogButtonBox* OkCancel(QDialog* dialog);
+
+} // namespace pagelayout

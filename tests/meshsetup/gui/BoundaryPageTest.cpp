@@ -1,0 +1,265 @@
+// The boundary page with its plane and line dialogs and the cyclic symmetry dialog: rows map to
+// the three lists, values reach the model on Apply (or the dialog's OK) and are saved as the
+// sections lay them out; refused inputs leave the model as it was.
+
+#include "app/DocumentViews.h"
+#include "app/PanelKinds.h"
+#include "app/TOLVDoc.h"
+#include "app/gui/PageRegistration.h"
+#include "app/gui/PanelView.h"
+#include "common/gui/LineDlg.h"
+#include "common/gui/TableCtrl.h"
+#include "meshsetup/gui/ModelBoundaryDlg.h"
+#include "meshsetup/gui/ModelCyclicDlg.h"
+#include "platform/RecordingPlatform.h"
+
+#include "PageTestHelpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace pagetest;
+
+namespace {
+
+class RecordingViews : public IDocumentViews {
+public:
+    int redraws = 0;
+    void Redraw3DView() override { ++redraws; }
+};
+
+struct Fixture {
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    RecordingViews views;
+    CPanelView panel{&doc};
+
+    Fixture() {
+        RegisterPanelPages();
+        doc.SetViews(&views);
+        doc.OnNewDocument();
+        panel.resize(500, 600);
+        panel.show();
+    }
+    ~Fixture() { doc.SetViews(nullptr); }
+
+    CModelBoundaryDlg* Show() {
+        panel.ShowPanel(PANEL_BOUNDARY);
+        return dynamic_cast<CModelBoundaryDlg*>(panel.Page());
+    }
+};
+
+CPlane Plane(double cx, double cy, double cz, double c) {
+    CPlane p;
+    p.m_cx = cx;
+    p.m_cy = cy;
+    p.m_cz = cz;
+    p.m_c = c;
+    p.FormatText();
+    return p;
+}
+
+// Fills the next modal dialog's named fields and presses OK (or Cancel).
+void AnswerDialog(std::vector<std::pair<const char*, const char*>> fields, bool ok = true) {
+    QTimer::singleShot(0, [fields, ok] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        for (auto [name, text] : fields) {
+            auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+            QVERIFY(edit);
+            edit->setText(QString::fromLatin1(text));
+        }
+        if (ok)
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        else
+            dialog->reject();
+    });
+}
+
+} // namespace
+
+class BoundaryPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void rowsMapToTheListsAndApplyStoresThem() {
+        Fixture f;
+        CModelBoundary& b = f.doc.m_boundary;
+        b.m_bn0Planes = {Plane(1, 0, 0, 0), Plane(0, 1, 0, 0), Plane(0, 0, 1, 0)};
+        b.m_ht0Planes = {Plane(1, 1, 0, 2), Plane(0, 0, 1, 5)};
+        CLine line;
+        line.m_end.m_x = 1;
+        line.FormatText();
+        b.m_at0Lines = {line};
+        auto* page = f.Show();
+        QVERIFY(page);
+        QCOMPARE(page->Grid()->GetItemCount(), 6);
+        QCOMPARE(page->Grid()->GetItemText(3, 0), std::string("Neumann"));
+        QCOMPARE(page->Grid()->GetItemText(5, 0), std::string("AT=0"));
+        QCOMPARE(page->Grid()->GetItemBkColor(0, 0), COLORREF(255));
+        QCOMPARE(page->Grid()->GetItemBkColor(4, 1), COLORREF(61695));
+        QCOMPARE(page->Grid()->GetItemBkColor(5, 1), COLORREF(15793920));
+
+        // The fourth row edits the first HT0 plane.
+        page->Grid()->SelectRow(3);
+        AnswerDialog({{"cx", "2"}, {"c", "7"}});
+        page->OnEdit();
+        QCOMPARE(page->m_ht0Planes[0].m_cx, 2.0);
+        QCOMPARE(page->Grid()->GetItemText(3, 1), page->m_ht0Planes[0].m_text);
+        QCOMPARE(b.m_ht0Planes[0].m_cx, 1.0); // not before Apply
+
+        // A Neumann plane goes between the last HT0 row and the first AT0 row.
+        AnswerDialog({{"cx", "0"}, {"cz", "1"}, {"c", "-0.5"}});
+        page->OnAdd(CModelBoundaryDlg::ADD_NEUMANN);
+        QCOMPARE(page->Grid()->GetItemCount(), 7);
+        QCOMPARE(page->Grid()->GetItemText(5, 0), std::string("Neumann"));
+        QCOMPARE(page->Grid()->GetSelectionMark(), 5);
+        QCOMPARE(page->Grid()->GetItemText(6, 0), std::string("AT=0"));
+        // A cancelled Add leaves the lists as they were.
+        AnswerDialog({}, false);
+        page->OnAdd(CModelBoundaryDlg::ADD_AT0);
+        QCOMPARE(page->Grid()->GetItemCount(), 7);
+
+        page->Grid()->SelectRow(0);
+        page->OnDelete();
+        QCOMPARE(page->m_bn0Planes.size(), size_t(2));
+
+        page->TypeList()->setCurrentRow(2);
+        QVERIFY(page->OrderEdit()->isEnabled());
+        page->OrderEdit()->setText("5");
+        page->CentreEdit(0)->setText("0.5");
+        page->ShowCheck()->setChecked(true);
+        QVERIFY(page->ApplyButton()->isEnabled());
+        QVERIFY(page->Apply());
+        QCOMPARE(b.m_bn0Planes.size(), size_t(2));
+        QCOMPARE(b.m_ht0Planes.size(), size_t(3));
+        QCOMPARE(f.doc.m_viewOptions.m_showBoundary, 1);
+        QVERIFY(f.views.redraws > 0);
+        const std::string section =
+            Written([&](std::FILE* file) { b.WriteBoundary(file, f.doc.m_geometry.m_distanceJudge, 11.1); });
+        QVERIFY2(section.rfind("* FAR_BOUNDARY_CONDITION * IMP_BOUNDARY *\n     2\n"
+                               "* NO_BE_TERMS * BE_CENTER_X * BE_CENTER_Y * BE_CENTER_Z *\n"
+                               "        5                     0.5                       1                      1\n",
+                               0) == 0,
+                 section.c_str());
+        QVERIFY(section.find("* NO_HT0_PLANES *\n    3\n") != std::string::npos);
+        QVERIFY2(section.find("              2                   1                  0                 7\n") !=
+                     std::string::npos,
+                 section.c_str());
+        QVERIFY(section.find("              0                   0                  1              -0.5\n") !=
+                std::string::npos);
+    }
+
+    void refusedFieldsStoreNothing_data() {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("centreX");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("order 7") << "7" << "1" << "Enter an integer between 1 and 6.";
+        QTest::newRow("order 0") << "0" << "1" << "Enter an integer between 1 and 6.";
+        QTest::newRow("order text") << "x" << "1" << "Enter an integer.";
+        QTest::newRow("centre 11") << "3" << "11" << "Enter a number between 0 and 10.";
+        QTest::newRow("centre -1") << "3" << "-1" << "Enter a number between 0 and 10.";
+    }
+    void refusedFieldsStoreNothing() {
+        QFETCH(QString, order);
+        QFETCH(QString, centreX);
+        QFETCH(QString, message);
+        Fixture f;
+        auto* page = f.Show();
+        page->TypeList()->setCurrentRow(2);
+        page->OrderEdit()->setText(order);
+        page->CentreEdit(0)->setText(centreX);
+        page->ShowCheck()->setChecked(true);
+        QVERIFY(!page->Apply());
+        QCOMPARE(QString::fromStdString(f.rec.LastText()), message);
+        QCOMPARE(f.doc.m_boundary.m_farBoundaryType, 0);
+        QCOMPARE(f.doc.m_boundary.m_showInMeshView, 0);
+        QCOMPARE(f.doc.m_viewOptions.m_showBoundary, 0);
+    }
+
+    void electrostaticListsTwoTypes() {
+        Fixture f;
+        f.doc.m_simulation.m_analysisType = 4;
+        f.doc.m_boundary.m_farBoundaryType = 3;
+        auto* page = f.Show();
+        QCOMPARE(page->TypeList()->count(), 2);
+        QCOMPARE(page->TypeList()->currentRow(), -1);
+        // Edit and Delete without a row do nothing.
+        page->OnEdit();
+        page->OnDelete();
+        QVERIFY(f.rec.messages.empty());
+    }
+
+    void cyclicDialogEditsDirectionsAndSurfaces() {
+        Fixture f;
+        f.doc.m_simulation.m_motionType = 2;
+        CModelCyclic& c = f.doc.m_boundary.m_cyclic;
+        CModelCyclicDlg dlg(c, &f.doc);
+        dlg.TypeCombo()->setCurrentIndex(1);
+        QCOMPARE(dlg.PitchLabel()->text(), QStringLiteral("Separate Angle(deg):"));
+        dlg.AngleEdit()->setText("0");
+        dlg.OnAddDirection();
+        QCOMPARE(f.rec.LastText(), std::string("Enter an angle above 0 and up to 360 degrees."));
+        QVERIFY(c.m_directions.empty());
+        dlg.AngleEdit()->setText("180");
+        dlg.PitchEdit()->setText("45");
+        dlg.OnAddDirection();
+        QCOMPARE(c.m_nCyclic, 1);
+        QCOMPARE(c.m_directions[0].m_separateAngle, 45.0);
+        QCOMPARE(c.m_directions[0].m_pitch, 45.0);
+        QCOMPARE(dlg.DirectionGrid()->GetItemText(0, 0), std::string("2:Rotational"));
+        QCOMPARE(dlg.DirectionGrid()->GetItemText(0, 6), std::string("45"));
+        dlg.TypeCombo()->setCurrentIndex(0);
+        dlg.DistanceEdit(0)->setText("0.125");
+        dlg.OnAddDirection();
+        dlg.OnAddDirection();
+        dlg.OnAddDirection();
+        QCOMPARE(f.rec.LastText(), std::string("Unable to set cyclic condition more than 3 directions!"));
+        QCOMPARE(c.m_nCyclic, 3);
+        dlg.DirectionGrid()->SelectRow(2);
+        dlg.OnDeleteDirection();
+        QCOMPARE(c.m_nCyclic, 2);
+
+        // Sliding surfaces: the last one cannot go; typed cells reach the model on OK only when
+        // all are numbers.
+        dlg.OnDeleteSurface();
+        QCOMPARE(f.rec.LastText(), std::string("At least one sliding surface is defined"));
+        dlg.OnAddSurface();
+        QCOMPARE(dlg.SurfaceGrid()->GetItemCount(), 2);
+        EditCell(dlg.SurfaceGrid(), 1, 1, "7");
+        EditCell(dlg.SurfaceGrid(), 1, 2, "12");
+        EditCell(dlg.SurfaceGrid(), 1, 3, "0.25");
+        dlg.LineInputCheck()->setChecked(true);
+        dlg.LineGrid()->SetItem(0, 6, "x");
+        dlg.accept();
+        QCOMPARE(f.rec.LastText(), std::string("Sliding surface 1: please enter numbers."));
+        QCOMPARE(c.m_slidingSurfaces[1].m_slideMat, 0);
+        QCOMPARE(c.m_lineInput, 0);
+        dlg.LineGrid()->SetItem(0, 6, "2");
+        dlg.accept();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(c.m_slidingSurfaces[1].m_slideMat, 7);
+        QCOMPARE(c.m_slidingSurfaces[0].m_meshNo, 2);
+        QCOMPARE(c.m_lineInput, 1);
+
+        // Saved and read back to the same model.
+        const std::string section = Written([&](std::FILE* file) { c.WriteCyclic(file, 11.1); });
+        CModelCyclic back;
+        testsupport::FilePtr in(testsupport::StreamWithText(section + "NEXT\n"));
+        QCOMPARE(back.ReadCyclic(in.get(), 11.1), 1);
+        QCOMPARE(Written([&](std::FILE* file) { back.WriteCyclic(file, 11.1); }), section);
+        QCOMPARE(back.m_directions[1].m_distance.m_x, 0.125);
+        QCOMPARE(back.m_slidingSurfaces.size(), size_t(2));
+    }
+};
+
+QTEST_MAIN(BoundaryPageTest)
+#include "BoundaryPageTest.moc"

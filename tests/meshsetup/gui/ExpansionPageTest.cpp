@@ -1,0 +1,178 @@
+// The expansion page: the grids reach the expansion only by Apply, which writes the "2D_to_3D"
+// file the preview draws, registers new material ids, and refuses a bad row without storing any.
+
+#include "app/PanelKinds.h"
+#include "app/TOLVDoc.h"
+#include "app/gui/PageRegistration.h"
+#include "app/gui/SecondPanelView.h"
+#include "common/gui/TableCtrl.h"
+#include "meshsetup/gui/ExpansionDlg.h"
+#include "platform/RecordingPlatform.h"
+
+#include "PageTestHelpers.h"
+#include "ScratchFolder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace pagetest;
+
+namespace {
+
+struct Fixture {
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    CSecondPanelView panel{&doc};
+
+    Fixture() {
+        RegisterPanelPages();
+        doc.OnNewDocument();
+        doc.m_geometry.m_geometryKind = 4;
+        doc.m_pMesh->FindOrAddProperty(1, 2);
+        doc.m_pMesh->FindOrAddProperty(2, 2);
+        panel.resize(900, 500);
+        panel.show();
+    }
+    CExpansionDlg* Show() {
+        panel.ShowItem(EDITOR_EXPANSION, 0);
+        return dynamic_cast<CExpansionDlg*>(panel.Page());
+    }
+};
+
+// Two z intervals, two layer rows and two copy surfaces, typed in.
+void FillPage(CExpansionDlg* page) {
+    page->OnAdd(CExpansionDlg::GRID_Z);
+    EditCell(page->ZGrid(), 0, 0, "2");
+    EditCell(page->ZGrid(), 0, 2, "10");
+    page->OnAdd(CExpansionDlg::GRID_Z);
+    QCOMPARE(page->ZGrid()->GetItemText(1, 2), std::string("11"));
+    EditCell(page->ZGrid(), 1, 0, "4");
+    EditCell(page->ZGrid(), 1, 1, "1.5");
+    EditCell(page->ZGrid(), 1, 2, "30");
+    page->OnAdd(CExpansionDlg::GRID_LAYERS);
+    QCOMPARE(page->LayerGrid()->GetItemText(0, 2), std::string("2"));
+    QVERIFY(!page->AddButton(CExpansionDlg::GRID_LAYERS)->isEnabled());
+    EditCell(page->LayerGrid(), 0, 0, "2");
+    EditCell(page->LayerGrid(), 0, 2, "7");
+    page->LayerGrid()->SelectRow(0);
+    page->OnInsert(CExpansionDlg::GRID_LAYERS);
+    QCOMPARE(page->LayerGrid()->GetItemText(1, 0), std::string("3"));
+    EditCell(page->LayerGrid(), 1, 0, "4");
+    EditCell(page->LayerGrid(), 1, 1, "0");
+    page->OnAdd(CExpansionDlg::GRID_SURFACES);
+    EditCell(page->SurfaceGrid(), 0, 1, "9");
+    EditCell(page->SurfaceGrid(), 0, 2, "8"); // beyond the top plane: becomes 1
+    page->OnAdd(CExpansionDlg::GRID_SURFACES);
+    EditCell(page->SurfaceGrid(), 1, 2, "3");
+    EditCell(page->SurfaceGrid(), 1, 3, "-1");
+}
+
+} // namespace
+
+class ExpansionPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void applyWritesTheFileThePreviewDraws() {
+        Fixture f;
+        auto* page = f.Show();
+        QVERIFY(page);
+        QCOMPARE(f.rec.LastText(), std::string("    2 materials added in base plane"));
+        QCOMPARE(page->LayerGrid()->GetColumnCount(), 3);
+        QVERIFY(f.doc.m_geometry.m_expansion.m_baseMaterialIds.empty()); // only Apply stores
+        FillPage(page);
+        QVERIFY(f.doc.m_geometry.m_expansion.m_layers.empty());
+        QVERIFY(page->Apply());
+        QVERIFY(page->AddButton(CExpansionDlg::GRID_LAYERS)->isEnabled());
+
+        const expansion::CExpansion& e = f.doc.m_geometry.m_expansion;
+        QCOMPARE(e.m_layers.size(), size_t(2));
+        QCOMPARE(e.m_zDivisions[1].m_zStart, 10.0);
+        QCOMPARE(e.m_copySurfaces[0].m_layerPosition, 1);
+        QCOMPARE(e.m_copySurfaces[1].m_sign, -1);
+        // Id 7 on a base material of dimension 2 is a new volume with its material.
+        QCOMPARE(f.doc.m_pMesh->GetPropertyDimension(7), 3);
+        QVERIFY(f.doc.m_materials.FindMaterial(MATERIAL_VOLUME, 7));
+        QCOMPARE(f.doc.m_pMesh->GetPropertyDimension(9), 2);
+        QCOMPARE(page->LayerGrid()->GetItemText(1, 1), std::string("0"));
+        QCOMPARE(page->SurfaceGrid()->GetItemText(0, 2), std::string("1"));
+
+        ScratchDir dir;
+        QCOMPARE(f.doc.m_geometry.m_expansion.WriteExpansionFile(dir / "2D_to_3D", *f.doc.m_pMesh), 1);
+        const std::string file = ReadFileBytes(dir / "2D_to_3D");
+        for (const char* line : {"\n    6               2             2                2              0           2      "
+                                 "    0\n",
+                                 "\n    1                    0                    1\n",
+                                 "\n    3                   10                  1.5\n", "\n    7                   30\n",
+                                 "\n                        1    2\n", "\n         1      2       1    7\n",
+                                 "\n         3      6       0    7\n", "\n    1        9        1\n",
+                                 "\n    1        9       -3\n"})
+            QVERIFY2(file.find(line) != std::string::npos, (file + "\nmissing:[" + line + "]").c_str());
+
+        // The preview's layers: interval 1 begins in the second row; a row switched off leaves a gap.
+        QCOMPARE(e.FindLayerRow(0, 1), 0);
+        QCOMPARE(e.FindLayerRow(1, 0), 1);
+        QCOMPARE(e.GetLayerRowZ(1, 1), 30.0);
+        page->LayerGrid()->SetCheck(1, false);
+        QVERIFY(page->Apply());
+        QCOMPARE(e.FindLayerRow(1, 0), -1);
+    }
+
+    void refusedRowsStoreNothing_data() {
+        QTest::addColumn<int>("grid");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("z division 100") << 0 << 1 << 0 << "100" << "Z Division [2]: \nPlease enter an integer between 1 and 99";
+        QTest::newRow("layer division 0") << 1 << 1 << 0 << "0" << "Layer [2] division: \nPlease enter an integer between 1 and 99";
+        QTest::newRow("material text") << 1 << 1 << 2 << "abc" << "Layer [2] material: \nPlease enter an integer";
+        QTest::newRow("z top text") << 0 << 0 << 2 << "x" << "Z Division [1]: \nPlease enter a number";
+    }
+    void refusedRowsStoreNothing() {
+        QFETCH(int, grid);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        Fixture f;
+        auto* page = f.Show();
+        FillPage(page);
+        CTableCtrl* grids[2] = {page->ZGrid(), page->LayerGrid()};
+        grids[grid]->SetItem(row, column, text.toStdString());
+        const size_t materials = f.doc.m_materials.m_materials.size();
+        QVERIFY(!page->Apply());
+        QCOMPARE(QString::fromStdString(f.rec.LastText()), message);
+        QVERIFY(f.doc.m_geometry.m_expansion.m_layers.empty());
+        QVERIFY(f.doc.m_geometry.m_expansion.m_zDivisions.empty());
+        QCOMPARE(f.doc.m_pMesh->FindPropertyIndex(7), -1);
+        QCOMPARE(f.doc.m_materials.m_materials.size(), materials);
+        QVERIFY(page->ApplyButton()->isEnabled());
+        if (column == 0)
+            QCOMPARE(grids[grid]->GetItemText(row, 0), std::string("1"));
+    }
+
+    void layersWithoutIntervalOrCoordinateAreRefused() {
+        Fixture f;
+        auto* page = f.Show();
+        page->OnAdd(CExpansionDlg::GRID_LAYERS);
+        QVERIFY(!page->Apply());
+        QCOMPARE(f.rec.LastText(), std::string("Add a coordinate in expansion direction before Apply."));
+        page->OnAdd(CExpansionDlg::GRID_Z);
+        page->CoordList()->setCurrentIndex(-1);
+        QVERIFY(!page->Apply());
+        QCOMPARE(f.rec.LastText(), std::string("Select the coordinate system of the expansion."));
+        QVERIFY(f.doc.m_geometry.m_expansion.m_layers.empty());
+        // Without layer rows only the rotation flag is stored.
+        page->OnDelete(CExpansionDlg::GRID_LAYERS);
+        page->RotationCheck()->setChecked(true);
+        QVERIFY(page->Apply());
+        QCOMPARE(f.doc.m_geometry.m_expansion.m_rotation, 1);
+        QVERIFY(f.doc.m_geometry.m_expansion.m_zDivisions.empty());
+    }
+};
+
+QTEST_MAIN(ExpansionPageTest)
+#include "ExpansionPageTest.moc"

@@ -1,0 +1,226 @@
+// The geometry, input mesh and block mesh pages: values reach the model only on Apply, are
+// saved as the sections lay them out, and refused inputs leave the model as it was.
+
+#include "app/DocumentViews.h"
+#include "app/PanelKinds.h"
+#include "app/TOLVDoc.h"
+#include "app/gui/PageRegistration.h"
+#include "app/gui/PanelView.h"
+#include "common/gui/TableCtrl.h"
+#include "meshsetup/gui/ModelAutoMeshDlg.h"
+#include "meshsetup/gui/ModelGeometryDlg.h"
+#include "platform/RecordingPlatform.h"
+
+#include "PageTestHelpers.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace pagetest;
+
+namespace {
+
+class RecordingViews : public IDocumentViews {
+public:
+    std::vector<std::string> calls;
+    void ShowExpansionItem(bool show) override { calls.push_back("expansion " + std::to_string(show)); }
+    void SetMeshItem(bool fromFile) override { calls.push_back("mesh " + std::to_string(fromFile)); }
+    void Redraw3DView() override { calls.push_back("redraw"); }
+};
+
+struct Fixture {
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    RecordingViews views;
+    CPanelView panel{&doc};
+
+    Fixture() {
+        RegisterPanelPages();
+        doc.SetViews(&views);
+        doc.OnNewDocument();
+        views.calls.clear();
+        panel.resize(500, 600);
+        panel.show();
+    }
+    ~Fixture() { doc.SetViews(nullptr); }
+
+    template <class Page> Page* Show(int kind) {
+        panel.ShowPanel(kind);
+        return dynamic_cast<Page*>(panel.Page());
+    }
+};
+
+} // namespace
+
+class ModelPagesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void geometryPageAppliesKindAndDelta() {
+        Fixture f;
+        auto* page = f.Show<CModelGeometryDlg>(PANEL_GEOMETRY);
+        QVERIFY(page);
+        QCOMPARE(page->KindList()->count(), 5);
+        QCOMPARE(page->KindList()->item(4)->text(), QStringLiteral("4. 3D from 2D Expansion"));
+        QVERIFY(!page->DeltaEdit()->isEnabled());
+        QVERIFY(!page->ApplyButton()->isEnabled());
+
+        page->KindList()->setCurrentRow(1);
+        QVERIFY(page->DeltaEdit()->isEnabled());
+        page->DeltaEdit()->setText("0.025");
+        QCOMPARE(f.doc.m_geometry.m_geometryKind, 0); // not before Apply
+        QVERIFY(page->ApplyButton()->isEnabled());
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+        QVERIFY(!page->ApplyButton()->isEnabled());
+        QCOMPARE(f.doc.m_geometry.m_geometryKind, 1);
+        QCOMPARE(f.doc.m_geometry.m_deltaZ, 0.025);
+        QCOMPARE(Written([&](std::FILE* file) { f.doc.m_geometry.WriteGeometry(file); }),
+                 std::string("* GEOMETRY * DELTA_Z(m) or DELTA_THETA(deg)*\n     1           0.025000\n"));
+        QCOMPARE(f.views.calls.front(), std::string("expansion 0"));
+
+        // Kind 4 shows the expansion item; a refused thickness stores nothing at all.
+        page->KindList()->setCurrentRow(4);
+        QVERIFY(!page->DeltaEdit()->isEnabled());
+        page->DeltaEdit()->setText("2000");
+        QVERIFY(!page->Apply());
+        QCOMPARE(f.rec.LastText(), std::string("Enter a number between 0 and 1000."));
+        QCOMPARE(f.doc.m_geometry.m_geometryKind, 1);
+        page->DeltaEdit()->setText("1000");
+        QVERIFY(page->Apply());
+        QCOMPARE(f.doc.m_geometry.m_geometryKind, 4);
+        QVERIFY(std::find(f.views.calls.begin(), f.views.calls.end(), "expansion 1") != f.views.calls.end());
+    }
+
+    void meshPageShowsAndStoresFormat12AndUnits() {
+        Fixture f;
+        f.doc.m_geometry.m_inputMeshFile = 12;
+        f.doc.m_geometry.m_noMeshes = 0;
+        auto* page = f.Show<CModelMeshDlg>(PANEL_MESH_SOURCE);
+        QVERIFY(page);
+        QCOMPARE(page->FormatList()->currentRow(), 7);
+        QVERIFY(!page->FormatList()->isEnabled());
+        QCOMPARE(page->MeshesList()->currentText(), QStringLiteral("1"));
+        QVERIFY(!page->MeshesList()->isEnabled()); // no slide motion
+
+        page->UnitButtons()->button(1)->click();
+        page->MeshlessCheck()->setChecked(true);
+        page->DistanceEdit()->setText("2e-6");
+        QVERIFY(page->Apply());
+        QCOMPARE(f.doc.m_geometry.m_inputMeshFile, 12);
+        QCOMPARE(f.doc.m_geometry.m_noMeshes, 1);
+        QCOMPARE(Written([&](std::FILE* file) { f.doc.m_geometry.WriteInputMeshFile(file, 0); }),
+                 std::string("* INPUT_MESH_FILE *  UNIT  *   NO_MESHES * MESHLESS *\n"
+                             "        12            1          0               1\n"));
+        QCOMPARE(f.doc.m_geometry.m_distanceJudge, 2e-6);
+        QCOMPARE(f.views.calls.front(), std::string("mesh 1"));
+
+        // Refused: the distance outside its range; nothing of the page is stored.
+        page->UnitButtons()->button(2)->click();
+        page->DistanceEdit()->setText("5");
+        QVERIFY(!page->Apply());
+        QCOMPARE(f.rec.LastText(), std::string("Enter a number between 1e-12 and 1."));
+        QCOMPARE(f.doc.m_geometry.m_unit, 1);
+    }
+
+    void meshPageOffersMeshesWithSlideMotion() {
+        Fixture f;
+        f.doc.m_simulation.m_motionType = 2;
+        f.doc.m_geometry.m_noMeshes = 2;
+        auto* page = f.Show<CModelMeshDlg>(PANEL_MESH_SOURCE);
+        QVERIFY(page->MeshesList()->isEnabled());
+        QCOMPARE(page->MeshesList()->currentIndex(), 1);
+        page->MeshesList()->setCurrentIndex(2);
+        QVERIFY(page->Apply());
+        QCOMPARE(f.doc.m_geometry.m_noMeshes, 3);
+    }
+
+    void blockMeshPageAppliesGridsAndRatios() {
+        Fixture f;
+        f.doc.m_geometry.m_inputMeshFile = 0;
+        auto* page = f.Show<CModelAutoMeshDlg>(PANEL_MESH_SOURCE);
+        QVERIFY(page);
+        CTableCtrl* limits = page->LimitsGrid();
+        CTableCtrl* divisions = page->DivisionsGrid();
+        QCOMPARE(limits->GetItemText(2, 0), std::string("Upper material limit"));
+        QCOMPARE(limits->GetItemText(3, 1), std::string("0.2"));
+        QCOMPARE(divisions->GetItemText(1, 2), std::string("3"));
+        QVERIFY(!page->SetRatioButton()->isEnabled());
+
+        // x: limits 0, 1, 2, 3 and divisions (-2, 3, -1): three ratios are asked for.
+        for (int r = 0; r < 4; ++r)
+            EditCell(limits, r, 1, QString::number(r));
+        EditCell(divisions, 0, 1, "-2");
+        EditCell(divisions, 2, 1, "-1");
+        QVERIFY(page->SetRatioButton()->isEnabled());
+        QCOMPARE(f.doc.m_geometry.m_autoMesh.m_limits[0][3], 0.2); // copies until Apply
+
+        // Apply before the ratios match is refused, and stores nothing.
+        QVERIFY(!page->Apply());
+        QCOMPARE(f.rec.LastText(),
+                 std::string("Divisions and Division Ratios unmatching\nEdit the Division Ratios before exit"));
+        QCOMPARE(f.doc.m_geometry.m_autoMesh.m_divisions[0][0], 0);
+
+        f.rec.answers.push_back(platform::IDYES);
+        QStringList lines;
+        WhenModal<QDialog>([&lines](QDialog* dialog) {
+            auto* ratios = dynamic_cast<CModelAutoMeshRatioDlg*>(dialog);
+            QVERIFY(ratios);
+            for (int i = 0; i < ratios->RatioList()->count(); ++i)
+                lines << ratios->RatioList()->item(i)->text();
+            ratios->RatioList()->setCurrentRow(1);
+            ratios->RatioEdit()->setText("3");
+            ratios->OnUpdate();
+            dialog->reject(); // the updated ratio stays
+        });
+        page->OnSetRatio();
+        QCOMPARE(f.rec.LastText(), std::string("Ratio number changed(  3 -->   0)\nIf you continue, old Ratio list will be "
+                                               "deleted\nSelect 'No' if you want to stop\nSelect 'Yes' if you want "
+                                               "to continue"));
+        QCOMPARE(lines, QStringList({"nDiv[ X ][ Lower air ], Ratio[ 1] =            1",
+                                     "nDiv[ X ][ Lower air ], Ratio[ 2] =            1",
+                                     "nDiv[ X ][ Upper air ], Ratio[ 1] =            1"}));
+        QVERIFY(page->Apply());
+        const CModelAutoMesh& m = f.doc.m_geometry.m_autoMesh;
+        QCOMPARE(m.m_ratios, (std::vector<double>{1, 3, 1}));
+        // The grid follows Apply: the lower air segment split 1 : 3.
+        QCOMPARE(m.m_gridX, (std::vector<double>{0, 0.25, 1, 1 + 1.0 / 3, 1 + 2.0 / 3, 2}));
+        const std::string section = Written([&](std::FILE* file) { m.WriteAutoMesh(file); });
+        QVERIFY2(section.find("* XDIV_AIR_LOWER * XDIV_MAT * XDIV_AIR_UPPER *\n   -2     3    -1 \n") !=
+                     std::string::npos,
+                 section.c_str());
+        QVERIFY(section.find("* DIVISION RATIO *\n             1              3 \n* DIVISION RATIO *\n"
+                             "             1 \n") != std::string::npos);
+        QVERIFY(std::find(f.views.calls.begin(), f.views.calls.end(), "redraw") != f.views.calls.end());
+
+        // Counts the reader would refuse are refused here too.
+        EditCell(divisions, 1, 2, "20000");
+        QVERIFY(!page->Apply());
+        QCOMPARE(f.rec.LastText(), std::string("Enter an integer between -10000 and 10000."));
+        QCOMPARE(m.m_divisions[1][1], 3);
+    }
+
+    void setRatioWithoutNegativeCountsSaysSo() {
+        Fixture f;
+        f.doc.m_geometry.m_inputMeshFile = 0;
+        f.doc.m_geometry.m_autoMesh.m_ratios = {2.0};
+        auto* page = f.Show<CModelAutoMeshDlg>(PANEL_MESH_SOURCE);
+        QVERIFY(page->SetRatioButton()->isEnabled());
+        page->OnSetRatio();
+        QCOMPARE(f.rec.LastText(), std::string("Empty vector @!!"));
+        // No negative count: Apply empties the ratios.
+        page->ShowCheck()->setChecked(false);
+        QVERIFY(page->Apply());
+        QVERIFY(f.doc.m_geometry.m_autoMesh.m_ratios.empty());
+        QCOMPARE(f.doc.m_geometry.m_autoMesh.m_showInMeshView, 0);
+    }
+};
+
+QTEST_MAIN(ModelPagesTest)
+#include "ModelPagesTest.moc"
