@@ -3,13 +3,22 @@
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
 #include "app/gui/PageRegistration.h"
+#include "app/gui/PanelView.h"
 #include "app/gui/SecondPanelView.h"
 #include "sources/gui/BHCurvePage.h"
+#include "sources/gui/CircuitDlg.h"
 #include "sources/gui/CoilPage.h"
 #include "sources/gui/MaterialPages.h"
 #include "sources/gui/MeshSourcePages.h"
+#include "sources/gui/NetworkDlg.h"
 
 void RegisterSourcePages() {
+    CPanelView::RegisterPage(PANEL_CIRCUIT, [](CTOLVDoc& doc, int, CPanelView&) -> COverlapPage* {
+        return new CExternalConnectionCircuitDlg(doc.m_circuit, &doc);
+    });
+    CPanelView::RegisterPage(PANEL_NETWORK, [](CTOLVDoc& doc, int, CPanelView&) -> COverlapPage* {
+        return new CExternalConnectionNetworkDlg(doc.m_network, &doc);
+    });
     for (int type : {fieldSource::SOURCE_ELMCUR, fieldSource::SOURCE_SDEFCOIL, fieldSource::SOURCE_PHICOIL})
         CSecondPanelView::RegisterEditor(int(EDITOR_FIELD_SOURCE) + type, [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
             return new CMeshPartsSourceDlg(doc, index);

@@ -1,0 +1,342 @@
+// The circuit and network pages with their dialogs: a circuit and a network of every element
+// kind built on the pages are saved as the CIRCUIT and NETWORK blocks lay them out; refused
+// inputs leave the model as it was; a removed series entry takes its matrix rows and columns.
+
+#include "analysis/TimeEvolution.h"
+#include "app/PanelKinds.h"
+#include "app/TOLVDoc.h"
+#include "app/gui/PageRegistration.h"
+#include "app/gui/PanelView.h"
+#include "common/gui/TableCtrl.h"
+#include "platform/RecordingPlatform.h"
+#include "sources/gui/CircuitDlg.h"
+#include "sources/gui/NetworkDlg.h"
+
+#include "PageTestHelpers.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace externalCircuitConnection;
+
+using namespace pagetest;
+
+namespace {
+
+struct Fixture {
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    CPanelView panel{&doc};
+
+    Fixture() {
+        RegisterPanelPages();
+        doc.OnNewDocument();
+        panel.resize(600, 700);
+        panel.show();
+    }
+    void AddSource(int type, int seriesNo) {
+        auto source = fieldSource::CreateFieldSource(type);
+        source->m_seriesNo = seriesNo;
+        doc.m_fieldSources.Append(std::move(source));
+    }
+    void AddTimeEvolution(int id) {
+        auto t = std::make_unique<CTimeEvolution>();
+        t->m_timeId = id;
+        doc.m_timeEvolutions.push_back(std::move(t));
+    }
+    template <class Page> Page* Show(int kind) {
+        panel.ShowPanel(kind);
+        return dynamic_cast<Page*>(panel.Page());
+    }
+};
+
+void PressOk(QDialog* dialog) { dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }
+
+} // namespace
+
+class CircuitNetworkPagesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void circuitBuiltOnThePageIsSavedAsLaidOut() {
+        Fixture f;
+        f.AddSource(0, 1); // COIL
+        f.AddSource(1, 2); // ELMCUR
+        f.AddSource(5, 3); // MAGNET: never in a circuit
+        f.AddTimeEvolution(1);
+        f.AddTimeEvolution(5);
+        auto* page = f.Show<CExternalConnectionCircuitDlg>(PANEL_CIRCUIT);
+        QVERIFY(page);
+        QCOMPARE(page->SourceGrid()->GetItemCount(), 2);
+        for (int row : {0, 1}) {
+            page->SourceGrid()->SelectRow(row);
+            page->OnAddSeries();
+        }
+        page->OnAddSeries(); // already there: nothing
+        QCOMPARE(page->SeriesGrid()->GetItemCount(), 2);
+        QCOMPARE(page->SeriesGrid()->GetItemText(1, 1), std::string("ELMCUR"));
+
+        WhenModal<CExternalConnectionCircuitPowerSourceDlg>([](auto* d) {
+            QCOMPARE(d->TimeList()->count(), 2);
+            d->TimeList()->setCurrentIndex(1);
+            d->VoltageButton()->setChecked(true);
+            PressOk(d);
+        });
+        page->OnAddSupply();
+        QCOMPARE(page->SupplyGrid()->GetItemText(0, 1), std::string("Voltage"));
+        QCOMPARE(page->SupplyGrid()->GetItemText(0, 2), std::string("5"));
+        QVERIFY(f.doc.m_circuit.m_powerSupplies.empty()); // not before Apply
+
+        page->OnModeChosen(0);
+        QCOMPARE(page->ResistanceModeList()->currentIndex(), 0);
+        QVERIFY(!page->Apply());
+        QCOMPARE(QString::fromStdString(f.rec.LastText()), QString::fromStdString(std::string("Inductance matrix dimension is wrong; please redefine")));
+        QVERIFY(f.doc.m_circuit.m_series.empty());
+
+        WhenModal<CExternalConnectionCircuitConectDlg>([](auto* d) {
+            QCOMPARE(d->List(1)->count(), 3);
+            QCOMPARE(d->List(1)->item(1)->text(), QStringLiteral("L [ 2] [ 1] =            0 H"));
+            d->List(1)->setCurrentRow(1);
+            d->Edit(1)->setText("2.5e-3");
+            d->OnUpdate(1);
+            QCOMPARE(d->List(1)->item(1)->text(), QStringLiteral("L [ 2] [ 1] =       0.0025 H"));
+            d->List(0)->setCurrentRow(2);
+            d->Edit(0)->setText("4");
+            d->OnUpdate(0);
+            d->reject(); // updates stay
+        });
+        page->OnDefineRL();
+        WhenModal<CExternalConnectionCircuitConectivityDlg>([](auto* d) {
+            QCOMPARE(d->Grid()->GetItemText(0, 0), std::string("1"));
+            EditCell(d->Grid(), 1, 0, "-0.5");
+            PressOk(d);
+        });
+        page->OnConnectivity();
+        page->RegionParallelEdit()->setText("2");
+        QVERIFY(page->ApplyButton()->isEnabled());
+        QVERIFY(page->Apply());
+
+        CExternalConnectionCircuit& c = f.doc.m_circuit;
+        QCOMPARE(c.m_connections, (std::vector<double>{1, -1}));
+        QCOMPARE(Written([&](std::FILE* file) { c.Write(file); }),
+                 std::string("* CIRCUIT *\n"
+                             "CIRCUIT\n"
+                             "* NO_SERIES * NO_POWER_SUPPLIES * REGION_FACTOR * IN_IND * IN_RES * IN_CON*\n"
+                             "    2              1                 1      0      0      0                 2\n"
+                             "* SERIES_IDS * \n"
+                             "  1   2 \n"
+                             "* SERIES_EXTERNAL_INDUCTANCE *\n"
+                             "             0 \n"
+                             "        0.0025              0 \n"
+                             "* SERIES_EXTERNAL_RESISTANCE *\n"
+                             "             0 \n"
+                             "             0              4 \n"
+                             "* CONNEXION MATRIX *\n"
+                             "             1 \n"
+                             "            -1 \n"
+                             "* POWER_SUPPLY_ID * TYPE * TIME_ID * INITIAL_CURRENT*\n"
+                             "    1     1     5              0\n"
+                             "END\n"));
+
+        // Taking the first field source out takes its row and column out of every matrix.
+        page->SeriesGrid()->SelectRow(0);
+        page->OnDeleteSeries();
+        QCOMPARE(page->m_work.m_inductances, (std::vector<double>{0}));
+        QCOMPARE(page->m_work.m_resistances, (std::vector<double>{4}));
+        QCOMPARE(page->m_work.m_connections, (std::vector<double>{-1}));
+        QVERIFY(page->Apply());
+        QCOMPARE(c.m_series.size(), size_t(1));
+        QCOMPARE(c.m_series[0].m_first, 2);
+    }
+
+    void circuitRefusals() {
+        Fixture f;
+        f.AddSource(0, 1);
+        auto* page = f.Show<CExternalConnectionCircuitDlg>(PANEL_CIRCUIT);
+        // No time evolution in the model: the supply cannot be confirmed.
+        WhenModal<CExternalConnectionCircuitPowerSourceDlg>([&f](auto* d) {
+            PressOk(d);
+            QCOMPARE(QString::fromStdString(f.rec.LastText()), QString::fromStdString(std::string("A Time evolution must be\nselected from list or\ncreated before Exit !")));
+            QVERIFY(d->isVisible());
+            d->reject();
+        });
+        page->OnAddSupply();
+        QCOMPARE(page->SupplyGrid()->GetItemCount(), 0);
+
+        // More power sources than field sources, and factors out of range.
+        f.AddTimeEvolution(1);
+        WhenModal<CExternalConnectionCircuitPowerSourceDlg>([](auto* d) { PressOk(d); });
+        page->OnAddSupply();
+        QVERIFY(!page->Apply());
+        QCOMPARE(QString::fromStdString(f.rec.LastText()), QString::fromStdString(std::string("Error: The number of power sources\nexceeds the number of field elements")));
+        page->SourceGrid()->SelectRow(0);
+        page->OnAddSeries();
+        page->RegionFactorEdit()->setText("0.5");
+        QVERIFY(!page->Apply());
+        QCOMPARE(QString::fromStdString(f.rec.LastText()), QString::fromStdString(std::string("Enter a number between 1 and 1000000.")));
+        QVERIFY(f.doc.m_circuit.m_powerSupplies.empty());
+        page->RegionFactorEdit()->setText("3");
+        QVERIFY(page->Apply());
+        QCOMPARE(f.doc.m_circuit.m_regionFactor, 3.0);
+    }
+
+    void networkOfEveryKindIsSavedAsLaidOut() {
+        Fixture f;
+        f.AddTimeEvolution(1);
+        f.AddTimeEvolution(7);
+        std::vector<std::string> editorSaw;
+        std::vector<std::string> editorGives = {"V = R*I", "R = 2 ;;"};
+        CExternalConnectionNetworkDlg::SetLineEditor([&](QWidget*, std::vector<std::string>& lines) {
+            editorSaw = lines;
+            lines = editorGives;
+            return true;
+        });
+        auto* page = f.Show<CExternalConnectionNetworkDlg>(PANEL_NETWORK);
+        QVERIFY(page);
+        auto make = [page](int kind, const char* id, const char* start, const char* end, const char* f1,
+                           const char* f2, const char* i1) {
+            page->KindList()->setCurrentIndex(kind);
+            page->Field(0)->setText(id);
+            page->Field(1)->setText(start);
+            page->Field(2)->setText(end);
+            page->Field(3)->setText(f1);
+            page->Field(4)->setText(f2);
+            page->Field(5)->setText(i1);
+            page->OnNew();
+        };
+        make(NET_FEM, "1", "1", "2", "0", "0", "3");
+        make(NET_R, "2", "2", "3", "1.5", "0", "0");
+        make(NET_L, "3", "3", "4", "1e-3", "0", "0");
+        make(NET_M, "4", "3", "4", "2e-4", "0", "0");
+        make(NET_C, "5", "4", "0", "1e-6", "0", "0");
+        make(NET_CPS, "6", "1", "0", "0", "0", "7");
+        make(NET_VPS, "7", "2", "0", "0", "0", "1");
+        make(NET_D1, "8", "1", "2", "0.01", "1e6", "0");
+        make(NET_D2, "9", "1", "2", "0.7", "1e-9", "0");
+        page->m_workingLines = {"V = I", ";;"};
+        make(NET_EQ, "10", "5", "6", "0", "0", "0");
+        make(NET_SETV, "11", "9", "9", "12", "0", "0");
+        make(NET_SETI, "12", "0", "0", "0.25", "0", "0");
+        make(NET_SWITCH, "13", "6", "7", "0.001", "1e5", "0");
+        WhenModal<CExternalConnectionNetworkElementSwitchDlg>([](auto* d) {
+            QCOMPARE(d->TimeList()->currentText(), QStringLiteral("0: No selection"));
+            d->CycleEdit()->setText("0.02");
+            d->PhaseList()->setCurrentIndex(1);
+            d->TimeList()->setCurrentIndex(2);
+            d->OnAddRow();
+            EditCell(d->Grid(), 0, 0, "0.0012345678901");
+            EditCell(d->Grid(), 0, 1, "0.005");
+            PressOk(d);
+        });
+        page->OnKindChosen(NET_SWITCH);
+        make(NET_TAB, "14", "7", "8", "0", "0", "0");
+        WhenModal<CNetworkTableDlg>([](auto* d) {
+            QCOMPARE(d->TableList()->count(), 1);
+            d->Grid()->AddRow();
+            EditCell(d->Grid(), 1, 0, "2");
+            EditCell(d->Grid(), 1, 1, "0.5");
+            d->OnAddTable(); // id 2
+            QCOMPARE(d->TableList()->item(1)->text(), QStringLiteral("2"));
+            PressOk(d);
+        });
+        page->OnKindChosen(NET_TAB);
+        QCOMPARE(page->Field(5)->text(), QStringLiteral("2"));
+        make(NET_VR, "15", "8", "0", "7", "0", "0");
+        page->ThetaEdit()->setText("0.75");
+        QVERIFY(page->Apply());
+
+        const CExternalConnectionNetwork& n = f.doc.m_network;
+        QCOMPARE(n.m_elements.size(), size_t(15));
+        QCOMPARE(n.m_theta, 0.75);
+        QCOMPARE(QString::fromStdString(Written([&](std::FILE* file) { n.Write(file); })), QString::fromStdString(
+                 std::string("* NETWORK * REGION_FACTOR *\n"
+                             "NETWORK 1.000000   1.000000\n"
+                             "TABLE     2\n") +
+                     Written([&](std::FILE* file) {
+                         for (std::size_t i = 0; i < n.m_tables.size(); ++i)
+                             n.m_tables[i]->Write(file, TABLE_CURRENT_VOLTAGE, static_cast<int>(i));
+                     }) +
+                     "FEM     1     1     2     3\n"
+                     "R       2     2     3            1.5\n"
+                     "L       3     3     4          0.001\n"
+                     "M       4     3     4         0.0002\n"
+                     "C       5     4     0          1e-06\n"
+                     "CPS     6     1     0     7\n"
+                     "VPS     7     2     0     1\n"
+                     "D1     8     1     2           0.01        1000000\n"
+                     "D2     9     1     2            0.7          1e-09\n"
+                     "EQ    10     5     6\n"
+                     "V = I\n"
+                     ";;\n"
+                     "SETV    11   12.00000000000000\n"
+                     "SETI    12    0.25000000000000\n"
+                     "SWITCH    13     6     7    0.00100000000000 100000.00000000000000\n"
+                     "* NO_DATA * CYCLE * PHASE_OP * TIME_ID *\n"
+                     "    1  0.0200000     1     7\n"
+                     "* ON_TIME   *   OFF_TIME  *\n"
+                     "   0.00123456789010    0.00500000000000\n"
+                     "TAB    14     7     8     2\n"
+                     "VR    15     8     0     7\n"
+                     "* END NETWORK *\n"
+                     "END\n"));
+        QCOMPARE(n.m_tables[0]->GetRowCount(), 2);
+
+        // An existing EQ element's own lines are edited and stored back.
+        page->ElementList()->setCurrentRow(9);
+        QCOMPARE(editorSaw, (std::vector<std::string>{"V = I", ";;"}));
+        QVERIFY(page->Apply());
+        QCOMPARE(n.m_elements[9]->m_equationLineCount, 2);
+        QCOMPARE(n.m_elements[9]->m_equationLines[1], std::string("R = 2 ;;"));
+        CExternalConnectionNetworkDlg::SetLineEditor({});
+    }
+
+    void networkPageEditsAndRefusals() {
+        Fixture f;
+        auto* page = f.Show<CExternalConnectionNetworkDlg>(PANEL_NETWORK);
+        page->KindList()->setCurrentIndex(NET_R);
+        page->Field(3)->setText("10");
+        page->OnNew();
+        page->KindList()->setCurrentIndex(NET_C);
+        page->OnNew();
+        // Choosing another kind turns the selected element into it, values kept.
+        page->ElementList()->setCurrentRow(0);
+        page->OnKindChosen(NET_L);
+        QCOMPARE(page->ElementList()->item(0)->text(), QStringLiteral("L       1     1     2             10"));
+        QTest::keyClicks(page->Field(0), "7");
+        QCOMPARE(page->m_work.m_elements[0]->m_id, 17);
+        page->OnShift(true);
+        QCOMPARE(QString::fromStdString(f.rec.LastText()), QString::fromStdString(std::string("Element in top position")));
+        page->OnShift(false);
+        QCOMPARE(page->ElementList()->currentRow(), 1);
+        QCOMPARE(page->m_work.m_elements[1]->m_id, 17);
+        page->OnShift(false);
+        QCOMPARE(QString::fromStdString(f.rec.LastText()), QString::fromStdString(std::string("Element in bottom position")));
+        QVERIFY(f.doc.m_network.m_elements.empty()); // not before Apply
+
+        for (auto [field, text, message] :
+             {std::tuple{page->RegionParallelEdit(), "0", "Enter a number between 1 and 1000000."},
+              std::tuple{page->ThetaEdit(), "1.5", "Enter a number between 0 and 1."},
+              std::tuple{page->ThetaEdit(), "x", "Enter a number."}}) {
+            const QString before = field->text();
+            field->setText(text);
+            QVERIFY(!page->Apply());
+            QCOMPARE(QString::fromStdString(f.rec.LastText()), QString::fromStdString(std::string(message)));
+            QVERIFY(f.doc.m_network.m_elements.empty());
+            field->setText(before);
+        }
+        page->RegionParallelEdit()->setText("4");
+        QVERIFY(page->Apply());
+        QCOMPARE(f.doc.m_network.m_regionParallel, 4.0);
+        QCOMPARE(f.doc.m_network.m_elements.size(), size_t(2));
+    }
+};
+
+QTEST_MAIN(CircuitNetworkPagesTest)
+#include "CircuitNetworkPagesTest.moc"
