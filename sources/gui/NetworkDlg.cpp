@@ -1,5 +1,6 @@
 #include "sources/gui/NetworkDlg.h"
 
+#include "analysis/gui/HandWrittenDlg.h"
 #include "app/TOLVDoc.h"
 #include "common/LineFunctions.h"
 #include "common/gui/NumberEdits.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -44,34 +44,20 @@ const char* const kKindTexts[15] = {"FEM Element",
                                     "VR Time depend. R"};
 
 
-// Plain editor of equation lines, one per text line, used until a richer one is installed.
-bool EditLinesPlain(QWidget* parent, std::vector<std::string>& lines)
+// The hand-written function editor in its network-element mode (the V(I) function).
+bool EditLinesHandWritten(QWidget* parent, std::vector<std::string>& lines)
 {
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("EquationLinesDlg"));
-    dialog.setWindowTitle(QStringLiteral("Hand-written function"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* text = new QPlainTextEdit(&dialog);
-    text->setAccessibleName(QStringLiteral("Function lines"));
-    QStringList all;
-    for (const std::string& line : lines)
-        all << QString::fromStdString(line);
-    text->setPlainText(all.join(QLatin1Char('\n')));
-    layout->addWidget(text);
-    layout->addWidget(OkCancel(&dialog));
+    CHandWrittenDlg dialog(0, parent);
+    dialog.m_lines = lines;
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    lines.clear();
-    for (const QString& line : text->toPlainText().split(QLatin1Char('\n')))
-        lines.push_back(line.toStdString());
-    while (!lines.empty() && lines.back().empty())
-        lines.pop_back();
+    lines = dialog.m_lines;
     return true;
 }
 
 CExternalConnectionNetworkDlg::LineEditor& LineEditorHook()
 {
-    static CExternalConnectionNetworkDlg::LineEditor editor = EditLinesPlain;
+    static CExternalConnectionNetworkDlg::LineEditor editor = EditLinesHandWritten;
     return editor;
 }
 
@@ -79,7 +65,7 @@ CExternalConnectionNetworkDlg::LineEditor& LineEditorHook()
 
 void CExternalConnectionNetworkDlg::SetLineEditor(LineEditor editor)
 {
-    LineEditorHook() = editor ? std::move(editor) : LineEditor(EditLinesPlain);
+    LineEditorHook() = editor ? std::move(editor) : LineEditor(EditLinesHandWritten);
 }
 
 CExternalConnectionNetworkDlg::CExternalConnectionNetworkDlg(CExternalConnectionNetwork& network, CTOLVDoc* doc)

@@ -25,6 +25,7 @@ class CExternalConnectionNetworkDlg : public COverlapPage {
     Q_OBJECT
 public:
     // Edits equation lines (the V(I) function of an EQ element); true on OK with the new lines.
+    // The hand-written function editor unless another is set (an empty one restores it).
     using LineEditor = std::function<bool(QWidget* parent, std::vector<std::string>& lines)>;
     static void SetLineEditor(LineEditor editor);
 
