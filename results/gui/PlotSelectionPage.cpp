@@ -38,33 +38,32 @@ QLabel* Caption(const char* text, const char* id, QWidget* buddy, QWidget* paren
 } // namespace
 
 void CPlotSelectionPage::BuildControls() {
+    // One column, captions above their controls: the page fits the narrow panel.
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     m_startCombo = Named(new QComboBox(this), "1210");
     m_endCombo = Named(new QComboBox(this), "1215");
     m_dataSetCombo = Named(new QComboBox(this), "1211");
     m_idEdit = Named(new QLineEdit(this), "1182");
-    grid->addWidget(Caption("Start time step:", "", m_startCombo, this), 0, 0);
-    grid->addWidget(m_startCombo, 0, 1);
-    grid->addWidget(Caption("End time step:", "", m_endCombo, this), 1, 0);
-    grid->addWidget(m_endCombo, 1, 1);
+    for (QComboBox* c : {m_startCombo, m_endCombo, m_dataSetCombo})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_dataSetLabel = Caption("Data set:", "1237", m_dataSetCombo, this);
-    grid->addWidget(m_dataSetLabel, 2, 0);
-    grid->addWidget(m_dataSetCombo, 2, 1);
     m_idLabel = Caption("ID:", "1093", m_idEdit, this);
-    grid->addWidget(m_idLabel, 3, 0);
-    grid->addWidget(m_idEdit, 3, 1);
+    int row = 0;
+    for (auto [label, control] : std::initializer_list<std::pair<QLabel*, QWidget*>>{
+             {Caption("Start time step:", "", m_startCombo, this), m_startCombo},
+             {Caption("End time step:", "", m_endCombo, this), m_endCombo},
+             {m_dataSetLabel, m_dataSetCombo},
+             {m_idLabel, m_idEdit}}) {
+        grid->addWidget(label, row++, 0);
+        grid->addWidget(control, row++, 0);
+    }
     outer->addLayout(grid);
 
-    auto* lists = new QGridLayout;
     m_groupList = Named(new QListWidget(this), "1175");
     m_componentList = Named(new QListWidget(this), "1176");
     m_groupLabel = Caption("Group:", "1147", m_groupList, this);
     m_componentLabel = Caption("Component:", "1148", m_componentList, this);
-    lists->addWidget(m_groupLabel, 0, 0);
-    lists->addWidget(m_componentLabel, 0, 1);
-    lists->addWidget(m_groupList, 1, 0);
-    lists->addWidget(m_componentList, 1, 1);
     m_groupsAll = Named(new QPushButton("All", this), "1244");
     m_groupsNone = Named(new QPushButton("None", this), "1245");
     m_componentsAll = Named(new QPushButton("All", this), "1128");
@@ -74,24 +73,26 @@ void CPlotSelectionPage::BuildControls() {
     m_groupsNone->setAccessibleName("No group");
     m_componentsAll->setAccessibleName("All components");
     m_componentsNone->setAccessibleName("No component");
-    auto* gb = new QHBoxLayout;
-    gb->addWidget(m_groupsAll);
-    gb->addWidget(m_groupsNone);
-    auto* cb = new QHBoxLayout;
-    cb->addWidget(m_componentsAll);
-    cb->addWidget(m_componentsNone);
-    lists->addLayout(gb, 2, 0);
-    lists->addLayout(cb, 2, 1);
-    outer->addLayout(lists, 1);
+    auto addList = [&](QLabel* label, QListWidget* list, QPushButton* all, QPushButton* none) {
+        outer->addWidget(label);
+        outer->addWidget(list, 1);
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(all);
+        buttons->addWidget(none);
+        outer->addLayout(buttons);
+    };
+    addList(m_groupLabel, m_groupList, m_groupsAll, m_groupsNone);
+    addList(m_componentLabel, m_componentList, m_componentsAll, m_componentsNone);
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QGridLayout;
     m_apply = Named(new QPushButton("Apply", this), "1243");
     m_options = Named(new QPushButton("Options...", this), "1184");
     m_save = Named(new QPushButton("Save as file...", this), "1111");
-    buttons->addWidget(m_apply);
-    buttons->addWidget(m_options);
-    buttons->addWidget(m_save);
+    buttons->addWidget(m_apply, 0, 0);
+    buttons->addWidget(m_options, 0, 1);
+    buttons->addWidget(m_save, 1, 0, 1, 2);
     outer->addLayout(buttons);
+    outer->addStretch(1);
 
     connect(m_apply, &QPushButton::clicked, this, [this] { OnApply1243(); });
     connect(m_save, &QPushButton::clicked, this, [this] { OnSaveAsFile(); });

@@ -162,7 +162,11 @@ CPostOutputIntegralDlg::CPostOutputIntegralDlg(postProcessor::CPostOutput* reque
     connect(m_add, &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(m_insert, &QPushButton::clicked, this, [this] { OnInsert(); });
     connect(m_delete, &QPushButton::clicked, this, [this] { OnDelete(); });
-    connect(apply, &QPushButton::clicked, this, [this] { OnApply(); });
+    connect(apply, &QPushButton::clicked, this, [this] {
+        // The points are drawn in the 3D view.
+        if (OnApply() && m_pDoc && m_pDoc->Views())
+            m_pDoc->Views()->Redraw3DView();
+    });
     UpdateButtons();
 }
 

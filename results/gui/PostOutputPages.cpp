@@ -42,38 +42,39 @@ CPostDataCreateSelectionDlg::CPostDataCreateSelectionDlg(postProcessor::CPostOut
 }
 
 bool CPostDataCreateSelectionDlg::OnInitDialog() {
-    auto* outer = new QGridLayout(this);
+    // One column, captions above their controls: the page fits the narrow panel.
+    auto* outer = new QVBoxLayout(this);
     m_format = Named(new QComboBox(this), "1229");
     for (const char* text : postProcessor::PostFormatListTexts)
         m_format->addItem(text);
-    outer->addWidget(Caption("Post data file format:", m_format, this), 0, 0);
-    outer->addWidget(m_format, 0, 1);
+    outer->addWidget(Caption("Post data file format:", m_format, this));
+    outer->addWidget(m_format);
 
     m_grid = Named(new CTableCtrl(this), "1260");
     m_grid->SetColumns("ID,75,0");
     m_grid->m_editable = 0;
     m_grid->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
     m_grid->setAccessibleName("Materials:");
-    outer->addWidget(Caption("Materials:", m_grid, this), 1, 0);
-    outer->addWidget(m_grid, 2, 0, 3, 1);
+    outer->addWidget(Caption("Materials:", m_grid, this));
+    outer->addWidget(m_grid, 1);
     auto* allNone = new QHBoxLayout;
     auto* all = Named(new QPushButton("All", this), "1097");
     auto* none = Named(new QPushButton("None", this), "1098");
     allNone->addWidget(all);
     allNone->addWidget(none);
-    outer->addLayout(allNone, 5, 0);
+    outer->addLayout(allNone);
 
     m_files = Named(new QListWidget(this), "1094");
     m_details = Named(new QListWidget(this), "1100");
     m_misc = Named(new QListWidget(this), "1095");
-    outer->addWidget(Caption("Files:", m_files, this), 1, 1);
-    outer->addWidget(m_files, 2, 1);
-    outer->addWidget(Caption("Outputted files details:", m_details, this), 3, 1);
-    outer->addWidget(m_details, 4, 1);
-    outer->addWidget(Caption("Miscellaneous:", m_misc, this), 1, 2);
-    outer->addWidget(m_misc, 2, 2);
+    outer->addWidget(Caption("Files:", m_files, this));
+    outer->addWidget(m_files, 2);
+    outer->addWidget(Caption("Outputted files details:", m_details, this));
+    outer->addWidget(m_details, 2);
+    outer->addWidget(Caption("Miscellaneous:", m_misc, this));
+    outer->addWidget(m_misc, 1);
     m_apply = Named(new QPushButton("Apply", this), "1243");
-    outer->addWidget(m_apply, 5, 2);
+    outer->addWidget(m_apply);
 
     const postProcessor::CPostOutput& q = *m_pRequest;
     m_format->setCurrentIndex(q.m_postFileFormat >= 0 && q.m_postFileFormat < m_format->count() ? q.m_postFileFormat : 0);
@@ -122,8 +123,10 @@ bool CPostDataCreateSelectionDlg::OnInitDialog() {
     SetApplyButton(m_apply);
     for (QWidget* w : std::initializer_list<QWidget*>{m_format, m_files, m_details, m_misc})
         WatchChanges(w);
-    for (QListWidget* list : {m_files, m_details, m_misc})
+    for (QListWidget* list : {m_files, m_details, m_misc}) {
         connect(list, &QListWidget::itemChanged, this, [this] { SetModified(); });
+        connect(list, &QListWidget::currentRowChanged, this, [this] { SetModified(); });
+    }
     connect(m_grid, &CTableCtrl::checkToggled, this, [this] { SetModified(); });
     connect(m_grid, &QTableWidget::cellClicked, this, [this] { SetModified(); });
     connect(all, &QPushButton::clicked, this, [this] { OnAllNone(true); });
@@ -222,11 +225,10 @@ bool CPostOutputOutputFileDlg::OnInitDialog() {
                                   {"Total curents [A]", "1252"},
                                   {"Nodal force [N]", "1254"},
                                   {"Lorentz force", "1153"}};
-    auto* outer = new QGridLayout(this);
-    for (int c = 0; c < CheckCount; ++c) {
+    // One column: each define button under its check box, so the page fits the narrow panel.
+    auto* outer = new QVBoxLayout(this);
+    for (int c = 0; c < CheckCount; ++c)
         m_checks[c] = Named(new QCheckBox(rows[c].text, this), rows[c].id);
-        outer->addWidget(m_checks[c], c, 0);
-    }
     const struct {
         Check check;
         const char* text;
@@ -235,22 +237,29 @@ bool CPostOutputOutputFileDlg::OnInitDialog() {
                     {Flux, "Define loops", "1256"},
                     {Currents, "Define surfaces", "1257"},
                     {NodalForce, "Define domains", "1258"}};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
         m_define[i] = Named(new QPushButton(defines[i].text, this), defines[i].id);
-        outer->addWidget(m_define[i], defines[i].check, 1);
+    for (int c = 0; c < CheckCount; ++c) {
+        outer->addWidget(m_checks[c]);
+        if (QPushButton* define = DefineButton(static_cast<Check>(c))) {
+            auto* row = new QHBoxLayout;
+            row->addSpacing(20);
+            row->addWidget(define);
+            outer->addLayout(row);
+        }
     }
     m_ironLoss = Named(new QComboBox(this), "1212");
     m_ironLoss->addItems({"No", "Peak type", "Waveform type"});
     m_ironLossButton = Named(new QPushButton("...", this), "1213");
     m_ironLossButton->setAccessibleName("Iron loss constants");
-    outer->addWidget(Caption("Iron loss:", m_ironLoss, this), CheckCount, 0);
+    outer->addWidget(Caption("Iron loss:", m_ironLoss, this));
     auto* iron = new QHBoxLayout;
-    iron->addWidget(m_ironLoss);
+    iron->addWidget(m_ironLoss, 1);
     iron->addWidget(m_ironLossButton);
-    outer->addLayout(iron, CheckCount, 1);
+    outer->addLayout(iron);
     m_apply = Named(new QPushButton("Apply", this), "1243");
-    outer->addWidget(m_apply, CheckCount + 1, 1);
-    outer->setRowStretch(CheckCount + 2, 1);
+    outer->addWidget(m_apply);
+    outer->addStretch(1);
 
     const postProcessor::CPostOutput& q = *m_pRequest;
     const int values[CheckCount] = {q.m_outputMesh, q.m_outputA,    q.m_outputV,      q.m_jouleLoss, q.m_magneticEnergy,
