@@ -49,6 +49,23 @@ TEST_F(MeshDrawTest, FacesTakeTheirPropertyColourWithTheTransparency) {
     EXPECT_EQ(draw.LineCount(), 8);
 }
 
+TEST_F(MeshDrawTest, LinesOfAQuadFollowItsSidesNotTheDiagonalOfItsTriangles) {
+    draw.Prepare(Input());
+    const std::vector<unsigned char>& flags = draw.TriangleEdgeFlags();
+    const std::vector<float>& pos = draw.TrianglePositions();
+    ASSERT_EQ(flags.size() * 3, pos.size());
+    int sides = 0;
+    for (std::size_t v = 0; v < flags.size(); ++v) {
+        // The side from this vertex to the next one of its triangle.
+        const std::size_t next = v % 3 == 2 ? v - 2 : v + 1;
+        const float dx = pos[3 * next] - pos[3 * v], dy = pos[3 * next + 1] - pos[3 * v + 1];
+        const bool diagonal = std::fabs(dx) > 0.5f && std::fabs(dy) > 0.5f; // the unit quads' diagonals
+        EXPECT_EQ(flags[v] != 0, !diagonal) << v;
+        sides += flags[v] != 0;
+    }
+    EXPECT_EQ(sides, 8); // four sides of each quad
+}
+
 TEST_F(MeshDrawTest, HidingAPropertyRecoloursWithoutRebuildingGeometry) {
     draw.Prepare(Input());
     const float* geometry = draw.TrianglePositions().data();

@@ -125,11 +125,19 @@ void CMeshDraw::DrawElements(const CMeshDrawInput& in, bool lighting, bool depth
         }
         glVertexPointer(3, GL_FLOAT, 0, m_triPos.data());
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, m_triColour.data());
+        // Wireframe and contour lines follow the element sides, not the triangles.
+        const bool edgeFlags = m_triEdge.size() == m_triNode.size();
+        if (edgeFlags) {
+            glEnableClientState(GL_EDGE_FLAG_ARRAY);
+            glEdgeFlagPointer(0, m_triEdge.data());
+        }
         if (m_allVisible)
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_triNode.size()));
         else if (!m_visibleTriIndex.empty())
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_visibleTriIndex.size()), GL_UNSIGNED_INT,
                            m_visibleTriIndex.data());
+        if (edgeFlags)
+            glDisableClientState(GL_EDGE_FLAG_ARRAY);
         EndColourArrays(o);
     }
     if (o.m_showElementLabels && text) {

@@ -75,6 +75,7 @@ public:
     const std::vector<Face>& Faces() const { return m_faces; }
     const std::vector<float>& TrianglePositions() const { return m_triPos; }
     const std::vector<Rgba>& TriangleColours() const { return m_triColour; }
+    const std::vector<unsigned char>& TriangleEdgeFlags() const { return m_triEdge; }
     // Colour of the first vertex of face i (a corner node's colour).
     Rgba FaceColour(int face) const;
     // Colour of the vertex of face i placed at the node position.
@@ -125,6 +126,7 @@ private:
     std::vector<float> m_drawPos;   // displaced when a deformation is shown, else empty
     std::vector<Face> m_faces;
     std::vector<int> m_triNode;     // node position of each triangle vertex
+    std::vector<unsigned char> m_triEdge; // GL edge flag of each triangle vertex: an element side starts there
     std::vector<float> m_triPos;
     std::vector<float> m_triNormal;
     std::vector<Rgba> m_triColour;

@@ -176,6 +176,7 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
 
     m_faces.clear();
     m_triNode.clear();
+    m_triEdge.clear();
     m_triPos.clear();
     m_triNormal.clear();
     m_lineGroups.clear();
@@ -224,11 +225,16 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
             normal[1] = m.m_pNormals[normalIndex][1];
             normal[2] = m.m_pNormals[normalIndex][2];
         }
-        // A fan over the corners draws the polygon as GL_POLYGON would for a convex face.
+        // A fan over the corners draws the polygon as GL_POLYGON would for a convex face. The
+        // edge flags mark the element's sides, so that lines (wireframe) leave out the fan's
+        // inner diagonals: a flag belongs to the side that starts at its vertex.
         for (int k = 1; k + 1 < corners; ++k) {
-            for (int p : {CornerNode(e, 0), CornerNode(e, k), CornerNode(e, k + 1)}) {
-                addVertex(m_triPos, m_triNode, p);
+            const int nodes[3] = {CornerNode(e, 0), CornerNode(e, k), CornerNode(e, k + 1)};
+            const bool sides[3] = {k == 1, true, k + 2 == corners};
+            for (int v = 0; v < 3; ++v) {
+                addVertex(m_triPos, m_triNode, nodes[v]);
                 m_triNormal.insert(m_triNormal.end(), {normal[0], normal[1], normal[2]});
+                m_triEdge.push_back(sides[v] ? 1 : 0);
             }
         }
         f.vertexCount = static_cast<int>(m_triNode.size()) - f.firstVertex;
