@@ -97,6 +97,8 @@ public:
     // show their message and return false at the first failure; the file stays open.
     bool WriteInputSections(std::FILE* file);
     bool ReadInputSections(std::FILE* file);
+    // The section ReadInputSections is in (or stopped in), in words: "materials", "field sources".
+    std::string m_readingSection;
     // The document's COORDINATE block: the count line, then the systems 1 to n-1.
     bool WriteCoordinateSection(std::FILE* file);
     bool ReadCoordinateSection(std::FILE* file);

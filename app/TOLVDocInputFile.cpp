@@ -79,41 +79,56 @@ bool CTOLVDoc::WriteInputSections(std::FILE* file)
 
 bool CTOLVDoc::ReadInputSections(std::FILE* file)
 {
+    m_readingSection = "release and simulation";
     if (!m_simulation.ReadRelease(file)) //  1 release line
         return false;
     if (!m_simulation.ReadSimulation(file, m_nonlinear.m_nonLinear)) //  1 simulation lines
         return false;
+    m_readingSection = "calculation options";
     if (!m_calcOptions.ReadOptions(file)) //  2 calculation options
         return false;
     double thetaNetwork = NetworkTheta();
+    m_readingSection = "ICCG";
     if (!m_iccg.ReadICCG(file, thetaNetwork, m_motions.m_thetaMotion)) //  3 ICCG
         return false;
     SetNetworkTheta(thetaNetwork);
+    m_readingSection = "nonlinear";
     if (!m_nonlinear.ReadNonlinear(file)) //  4 nonlinear
         return false;
+    m_readingSection = "integration points";
     if (!m_calcOptions.ReadIntegrationPoints(file)) //  5 integration points
         return false;
+    m_readingSection = "steps and initial conditions";
     if (!m_stepAndInit.ReadStepAndInit(file, m_simulation.m_analysisType)) //  6 steps and initial conditions
         return false;
+    m_readingSection = "input mesh file";
     if (!m_geometry.ReadInputMeshFile(file, m_simulation.m_motionType)) //  7 input mesh file
         return false;
+    m_readingSection = "output request";
     if (!m_postOutput.ReadSection(file)) //  8 output request; its lists wait for 14 and 15
         return false;
+    m_readingSection = "geometry";
     if (!m_geometry.ReadGeometry(file)) //  9 geometry
         return false;
+    m_readingSection = "coordinate systems";
     if (!ReadCoordinateSection(file)) // 10 coordinate systems
         return false;
+    m_readingSection = "far boundary and cyclic symmetry";
     if (!m_boundary.ReadBoundary(file, m_simulation.m_analysisType, m_simulation.m_fileRelease,
                                  m_geometry.m_distanceJudge)) // 11 far boundary, cyclic symmetry
         return false;
+    m_readingSection = "steady-current regular meshes";
     if (!m_steadyCurrent.ReadRegularMeshes(file, m_simulation.m_analysisType)) // 12 steady-current regular meshes
         return false;
+    m_readingSection = "automatic mesh generator";
     if (!m_geometry.ReadAutoMeshSection(file)) // 13 automatic mesh generator
         return false;
     if (m_geometry.HasAutoMeshSection())
         CModelAutoMesh::RegisterBlockProperties(*m_pMesh);
+    m_readingSection = "materials";
     if (!m_materials.Read(file, m_simulation.m_analysisType, m_calcOptions.m_thinElement != 0, &m_potentialIds))
         return false; // 14 materials
+    m_readingSection = "output request";
     if (!m_postOutput.ApplyMaterialLists(postProcessor::MaterialRefsOf(m_materials)))
         return false; //    then the output request's material lists (0: the user stopped the load)
     fieldSource::CSourceContext sources = SourceContext();
@@ -123,12 +138,16 @@ bool CTOLVDoc::ReadInputSections(std::FILE* file)
             coils.push_back({set.GetCoil(i)->m_seriesNo, &set.GetCoil(i)->m_bIntegCoil});
         m_postOutput.ApplyCoilList(coils);
     };
+    m_readingSection = "field sources";
     if (!m_fieldSources.Read(file, sources)) // 15 field sources, circuit, network
         return false;
+    m_readingSection = "time evolutions";
     if (!ReadTimeEvolutionSection(file)) // 16 time evolutions
         return false;
+    m_readingSection = "motion";
     if (!ReadMotionSection(file)) // 17 motion, only when the motion type is not 0
         return false;
+    m_readingSection = "B-H curves";
     if (!m_materials.ReadBHCurves(file)) // 18 B-H curves
         return false;
     return true;
@@ -313,6 +332,11 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
         ok = ReadInputSections(file.get());
     }
     if (!ok) {
+        // The section's own message names the line it wanted; a file cut short is said in words.
+        if (std::feof(file.get()))
+            platform::MessageBox("The project file " + path + " ended early, in its " + m_readingSection +
+                                     " section.",
+                                 platform::MB_ICONERROR);
         // A half-read model under no name: a later save cannot overwrite the project with it.
         file.reset();
         OnNewDocument();

@@ -268,7 +268,8 @@ TEST(DocumentAnalysis, BrokenTimeEvolutionSectionsStopTheOpen) {
         WriteAll(path, c.text);
         CTOLVDoc read;
         EXPECT_FALSE(read.OnOpenDocument(path.string()));
-        EXPECT_EQ(rec.LastText(), c.message);
+        ASSERT_FALSE(rec.Texts().empty());
+        EXPECT_EQ(rec.Texts().front(), c.message);
         EXPECT_FALSE(read.HasTimeEvolution());
     }
 }

@@ -224,7 +224,12 @@ TEST(InputFile, BrokenFilesGiveTheirMessageAndLeaveANewDocument)
         const fs::path path = folder.path / "broken.vdr";
         WriteAll(path, c.text);
         EXPECT_FALSE(doc.OnOpenDocument(path.string())) << c.name;
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.message}) << c.name;
+        // The section's message; a file cut short is then said in words.
+        ASSERT_FALSE(rec.Texts().empty()) << c.name;
+        EXPECT_EQ(rec.Texts().front(), c.message) << c.name;
+        EXPECT_LE(rec.Texts().size(), 2u) << c.name;
+        if (rec.Texts().size() == 2)
+            EXPECT_EQ(rec.LastText().rfind("The project file " + path.string() + " ended early, in its ", 0), 0u);
         // Nothing of the half-read model, nor the previous project's path, survives.
         EXPECT_EQ(doc.GetPathName(), "") << c.name;
         EXPECT_EQ(doc.m_coords.size(), 1u) << c.name;
@@ -375,6 +380,33 @@ struct OpenViews : IDocumentViews {
     void Redraw3DView() override { ++redraws; }
 };
 } // namespace
+
+TEST(InputFile, AProjectFileCutShortSaysInWhichSectionItEnded)
+{
+    ScratchFolder folder;
+    const fs::path path = folder.path / "model.vdr";
+    {
+        platform::RecordingPlatform setup;
+        CTOLVDoc doc;
+        doc.OnNewDocument();
+        FillModel(doc);
+        ASSERT_TRUE(doc.WriteInputFile(path.string()));
+    }
+    const std::string whole = ReadAll(path);
+    struct Case {
+        const char* cutBefore;
+        const char* section;
+    } cases[] = {{"* NO_MAT_IDS", "materials"}, {"*SOURCES Definitions*", "field sources"}};
+    for (const Case& c : cases) {
+        ASSERT_NE(whole.find(c.cutBefore), std::string::npos) << c.cutBefore;
+        WriteAll(path, whole.substr(0, whole.find(c.cutBefore)));
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(path.string()));
+        EXPECT_EQ(rec.LastText(), "The project file " + path.string() + " ended early, in its " + c.section +
+                                      " section.");
+    }
+}
 
 TEST(InputFile, OpenLoadsTheMeshOrFailsWithTheReadersMessage)
 {
