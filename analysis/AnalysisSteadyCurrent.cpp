@@ -1,5 +1,6 @@
 #include "analysis/AnalysisSteadyCurrent.h"
 
+#include "common/LineFunctions.h"
 #include "common/SectionReading.h"
 #include "platform/Platform.h"
 
@@ -27,7 +28,7 @@ int CAnalysisSteadyCurrentRegularData::Read(std::FILE* file) {
         std::string line = sectionio::NeedLine(file, text);
         double velocity = 0;
         int nDiv = 0, nMat = 0;
-        if (std::sscanf(line.c_str(), "%lf%d%d", &velocity, &nDiv, &nMat) < 1)
+        if (ScanLine(line.c_str(), "%lf%d%d", &velocity, &nDiv, &nMat) < 1)
             throw sectionio::SectionError{text};
         m_velocity = velocity;
         m_nDiv = nDiv;
@@ -67,7 +68,7 @@ int CAnalysisSteadyCurrent::ReadRegularMeshes(std::FILE* file, int analysisType)
     int count = 0;
     try {
         std::string line = sectionio::NeedLine(file, "* NO_REGULAR_MESH *");
-        if (std::sscanf(line.c_str(), "%d", &count) < 1)
+        if (ScanLine(line.c_str(), "%d", &count) < 1)
             throw sectionio::SectionError{"* NO_REGULAR_MESH *"};
     } catch (const sectionio::SectionError& error) {
         sectionio::ShowSectionError("Error reading file: %s", error.text, platform::MB_ICONERROR);

@@ -1,5 +1,6 @@
 #include "analysis/AnalysisStepAndInit.h"
 
+#include "common/LineFunctions.h"
 #include "common/SectionReading.h"
 #include "platform/Platform.h"
 
@@ -60,7 +61,7 @@ int CAnalysisStepAndInit::ReadStepAndInit(std::FILE* file, int analysisType) {
         std::string line = sectionio::NeedLine(file, first);
         int restart = 0, dataType = 0, multi = 0;
         double phase = 0;
-        if (std::sscanf(line.c_str(), "%d%d%lf%d", &restart, &dataType, &phase, &multi) < 1)
+        if (ScanLine(line.c_str(), "%d%d%lf%d", &restart, &dataType, &phase, &multi) < 1)
             throw sectionio::SectionError{first};
         m_restartStep = restart;
         m_dataType = dataType >= 0 && dataType <= 2 ? dataType : 0;
@@ -70,12 +71,12 @@ int CAnalysisStepAndInit::ReadStepAndInit(std::FILE* file, int analysisType) {
         if (analysisType == kAnalysisAC) {
             line = sectionio::NeedLine(file, "* FREQUENCY *");
             double frequency = 0;
-            if (std::sscanf(line.c_str(), "%lf", &frequency) < 1)
+            if (ScanLine(line.c_str(), "%lf", &frequency) < 1)
                 throw sectionio::SectionError{"* FREQUENCY *"};
             m_frequency = frequency;
             line = sectionio::NeedLine(file, "* INIT_PHASE *");
             double a = 0, b = 0, c = 0;
-            if (std::sscanf(line.c_str(), "%lf%lf%lf", &a, &b, &c) < 3)
+            if (ScanLine(line.c_str(), "%lf%lf%lf", &a, &b, &c) < 3)
                 throw sectionio::SectionError{"* INIT_PHASE *"};
             m_initialPhase = a;
             m_lastPhase = b;
@@ -87,7 +88,7 @@ int CAnalysisStepAndInit::ReadStepAndInit(std::FILE* file, int analysisType) {
         line = sectionio::NeedLine(file, stepText);
         int noSteps = 0, noData = 0, cyclic = 0, nCorrect = 0, nBack = 0, tpEec = 0;
         double initialTime = 0, deltaTime = 0;
-        if (std::sscanf(line.c_str(), "%d%lf%lf%d%d%d%d%d", &noSteps, &initialTime, &deltaTime, &noData, &cyclic,
+        if (ScanLine(line.c_str(), "%d%lf%lf%d%d%d%d%d", &noSteps, &initialTime, &deltaTime, &noData, &cyclic,
                         &nCorrect, &nBack, &tpEec) < 3)
             throw sectionio::SectionError{stepText};
         m_initialTime = initialTime;
@@ -103,7 +104,7 @@ int CAnalysisStepAndInit::ReadStepAndInit(std::FILE* file, int analysisType) {
             line = sectionio::NeedLine(file, rowText);
             int n = 0;
             double dt = 0;
-            if (std::sscanf(line.c_str(), "%d%lf", &n, &dt) < 2)
+            if (ScanLine(line.c_str(), "%d%lf", &n, &dt) < 2)
                 throw sectionio::SectionError{rowText};
             SetStep(i, n, dt);
         }
@@ -111,7 +112,7 @@ int CAnalysisStepAndInit::ReadStepAndInit(std::FILE* file, int analysisType) {
         const char* outText = "* INITIAL_STEP * LAST_STEP *  STEP_INTERVAL * DIFF_SCHEME";
         line = sectionio::NeedLine(file, outText);
         int firstStep = 0, lastStep = 0, interval = 0, difference = 0, restartOption = 0;
-        if (std::sscanf(line.c_str(), "%d%d%d%d%d", &firstStep, &lastStep, &interval, &difference, &restartOption) < 4)
+        if (ScanLine(line.c_str(), "%d%d%d%d%d", &firstStep, &lastStep, &interval, &difference, &restartOption) < 4)
             throw sectionio::SectionError{outText};
         m_outputFirstStep = firstStep;
         m_outputLastStep = lastStep;

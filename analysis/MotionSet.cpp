@@ -95,14 +95,14 @@ int CMotionSet::ReadMotion(std::FILE* file, MotionModelContext& context) {
         std::string line = sectionio::NeedLine(file, notEnough);
         char keyword[512] = {0};
         int count = 0;
-        if (std::sscanf(line.c_str(), "%511s %d", keyword, &count) < 2)
+        if (ScanLine(line.c_str(), "%511s %d", keyword, &count) < 2)
             throw sectionio::SectionError{notEnough};
         if (EqualsNoCase(keyword, "MOTION")) {
             for (int i = 0; i < count; ++i) {
                 m_motions.push_back(CMotion());
                 line = sectionio::NeedLine(file, notEnough);
                 int v[6] = {0, 0, 0, 0, 0, 0};
-                if (std::sscanf(line.c_str(), "%d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) < 5)
+                if (ScanLine(line.c_str(), "%d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) < 5)
                     throw sectionio::SectionError{notEnough};
                 CMotion& motion = m_motions.back();
                 motion.m_motionId = v[0];
@@ -126,7 +126,7 @@ int CMotionSet::ReadMotion(std::FILE* file, MotionModelContext& context) {
             line = sectionio::NeedLine(file, "GLOBAL MOTION");
             int id = 1;
             double slip = 0.0;
-            if (std::sscanf(line.c_str(), "%d %lf", &id, &slip) < 1)
+            if (ScanLine(line.c_str(), "%d %lf", &id, &slip) < 1)
                 throw sectionio::SectionError{"GLOBAL MOTION"};
             CMotionGlobal global;
             global.m_id = id;
@@ -139,7 +139,7 @@ int CMotionSet::ReadMotion(std::FILE* file, MotionModelContext& context) {
             line = sectionio::NeedLine(file, deform);
             double p0 = 0, p1 = 0;
             int rigid = 0, deformable = 0, control = 0;
-            if (std::sscanf(line.c_str(), "%lf %lf %d %d %d", &p0, &p1, &rigid, &deformable, &control) < 4)
+            if (ScanLine(line.c_str(), "%lf %lf %d %d %d", &p0, &p1, &rigid, &deformable, &control) < 4)
                 throw sectionio::SectionError{deform};
             m_position0 = p0;
             m_position1 = p1;

@@ -1,5 +1,6 @@
 #include "analysis/TimeEvolution.h"
 
+#include "common/LineFunctions.h"
 #include "common/SectionReading.h"
 #include "analysis/TimeEvolutionDynamic.h"
 #include "analysis/HandWrittenFunction.h"
@@ -189,7 +190,7 @@ int CTimeEvolution::ReadTimeEvolution(std::FILE* file, CTimeEvolutionDynamic& dy
         std::string line = sectionio::NeedLine(file, "TYPE");
         int id = 0;
         int kind = 0;
-        if (std::sscanf(line.c_str(), "%d %d", &id, &kind) < 2)
+        if (ScanLine(line.c_str(), "%d %d", &id, &kind) < 2)
             throw sectionio::SectionError{"TYPE"};
         m_timeId = id;
         m_option = kind;
@@ -200,14 +201,14 @@ int CTimeEvolution::ReadTimeEvolution(std::FILE* file, CTimeEvolutionDynamic& dy
             const char* coefs = "EQUATION; COEFS.: Not enough parameters on line.";
             line = sectionio::NeedLine(file, coefs);
             std::array<double, 7> c{};
-            if (std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &c[0], &c[1], &c[2], &c[3], &c[4],
+            if (ScanLine(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &c[0], &c[1], &c[2], &c[3], &c[4],
                             &c[5], &c[6]) < 7)
                 throw sectionio::SectionError{coefs};
             m_c = c;
             const char* times = "EQUATION; TIME CONSTANTS: Not enough parameters on line.";
             line = sectionio::NeedLine(file, times);
             double texp = 0, tcycle = 0, phase4 = 0;
-            if (std::sscanf(line.c_str(), "%lf %lf %lf", &texp, &tcycle, &phase4) < 2)
+            if (ScanLine(line.c_str(), "%lf %lf %lf", &texp, &tcycle, &phase4) < 2)
                 throw sectionio::SectionError{times};
             m_texp = texp;
             m_tcycle = tcycle;
@@ -219,13 +220,13 @@ int CTimeEvolution::ReadTimeEvolution(std::FILE* file, CTimeEvolutionDynamic& dy
             line = sectionio::NeedLine(file, text);
             int count = 0;
             double cycle = 0;
-            if (std::sscanf(line.c_str(), "%d %lf", &count, &cycle) < 1)
+            if (ScanLine(line.c_str(), "%d %lf", &count, &cycle) < 1)
                 throw sectionio::SectionError{text};
             m_cycle = cycle;
             for (int i = 0; i < count; ++i) {
                 line = sectionio::NeedLine(file, text);
                 double t = 0, v = 0;
-                if (std::sscanf(line.c_str(), "%lf %lf", &t, &v) < 2)
+                if (ScanLine(line.c_str(), "%lf %lf", &t, &v) < 2)
                     throw sectionio::SectionError{text};
                 SetPoint(i, t, v);
             }
@@ -235,7 +236,7 @@ int CTimeEvolution::ReadTimeEvolution(std::FILE* file, CTimeEvolutionDynamic& dy
             const char* text = "AC: Not enough parameters on line.";
             line = sectionio::NeedLine(file, text);
             double a = 0, p = 0, ph = 0;
-            if (std::sscanf(line.c_str(), "%lf %lf %lf", &a, &p, &ph) < 3)
+            if (ScanLine(line.c_str(), "%lf %lf %lf", &a, &p, &ph) < 3)
                 throw sectionio::SectionError{text};
             m_amplitude = a;
             m_period = p;

@@ -1,5 +1,6 @@
 #include "analysis/TimeEvolutionDynamic.h"
 
+#include "common/LineFunctions.h"
 #include "common/SectionReading.h"
 #include "platform/Platform.h"
 
@@ -25,12 +26,12 @@ void WritePointCount(std::FILE* file, const CTimeEvolution& record) {
 void ReadPoints(std::FILE* file, CTimeEvolution& record, const char* countText, const char* pointText) {
     std::string line = sectionio::NeedLine(file, countText);
     int count = 0;
-    if (std::sscanf(line.c_str(), "%d", &count) < 1)
+    if (ScanLine(line.c_str(), "%d", &count) < 1)
         throw sectionio::SectionError{countText};
     for (int j = 0; j < count; ++j) {
         line = sectionio::NeedLine(file, pointText);
         double x = 0, y = 0;
-        if (std::sscanf(line.c_str(), "%lf %lf", &x, &y) < 2)
+        if (ScanLine(line.c_str(), "%lf %lf", &x, &y) < 2)
             throw sectionio::SectionError{pointText};
         record.SetPoint(j, x, y);
     }
@@ -153,7 +154,7 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             std::string line = sectionio::NeedLine(file, text);
             double p = 0, v = 0, e = 0;
             int id = 0, force = 0, position = 0;
-            if (std::sscanf(line.c_str(), "%lf %lf %lf %d %d %d", &p, &v, &e, &id, &force, &position) < 2)
+            if (ScanLine(line.c_str(), "%lf %lf %lf %d %d %d", &p, &v, &e, &id, &force, &position) < 2)
                 throw sectionio::SectionError{text};
             m_initialPosition = p;
             m_initialVelocity = v;
@@ -166,7 +167,7 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             const char* text = "DYNAMIC MOTION: [* LOWER_LIMIT...] Not enough parameters on line";
             std::string line = sectionio::NeedLine(file, text);
             double a = 0, b = 0, c = 0, d = 0;
-            if (std::sscanf(line.c_str(), "%lf %lf %lf %lf", &a, &b, &c, &d) < 2)
+            if (ScanLine(line.c_str(), "%lf %lf %lf %lf", &a, &b, &c, &d) < 2)
                 throw sectionio::SectionError{text};
             m_lowerLimit = a;
             m_upperLimit = b;
@@ -178,7 +179,7 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             std::string line = sectionio::NeedLine(file, text);
             double a = 0, b = 0, c = 0;
             int id = 0;
-            if (std::sscanf(line.c_str(), "%lf %lf %lf %d", &a, &b, &c, &id) < 2)
+            if (ScanLine(line.c_str(), "%lf %lf %lf %d", &a, &b, &c, &id) < 2)
                 throw sectionio::SectionError{text};
             m_mass = a;
             m_constForce = b;
@@ -189,7 +190,7 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             const char* text = "DYNAMIC MOTION: [* SPRINGS...] Not enough parameters on line";
             std::string line = sectionio::NeedLine(file, text);
             int s = 0, d = 0, f = 0;
-            if (std::sscanf(line.c_str(), "%d %d %d", &s, &d, &f) < 2)
+            if (ScanLine(line.c_str(), "%d %d %d", &s, &d, &f) < 2)
                 throw sectionio::SectionError{text};
             m_springCountRead = s;
             m_damperCountRead = d;
@@ -202,7 +203,7 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             std::string line = sectionio::NeedLine(file, text);
             int type = 0;
             double lower = 0, upper = 0;
-            if (std::sscanf(line.c_str(), "%d %lf %lf", &type, &lower, &upper) < 3 || type < 0 || type > 1)
+            if (ScanLine(line.c_str(), "%d %lf %lf", &type, &lower, &upper) < 3 || type < 0 || type > 1)
                 throw sectionio::SectionError{text};
             CTimeEvolution& spring = m_springs.back();
             spring.m_option = TIME_EVOLUTION_SPRING_LINEAR + type;
@@ -211,7 +212,7 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             if (type == 0) {
                 line = sectionio::NeedLine(file, text);
                 double k = 0, x0 = 0;
-                std::sscanf(line.c_str(), "%lf %lf", &k, &x0);
+                ScanLine(line.c_str(), "%lf %lf", &k, &x0);
                 spring.m_c[2] = k;
                 spring.m_c[3] = x0;
             } else {
@@ -226,7 +227,7 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             std::string line = sectionio::NeedLine(file, text);
             int type = 0;
             double lower = 0, upper = 0;
-            if (std::sscanf(line.c_str(), "%d %lf %lf", &type, &lower, &upper) < 3 || type < 0 || type > 2)
+            if (ScanLine(line.c_str(), "%d %lf %lf", &type, &lower, &upper) < 3 || type < 0 || type > 2)
                 throw sectionio::SectionError{text};
             CTimeEvolution& damper = m_dampers.back();
             damper.m_option = TIME_EVOLUTION_DAMPER_POLYNOMIAL + type;
@@ -235,7 +236,7 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             if (type == 0) {
                 line = sectionio::NeedLine(file, text);
                 double c[4] = {0, 0, 0, 0};
-                if (std::sscanf(line.c_str(), "%lf %lf %lf %lf", &c[0], &c[1], &c[2], &c[3]) < 4)
+                if (ScanLine(line.c_str(), "%lf %lf %lf %lf", &c[0], &c[1], &c[2], &c[3]) < 4)
                     throw sectionio::SectionError{text};
                 for (int k = 0; k < 4; ++k)
                     damper.m_c[static_cast<size_t>(2 + k)] = c[k];
@@ -257,7 +258,7 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
         std::string line = sectionio::NeedLine(file, matText);
         int forceType = 0, count = 0;
         double factor = 0;
-        if (std::sscanf(line.c_str(), "%d %lf %d", &forceType, &factor, &count) < 1)
+        if (ScanLine(line.c_str(), "%d %lf %d", &forceType, &factor, &count) < 1)
             throw sectionio::SectionError{matText};
         m_regionFactor = factor;
         m_forceType = count == 0 ? 1 : 0;

@@ -175,7 +175,7 @@ bool CTOLVDoc::ReadCoordinateSection(std::FILE* file)
         const std::string word = FirstWord(*line);
         const std::size_t after = line->find(word) + word.size();
         int count = 0;
-        if (word.empty() || std::sscanf(line->c_str() + after, "%d", &count) != 1)
+        if (word.empty() || ScanLine(line->c_str() + after, "%d", &count) != 1)
             throw InputFileError{"* COORDINATE *"};
         if (!EqualsNoCase(word, "COORDINATE") || count <= 0)
             return true;

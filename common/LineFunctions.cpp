@@ -1,8 +1,12 @@
 #include "common/LineFunctions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdarg>
+#include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -76,9 +80,143 @@ int ScanDataLine(std::FILE* stream, const char* format, ...)
         return EOF;
     va_list args;
     va_start(args, format);
-    int n = std::vsscanf(line.c_str(), format, args);
+    int n = VScanLine(line.c_str(), format, args);
     va_end(args);
-    return n < 0 ? 0 : n; // a blank line is a line with nothing on it, not the end of the file
+    return n; // a blank line is a line with nothing on it (0), not the end of the file
+}
+
+bool BeginsAsNumber(std::string_view word)
+{
+    std::size_t i = 0;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-'))
+        ++i;
+    if (i >= word.size())
+        return i > 0; // a lone sign
+    const char c = word[i];
+    if (std::isdigit(static_cast<unsigned char>(c)) || c == '.')
+        return true;
+    const std::string_view rest = word.substr(i, 3);
+    return EqualsNoCase(rest, "nan") || EqualsNoCase(rest, "inf");
+}
+
+int ScanLine(const char* text, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int n = VScanLine(text, format, args);
+    va_end(args);
+    return n;
+}
+
+int VScanLine(const char* text, const char* format, std::va_list args)
+{
+    std::string_view rest(text ? text : "");
+    int converted = 0;
+    for (const char* f = format; *f;) {
+        if (IsSpace(*f)) {
+            ++f;
+            continue;
+        }
+        if (*f != '%')
+            return converted; // no literal text in our formats
+        ++f;
+        std::size_t width = 0;
+        while (std::isdigit(static_cast<unsigned char>(*f)))
+            width = width * 10 + static_cast<std::size_t>(*f++ - '0');
+        bool isLong = false;
+        if (*f == 'l') {
+            isLong = true;
+            ++f;
+        }
+        const char kind = *f ? *f++ : '\0';
+        // The next blank-separated word.
+        while (!rest.empty() && IsSpace(rest.front()))
+            rest.remove_prefix(1);
+        std::size_t end = 0;
+        while (end < rest.size() && !IsSpace(rest[end]))
+            ++end;
+        const std::string_view word = rest.substr(0, end);
+        if (word.empty())
+            return converted;
+        if (kind == 's') {
+            const std::size_t n = width == 0 ? word.size() : std::min(width, word.size());
+            char* out = va_arg(args, char*);
+            word.copy(out, n);
+            out[n] = '\0';
+            rest.remove_prefix(n);
+            ++converted;
+            continue;
+        }
+        int read = 0;
+        if (kind == 'd') {
+            int value = 0;
+            read = ScanNextInt(rest, value);
+            if (read == 1)
+                *va_arg(args, int*) = value;
+        } else if (kind == 'f' || kind == 'g' || kind == 'e') {
+            double value = 0;
+            read = ScanNextReal(rest, value);
+            if (read == 1 && !isLong && std::fabs(value) > std::numeric_limits<float>::max())
+                return 0;
+            if (read == 1) {
+                if (isLong)
+                    *va_arg(args, double*) = value;
+                else
+                    *va_arg(args, float*) = static_cast<float>(value);
+            }
+        }
+        if (read < 0)
+            return 0;
+        if (read == 0)
+            return converted;
+        ++converted;
+    }
+    return converted;
+}
+
+namespace {
+
+// The number at the start of `rest` (blanks skipped), read as sscanf reads it; what follows
+// must end it: a blank, the line end, or the sign of a next number written against it
+// ("0-4.7" in fixed columns). 1 read (rest moves past it), 0 no number there, -1 broken.
+template <typename T>
+int ScanNextNumber(std::string_view& rest, T& value)
+{
+    while (!rest.empty() && IsSpace(rest.front()))
+        rest.remove_prefix(1);
+    std::size_t end = 0;
+    while (end < rest.size() && !IsSpace(rest[end]))
+        ++end;
+    if (end == 0 || !BeginsAsNumber(rest.substr(0, end)))
+        return 0;
+    const char* begin = rest.data();
+    const char* stop = begin + rest.size();
+    const char* from = begin + (*begin == '+' ? 1 : 0);
+    if (from != begin && from != stop && (*from == '-' || *from == '+'))
+        return -1; // "+-1"
+    auto [next, ec] = std::from_chars(from, stop, value);
+    if (ec != std::errc() || next == from)
+        return -1;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value))
+            return -1;
+    }
+    if (next != stop && !IsSpace(*next) && *next != '-' && *next != '+')
+        return -1;
+    rest.remove_prefix(static_cast<std::size_t>(next - begin));
+    return 1;
+}
+
+} // namespace
+
+int ScanNextInt(std::string_view& rest, int& value)
+{
+    return ScanNextNumber(rest, value);
+}
+
+int ScanNextReal(std::string_view& rest, double& value)
+{
+    return ScanNextNumber(rest, value);
 }
 
 std::string FirstWord(std::string_view line)
@@ -179,7 +317,7 @@ std::optional<double> ToReal(std::string_view text)
         text.remove_prefix(1);
     double value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

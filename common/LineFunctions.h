@@ -25,6 +25,7 @@
 // Numbers are converted with the C library; the document's save and open run under
 // ScopedCNumericLocale (common/CLocale.h), so "." is the decimal point whatever the user's locale.
 
+#include <cstdarg>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -39,9 +40,26 @@ std::optional<std::string> ReadRawLine(std::FILE* stream);
 bool ReadRawLine(std::FILE* stream, std::string& line);
 
 // Reads the next non-comment line and scans it with `format` (a literal of the code, never text
-// from a file). Returns the number of values converted, or EOF (-1) when no line is left, so
-// `!= expected` covers both a short line and a missing one.
+// from a file) as ScanLine does. Returns the number of values converted, or EOF (-1) when no
+// line is left, so `!= expected` covers both a short line and a missing one.
 int ScanDataLine(std::FILE* stream, const char* format, ...) __attribute__((format(scanf, 2, 3)));
+
+// sscanf for the value lines of our files, with "%d", "%lf", "%f" and "%s"/"%Ns" (blanks in the
+// format are optional, as in sscanf). Each value is one blank-separated word. Returns the number
+// of values converted before the first word that is no number at all (text after the values,
+// or a missing value: the caller's minimum decides), but 0 when a word that begins as a number
+// is not one as a whole or does not fit: "1x", "99999999999" for %d, "nan", "inf", "1e400", or
+// beyond float range for %f. Such a line is refused, never read as a wrapped or partial value.
+int ScanLine(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));
+int VScanLine(const char* text, const char* format, std::va_list args);
+// One number of a value line by ScanLine's rules, from the start of `rest` (blanks skipped):
+// 1 when read (`rest` moves past it), 0 when no number is there (a word that is none, the line
+// end), -1 when the number is broken or does not fit.
+int ScanNextInt(std::string_view& rest, int& value);
+int ScanNextReal(std::string_view& rest, double& value);
+// A word that a number conversion should take whole: it begins like a number (a sign, a digit,
+// a point), or spells a non-finite value ("nan", "-inf").
+bool BeginsAsNumber(std::string_view word);
 
 // The first blank-delimited word of a line ("" for a blank line). No length limit.
 std::string FirstWord(std::string_view line);
@@ -77,7 +95,8 @@ std::optional<int> NextListInt(std::FILE* stream, TokenCursor& cursor);
 std::optional<double> NextListReal(std::FILE* stream, TokenCursor& cursor);
 
 // Strict conversions of a whole word (leading and trailing blanks allowed): std::nullopt when the
-// text is empty, is not a number, or has anything left after the number.
+// text is empty, is not a number, has anything left after the number, or does not fit (a real
+// must be finite: "nan", "inf" and 1e400 are refused).
 std::optional<int> ToInt(std::string_view text);
 std::optional<double> ToReal(std::string_view text);
 

@@ -134,7 +134,7 @@ int CTable::Read(std::FILE* file, int type) {
         } else {
             auto line = ReadDataLine(file);
             int id = 0;
-            if (!line || std::sscanf(line->c_str(), "%d %d", &id, &count) < 2 || count < 0)
+            if (!line || ScanLine(line->c_str(), "%d %d", &id, &count) < 2 || count < 0)
                 throw TableError{"TABLE: type."};
             m_id = id;
         }
@@ -147,12 +147,12 @@ int CTable::Read(std::FILE* file, int type) {
             if (type == TABLE_MAGNETIZATION) {
                 int id = 0;
                 double a = 0, b = 0, c = 0;
-                if (std::sscanf(line->c_str(), "%d %lf %lf %lf", &id, &a, &b, &c) < 4)
+                if (ScanLine(line->c_str(), "%d %lf %lf %lf", &id, &a, &b, &c) < 4)
                     throw TableError{"TABLE: rows."};
                 SetRowWithId(i, id, a, b, c);
             } else {
                 double x = 0, y = 0;
-                if (std::sscanf(line->c_str(), "%lf %lf", &x, &y) < 2)
+                if (ScanLine(line->c_str(), "%lf %lf", &x, &y) < 2)
                     throw TableError{"TABLE: rows."};
                 SetRow(i, x, y);
             }

@@ -211,7 +211,7 @@ void CIDEASMeshReader::Elements(bool store, bool old780) {
             for (int k = 0; k < n; ++k) {
                 const int place = d->places[0] < 0 ? k : d->places[static_cast<std::size_t>(k)];
                 const int l = labels[static_cast<std::size_t>(place)];
-                nodes[static_cast<std::size_t>(k)] = l > 0 ? l + m_nodeIdShift : l;
+                nodes[static_cast<std::size_t>(k)] = ShiftNodeLabel(l, m_nodeIdShift);
             }
             StoreElement(id, d->code, propertyId, std::span<const int>(nodes.data(), static_cast<std::size_t>(n)));
             progress.Step(m_elementCounter, total, "Read Elements: %3d%% complete");

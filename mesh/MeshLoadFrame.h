@@ -94,6 +94,15 @@ private:
     long long m_browseMaxElementId = -1;
 };
 
+// A node label of an appended file, moved past the held mesh's ids. Labels <= 0 stay as they
+// are; one that would pass INT_MAX reads as no node (-1) rather than wrapping.
+inline int ShiftNodeLabel(int label, int shift) {
+    if (label <= 0)
+        return label;
+    const long long shifted = static_cast<long long>(label) + shift;
+    return shifted > 2147483647LL ? -1 : static_cast<int>(shifted);
+}
+
 // Opens `path` and loads it with the reader of `format` (mesh::MeshFileFormat): a fresh load,
 // or behind the mesh held when `append` is set. "Couldn't open mesh file" when it cannot be
 // opened. 1 success, 0 failure (the mesh as it was).

@@ -327,7 +327,7 @@ void CNASTRANMeshReader::ReadElements(const Card& card, int code, bool store) {
         const int g = ParseIntField(card.fields[static_cast<std::size_t>(2 + k)], &ok);
         if (!ok)
             ElementError(id, "The element card is malformed.");
-        nodes[static_cast<std::size_t>(k)] = g > 0 ? g + m_nodeIdShift : g;
+        nodes[static_cast<std::size_t>(k)] = ShiftNodeLabel(g, m_nodeIdShift);
     }
     StoreElement(id, code, propertyId, std::span<const int>(nodes.data(), static_cast<std::size_t>(n)));
 }

@@ -181,7 +181,7 @@ void CVINTAMeshReader::Elements(bool store) {
             for (int j = 0; j < n; ++j) {
                 const int from = order.empty() ? j : order[static_cast<std::size_t>(j)];
                 const int raw = file[static_cast<std::size_t>(from)];
-                stored[static_cast<std::size_t>(j)] = raw > 0 ? raw + m_nodeIdShift : raw;
+                stored[static_cast<std::size_t>(j)] = ShiftNodeLabel(raw, m_nodeIdShift);
             }
             StoreElement(id, code, propertyId, std::span<const int>(stored.data(), static_cast<std::size_t>(n)));
             progress.Step(i + 1, m_fileElementCount, "Read Elements: %3d%% complete");

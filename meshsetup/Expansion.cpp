@@ -1,5 +1,6 @@
 #include "meshsetup/Expansion.h"
 
+#include "common/LineFunctions.h"
 #include "common/AtomicFile.h"
 #include "common/CLocale.h"
 #include "common/ValueTypes.h"
@@ -180,7 +181,7 @@ int CExpansion::ReadDivisionHeader(const std::vector<int>& coordIds) {
     const char* line = ReadLine();
     Reset();
     int v[7] = {0, 0, 0, 0, 0, 0, 0};
-    if (!line || std::sscanf(line, "%d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) < 4 ||
+    if (!line || ScanLine(line, "%d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) < 4 ||
         v[1] > kMaxBaseMaterials) {
         ShowSectionFailure("Header");
         return 0;

@@ -1,6 +1,7 @@
 #include "meshsetup/ModelAutoMesh.h"
 
 #include "mesh/MeshData.h"
+#include "common/LineFunctions.h"
 #include "common/SectionReading.h"
 
 #include <cstdlib>
@@ -130,18 +131,18 @@ int CModelAutoMesh::ReadAutoMesh(std::FILE* file) {
     try {
         CModelAutoMesh read(*this);
         std::string line = NeedLine(file, "* AUTO MESH *");
-        if (std::sscanf(line.c_str(), "%d", &read.m_elementType) < 1)
+        if (ScanLine(line.c_str(), "%d", &read.m_elementType) < 1)
             throw SectionError{"* AUTO MESH *"};
         for (int a = 0; a < 3; ++a) {
             line = NeedLine(file, "* AUTO MESH : GEOM *");
             auto& l = read.m_limits[a];
-            if (std::sscanf(line.c_str(), "%lf %lf %lf %lf", &l[0], &l[1], &l[2], &l[3]) < 4)
+            if (ScanLine(line.c_str(), "%lf %lf %lf %lf", &l[0], &l[1], &l[2], &l[3]) < 4)
                 throw SectionError{"* AUTO MESH : GEOM *"};
         }
         for (int a = 0; a < 3; ++a) {
             line = NeedLine(file, "* AUTO MESH : DIVISIONS *");
             auto& d = read.m_divisions[a];
-            if (std::sscanf(line.c_str(), "%d %d %d", &d[0], &d[1], &d[2]) < 3)
+            if (ScanLine(line.c_str(), "%d %d %d", &d[0], &d[1], &d[2]) < 3)
                 throw SectionError{"* AUTO MESH : DIVISIONS *"};
             for (int n : d)
                 if (n < -kMaxDivisions || n > kMaxDivisions)
@@ -157,7 +158,7 @@ int CModelAutoMesh::ReadAutoMesh(std::FILE* file) {
                 tokens.str(NeedLine(file, "* AUTO MESH : RATIO *"));
             }
             double value = 0.0;
-            if (std::sscanf(token.c_str(), "%lf", &value) < 1)
+            if (ScanLine(token.c_str(), "%lf", &value) < 1)
                 throw SectionError{"* AUTO MESH : RATIO *"};
             read.m_ratios.push_back(value);
         }

@@ -1,5 +1,6 @@
 #include "meshsetup/ModelBoundary.h"
 
+#include "common/LineFunctions.h"
 #include "common/SectionReading.h"
 #include "platform/Platform.h"
 
@@ -22,12 +23,12 @@ void WritePlanes(std::FILE* file, const char* title, const std::vector<CPlane>& 
 void ReadPlanes(std::FILE* file, const char* countError, const char* planeError, std::vector<CPlane>& planes) {
     std::string line = NeedLine(file, countError);
     int count = 0;
-    if (std::sscanf(line.c_str(), "%d", &count) < 1)
+    if (ScanLine(line.c_str(), "%d", &count) < 1)
         throw SectionError{countError};
     for (int i = 0; i < count; ++i) {
         std::string row = NeedLine(file, planeError);
         CPlane p;
-        if (std::sscanf(row.c_str(), "%lf%lf%lf%lf", &p.m_cx, &p.m_cy, &p.m_cz, &p.m_c) < 4)
+        if (ScanLine(row.c_str(), "%lf%lf%lf%lf", &p.m_cx, &p.m_cy, &p.m_cz, &p.m_c) < 4)
             throw SectionError{planeError};
         p.FormatText();
         planes.push_back(p);
@@ -75,7 +76,7 @@ int CModelBoundary::WriteBoundary(std::FILE* file, double distanceJudge, double 
 void CModelBoundary::ReadLines(std::FILE* file, int analysisType, double& distanceJudge) {
     std::string line = NeedLine(file, "* FAR_BOUNDARY_CONDITION * ");
     int type = 0;
-    if (std::sscanf(line.c_str(), "%d", &type) < 1)
+    if (ScanLine(line.c_str(), "%d", &type) < 1)
         throw SectionError{"* FAR_BOUNDARY_CONDITION * "};
     const unsigned highest = analysisType == kElectrostatic ? 1u : 3u;
     if (static_cast<unsigned>(type) <= highest)
@@ -89,7 +90,7 @@ void CModelBoundary::ReadLines(std::FILE* file, int analysisType, double& distan
         std::string be = NeedLine(file, "* EXPANSION * ");
         int terms = 0;
         double cx = 0, cy = 0, cz = 0;
-        if (std::sscanf(be.c_str(), "%d%lf%lf%lf", &terms, &cx, &cy, &cz) < 4)
+        if (ScanLine(be.c_str(), "%d%lf%lf%lf", &terms, &cx, &cy, &cz) < 4)
             throw SectionError{"* EXPANSION * "};
         m_noBeTerms = terms;
         m_beCenterX = cx;
@@ -99,7 +100,7 @@ void CModelBoundary::ReadLines(std::FILE* file, int analysisType, double& distan
 
     std::string dj = NeedLine(file, "* DISTANCE_JUDGE(m) * ");
     double judge = 0.0;
-    if (std::sscanf(dj.c_str(), "%lf", &judge) < 1)
+    if (ScanLine(dj.c_str(), "%lf", &judge) < 1)
         throw SectionError{"* DISTANCE_JUDGE(m) * "};
     distanceJudge = judge;
 
@@ -108,12 +109,12 @@ void CModelBoundary::ReadLines(std::FILE* file, int analysisType, double& distan
 
     std::string countLine = NeedLine(file, "* NO_AT0_PLANES *");
     int count = 0;
-    if (std::sscanf(countLine.c_str(), "%d", &count) < 1)
+    if (ScanLine(countLine.c_str(), "%d", &count) < 1)
         throw SectionError{"* NO_AT0_PLANES *"};
     for (int i = 0; i < count; ++i) {
         std::string row = NeedLine(file, "* NO_AT0_PLANES : EQUATION*");
         CLine l;
-        if (std::sscanf(row.c_str(), "%lf%lf%lf%lf%lf%lf", &l.m_start.m_x, &l.m_start.m_y, &l.m_start.m_z,
+        if (ScanLine(row.c_str(), "%lf%lf%lf%lf%lf%lf", &l.m_start.m_x, &l.m_start.m_y, &l.m_start.m_z,
                         &l.m_end.m_x, &l.m_end.m_y, &l.m_end.m_z) < 6)
             throw SectionError{"* NO_AT0_PLANES : EQUATION*"};
         l.FormatText();

@@ -1,5 +1,6 @@
 #include "meshsetup/ModelCyclic.h"
 
+#include "common/LineFunctions.h"
 #include "common/SectionReading.h"
 #include "platform/Platform.h"
 
@@ -45,7 +46,7 @@ void CModelSlidingSurface::ReadLines(std::FILE* file, int lineInput, int slideMa
         std::string line = NeedLine(file, "* CYCLIC: DIVISION * ...");
         int ndiv = 0, mat = 0;
         double fitness = 0.0;
-        if (std::sscanf(line.c_str(), "%d%d%lf", &ndiv, &mat, &fitness) < 1)
+        if (ScanLine(line.c_str(), "%d%d%lf", &ndiv, &mat, &fitness) < 1)
             throw SectionError{"* CYCLIC: DIVISION * ..."};
         if (ndiv < 1 || mat < 1 || fitness < 0.0 || !(fitness < 0.5))
             platform::MessageBox("Wrong input parameter in Sliding surface; adjustable.", platform::MB_OK);
@@ -57,7 +58,7 @@ void CModelSlidingSurface::ReadLines(std::FILE* file, int lineInput, int slideMa
         std::string line = NeedLine(file, "* CYCLIC: SX(m) * SY(m) * ...");
         double v[6] = {0, 0, 0, 0, 0, 0};
         int meshNo = 0;
-        if (std::sscanf(line.c_str(), "%lf%lf%lf%lf%lf%lf%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &meshNo) < 6)
+        if (ScanLine(line.c_str(), "%lf%lf%lf%lf%lf%lf%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &meshNo) < 6)
             throw SectionError{"* CYCLIC: SX(m) * SY(m) * ..."};
         m_lineStart.m_x = v[0];
         m_lineStart.m_y = v[1];
@@ -166,7 +167,7 @@ void CModelCyclic::ReadDirectionLines(std::FILE* file, double release) {
         switch (d.m_type) {
         case CYCLIC_TRANSLATIONAL: {
             std::string line = NeedLine(file, "* CYCLIC : EQUATION *");
-            if (std::sscanf(line.c_str(), "%lf%lf%lf", &d.m_distance.m_x, &d.m_distance.m_y, &d.m_distance.m_z) < 3)
+            if (ScanLine(line.c_str(), "%lf%lf%lf", &d.m_distance.m_x, &d.m_distance.m_y, &d.m_distance.m_z) < 3)
                 throw SectionError{"* CYCLIC : EQUATION *"};
             break;
         }
@@ -174,13 +175,13 @@ void CModelCyclic::ReadDirectionLines(std::FILE* file, double release) {
         case CYCLIC_CLAW: {
             std::string line = NeedLine(file, "* CYCLIC: ANGLE *");
             double angle = 0.0;
-            if (std::sscanf(line.c_str(), "%lf", &angle) < 1 || angle <= 0.0 || angle > 360.0)
+            if (ScanLine(line.c_str(), "%lf", &angle) < 1 || angle <= 0.0 || angle > 360.0)
                 throw SectionError{"* CYCLIC: ANGLE *"};
             d.m_angle = angle;
             d.m_separateAngle = 90.0;
             if (ReleaseAtLeast(release, kSeparateAngle) && angle == 180.0) {
                 std::string sep = NeedLine(file, "* CYCLIC: SEPARATE_ANGLE *");
-                if (std::sscanf(sep.c_str(), "%lf", &d.m_separateAngle) < 1)
+                if (ScanLine(sep.c_str(), "%lf", &d.m_separateAngle) < 1)
                     throw SectionError{"* CYCLIC: SEPARATE_ANGLE *"};
             }
             break;
@@ -188,7 +189,7 @@ void CModelCyclic::ReadDirectionLines(std::FILE* file, double release) {
         case CYCLIC_HELICAL: {
             std::string line = NeedLine(file, "* CYCLIC : ... PITCH *");
             double pitch = 1.0;
-            if (std::sscanf(line.c_str(), "%lf%lf%lf%lf", &d.m_distance.m_x, &d.m_distance.m_y, &d.m_distance.m_z,
+            if (ScanLine(line.c_str(), "%lf%lf%lf%lf", &d.m_distance.m_x, &d.m_distance.m_y, &d.m_distance.m_z,
                             &pitch) < 3 ||
                 pitch <= 0.0)
                 throw SectionError{"* CYCLIC : ... PITCH *"};
@@ -202,7 +203,7 @@ void CModelCyclic::ReadDirectionLines(std::FILE* file, double release) {
             std::string line = NeedLine(file, "* CYCLIC *");
             int type = 0;
             int anti = i == 0 ? 0 : m_directions[1].m_antisymmetry;
-            int n = std::sscanf(line.c_str(), "%d%d", &type, &anti);
+            int n = ScanLine(line.c_str(), "%d%d", &type, &anti);
             if (n < 1 || type > 4)
                 throw SectionError{"* CYCLIC *"};
             MultiCyclic next;
@@ -231,7 +232,7 @@ void CModelCyclic::ReadCyclicLines(std::FILE* file, double release) {
     std::string line = NeedLine(file, "* CYCLIC *");
     int cyclic = 0, symmetry = 0, ndiv = 0, mat = 0, lineInput = 0, nCyclic = 0;
     double fitness = 0.0;
-    if (std::sscanf(line.c_str(), "%d%d%d%d%lf%d%d", &cyclic, &symmetry, &ndiv, &mat, &fitness, &lineInput,
+    if (ScanLine(line.c_str(), "%d%d%d%d%lf%d%d", &cyclic, &symmetry, &ndiv, &mat, &fitness, &lineInput,
                     &nCyclic) < 1)
         throw SectionError{"* CYCLIC *"};
     if (std::abs(cyclic) > 4 || std::abs(symmetry) > 1)
@@ -263,7 +264,7 @@ void CModelCyclic::ReadCyclicLines(std::FILE* file, double release) {
         std::string countLine = NeedLine(file, "* NUMBER_SLIDING_FACES *");
         int count = 0;
         // A list of several surfaces that holds none would leave the model without its surface.
-        if (std::sscanf(countLine.c_str(), "%d", &count) < 1 || count < 1)
+        if (ScanLine(countLine.c_str(), "%d", &count) < 1 || count < 1)
             throw SectionError{"* NUMBER_SLIDING_FACES *"};
         m_noSlidingSurfaces = count;
         for (int i = 0; i < count; ++i) {

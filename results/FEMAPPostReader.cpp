@@ -121,9 +121,13 @@ int CFEMAPPostReader::ReadVectors(CPostData& data, const CPostStepData& header, 
                 break;
             const int last = runs ? NextInt() : first;
             for (int id = first; id <= last; ++id) {
-                const float value = static_cast<float>(NextReal());
+                ClearBadNumber(); // the value alone decides
+                const double read = NextReal();
                 if (AtEnd())
                     return eof();
+                float value = 0.0f;
+                if (!postProcessor::AcceptPostValue(*this, read, value))
+                    return 0;
                 if (!data.SetValue(id, setId, component, value)) {
                     postProcessor::ReportPostError("Post data array overflow");
                     return 0;

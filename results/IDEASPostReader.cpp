@@ -129,7 +129,10 @@ int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
             return eof();
         const std::string valueLine = values;
         for (int j = 0; j < m_columnCount; ++j) {
-            const float value = static_cast<float>(RealField(valueLine, kFieldWidth * j, kFieldWidth));
+            float value = 0.0f;
+            ClearBadNumber(); // the value alone decides
+            if (!postProcessor::AcceptPostValue(*this, RealField(valueLine, kFieldWidth * j, kFieldWidth), value))
+                return 0;
             const int component = components[static_cast<std::size_t>(j)];
             if (!data.SetValue(id, header.m_stepNumber, component, value)) {
                 postProcessor::ReportPostError(postProcessor::kPostOverflowText);

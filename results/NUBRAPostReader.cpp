@@ -84,11 +84,15 @@ int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, 
         if (id % 1000 == 0)
             progress.StepIt();
         for (int component : components) {
-            const float value = static_cast<float>(NextReal());
+            ClearBadNumber(); // the value alone decides
+            const double read = NextReal();
             if (AtEnd()) {
                 postProcessor::ReportPostError(postProcessor::kPostEndOfFileText);
                 return 0;
             }
+            float value = 0.0f;
+            if (!postProcessor::AcceptPostValue(*this, read, value))
+                return 0;
             if (!data.SetValue(id, header.m_stepNumber, component, value)) {
                 postProcessor::ReportPostError(postProcessor::kPostOverflowText);
                 return 0;

@@ -1,5 +1,6 @@
 #include "results/OutputReader.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -15,6 +16,9 @@ namespace parsers {
 using namespace postProcessor;
 
 namespace {
+// Raised by NextValue; the read ends with the line's message.
+struct BrokenNumber {};
+
 constexpr const char* kStepMarker = "*                            Step No.";
 constexpr const char* kTimeStepMarker = "----- Time step";
 constexpr const char* kBannerMarker = "                        VENDR ";
@@ -106,6 +110,10 @@ int COutputReader::ReadOutputFile(CPostOutputData* output, CConvergenceData* con
         ReportAt(m_lineCount);
         m_progress = nullptr;
         return 0;
+    } catch (const BrokenNumber&) {
+        ReportAt(m_lineCount);
+        m_progress = nullptr;
+        return 0;
     }
     m_progress = nullptr;
     return 1;
@@ -185,7 +193,7 @@ void COutputReader::StartStep(CPostOutputData& output) {
     m_pos = 0;
     const int stepNumber = FixedInt(m_line, 37, 8);
     NextToken();
-    const double time = NextReal();
+    const double time = NextValue();
     output.m_steps.emplace_back(stepNumber, time);
     ReadRawLine();
 }
@@ -256,8 +264,18 @@ int COutputReader::ReadStepBlock(CPostOutputData& output) {
     }
 }
 
+// A value that begins as a number must be one ("1x", "nan", "inf", 1e400 are refused with the
+// line); a word that is no number at all reads as 0, as the layouts allow.
+double COutputReader::NextValue() {
+    ClearBadNumber();
+    const double value = NextReal();
+    if ((BadNumber() || !std::isfinite(value)) && BeginsAsNumber(m_token))
+        throw BrokenNumber{};
+    return value;
+}
+
 void COutputReader::AddComponent(CPostOutputGroup& group, int kind, int column) {
-    group.m_components.emplace_back(NextReal(), kind, column);
+    group.m_components.emplace_back(NextValue(), kind, column);
 }
 
 void COutputReader::AddGroup(CPostOutputSet& set, int id, int values) {

@@ -41,6 +41,8 @@ private:
     void ReadPowerSources(postProcessor::CPostOutputStep& step);
     void ReadBByElement(postProcessor::CPostOutputStep& step);
 
+    // The next token as a value; a broken number ends the read with its line.
+    double NextValue();
     // Appends a group of `values` components read as the next tokens.
     void AddGroup(postProcessor::CPostOutputSet& set, int id, int values);
     void AddComponent(postProcessor::CPostOutputGroup& group, int kind, int column);

@@ -3,6 +3,8 @@
 // and is merged only when the whole file was read, so a broken file leaves the results
 // of earlier files as they were.
 
+#include <cmath>
+#include <limits>
 #include <new>
 #include <string>
 #include <utility>
@@ -17,6 +19,19 @@ inline constexpr const char* kPostEndOfFileText = "Unexpected end of file inside
 
 inline void ReportPostError(const std::string& what) {
     platform::MessageBox("Error reading post data file: " + what, platform::MB_ICONERROR);
+}
+
+// A result value for the float tables: false after the message naming the line when the
+// text was no number as a whole ("1x", "nan", "inf", 1e400) or the value is beyond float range,
+// which a float would hold as inf.
+template <typename Reader>
+bool AcceptPostValue(Reader& reader, double value, float& out) {
+    if (reader.BadNumber() || !(std::fabs(value) <= std::numeric_limits<float>::max())) {
+        ReportPostError("Value out of range or not a number at line no: " + std::to_string(reader.m_lineCount));
+        return false;
+    }
+    out = static_cast<float>(value);
+    return true;
 }
 
 template <typename Read>

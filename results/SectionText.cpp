@@ -53,47 +53,23 @@ bool SectionReader::ReadIntList(int count, std::vector<int>& out) {
 }
 
 namespace {
-const char* SkipSpace(const char* p) {
-    while (*p && std::isspace(static_cast<unsigned char>(*p)))
-        ++p;
-    return p;
+
+// The rules of ScanLine (common/LineFunctions.h): stop where no number is, 0 for a broken one.
+template <typename T, typename Next>
+int ScanNumbers(const std::string& line, T* values, int n, Next next) {
+    std::string_view rest(line);
+    for (int i = 0; i < n; ++i) {
+        const int read = next(rest, values[i]);
+        if (read <= 0)
+            return read < 0 ? 0 : i;
+    }
+    return n;
 }
+
 } // namespace
 
-int ScanInts(const std::string& line, int* values, int n) {
-    const char* p = line.c_str();
-    const char* end = p + line.size();
-    for (int i = 0; i < n; ++i) {
-        p = SkipSpace(p);
-        const char* start = p;
-        if (*p == '+')
-            ++p;
-        long long v = 0;
-        auto [next, ec] = std::from_chars(p, end, v);
-        if (ec != std::errc() || (p != start && *p == '-'))
-            return i;
-        values[i] = static_cast<int>(v);
-        p = next;
-    }
-    return n;
-}
+int ScanInts(const std::string& line, int* values, int n) { return ScanNumbers(line, values, n, ScanNextInt); }
 
-int ScanReals(const std::string& line, double* values, int n) {
-    const char* p = line.c_str();
-    const char* end = p + line.size();
-    for (int i = 0; i < n; ++i) {
-        p = SkipSpace(p);
-        const char* start = p;
-        if (*p == '+')
-            ++p;
-        double v = 0.0;
-        auto [next, ec] = std::from_chars(p, end, v, std::chars_format::general);
-        if ((ec != std::errc() && ec != std::errc::result_out_of_range) || (p != start && *p == '-'))
-            return i;
-        values[i] = v;
-        p = next;
-    }
-    return n;
-}
+int ScanReals(const std::string& line, double* values, int n) { return ScanNumbers(line, values, n, ScanNextReal); }
 
 } // namespace postProcessor

@@ -250,7 +250,7 @@ int CExternalConnectionCircuit::Read(std::FILE* file) {
                     token = NextListToken(file, cursor);
                 }
                 int id = 0;
-                if (!token || std::sscanf(token->c_str(), "%d", &id) != 1)
+                if (!token || ScanLine(token->c_str(), "%d", &id) != 1)
                     throw CircuitError{};
                 m_series[i].m_first = id;
                 m_series[i].m_second = 0;

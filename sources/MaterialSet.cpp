@@ -33,7 +33,7 @@ bool IsBlank(const std::string& line) {
 
 void ReadFactors(std::FILE* file, const char* error, int& coordId, CPoints& factors) {
     std::string line = NeedLine(file, error);
-    if (std::sscanf(line.c_str(), "%d %lf %lf %lf", &coordId, &factors.m_x, &factors.m_y, &factors.m_z) < 4)
+    if (ScanLine(line.c_str(), "%d %lf %lf %lf", &coordId, &factors.m_x, &factors.m_y, &factors.m_z) < 4)
         throw SectionError{error};
 }
 
@@ -59,7 +59,7 @@ int CBHCurveNumbering::Number(int curveId) const {
 
 int CMaterialIronLoss::Read(std::FILE* file) {
     std::string line = NeedLine(file, "* IRON LOSS *");
-    if (std::sscanf(line.c_str(), "%d %lf %lf %lf", &m_coordId, &m_massDensity, &m_ke, &m_kh) < 4)
+    if (ScanLine(line.c_str(), "%d %lf %lf %lf", &m_coordId, &m_massDensity, &m_ke, &m_kh) < 4)
         throw SectionError{"* IRON LOSS *"};
     return 1;
 }
@@ -145,7 +145,7 @@ void CMaterialPropertyVolume::ReadLines(std::FILE* file, int analysisType, std::
         std::string line = NeedLine(file, "* MAT_ID  *  EPS * SIGMA *");
         int id = 0;
         double eps = 1.0, sigma = 1.0;
-        if (std::sscanf(line.c_str(), "%d %lf %lf", &id, &eps, &sigma) < 2)
+        if (ScanLine(line.c_str(), "%d %lf %lf", &id, &eps, &sigma) < 2)
             throw SectionError{"* MAT_ID  *  EPS * SIGMA *"};
         m_id = id;
         if (eps < 0.0) {
@@ -164,7 +164,7 @@ void CMaterialPropertyVolume::ReadLines(std::FILE* file, int analysisType, std::
     std::string line = NeedLine(file, "* MAT_ID  *  POTENTIAL *");
     int id = 0, potential = 0, curve = 0, aniso = 0, ironLoss = 0;
     double sigma = 0.0, mu = 0.0, packing = 1.0;
-    if (std::sscanf(line.c_str(), "%d %d %d %lf %lf %lf %d %d", &id, &potential, &curve, &sigma, &mu, &packing, &aniso,
+    if (ScanLine(line.c_str(), "%d %d %d %lf %lf %lf %d %d", &id, &potential, &curve, &sigma, &mu, &packing, &aniso,
                     &ironLoss) < 5)
         throw SectionError{"* MAT_ID  *  POTENTIAL *"};
     m_id = id;
@@ -200,7 +200,7 @@ void CMaterialPropertyVolume::ReadLines(std::FILE* file, int analysisType, std::
     if (aniso == 1) {
         m_bhMuAniso = 1;
         std::string bh = NeedLine(file, "* ANISOTROPY(1) *");
-        if (std::sscanf(bh.c_str(), "%d %d %d %d %lf %lf %lf", &m_muAnisoCoordId, &m_bhCurveIdX, &m_bhCurveIdY,
+        if (ScanLine(bh.c_str(), "%d %d %d %d %lf %lf %lf", &m_muAnisoCoordId, &m_bhCurveIdX, &m_bhCurveIdY,
                         &m_bhCurveIdZ, &m_muAnisoFactors.m_x, &m_muAnisoFactors.m_y, &m_muAnisoFactors.m_z) < 4)
             throw SectionError{"* ANISOTROPY(1) *"};
     }
@@ -259,7 +259,7 @@ void CMaterialPropertySurface::ReadLines(std::FILE* file) {
     std::string line = NeedLine(file, "* SMAT_ID *");
     int id = 0, type = 0;
     double sigma = 0.0, mu = 0.0, fifth = 0.0;
-    if (std::sscanf(line.c_str(), "%d %d %lf %lf %lf", &id, &type, &sigma, &mu, &fifth) < 4)
+    if (ScanLine(line.c_str(), "%d %d %lf %lf %lf", &id, &type, &sigma, &mu, &fifth) < 4)
         throw SectionError{"* SMAT_ID *"};
     m_id = id;
     m_surfaceType = type;
@@ -271,7 +271,7 @@ void CMaterialPropertySurface::ReadLines(std::FILE* file) {
     if (type == SURFACE_IMPEDANCE && m_impType != 0) {
         std::string bh = NeedLine(file, "* SMAT Type 0 *");
         int curve = 0;
-        if (std::sscanf(bh.c_str(), "%d %lf %lf %lf", &curve, &m_agarwal, &m_kFactor, &m_hKnee) < 4)
+        if (ScanLine(bh.c_str(), "%d %lf %lf %lf", &curve, &m_agarwal, &m_kFactor, &m_hKnee) < 4)
             throw SectionError{"* SMAT Type 0 *"};
         if (curve > 0)
             m_bhCurveId = curve;
@@ -366,7 +366,7 @@ int CMaterialSet::Read(std::FILE* file, int analysisType, bool thinElement, std:
     try {
         std::string line = NeedLine(file, "* NO_MAT_IDS *");
         int volumes = 0, extend = 0, surfaces = 0;
-        if (std::sscanf(line.c_str(), "%d %d %d", &volumes, &extend, &surfaces) < 2)
+        if (ScanLine(line.c_str(), "%d %d %d", &volumes, &extend, &surfaces) < 2)
             throw SectionError{"* NO_MAT_IDS *"};
         m_extendTotal = extend == 1 ? 1 : 0;
         for (int i = 0; i < volumes; ++i) {
@@ -409,7 +409,7 @@ int CMaterialSet::ReadThinCriterion(std::FILE* file) {
         auto line = ReadDataLine(file);
         double criterion = 0.0;
         int count = 0;
-        const int n = line ? std::sscanf(line->c_str(), "%lf %d", &criterion, &count) : 0;
+        const int n = line ? ScanLine(line->c_str(), "%lf %d", &criterion, &count) : 0;
         if (n < 1) {
             // No block: the line belongs to the next section.
             if (line && start >= 0)
@@ -436,7 +436,7 @@ int CMaterialSet::ReadThinCriterion(std::FILE* file) {
                 tokens.str(NeedLine(file, "Thin Element"));
             }
             int id = 0;
-            if (std::sscanf(token.c_str(), "%d", &id) < 1)
+            if (ScanLine(token.c_str(), "%d", &id) < 1)
                 throw SectionError{"Thin Element"};
             for (const auto& m : m_materials)
                 if (m->m_kind == MATERIAL_VOLUME && m->m_id == id)
@@ -460,7 +460,7 @@ int CMaterialSet::WriteBHCurves(std::FILE* file) const {
 int CMaterialSet::ReadBHCurves(std::FILE* file) {
     auto line = ReadDataLine(file);
     int count = 0, extra = 0;
-    if (!line || std::sscanf(line->c_str(), "%d %d", &count, &extra) < 1 || count < 1)
+    if (!line || ScanLine(line->c_str(), "%d %d", &count, &extra) < 1 || count < 1)
         return 1;
     for (int i = 0; i < count; ++i) {
         m_bhCurves.push_back(std::make_unique<CTable>());

@@ -14,7 +14,7 @@ int ScanKeywordLine(const std::string& line, const char* format, ...) {
     const std::size_t after = line.find(word) + word.size();
     va_list args;
     va_start(args, format);
-    int n = std::vsscanf(line.c_str() + after, format, args);
+    int n = VScanLine(line.c_str() + after, format, args);
     va_end(args);
     return 1 + (n < 0 ? 0 : n);
 }
@@ -22,7 +22,7 @@ int ScanKeywordLine(const std::string& line, const char* format, ...) {
 int ScanValueLine(const std::string& line, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    int n = std::vsscanf(line.c_str(), format, args);
+    int n = VScanLine(line.c_str(), format, args);
     va_end(args);
     return n < 0 ? 0 : n;
 }

@@ -206,6 +206,8 @@ TEST(TimeEvolution, HandWrittenFunctionsThatCouldNotBeReadBackAreReported) {
         {{"F(t)=1;;", "G(t)=2;;"}, "Line 1 holds \";;\" before the last line."},
         {{"a;", " *b;;"}, "Line 2 begins with \"*\"."},
         {{std::string(199, 'a') + ";;"}, "Line 1 is longer than 199 characters."},
+        {{std::string(198, 'a') + ";;"}, "Line 1 is longer than 199 characters."}, // 200 characters
+        {{std::string(197, 'a') + ";;"}, ""},                                        // 199 characters
         {{"a\nb;;"}, "Line 1 holds a line break."},
     };
     for (const Case& c : cases) {

@@ -118,6 +118,24 @@ TEST(InputFile, CoordinateBlockReadsAndWritesBackByteForByte)
     EXPECT_EQ(StreamText(out.get()), golden);
     EXPECT_TRUE(rec.messages.empty());
 
+    // Exactly one user system: written with the count 1 and read back as it was.
+    CTOLVDoc one;
+    one.OnNewDocument();
+    one.m_coords.push_back(Coord(5, 1, 1.5, 0, -2));
+    auto written = StreamWithText("");
+    ASSERT_TRUE(one.WriteCoordinateSection(written.get()));
+    const std::string oneText = StreamText(written.get());
+    EXPECT_NE(oneText.find("COORDINATE   1\n"), std::string::npos) << oneText;
+    CTOLVDoc oneBack;
+    oneBack.OnNewDocument();
+    auto oneIn = StreamWithText(oneText);
+    ASSERT_TRUE(oneBack.ReadCoordinateSection(oneIn.get()));
+    ASSERT_EQ(oneBack.m_coords.size(), 2u);
+    EXPECT_EQ(oneBack.m_coords[1].m_id, 5);
+    auto rewritten = StreamWithText("");
+    ASSERT_TRUE(oneBack.WriteCoordinateSection(rewritten.get()));
+    EXPECT_EQ(StreamText(rewritten.get()), oneText);
+
     // Another first word, or a count of 0, reads no system and goes on with the next section.
     for (const char* text : {"COORDINATE   0\nNEXT\n", "coordinate -1\nNEXT\n", "MATERIAL 2\nNEXT\n"}) {
         CTOLVDoc other;
@@ -213,6 +231,17 @@ TEST(InputFile, BrokenFilesGiveTheirMessageAndLeaveANewDocument)
         {"one-word COORDINATE line", Replace(good, "COORDINATE   2\n", "COORDINATE\n"), coordinate},
         {"long first word", Replace(good, "COORDINATE   2\n", std::string(100000, 'C') + "\n"), coordinate},
         {"truncated system", Before(good, "*                   *   EZ_X") + "* x\n", "Error reading data file: * COORDINATE *"},
+        // Numbers that do not fit, are not numbers, or are missing are refused, never wrapped or shifted.
+        {"value beyond int", Replace(good, "POST_PROCESSING *\n         1          1\n", "POST_PROCESSING *\n         1 99999999999\n"),
+         "Error reading data file: * SOLVE_EQUATION *"},
+        {"number with a letter", Replace(good, "POST_PROCESSING *\n         1          1\n", "POST_PROCESSING *\n         1          1x\n"),
+         "Error reading data file: * SOLVE_EQUATION *"},
+        {"one flag missing", Replace(good, "      0       0     0          1          0            0            0            0\n",
+                                     "      0       0     1          0            0            0            0\n"),
+         "Error reading data file: * STATIC *"},
+        {"nan", Replace(good, "     1e-06       1.02", "       nan       1.02"), "Error reading data file: * ICCG_CONV *"},
+        {"1e400", Replace(good, "     1e-06       1.02", "    1e400       1.02"), "Error reading data file: * ICCG_CONV *"},
+        {"inf", Replace(good, "     1e-06       1.02", "      inf       1.02"), "Error reading data file: * ICCG_CONV *"},
     };
     for (const auto& c : cases) {
         platform::RecordingPlatform rec;

@@ -15,7 +15,7 @@ namespace {
 
 std::vector<fs::path> ProjectFiles() {
     std::vector<fs::path> files;
-    for (const fs::path root : {fs::path(TOLV_FIXTURES), fs::path(TOLV_FIXTURES) / ".." / ".." / "examples"})
+    for (const fs::path& root : {fs::path(TOLV_FIXTURES), fs::path(TOLV_FIXTURES) / ".." / ".." / "examples"})
         for (const auto& entry : fs::recursive_directory_iterator(root))
             if (entry.is_regular_file() && entry.path().extension() == ".vdr")
                 files.push_back(entry.path());

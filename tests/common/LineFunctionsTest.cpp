@@ -87,6 +87,47 @@ TEST(EqualsNoCase, ComparesWholeWords)
         EXPECT_EQ(EqualsNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
 }
 
+TEST(ScanLine, NumbersThatDoNotFitOrAreNotWholeRefuseTheLine)
+{
+    struct Case {
+        const char* text;
+        int expected; // values converted of "%d %lf %f"
+    } cases[] = {
+        {"1 2.5 3", 3},
+        {" +1\t-2.5e-3   .5 trailing words", 3},
+        {"1 2.5", 2},            // a missing value: the caller's minimum decides
+        {"1 abc 3", 1},          // a word that is no number ends the values like text after them
+        {"", 0},
+        {"1x 2.5 3", 0},         // begins as a number, is not one
+        {"99999999999 2.5 3", 0}, // does not fit an int
+        {"-2147483649 0 0", 0},
+        {"1 nan 3", 0},
+        {"1 -inf 3", 0},
+        {"1 1e400 3", 0},
+        {"1 2.5 1e39", 0},       // beyond float
+        {"1 2.5 1e38", 3},
+        {"1 - 3", 0},
+        {"1,2 2.5 3", 0},
+        {"1.5 2.5 3", 0},        // a real where an int belongs
+        {"1-2.5-3", 3},          // signed numbers written against the one before (fixed columns)
+        {"+-1 2 3", 0},
+    };
+    for (const Case& c : cases) {
+        int i = -7;
+        double d = -7;
+        float f = -7;
+        EXPECT_EQ(ScanLine(c.text, "%d %lf %f", &i, &d, &f), c.expected) << c.text;
+    }
+    int id = 0;
+    char word[8];
+    EXPECT_EQ(ScanLine("COIL   12", "%7s %d", word, &id), 2);
+    EXPECT_STREQ(word, "COIL");
+    EXPECT_EQ(id, 12);
+    EXPECT_EQ(ToReal("nan"), std::nullopt);
+    EXPECT_EQ(ToReal("inf"), std::nullopt);
+    EXPECT_EQ(ToReal("1e400"), std::nullopt);
+}
+
 TEST(StrictConversions, RefuseGarbage)
 {
     EXPECT_EQ(ToInt(" 42 "), 42);

@@ -2,8 +2,9 @@
 # Builds one libFuzzer target per mesh reader with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for a bounded time:
 #   tests/fuzz/run_fuzz.sh [SECONDS_PER_READER]      (default 60)
-# Not part of the CTest run. Inputs that crash are kept in build-fuzz/<reader>/ as crash-*;
-# each becomes a row of that reader's table of broken files in tests/mesh.
+# CTest runs the same targets briefly without libFuzzer (tests/fuzz/CMakeLists.txt). Inputs
+# that crash are kept in build-fuzz/<reader>/ as crash-*; each becomes a row of that reader's
+# table of broken files in tests/mesh.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -11,15 +12,17 @@ out=${FUZZ_BUILD:-$root/build-fuzz}
 seconds=${1:-60}
 flags="-std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -I$root"
 mkdir -p "$out/obj"
-# The readers and what they reach in the core, without the document or the GUI; compiled once.
+jobs=$(nproc 2>/dev/null || echo 2)
+# The readers and what they reach in the core, without the document or the GUI; compiled once,
+# at most one compiler per core.
 for src in "$root"/mesh/*.cpp "$root"/common/FreeFormat.cpp "$root"/common/FixedFormat.cpp \
            "$root"/common/LineFunctions.cpp "$root"/common/ProgressBar.cpp "$root"/common/CLocale.cpp \
+           "$root"/common/AtomicFile.cpp "$root"/common/BlockLineReader.cpp \
            "$root"/platform/Platform.cpp "$root"/platform/RecordingPlatform.cpp; do
   obj="$out/obj/$(basename "$(dirname "$src")")_$(basename "$src" .cpp).o"
-  [ "$obj" -nt "$src" ] || clang++ $flags -c "$src" -o "$obj" &
-done
-wait
-for reader in ideas:1 nastran:3 femap:5 vinta:6; do
+  [ "$obj" -nt "$src" ] || printf '%s\n%s\n' "$src" "$obj"
+done | xargs -r -n 2 -P "$jobs" sh -c 'clang++ '"$flags"' -c "$0" -o "$1"'
+for reader in ideas:1 nubra:2 nastran:3 femap:5 vinta:6 nubra_csv:12; do
   name=${reader%%:*}
   format=${reader#*:}
   mkdir -p "$out/$name/corpus"

@@ -59,7 +59,8 @@ std::vector<int> IdsOf(const CMeshData& m, const CMeshElement& e) {
 
 TEST(FEMAPMeshReader, ReadsTheRecordLayoutOfEachVersion) {
     std::string first;
-    for (auto [text, v] : {std::pair{"4.41", 4.41}, std::pair{"8.3", 8.3}, std::pair{"5.0", 5.0}}) {
+    for (auto [text, v] : {std::pair{"4.41", 4.41}, std::pair{"8.3", 8.3}, std::pair{"5.0", 5.0},
+                             std::pair{"6.0", 6.0}}) {
         SCOPED_TRACE(text);
         platform::RecordingPlatform rec;
         CMeshData m;

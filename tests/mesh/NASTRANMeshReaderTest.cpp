@@ -148,6 +148,20 @@ TEST(NASTRANMeshReader, RefusedContinuationsAreReportedOnce) {
     // the hexahedron is left out and leaves no empty element behind
     EXPECT_EQ(m.m_volumeCount, 3);
     EXPECT_EQ(m.m_pVolumes.size(), 3u);
+
+    // A free-field element card one node short: the same warning, and the next card is read as
+    // its own, not as the missing node.
+    platform::RecordingPlatform shortRec;
+    CMeshData shortCard;
+    ASSERT_EQ(Load(shortCard, MFF_NASTRAN,
+                   WriteText("short.bdf", "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,0.,1.,0.\n"
+                                          "CTRIA3,1,1,1,2\nCBAR,2,1,3,1\n")),
+              1);
+    ASSERT_EQ(shortRec.messages.size(), 1u);
+    EXPECT_EQ(shortRec.messages[0].text.rfind("Error reading NASTRAN file.\n1 cards", 0), 0u) << shortRec.messages[0].text;
+    EXPECT_EQ(shortCard.m_surfaceCount, 0);
+    ASSERT_EQ(shortCard.m_edgeCount, 1);
+    EXPECT_EQ(shortCard.m_pEdges[0].m_elementId, 2);
 }
 
 TEST(NASTRANMeshReader, AppendShiftsIds) {

@@ -209,6 +209,17 @@ TEST(OutputReader, IccgCountsBeyondAnIntAreRefusedWithTheirLine) {
     EXPECT_EQ(rec.LastText(), "Error reading output file at line no: 6");
 }
 
+TEST(OutputReader, ValuesThatBeginAsNumbersMustBeNumbers) {
+    for (const char* value : {"1x", "nan", "-inf", "1e400"}) {
+        SCOPED_TRACE(value);
+        platform::RecordingPlatform rec;
+        Loaded l = ReadOutputText(kStep + "       2  T= 0.5\n***\n***  Network elements\n  titles\n   4  " + value +
+                                  "\n");
+        EXPECT_EQ(l.result, 0);
+        EXPECT_EQ(rec.LastText(), "Error reading output file at line no: 5");
+    }
+}
+
 TEST(OutputReader, NothingIsRefused) {
     platform::RecordingPlatform rec;
     // No banner, numbers that are words, a block cut off by the end of the file.

@@ -151,6 +151,13 @@ TEST(NUBRAPostReader, BrokenFilesReportAndLeaveEarlierResults) {
         {"magnetic_wide", "STEP\n1 0.0\nSTRE\n1 1 2 3 4 5 6 7\n-1\n",
          "Error reading post data file: More values per record than the component table holds."},
         {"magnetic_nostep", "STEP\n", "Error reading post data file: Unexpected end of file inside a data block."},
+        // Values that are no numbers or beyond float are refused with their line.
+        {"magnetic_nan", "STEP\n1 0.0\nSTRE\n1 nan\n-1\n",
+         "Error reading post data file: Value out of range or not a number at line no: 4"},
+        {"magnetic_1x", "STEP\n1 0.0\nSTRE\n1 1.0\n2 1x\n-1\n",
+         "Error reading post data file: Value out of range or not a number at line no: 5"},
+        {"magnetic_1e39", "STEP\n1 0.0\nSTRE\n1 1e39\n-1\n",
+         "Error reading post data file: Value out of range or not a number at line no: 4"},
     };
     TestPostMesh mesh = TestPostMesh::Gapped();
     for (const Case& c : cases) {
@@ -235,6 +242,8 @@ TEST(IDEASPostReader, Dataset2414GivesThreeDisplacementsAndBrokenFilesKeepResult
          "Error reading post data file: Unexpected end of file inside a data block."},
         {"    55\nNODE\n2\n3\n4\n5\n6\n7\n 1.0 t\n         9\n  1.00000E+00\n        -1\n",
          "Error reading post data file: Post data array overflow."},
+        {"    55\nNODE\n2\n3\n4\n5\n6\n7\n 1.0 t\n         1\n          inf\n        -1\n",
+         "Error reading post data file: Value out of range or not a number at line no: 11"},
     };
     for (const auto& [text, message] : broken) {
         rec.messages.clear();
@@ -287,6 +296,8 @@ TEST(FEMAPPostReader, RefusedFilesKeepEarlierResults) {
          "Error reading post data file: Post data array overflow"},
         {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1.0,\n",
          "Error reading post data file: Unexpected end of file inside a data block."},
+        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1e400,\n-1,0.\n   -1\n",
+         "Error reading post data file: Value out of range or not a number at line no: 15"},
     };
     for (const auto& [text, message] : broken) {
         SCOPED_TRACE(message);

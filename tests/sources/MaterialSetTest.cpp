@@ -82,6 +82,7 @@ TEST(MaterialSet, EveryMagneticBlockReadsBackToTheSameBytes) {
     sheet.m_bhCurveIdX = 1;
     sheet.m_bhCurveIdY = 2;
     sheet.m_muAnisoFactors.m_z = 1;
+    sheet.m_sigma = 1.2345e6; // every printed digit counts
     CMaterialPropertySurface& impedance = AddSurface(set, 1);
     impedance.m_surfaceType = SURFACE_IMPEDANCE;
     impedance.m_impType = 2;
@@ -115,6 +116,7 @@ TEST(MaterialSet, EveryMagneticBlockReadsBackToTheSameBytes) {
     EXPECT_EQ(back.GetVolumeMaterial(1)->m_mu, 1.05);
     EXPECT_EQ(back.GetVolumeMaterial(2)->m_bhCurveIdY, 2);
     EXPECT_EQ(back.GetVolumeMaterial(2)->m_muAnisoCoordId, 3);
+    EXPECT_EQ(back.GetVolumeMaterial(2)->m_sigma, 1.2345e6);
     EXPECT_EQ(back.GetVolumeMaterial(3), nullptr);
     auto* s = static_cast<CMaterialPropertySurface*>(back.m_materials[3].get());
     EXPECT_EQ(s->m_impType, 2);
