@@ -54,7 +54,7 @@ bool CExpansionDlg::OnInitDialog()
         m_grids[g] = new CTableCtrl(this);
         m_grids[g]->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | (g == GRID_LAYERS ? LVS_EX_CHECKBOXES : 0));
         m_grids[g]->m_editable = 1;
-        m_grids[g]->setMinimumSize(g == GRID_LAYERS ? 260 : 190, 220);
+        m_grids[g]->setMinimumSize(g == GRID_LAYERS ? 260 : 190, 100);
         columns[g]->addWidget(Caption(this, QString::fromLatin1(captions[g]), m_grids[g]));
         columns[g]->addWidget(m_grids[g]);
         auto* buttons = new QHBoxLayout;
@@ -71,8 +71,8 @@ bool CExpansionDlg::OnInitDialog()
     }
     layout->addLayout(columns[GRID_Z]);
     layout->addLayout(columns[GRID_LAYERS], 1);
+    layout->addLayout(columns[GRID_SURFACES]);
     auto* right = new QVBoxLayout;
-    right->addLayout(columns[GRID_SURFACES]);
     m_coordList = new QComboBox(this);
     right->addWidget(Caption(this, QStringLiteral("Coordinate system ID:"), m_coordList));
     right->addWidget(m_coordList);
