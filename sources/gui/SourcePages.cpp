@@ -8,6 +8,7 @@
 #include "sources/gui/BHCurvePage.h"
 #include "sources/gui/CircuitDlg.h"
 #include "sources/gui/CoilPage.h"
+#include "sources/gui/MagnetPage.h"
 #include "sources/gui/MaterialPages.h"
 #include "sources/gui/MeshSourcePages.h"
 #include "sources/gui/NetworkDlg.h"
@@ -27,6 +28,10 @@ void RegisterSourcePages() {
         CSecondPanelView::RegisterEditor(int(EDITOR_FIELD_SOURCE) + type, [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
             return new CSurfaceSourceDlg(doc, index);
         });
+    CSecondPanelView::RegisterEditor(int(EDITOR_FIELD_SOURCE) + fieldSource::SOURCE_MAGNET,
+                                     [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
+                                         return new CFieldSourceMagnetDlg(doc, index);
+                                     });
     CSecondPanelView::RegisterEditor(int(EDITOR_FIELD_SOURCE) + fieldSource::SOURCE_COIL,
                                      [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
                                          return new CCoilDlg(doc, index);

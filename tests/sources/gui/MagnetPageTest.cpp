@@ -1,0 +1,181 @@
+// The MAGNET page and its distribution dialog: each input type stored into the block, the
+// coordinate system kept by its id, and distribution files written, read and refused.
+
+#include "PageFixture.h"
+#include "ScratchFolder.h"
+
+#include "common/gui/ColorEdit.h"
+#include "common/gui/TableCtrl.h"
+#include "sources/EditorFiles.h"
+#include "sources/MagnetFieldSource.h"
+#include "sources/gui/MagnetPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+
+#include <fstream>
+
+using namespace fieldSource;
+
+namespace {
+
+CFieldSourceMAGNET* AddMagnet(CTOLVDoc& doc, int seriesNo = 1) {
+    auto magnet = std::make_unique<CFieldSourceMAGNET>();
+    magnet->m_type = SOURCE_MAGNET;
+    magnet->m_seriesNo = seriesNo;
+    auto* p = magnet.get();
+    doc.m_fieldSources.m_sources.push_back(std::move(magnet));
+    return p;
+}
+
+void Materials(CTOLVDoc& doc) {
+    doc.m_materials.Reset();
+    for (int id : {1, 2})
+        doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(id));
+}
+
+std::string Block(CTOLVDoc& doc) {
+    return Written([&](std::FILE* file) { doc.m_fieldSources.GetAt(0)->Write(file, doc.SourceContext()); });
+}
+
+} // namespace
+
+class MagnetPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The coordinate combo lists systems by position; the material keeps the system's id.
+    void regularMagnetStoresTheCoordinateId() {
+        PageFixture f;
+        Materials(f.doc);
+        CCoord local;
+        local.m_id = 5;
+        f.doc.m_coords.push_back(local);
+        CFieldSourceMAGNET* magnet = AddMagnet(f.doc);
+        auto* page = f.Show(new CFieldSourceMagnetDlg(f.doc, 0));
+        QVERIFY(page);
+        QVERIFY(!page->m_deleteMaterial->isEnabled());
+        page->m_materials->SelectRow(1);
+        page->OnAddMaterial();
+        QCOMPARE(magnet->m_materials.size(), std::size_t(1)); // at once
+        QCOMPARE(magnet->m_materials[0].m_m[2], 1.0);
+        QCOMPARE(page->m_editM[2]->text(), QString("1"));
+        page->m_comboCoord->setCurrentIndex(1);
+        page->m_editM[0]->setText("0.1");
+        QVERIFY(page->Apply());
+        QCOMPARE(magnet->m_materials[0].m_coordId, 5);
+        QCOMPARE(QString::fromStdString(Block(f.doc)),
+                 QString("* MAGNET * SERIES_ID * TIME_ID * NO_MAT_ID * INPUT_TYPE *\n"
+                         "MAGNET           1             0           1       0\n"
+                         "*  MAT_ID * COORD_ID *  MX or MR  *   MY or MT  *    MZ   *\n"
+                         "     2      5            0.1              0              1\n"));
+        // Shown again by its id, also after the list moved.
+        f.doc.m_coords.insert(f.doc.m_coords.begin() + 1, CCoord());
+        f.doc.m_coords[1].m_id = 3;
+        auto* again = f.Show(new CFieldSourceMagnetDlg(f.doc, 0));
+        QCOMPARE(again->m_comboCoord->currentIndex(), 2);
+    }
+
+    void ordersAreStoredExactly() {
+        PageFixture f;
+        Materials(f.doc);
+        CFieldSourceMAGNET* magnet = AddMagnet(f.doc);
+        magnet->m_materials.push_back({});
+        auto* page = f.Show(new CFieldSourceMagnetDlg(f.doc, 0));
+        page->m_inputType->setCurrentRow(MAGNET_ORDERS);
+        QVERIFY(page->m_editPoles->isEnabled());
+        page->OnAddOrder();
+        page->OnAddOrder();
+        page->m_orders->SetCellText(0, 0, "3");
+        page->m_orders->SetCellText(0, 1, "0.123456789012345");
+        page->m_orders->SetCellText(1, 0, "5");
+        page->m_orders->SetCellText(1, 1, "0.1");
+        page->m_editPoles->setText("4");
+        QVERIFY(page->Apply());
+        QCOMPARE(magnet->m_inputType, int(MAGNET_ORDERS));
+        QCOMPARE(magnet->m_noPoles, 4);
+        QCOMPARE(magnet->m_orders[0].m_order, 3);
+        QCOMPARE(magnet->m_orders[0].m_amplitude, 0.123456789012345);
+        QCOMPARE(magnet->m_orders[1].m_amplitude, 0.1);
+        // Applied again, nothing drifts; another type leaves the orders alone.
+        page->SetModified(true);
+        QVERIFY(page->Apply());
+        QCOMPARE(magnet->m_orders[0].m_amplitude, 0.123456789012345);
+        page->m_inputType->setCurrentRow(MAGNET_REGULAR);
+        QVERIFY(page->Apply());
+        QCOMPARE(magnet->m_orders[1].m_order, 5);
+    }
+
+    // What the block could not carry is refused before anything is stored.
+    void typesTheBlockCannotCarryAreRefused() {
+        PageFixture f;
+        Materials(f.doc);
+        CFieldSourceMAGNET* magnet = AddMagnet(f.doc);
+        auto* page = f.Show(new CFieldSourceMagnetDlg(f.doc, 0));
+        page->m_inputType->setCurrentRow(MAGNET_DISTRIBUTED);
+        QVERIFY(page->m_set->isEnabled());
+        QCOMPARE(page->m_set->text(), QString("Set Distributed..."));
+        QVERIFY(!page->Apply());
+        QCOMPARE(f.rec.LastText(), std::string("A distributed magnet needs exactly one material."));
+        page->OnSet(); // no material: the dialog is not opened
+        QCOMPARE(f.rec.LastText(), std::string("Please add the magnet's material first."));
+        page->m_inputType->setCurrentRow(MAGNET_HANDWRITTEN);
+        QCOMPARE(page->m_set->text(), QString("Set Handwritten..."));
+        QVERIFY(!page->Apply());
+        QCOMPARE(magnet->m_inputType, int(MAGNET_REGULAR));
+        page->m_handLines = {"MX = 1.0;;", "MY = 0.0;;", "MZ = 0.0;;"};
+        QVERIFY(page->Apply());
+        QCOMPARE(magnet->m_handLineCount, 3);
+        QCOMPARE(magnet->m_handLines[2], std::string("MZ = 0.0;;"));
+    }
+
+    void distributionFileRoundTripAndBadLine() {
+        PageFixture f;
+        ScratchDir dir;
+        CFieldSourceMAGNET* magnet = AddMagnet(f.doc);
+        magnet->m_materials.push_back({});
+        magnet->m_materials[0].m_matId = 8;
+        CFieldSourceMagnetDistributionDlg dialog(*magnet);
+        QCOMPARE(dialog.m_editMaterial->text(), QString("8"));
+        QVERIFY(!dialog.m_apply->isEnabled());
+        dialog.OnApply();
+        QCOMPARE(f.rec.LastText(), std::string("no data set!"));
+        dialog.OnAdd();
+        QVERIFY(dialog.m_apply->isEnabled()); // any change of the rows can be applied
+        dialog.m_grid->SetCellText(0, 0, "12");
+        dialog.m_grid->SetCellText(0, 3, "1.25");
+        dialog.OnAdd();
+        dialog.m_grid->SetCellText(1, 0, "13");
+        f.rec.paths.push_back((dir / "dist.txt").string());
+        dialog.OnSave();
+        QCOMPARE(ReadFileBytes(dir / "dist.txt"),
+                 std::string("* MAT_ID  * NO_ELEMENTS  *\n"
+                             "\t    8              2\n"
+                             "* ELEM_ID * MX * MY * MZ *\n"
+                             "        12     0.00000000     0.00000000     1.25000000\n"
+                             "        13     0.00000000     0.00000000     1.25000000\n"));
+        QCOMPARE(f.rec.profile.GetString("Settings", "Magnet distributions", ""), (dir / "dist.txt").string());
+
+        std::ofstream(dir / "bad.txt") << "* MAT_ID  * NO_ELEMENTS  *\n 8 2\n 12 0 0 1\n 13 0 x 1\n";
+        f.rec.paths.push_back((dir / "bad.txt").string());
+        dialog.OnLoad();
+        QCOMPARE(f.rec.LastText(), std::string("Line 4 of the file does not hold an element id and three numbers."));
+        QCOMPARE(magnet->m_distribution.GetRowCount(), 2);
+
+        dialog.m_grid->DeleteAllItems();
+        f.rec.paths.push_back((dir / "dist.txt").string());
+        dialog.OnLoad();
+        QCOMPARE(dialog.m_grid->rowCount(), 2);
+        QCOMPARE(dialog.m_grid->GetItemText(1, 0), std::string("13"));
+        dialog.m_checkInRotor->setChecked(true);
+        dialog.OnApply();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(magnet->m_inRotor, 1);
+        QCOMPARE(magnet->m_distribution.m_id, 8);
+        QCOMPARE(magnet->m_distribution.GetId(1), 13);
+        QCOMPARE(magnet->m_distribution.GetValue(2, 0), 1.25);
+    }
+};
+
+QTEST_MAIN(MagnetPageTest)
+#include "MagnetPageTest.moc"
