@@ -23,16 +23,7 @@
 namespace {
 
 constexpr const char* kColumns = "H [A/m],75,0;B [ T ],75,0";
-constexpr const char* kProfileEntry = "BH Curves";
-
-platform::FileDialogRequest BHFileRequest(const char* title) {
-    platform::FileDialogRequest request;
-    request.title = title;
-    request.filters = {{"Two column text data file (*.bh)", {"*.bh", "*.BH"}}};
-    request.defaultSuffix = "bh";
-    request.initialPath = platform::Profile().GetString("Settings", kProfileEntry, "");
-    return request;
-}
+const sourcepages::EditorFileKind kBHFile{"Two column text data file (*.bh)", "*.bh", "bh", "BH Curves"};
 
 } // namespace
 
@@ -196,14 +187,12 @@ bool CMaterialBHDataDlg::OnApply() {
 }
 
 void CMaterialBHDataDlg::OnLoad() {
-    platform::IFileDialogs* dialogs = platform::FileDialogs();
     CTable* curve = Curve();
-    if (!dialogs || !curve)
+    if (!curve)
         return;
-    std::optional<std::string> path = dialogs->OpenFile(BHFileRequest("Load B-H curve"));
+    std::optional<std::string> path = sourcepages::AskEditorFile(kBHFile, false, "Load B-H curve");
     if (!path)
         return;
-    platform::Profile().WriteString("Settings", kProfileEntry, *path);
     const fieldSource::BHFileRead read = fieldSource::ReadBHFile(*path, *curve);
     if (!read.error.empty()) {
         platform::MessageBox(read.error, platform::MB_ICONERROR);
@@ -224,15 +213,9 @@ void CMaterialBHDataDlg::OnLoad() {
 }
 
 void CMaterialBHDataDlg::OnSave() {
-    platform::IFileDialogs* dialogs = platform::FileDialogs();
-    if (!dialogs)
-        return;
-    platform::FileDialogRequest request = BHFileRequest("Save B-H curve");
-    request.mustExist = false;
-    std::optional<std::string> path = dialogs->SaveFile(request);
+    std::optional<std::string> path = sourcepages::AskEditorFile(kBHFile, true, "Save B-H curve");
     if (!path)
         return;
-    platform::Profile().WriteString("Settings", kProfileEntry, *path);
     if (!GridToCurve())
         return;
     if (!fieldSource::WriteTextFileAtomic(*path, fieldSource::FormatBHFile(*Curve())))

@@ -31,16 +31,8 @@ using namespace pagefields;
 namespace {
 
 constexpr const char* kDistributionColumns = "ELEM_ID,100,0;MX[T],75,0;MY[T],75,0;MZ[T],75,0";
-constexpr const char* kProfileEntry = "Magnet distributions";
-
-platform::FileDialogRequest DistributionRequest(const char* title) {
-    platform::FileDialogRequest request;
-    request.title = title;
-    request.filters = {{"Four column text data file (*.txt)", {"*.txt", "*.TXT"}}};
-    request.defaultSuffix = "txt";
-    request.initialPath = platform::Profile().GetString("Settings", kProfileEntry, "");
-    return request;
-}
+const sourcepages::EditorFileKind kDistributionFile{"Four column text data file (*.txt)", "*.txt", "txt",
+                                                    "Magnet distributions"};
 
 bool RefuseBadCell(CTableCtrl* grid) {
     const auto [row, column] = grid->GetBadCell();
@@ -467,13 +459,9 @@ bool CFieldSourceMagnetDistributionDlg::GridToTable() {
 }
 
 void CFieldSourceMagnetDistributionDlg::OnLoad() {
-    platform::IFileDialogs* dialogs = platform::FileDialogs();
-    if (!dialogs)
-        return;
-    std::optional<std::string> path = dialogs->OpenFile(DistributionRequest("Load magnet distribution"));
+    std::optional<std::string> path = sourcepages::AskEditorFile(kDistributionFile, false, "Load magnet distribution");
     if (!path)
         return;
-    platform::Profile().WriteString("Settings", kProfileEntry, *path);
     CTable read;
     const std::string error = ReadMagnetDistributionFile(*path, read);
     if (!error.empty()) {
@@ -496,15 +484,9 @@ void CFieldSourceMagnetDistributionDlg::OnLoad() {
 }
 
 void CFieldSourceMagnetDistributionDlg::OnSave() {
-    platform::IFileDialogs* dialogs = platform::FileDialogs();
-    if (!dialogs)
-        return;
-    platform::FileDialogRequest request = DistributionRequest("Save magnet distribution");
-    request.mustExist = false;
-    std::optional<std::string> path = dialogs->SaveFile(request);
+    std::optional<std::string> path = sourcepages::AskEditorFile(kDistributionFile, true, "Save magnet distribution");
     if (!path)
         return;
-    platform::Profile().WriteString("Settings", kProfileEntry, *path);
     if (!GridToTable())
         return;
     if (!WriteTextFileAtomic(*path, FormatMagnetDistributionFile(m_source.m_distribution)))

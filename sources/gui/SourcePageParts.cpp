@@ -131,6 +131,22 @@ bool SurfaceMissing(CTOLVDoc& doc, int id, QWidget* field) {
     return true;
 }
 
+std::optional<std::string> AskEditorFile(const EditorFileKind& kind, bool save, const char* title) {
+    platform::IFileDialogs* dialogs = platform::FileDialogs();
+    if (!dialogs)
+        return std::nullopt;
+    platform::FileDialogRequest request;
+    request.title = title;
+    request.filters = {{kind.filterName, {kind.pattern, QString(kind.pattern).toUpper().toStdString()}}};
+    request.defaultSuffix = kind.suffix;
+    request.initialPath = platform::Profile().GetString("Settings", kind.profileEntry, "");
+    request.mustExist = !save;
+    std::optional<std::string> path = save ? dialogs->SaveFile(request) : dialogs->OpenFile(request);
+    if (path)
+        platform::Profile().WriteString("Settings", kind.profileEntry, *path);
+    return path;
+}
+
 void RefreshRow(QWidget* page, int listKind, int index) { RefreshListRow(page, listKind, index); }
 
 } // namespace sourcepages

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 class CColorEdit;
@@ -56,6 +58,16 @@ bool SeriesNoTaken(CTOLVDoc& doc, int index, int seriesNo, QWidget* field);
 // True (after "Surface not existent in the mesh", the field focused) when a loaded mesh has
 // no domain with this id.
 bool SurfaceMissing(CTOLVDoc& doc, int id, QWidget* field);
+
+// Asks for an editor data file, starting from the one remembered under "Settings"/`profileEntry`,
+// and remembers the answer there; nullopt on Cancel.
+struct EditorFileKind {
+    const char* filterName;   // "Two column text data file (*.bh)"
+    const char* pattern;      // "*.bh"; its upper-case form is offered too
+    const char* suffix;       // "bh"
+    const char* profileEntry; // "BH Curves"
+};
+std::optional<std::string> AskEditorFile(const EditorFileKind& kind, bool save, const char* title);
 
 // After an editor's Apply: its row in the list page of `listKind` is rewritten.
 void RefreshRow(QWidget* page, int listKind, int index);
