@@ -50,7 +50,10 @@ bool CCoilDlg::OnInitDialog() {
     CCoilFieldSource* coil = Coil();
     if (!coil)
         return false;
-    auto* layout = new QVBoxLayout(this);
+    // The coil's values and its element list on the left, the element shown on the right.
+    auto* columns = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout;
+    columns->addLayout(layout, 1);
 
     auto* head = new QGridLayout;
     m_editId = AddEdit(head, 0, 0, "ID:");
@@ -67,7 +70,8 @@ bool CCoilDlg::OnInitDialog() {
     auto* middle = new QHBoxLayout;
     m_elements = new CTableCtrl(this);
     m_elements->setAccessibleName("Coil elements");
-    m_elements->setMinimumHeight(140);
+    m_elements->setMinimumHeight(90);
+    m_elements->setMaximumHeight(130);
     middle->addWidget(m_elements, 2);
     auto* listButtons = new QVBoxLayout;
     m_add = new QPushButton("Add");
@@ -81,6 +85,7 @@ bool CCoilDlg::OnInitDialog() {
     m_kinds->setAccessibleName("Element kind");
     for (int k = 0; k < kCoilKindChoices; ++k)
         m_kinds->addItem(CoilKindChoice(k));
+    m_kinds->setMaximumHeight(130);
     middle->addWidget(m_kinds, 2);
     layout->addLayout(middle);
 
@@ -111,7 +116,7 @@ bool CCoilDlg::OnInitDialog() {
     elementButtons->addWidget(m_default);
     elementButtons->addWidget(m_update);
     fields->addLayout(elementButtons, 7, 0, 1, 7);
-    layout->addWidget(elementBox);
+    columns->addWidget(elementBox, 2);
 
     auto* bottom = new QHBoxLayout;
     auto* apply = new QPushButton("Apply");
