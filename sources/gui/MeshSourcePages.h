@@ -102,3 +102,37 @@ private:
     int m_seriesNo = 1, m_inRotor = 0, m_surfaceId = -1, m_type0 = 0;
     double m_current = 1;
 };
+
+// The pages by the kind they edit.
+class CFieldSourceElmcurDlg : public CMeshPartsSourceDlg {
+    Q_OBJECT
+public:
+    CFieldSourceElmcurDlg(CTOLVDoc& doc, int sourceIndex) : CMeshPartsSourceDlg(doc, sourceIndex) {
+        setObjectName("CFieldSourceElmcurDlg");
+    }
+};
+
+// SDEFCOIL or PHICOIL, by the source it is given.
+class CFieldSourceSdefcoilDlg : public CMeshPartsSourceDlg {
+    Q_OBJECT
+public:
+    CFieldSourceSdefcoilDlg(CTOLVDoc& doc, int sourceIndex) : CMeshPartsSourceDlg(doc, sourceIndex) {
+        setObjectName("CFieldSourceSdefcoilDlg");
+    }
+};
+
+class CFieldSourceSufcurDlg : public CSurfaceSourceDlg {
+    Q_OBJECT
+public:
+    CFieldSourceSufcurDlg(CTOLVDoc& doc, int sourceIndex) : CSurfaceSourceDlg(doc, sourceIndex) {
+        setObjectName("CFieldSourceSufcurDlg");
+    }
+};
+
+class CFieldSourceEpotsufDlg : public CSurfaceSourceDlg {
+    Q_OBJECT
+public:
+    CFieldSourceEpotsufDlg(CTOLVDoc& doc, int sourceIndex) : CSurfaceSourceDlg(doc, sourceIndex) {
+        setObjectName("CFieldSourceEpotsufDlg");
+    }
+};

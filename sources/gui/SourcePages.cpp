@@ -13,6 +13,18 @@
 #include "sources/gui/MeshSourcePages.h"
 #include "sources/gui/NetworkDlg.h"
 
+namespace {
+
+// The editor of a field source of `type`.
+template <class Page>
+void RegisterSourceEditor(int type) {
+    CSecondPanelView::RegisterEditor(int(EDITOR_FIELD_SOURCE) + type, [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
+        return new Page(doc, index);
+    });
+}
+
+} // namespace
+
 void RegisterSourcePages() {
     CPanelView::RegisterPage(PANEL_CIRCUIT, [](CTOLVDoc& doc, int, CPanelView&) -> COverlapPage* {
         return new CExternalConnectionCircuitDlg(doc.m_circuit, &doc);
@@ -20,22 +32,6 @@ void RegisterSourcePages() {
     CPanelView::RegisterPage(PANEL_NETWORK, [](CTOLVDoc& doc, int, CPanelView&) -> COverlapPage* {
         return new CExternalConnectionNetworkDlg(doc.m_network, &doc);
     });
-    for (int type : {fieldSource::SOURCE_ELMCUR, fieldSource::SOURCE_SDEFCOIL, fieldSource::SOURCE_PHICOIL})
-        CSecondPanelView::RegisterEditor(int(EDITOR_FIELD_SOURCE) + type, [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
-            return new CMeshPartsSourceDlg(doc, index);
-        });
-    for (int type : {fieldSource::SOURCE_SUFCUR, fieldSource::SOURCE_EPOTSUF})
-        CSecondPanelView::RegisterEditor(int(EDITOR_FIELD_SOURCE) + type, [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
-            return new CSurfaceSourceDlg(doc, index);
-        });
-    CSecondPanelView::RegisterEditor(int(EDITOR_FIELD_SOURCE) + fieldSource::SOURCE_MAGNET,
-                                     [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
-                                         return new CFieldSourceMagnetDlg(doc, index);
-                                     });
-    CSecondPanelView::RegisterEditor(int(EDITOR_FIELD_SOURCE) + fieldSource::SOURCE_COIL,
-                                     [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
-                                         return new CCoilDlg(doc, index);
-                                     });
     CSecondPanelView::RegisterEditor(EDITOR_BH_CURVE, [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
         return new CMaterialBHDataDlg(doc, index);
     });
@@ -51,4 +47,11 @@ void RegisterSourcePages() {
     CSecondPanelView::RegisterEditor(EDITOR_MATERIAL_CONDUCTIVITY, [](CTOLVDoc& doc, int, int index) -> COverlapPage* {
         return new CMaterialElectrostaticsDlg(doc, index, 1);
     });
+    RegisterSourceEditor<CCoilDlg>(fieldSource::SOURCE_COIL);
+    RegisterSourceEditor<CFieldSourceElmcurDlg>(fieldSource::SOURCE_ELMCUR);
+    RegisterSourceEditor<CFieldSourceSdefcoilDlg>(fieldSource::SOURCE_SDEFCOIL);
+    RegisterSourceEditor<CFieldSourceSdefcoilDlg>(fieldSource::SOURCE_PHICOIL);
+    RegisterSourceEditor<CFieldSourceSufcurDlg>(fieldSource::SOURCE_SUFCUR);
+    RegisterSourceEditor<CFieldSourceMagnetDlg>(fieldSource::SOURCE_MAGNET);
+    RegisterSourceEditor<CFieldSourceEpotsufDlg>(fieldSource::SOURCE_EPOTSUF);
 }

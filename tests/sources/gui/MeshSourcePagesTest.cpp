@@ -49,7 +49,7 @@ private slots:
         PageFixture f;
         MeshAndMaterials(f.doc);
         auto* elmcur = AddSource<CFieldSourceELMCUR>(f.doc, SOURCE_ELMCUR);
-        auto* page = f.Show(new CMeshPartsSourceDlg(f.doc, 0));
+        auto* page = f.Show(new CFieldSourceElmcurDlg(f.doc, 0));
         QVERIFY(page);
         QVERIFY(!page->m_deletePart->isEnabled());
         QVERIFY(!page->m_editCurrent->isEnabled());
@@ -84,7 +84,7 @@ private slots:
         sdef->m_sdefParts.push_back({});
         sdef->m_sdefParts[0].m_matId = 1;
         sdef->m_sdefParts[0].m_surfaceIds = {1, 2, 1, 2};
-        auto* page = f.Show(new CMeshPartsSourceDlg(f.doc, 0));
+        auto* page = f.Show(new CFieldSourceSdefcoilDlg(f.doc, 0));
         page->m_surface[2]->setText("3");
         page->m_editCurrent->setText("5");
         QVERIFY(!page->Apply());
@@ -102,7 +102,7 @@ private slots:
         PageFixture f;
         MeshAndMaterials(f.doc);
         AddSource<CFieldSourcePHICOIL>(f.doc, SOURCE_PHICOIL);
-        auto* page = f.Show(new CMeshPartsSourceDlg(f.doc, 0));
+        auto* page = f.Show(new CFieldSourceSdefcoilDlg(f.doc, 0));
         QCOMPARE(page->m_includedLabel->text(), QString("Included in PHICOIL:"));
         QVERIFY(!page->m_surface[0]->isHidden());
         QVERIFY(page->m_surface[1]->isHidden());
@@ -114,7 +114,7 @@ private slots:
         MeshAndMaterials(f.doc);
         f.doc.m_simulation.m_analysisType = 1;
         auto* sufcur = AddSource<CFieldSourceSUFCUR>(f.doc, SOURCE_SUFCUR);
-        auto* page = f.Show(new CSurfaceSourceDlg(f.doc, 0));
+        auto* page = f.Show(new CFieldSourceSufcurDlg(f.doc, 0));
         QVERIFY(page);
         QCOMPARE(page->m_editSurface->GetBkColor(), COLORREF(0xE9E9E9));
         page->m_editCurrent->setText("3");
@@ -139,7 +139,7 @@ private slots:
         f.doc.m_simulation.m_analysisType = 4;
         auto* epot = AddSource<CFieldSourceEPOTSUF>(f.doc, SOURCE_EPOTSUF, 3);
         AddSource<CFieldSourceEPOTSUF>(f.doc, SOURCE_EPOTSUF, 4);
-        auto* page = f.Show(new CSurfaceSourceDlg(f.doc, 0));
+        auto* page = f.Show(new CFieldSourceEpotsufDlg(f.doc, 0));
         page->m_type->setCurrentRow(1);
         page->m_editId->setText("4");
         QVERIFY(!page->Apply());

@@ -138,7 +138,7 @@ private slots:
         Shot(frame, "3-coil");
 
         AddThroughList(sources, "ELMCUR");
-        auto* elmcur = dynamic_cast<CMeshPartsSourceDlg*>(second->Page());
+        auto* elmcur = dynamic_cast<CFieldSourceElmcurDlg*>(second->Page());
         QVERIFY(elmcur);
         elmcur->m_materials->SelectRow(2);
         elmcur->OnAddPart();
