@@ -11,8 +11,8 @@
 
 namespace fieldSource {
 
-// Writes `text` as the whole file: into a temporary file beside it, renamed over it once every
-// write succeeded. False when anything failed (the old file is then untouched).
+// Writes `text` as the whole file, atomically (common/AtomicFile.h). False when anything failed
+// (the old file is then untouched).
 bool WriteTextFileAtomic(const std::string& path, const std::string& text);
 
 struct BHFileRead {
