@@ -279,6 +279,9 @@ private slots:
                                    << "Final phase must be greater or equal to initial phase";
         QTest::newRow("N_BACK with negative corrections") << 0 << QStringList{"nCorrect=-2", "nBack=3"}
                                                           << "N_BACK > 0, Time correction steps must be >0";
+        // FREQUENCY is saved with five decimals: a smaller one would come back as 0.
+        QTest::newRow("frequency lost on saving") << 1 << QStringList{"frequency=0.000001"}
+                                                  << "Enter a number between 1e-05 and 1e+12.";
         QTest::newRow("out of range") << 0 << QStringList{"outputFirstStep=0"}
                                       << "Enter an integer between 1 and 10000000.";
     }
