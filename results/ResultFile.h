@@ -1,5 +1,5 @@
 #pragma once
-// A result save: the file is written by one call and closed here; the messages say when it
+// A result save: the file is written by one call, atomically; the messages say when it
 // cannot be opened ("Couldn't open output file.") or a write fails.
 
 #include <cstdio>
