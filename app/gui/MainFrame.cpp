@@ -640,7 +640,12 @@ void CMainFrame::OnHelp() {
 // ---- command dispatch ----
 
 CommandRoute CMainFrame::Route() const {
-    return {dynamic_cast<CCommandTarget*>(m_pActiveView), m_pDoc, const_cast<CMainFrame*>(this), m_pAppTarget};
+    CommandRoute route{dynamic_cast<CCommandTarget*>(m_pActiveView)};
+    // The 3D view takes its commands whenever it is shown, also while the tree or a page has the focus.
+    if (m_p3DView && m_p3DView != m_pActiveView && m_p3DView->isVisible())
+        route.push_back(dynamic_cast<CCommandTarget*>(m_p3DView));
+    route.insert(route.end(), {m_pDoc, const_cast<CMainFrame*>(this), m_pAppTarget});
+    return route;
 }
 
 CCmdUI CMainFrame::QueryCommand(int id, bool toolbar) const {

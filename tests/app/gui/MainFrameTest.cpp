@@ -168,9 +168,9 @@ private slots:
         s.app->OnCommand(id + 1, [&] { ran = "application"; });
         f->OnCommand(id + 1, [&] { ran = "frame"; });
 
-        // The command tree is active: the 3D view's handler is out of the route.
+        // The command tree is active: the shown 3D view still takes its commands, before the document.
         QVERIFY(f->ExecuteCommand(id));
-        QCOMPARE(ran, QString("document"));
+        QCOMPARE(ran, QString("3D view"));
         // Clicking into the 3D view makes it active.
         QTest::mouseClick(f->TOLVView(), Qt::LeftButton);
         QCOMPARE(f->GetActiveView(), f->TOLVView());
@@ -196,9 +196,12 @@ private slots:
         view3d->OnSwitchRotation();
         QVERIFY(f->ToolbarAction(ID_ROTATE_Z)->isVisible());
         QVERIFY(!f->ToolbarAction(ID_ROTATE_Z_BACK)->isVisible());
+        // With the focus in the tree, View options is still the 3D view's.
         f->SetActiveView(f->CommandTreeView());
         f->ActionsFor(ID_VIEW_OPTIONS).front()->trigger();
-        QCOMPARE(ran, QString("application"));
+        QVERIFY(view3d->ViewOptionsDialog()->isVisible());
+        QVERIFY(ran.isEmpty());
+        view3d->ViewOptionsDialog()->hide();
 
         // An update handler that disables a command keeps it from running.
         s.doc->OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(false); });
@@ -212,9 +215,9 @@ private slots:
         QVERIFY(s.frame);
         CMainFrame* f = s.frame;
         f->UpdateCommandUI();
-        // No handler yet: the menu item stays enabled, the toolbar button is disabled.
+        // The tree is active, yet the shown 3D view's handler enables View options, item and button.
         QVERIFY(f->ActionsFor(ID_VIEW_OPTIONS).front()->isEnabled());
-        QVERIFY(!f->ToolbarAction(ID_VIEW_OPTIONS)->isEnabled());
+        QVERIFY(f->ToolbarAction(ID_VIEW_OPTIONS)->isEnabled());
         // A handler of the application enables the button; a grayed item stays grayed.
         QVERIFY(f->ToolbarAction(ID_APP_ABOUT)->isEnabled());
         QVERIFY(!f->ActionsFor(ID_IMPORT_MODEL).front()->isEnabled());
