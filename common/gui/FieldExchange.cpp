@@ -1,8 +1,8 @@
 #include "common/gui/FieldExchange.h"
 
-#include "common/LineFunctions.h"
 #include "common/gui/OverlapPage.h"
-#include "platform/Platform.h"
+#include "common/gui/PageFields.h"
+#include "common/gui/PageLayout.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -11,49 +11,27 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <cmath>
+#include <algorithm>
+#include <limits>
 
 namespace fields {
-
-namespace {
-
-void Refuse(QLineEdit* edit, const std::string& text) {
-    platform::MessageBox(text, platform::MB_ICONEXCLAMATION);
-    edit->setFocus();
-    edit->selectAll();
-}
-
-std::string Bound(double value) { return COverlapPage::FormatNumber(value).toStdString(); }
-
-} // namespace
 
 void Show(QLineEdit* edit, double value) { edit->setText(COverlapPage::FormatNumber(value)); }
 
 void Show(QLineEdit* edit, int value) { edit->setText(QString::number(value)); }
 
+// The checks and their messages are the item pages' own, so every field refuses alike.
 bool Take(QLineEdit* edit, double& value, std::optional<Range> range) {
-    std::optional<double> read = ToReal(edit->text().trimmed().toStdString());
-    if (read && !std::isfinite(*read))
-        read.reset();
-    if (!read || (range && (*read < range->low || *read > range->high))) {
-        Refuse(edit, range ? "Enter a number between " + Bound(range->low) + " and " + Bound(range->high) + "."
-                           : std::string("Enter a number."));
-        return false;
-    }
-    value = *read;
-    return true;
+    constexpr double kAny = std::numeric_limits<double>::max();
+    return pagefields::Number(true, edit, value, range ? range->low : -kAny, range ? range->high : kAny);
 }
 
 bool Take(QLineEdit* edit, int& value, std::optional<Range> range) {
-    std::optional<int> read = ToInt(edit->text().trimmed().toStdString());
-    if (!read || (range && (*read < range->low || *read > range->high))) {
-        Refuse(edit, range ? "Enter an integer between " + std::to_string(static_cast<long long>(range->low)) +
-                                 " and " + std::to_string(static_cast<long long>(range->high)) + "."
-                           : std::string("Enter an integer."));
-        return false;
-    }
-    value = *read;
-    return true;
+    auto bound = [](double v) {
+        return static_cast<int>(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    };
+    return pagefields::Integer(true, edit, value, range ? bound(range->low) : std::numeric_limits<int>::min(),
+                               range ? bound(range->high) : std::numeric_limits<int>::max());
 }
 
 QLineEdit* AddField(QGridLayout* grid, int row, int column, const QString& caption, const char* objectName,
@@ -71,9 +49,7 @@ QLineEdit* AddField(QGridLayout* grid, int row, int column, const QString& capti
 }
 
 QDialogButtonBox* AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    QDialogButtonBox* box = pagelayout::OkCancel(dialog);
     layout->addWidget(box);
     return box;
 }
