@@ -10,6 +10,7 @@
 #include "app/gui/SolverConsole.h"
 #include "app/gui/ViewFactory.h"
 #include "app/gui/ViewRoles.h"
+#include "common/SplitterLayout.h"
 #include "common/gui/SplitterWnd.h"
 #include "common/gui/StatusProgress.h"
 #include "platform/Platform.h"
@@ -27,8 +28,11 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QAbstractItemView>
 #include <QUrl>
 #include <QWhatsThis>
+
+#include <algorithm>
 
 namespace {
 
@@ -419,6 +423,11 @@ void CMainFrame::OnCreateClient() {
     // Adding the 3D view second shows it.
     m_n3DViewIndex = m_pUpperSplitter->AddView(1, m_p3DView);
     setCentralWidget(m_pMainSplitter);
+    // A width stored by an earlier run, or dragged now, is the user's: the tree's texts do not
+    // override it.
+    m_bColumnChosen = !platform::Profile().GetString(kSplitterSection, SplitterEntry(1), "").empty();
+    connect(m_pUpperSplitter, &QSplitter::splitterMoved, this, [this] { m_bColumnChosen = true; });
+    m_pTreeSplitter->SetKeepShare(true);
     m_pMainSplitter->LoadPaneSizes();
     auto* panel = qobject_cast<CPanelView*>(m_pPanelView);
     auto* second = qobject_cast<CSecondPanelView*>(m_pSecondPanelView);
@@ -488,6 +497,20 @@ void CMainFrame::RebuildCommandTree(bool expansion, bool bhCurves, bool motions,
         tree->RebuildCommandTree(expansion, bhCurves, motions, circuit, network, dynamicMotion);
     if (m_pTreeView)
         m_pTreeView->update();
+    FitColumnToTree();
+}
+
+void CMainFrame::FitColumnToTree() {
+    auto* tree = qobject_cast<QAbstractItemView*>(m_pTreeView);
+    if (m_bColumnChosen || !tree || !m_pUpperSplitter || m_pUpperSplitter->IsPaneHidden(0))
+        return;
+    const int needed = tree->sizeHintForColumn(0) + 2 * tree->frameWidth() +
+                       tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    // Never more than a third of the window: the view is what the user came for.
+    const int wanted = std::min(needed, std::max(width() / 3, 150));
+    const QList<int> sizes = m_pUpperSplitter->sizes();
+    if (sizes.size() == 2 && sizes[0] < wanted)
+        m_pUpperSplitter->SetPaneSizes(wanted, std::max(sizes[0] + sizes[1] - wanted, 0));
 }
 
 void CMainFrame::ShowExpansionItem(bool show) {

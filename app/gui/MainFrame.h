@@ -133,6 +133,8 @@ private:
     void UpdateActions(const std::vector<QAction*>& actions) const;
     QWidget* ViewContaining(QObject* object) const;
     void CyclePane(int direction);
+    // Widens the left column to the tree's texts once, unless the user has chosen its width.
+    void FitColumnToTree();
     void OnHelp();
 
     CTOLVDoc* m_pDoc;
@@ -146,6 +148,7 @@ private:
     QToolBar* m_wndToolBar = nullptr;
     QToolBar* m_wndAnimationBar = nullptr;
     int m_bGraphView = 0;
+    bool m_bColumnChosen = false;
 
     QWidget* m_pTreeView = nullptr;
     QWidget* m_pPanelView = nullptr;

@@ -136,28 +136,40 @@ void ST_SplitterWnd::ApplySizes() {
 }
 
 void ST_SplitterWnd::resizeEvent(QResizeEvent* event) {
+    const QList<int> before = sizes();
     QSplitter::resizeEvent(event);
-    if (m_applyPending)
+    if (m_applyPending) {
         ApplySizes();
+        return;
+    }
+    if (!m_keepShare || Hidden() != -1 || before.size() != 2)
+        return;
+    const int oldExtent = before[0] + before[1];
+    const int extent = (orientation() == Qt::Horizontal ? width() : height()) - handleWidth();
+    if (oldExtent <= 0 || extent <= 0 || extent == oldExtent)
+        return;
+    const int first = static_cast<int>(static_cast<long long>(before[0]) * extent / oldExtent);
+    setSizes({first, extent - first});
 }
 
 void ST_SplitterWnd::SetPaneSizes(int size0, int size1) {
+    // The nested splitters are captured first: this splitter's new sizes must not read as theirs.
+    for (ST_SplitterWnd* sub : m_pSubSplitter)
+        if (sub)
+            sub->CaptureSizes();
     m_paneSize = {size0, size1};
     ApplySizes();
-    // Only the nested splitters' sizes: their hidden panes stay as the user left them.
+    // A column the user widened stays as wide when a panel row opens or closes.
     for (ST_SplitterWnd* sub : m_pSubSplitter)
         if (sub)
-            sub->LoadSizesOnly();
+            sub->KeepSizes();
 }
 
-void ST_SplitterWnd::LoadSizesOnly() {
-    SplitterLayout l = ParseSplitterLayout(
-        platform::Profile().GetString(kSplitterSection, SplitterEntry(m_level), "-1 150 -1 150"));
-    m_paneSize = {l.size0, l.size1};
+void ST_SplitterWnd::KeepSizes() {
     ApplySizes();
     for (ST_SplitterWnd* sub : m_pSubSplitter)
         if (sub)
-            sub->LoadSizesOnly();
+            sub->KeepSizes();
 }
 
 void ST_SplitterWnd::LoadPaneSizes() {

@@ -33,8 +33,10 @@ public:
     bool IsPaneHidden(int pane) const;
 
     // Sizes of pane 0 and pane 1; pane 0 gets its size and pane 1 the rest. The nested
-    // splitters take their stored sizes again.
+    // splitters keep the sizes they have (the user's, when they dragged them).
     void SetPaneSizes(int size0, int size1);
+    // When the splitter grows or shrinks, pane 0 keeps its share of the extent instead of its size.
+    void SetKeepShare(bool keep) { m_keepShare = keep; }
     void LoadPaneSizes();
     void SavePaneSizes();
 
@@ -53,7 +55,7 @@ protected:
 private:
     void CaptureSizes();
     void ApplySizes();
-    void LoadSizesOnly();
+    void KeepSizes();
     int& Hidden() { return m_vertical ? m_hiddenCol : m_hiddenRow; }
     int Hidden() const { return m_vertical ? m_hiddenCol : m_hiddenRow; }
     QStackedWidget* Pane(int pane) const { return m_panes[pane]; }
@@ -70,5 +72,6 @@ private:
 
     std::array<QStackedWidget*, 2> m_panes{nullptr, nullptr};
     bool m_applyPending = false;
+    bool m_keepShare = false;
     bool m_saved = false;
 };

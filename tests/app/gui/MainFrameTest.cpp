@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QAbstractItemView>
 #include <QUrl>
 #include <QtTest>
 
@@ -279,7 +280,6 @@ private slots:
             Started s = Start();
             QVERIFY(s.frame);
             s.frame->ShowFirstPanel(true, false);
-            // The outer splitter's sizes bring back the nested ones' stored sizes, so it goes first.
             s.frame->MainSplitter()->SetPaneSizes(640, 100);
             s.frame->UpperSplitter()->SetPaneSizes(333, 100);
             QCoreApplication::processEvents();
@@ -307,6 +307,45 @@ private slots:
             QCOMPARE(s.frame->UpperSplitter()->sizes().at(0), 150);
             QVERIFY(!s.frame->UpperSplitter()->IsPaneHidden(0) && !s.frame->UpperSplitter()->IsPaneHidden(1));
         }
+    }
+
+    void leftColumnFitsTheTreeAndKeepsTheUsersSizes() {
+        Started s = Start();
+        QVERIFY(s.frame);
+        CMainFrame* f = s.frame;
+        f->showNormal();
+        f->resize(1400, 800);
+        QCoreApplication::processEvents();
+        auto* tree = qobject_cast<QAbstractItemView*>(f->CommandTreeView());
+        QVERIFY(tree);
+        s.doc->RebuildCommandTree();
+        QCoreApplication::processEvents();
+        // A new user's column shows the tree's texts whole.
+        QVERIFY2(f->UpperSplitter()->sizes().at(0) >= tree->sizeHintForColumn(0) + 2 * tree->frameWidth(),
+                 qPrintable(QString::number(f->UpperSplitter()->sizes().at(0))));
+
+        // The width the user drags to stays when an editor row opens and when the tree is rebuilt.
+        const QList<int> before = f->UpperSplitter()->sizes();
+        f->UpperSplitter()->setSizes({400, before[0] + before[1] - 400});
+        emit f->UpperSplitter()->splitterMoved(400, 1);
+        f->ShowSecondPanel(true);
+        f->ShowFirstPanel(true, false);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->UpperSplitter()->sizes().at(0), 400);
+        s.doc->RebuildCommandTree();
+        QCOMPARE(f->UpperSplitter()->sizes().at(0), 400);
+
+        // The tree keeps its share of the column's height when the window grows.
+        f->ShowFirstPanel(true, false);
+        QCoreApplication::processEvents();
+        const QList<int> rows = f->TreeSplitter()->sizes();
+        const double share = double(rows[0]) / (rows[0] + rows[1]);
+        f->resize(1400, 1000);
+        QCoreApplication::processEvents();
+        const QList<int> grown = f->TreeSplitter()->sizes();
+        QVERIFY(grown[0] + grown[1] > rows[0] + rows[1]);
+        QVERIFY2(std::abs(double(grown[0]) / (grown[0] + grown[1]) - share) < 0.01,
+                 qPrintable(QString("%1 %2 -> %3 %4").arg(rows[0]).arg(rows[1]).arg(grown[0]).arg(grown[1])));
     }
 
     void splitterSwitchesAndHidesPanes() {
