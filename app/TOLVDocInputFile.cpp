@@ -332,10 +332,15 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
         ok = ReadInputSections(file.get());
     }
     if (!ok) {
-        // The section's own message names the line it wanted; a file cut short is said in words.
+        // The section's own message names the line it wanted (often only its comment banner);
+        // this one says in words where the file broke off or went wrong.
         if (std::feof(file.get()))
             platform::MessageBox("The project file " + path + " ended early, in its " + m_readingSection +
                                      " section.",
+                                 platform::MB_ICONERROR);
+        else if (!m_readingSection.empty())
+            platform::MessageBox("The project file " + path + " could not be read: a value of its " +
+                                     m_readingSection + " section is missing or not as the solver writes it.",
                                  platform::MB_ICONERROR);
         // A half-read model under no name: a later save cannot overwrite the project with it.
         file.reset();

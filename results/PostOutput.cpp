@@ -273,10 +273,18 @@ int CPostOutput::WriteSection(std::FILE* file, std::span<const CPostOutputMateri
     return w.Ok() ? 1 : 0;
 }
 
+std::string PostOutputReadError(const std::string& banner) {
+    std::string name = banner;
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    return "Error reading data file: output requests, the values under \"" + name + "\"";
+}
+
 int CPostOutput::ReadSection(std::FILE* file) {
     SectionReader in(file);
-    auto fail = [](const char* what) {
-        platform::MessageBox(std::string("Error reading data file: ") + what, platform::MB_ICONERROR);
+    // The banner alone tells the user nothing: say which section and that its values failed.
+    auto fail = [](const std::string& what) {
+        platform::MessageBox(PostOutputReadError(what), platform::MB_ICONERROR);
         return 0;
     };
 

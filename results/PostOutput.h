@@ -132,4 +132,7 @@ public:
     std::vector<int> m_regionMaterialCounts;
 };
 
+// The message of a request section whose values under `banner` (a comment line) could not be read.
+std::string PostOutputReadError(const std::string& banner);
+
 } // namespace postProcessor

@@ -256,9 +256,10 @@ TEST(InputFile, BrokenFilesGiveTheirMessageAndLeaveANewDocument)
         // The section's message; a file cut short is then said in words.
         ASSERT_FALSE(rec.Texts().empty()) << c.name;
         EXPECT_EQ(rec.Texts().front(), c.message) << c.name;
-        EXPECT_LE(rec.Texts().size(), 2u) << c.name;
-        if (rec.Texts().size() == 2)
-            EXPECT_EQ(rec.LastText().rfind("The project file " + path.string() + " ended early, in its ", 0), 0u);
+        // The banner is never left alone: the second message says where the file went wrong.
+        ASSERT_EQ(rec.Texts().size(), 2u) << c.name;
+        EXPECT_EQ(rec.LastText().rfind("The project file " + path.string() + " ", 0), 0u);
+        EXPECT_NE(rec.LastText().find(" section"), std::string::npos);
         // Nothing of the half-read model, nor the previous project's path, survives.
         EXPECT_EQ(doc.GetPathName(), "") << c.name;
         EXPECT_EQ(doc.m_coords.size(), 1u) << c.name;

@@ -230,6 +230,11 @@ TEST(PostOutput, ReadingCorrectsAndSpreadsListsOverLines) {
     EXPECT_EQ(request.m_lorentzForce, 0);
 }
 
+TEST(PostOutput, AReadErrorSaysWhatFailedNotJustTheBanner) {
+    EXPECT_EQ(PostOutputReadError("* MESH * CURRENT * MAGNETIC * "),
+              "Error reading data file: output requests, the values under \"* MESH * CURRENT * MAGNETIC *\"");
+}
+
 TEST(PostOutput, BadLinesReportTheirStep) {
     const std::string head = "5 1 1 0 0 0 0\n";
     const std::string files = "1 1 1 0 0 0 0 0 0 0 0 0\n";
@@ -271,7 +276,7 @@ TEST(PostOutput, BadLinesReportTheirStep) {
         platform::RecordingPlatform rec;
         CPostOutput request;
         EXPECT_EQ(Read(request, c.text), 0);
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{std::string("Error reading data file: ") + c.error});
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{PostOutputReadError(c.error)});
     }
 }
 
