@@ -11,12 +11,16 @@
 
 namespace pagefields {
 
-void Caption(QLabel* label, QWidget* field) {
-    label->setBuddy(field);
-    QString name = label->text().trimmed();
+QString CaptionName(const QString& caption) {
+    QString name = caption.trimmed();
     if (name.endsWith(':'))
         name.chop(1);
-    field->setAccessibleName(name.trimmed());
+    return name.trimmed();
+}
+
+void Caption(QLabel* label, QWidget* field) {
+    label->setBuddy(field);
+    field->setAccessibleName(CaptionName(label->text()));
 }
 
 QLineEdit* AddEdit(QGridLayout* grid, int row, int column, const QString& caption) {

@@ -1075,3 +1075,11 @@ bool CTableCtrl::SaveToTable(CTable& table)
     table.SetRowCount(rows);
     return true;
 }
+
+bool CTableCtrl::RefuseBadCell() {
+    const auto [row, column] = m_badCell;
+    platform::MessageBox("Enter a number.", platform::MB_ICONEXCLAMATION);
+    SelectRow(row);
+    StartEdit(row, column);
+    return false;
+}

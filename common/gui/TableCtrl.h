@@ -201,6 +201,8 @@ public:
     // returns false (GetBadCell tells which). An empty grid empties the table.
     bool SaveToTable(CTable& table);
     std::pair<int, int> GetBadCell() const { return m_badCell; }
+    // After a refused SaveToTable: "Enter a number." and the bad cell opened for editing; false.
+    bool RefuseBadCell();
 
     // Shortest text that reads back to the same value, "." as decimal point.
     static std::string FormatNumber(double value);

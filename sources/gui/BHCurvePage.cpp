@@ -118,13 +118,8 @@ bool CMaterialBHDataDlg::GridToCurve() {
     if (!curve)
         return false;
     CTable points = *curve;
-    if (!m_grid->SaveToTable(points)) {
-        const auto [row, column] = m_grid->GetBadCell();
-        platform::MessageBox("Enter a number.", platform::MB_ICONEXCLAMATION);
-        m_grid->SelectRow(row);
-        m_grid->StartEdit(row, column);
-        return false;
-    }
+    if (!m_grid->SaveToTable(points))
+        return m_grid->RefuseBadCell();
     // One vacuum-slope point per tick of the box: the box is cleared once it has added it.
     if (m_checkLastPoint->isChecked() && points.GetRowCount() > 0) {
         const int last = points.GetRowCount() - 1;

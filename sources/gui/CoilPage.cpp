@@ -29,13 +29,6 @@ namespace {
 constexpr int kFieldRow[kCoilFieldCount] = {1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2};
 constexpr int kFieldColumn[kCoilFieldCount] = {0, 1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 1, 2, 3, 4};
 
-QString Trimmed(const char* label) {
-    QString name = QString(label).trimmed();
-    if (name.endsWith(':'))
-        name.chop(1);
-    return name;
-}
-
 } // namespace
 
 CCoilDlg::CCoilDlg(CTOLVDoc& doc, int sourceIndex) : m_doc(doc), m_sourceIndex(sourceIndex) {
@@ -214,7 +207,7 @@ void CCoilDlg::ShowElementFields(int kind) {
         m_labels[i]->setText(CoilFieldLabel(kind, i));
         const bool shown = CoilFieldShown(kind, i);
         m_fields[i]->setVisible(shown);
-        m_fields[i]->setAccessibleName(shown ? Trimmed(CoilFieldLabel(kind, i)) : QString());
+        m_fields[i]->setAccessibleName(shown ? CaptionName(CoilFieldLabel(kind, i)) : QString());
     }
     const bool unif = kind == COIL_UNIF;
     m_aFormLabel->setVisible(unif);

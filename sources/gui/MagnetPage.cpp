@@ -34,14 +34,6 @@ constexpr const char* kDistributionColumns = "ELEM_ID,100,0;MX[T],75,0;MY[T],75,
 const sourcepages::EditorFileKind kDistributionFile{"Four column text data file (*.txt)", "*.txt", "txt",
                                                     "Magnet distributions"};
 
-bool RefuseBadCell(CTableCtrl* grid) {
-    const auto [row, column] = grid->GetBadCell();
-    platform::MessageBox("Enter a number.", platform::MB_ICONEXCLAMATION);
-    grid->SelectRow(row);
-    grid->StartEdit(row, column);
-    return false;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ MAGNET page
@@ -453,7 +445,7 @@ bool CFieldSourceMagnetDistributionDlg::GridToTable() {
     CTable table = m_source.m_distribution;
     table.m_type = TABLE_MAGNETIZATION;
     if (!m_grid->SaveToTable(table))
-        return RefuseBadCell(m_grid);
+        return m_grid->RefuseBadCell();
     m_source.m_distribution = table;
     return true;
 }
