@@ -112,32 +112,40 @@ public:
         return static_cast<double>(t.nsecsElapsed()) / 1e6;
     }
 
-    // Frames and floors taken in turns, so that a change of the machine's load meets both;
-    // the medians of each.
-    void Measure(int count, double& frameMs, double& floorMs) {
-        makeCurrent();
+    // The floor in the state a frame leaves.
+    double FloorAfterFrame() {
         const qreal dpr = devicePixelRatioF();
-        const GLint w = static_cast<GLint>(width() * dpr), h = static_cast<GLint>(height() * dpr);
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glViewport(0, 0, static_cast<GLint>(width() * dpr), static_cast<GLint>(height() * dpr));
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_BLEND);
+        glColor3f(0.5f, 0.5f, 0.9f);
+        const double ms = Floor();
+        glPopAttrib();
+        return ms;
+    }
+
+    // Frames and floors taken in turns, so that a change of the machine's load meets both;
+    // the medians of each. With `fresh`, every frame is the first of a new mesh: the drawing
+    // starts from nothing and builds all its arrays (the outlines too, when shown).
+    void Measure(int count, bool fresh, double& frameMs, double& floorMs) {
+        makeCurrent();
         Frame(); // builds the arrays once
         std::vector<double> frames, floors;
         for (int i = 0; i < count; ++i) {
+            if (fresh) MeshDraw() = CMeshDraw();
             frames.push_back(Frame());
-            glPushAttrib(GL_ALL_ATTRIB_BITS);
-            glViewport(0, 0, w, h);
-            glEnable(GL_DEPTH_TEST);
-            glDisable(GL_LIGHTING);
-            glDisable(GL_BLEND);
-            glColor3f(0.5f, 0.5f, 0.9f);
-            floors.push_back(Floor());
-            glPopAttrib();
+            floors.push_back(FloorAfterFrame());
         }
         doneCurrent();
-        auto median = [](std::vector<double>& v) {
-            std::sort(v.begin(), v.end());
-            return v[v.size() / 2];
-        };
-        frameMs = median(frames);
-        floorMs = median(floors);
+        frameMs = Median(frames);
+        floorMs = Median(floors);
+    }
+
+    static double Median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
     }
 };
 
@@ -196,8 +204,15 @@ int main(int argc, char** argv) {
 
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
     double frame = 0, floor = 0;
-    view.Measure(frames, frame, floor);
-    std::printf("triangles=%d frame_ms=%.2f floor_ms=%.2f ratio=%.2f\n", view.MeshDraw().VisibleTriangleCount(), frame,
-                floor, floor > 0 ? frame / floor : 0.0);
+    view.Measure(frames, false, frame, floor);
+    // Element outlines shown over the faces of a mesh drawn for the first time.
+    options.m_showEdges = 1;
+    double outlineFrame = 0, outlineFloor = 0;
+    view.Measure(std::max(3, frames / 3), true, outlineFrame, outlineFloor);
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    std::printf("triangles=%d frame_ms=%.2f floor_ms=%.2f ratio=%.2f lines=%d outline_frame_ms=%.2f "
+                "outline_floor_ms=%.2f outline_ratio=%.2f\n",
+                view.MeshDraw().VisibleTriangleCount(), frame, floor, ratio(frame, floor), view.MeshDraw().LineCount(),
+                outlineFrame, outlineFloor, ratio(outlineFrame, outlineFloor));
     return 0;
 }

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -162,6 +166,92 @@ TEST_F(MeshDrawTest, FreeSurfacesOfAVolumeMeshAreDrawn) {
     draw.Prepare(Input());
     // Two cubes of two properties: 10 outer faces and the shared face twice, two triangles each.
     EXPECT_EQ(draw.VisibleTriangleCount(), 24);
+}
+
+// The outlines as a set per group would give them: each side once per (property, edge
+// elements or faces), in the order the faces and then the edge elements meet them.
+std::vector<CMeshDraw::LineGroup> OutlinesBySets(const mesh::CMeshData& m) {
+    std::vector<CMeshDraw::LineGroup> groups;
+    std::map<std::pair<int, bool>, std::size_t> groupOf;
+    std::vector<std::set<std::pair<int, int>>> seen;
+    auto add = [&](int property, bool edge, int a, int b) {
+        auto [it, added] = groupOf.try_emplace({property, edge}, groups.size());
+        if (added) {
+            groups.push_back({property, edge, {}});
+            seen.emplace_back();
+        }
+        if (!seen[it->second].insert({std::min(a, b), std::max(a, b)}).second) return;
+        groups[it->second].index.push_back(static_cast<std::uint32_t>(a));
+        groups[it->second].index.push_back(static_cast<std::uint32_t>(b));
+    };
+    auto valid = [&](int p) { return p >= 0 && p < m.m_nodeCount; };
+    auto face = [&](const mesh::CMeshElement& e) {
+        const auto& cp = mesh::CornerPositions(e.m_type);
+        std::vector<int> corners;
+        for (int k = 0; k < static_cast<int>(cp.size()); ++k) corners.push_back(e.m_pNodeList[cp[k]]);
+        if (corners.size() < 3 || !std::all_of(corners.begin(), corners.end(), valid)) return;
+        for (std::size_t k = 0; k < corners.size(); ++k)
+            add(e.m_propertyIndex, false, corners[k], corners[(k + 1) % corners.size()]);
+    };
+    for (int i = 0; i < m.m_freeSurfaceCount; ++i) face(m.m_pFreeSurfaces[i]);
+    for (int i = 0; i < m.m_surfaceCount; ++i) face(m.m_pSurfaces[i]);
+    for (int i = 0; i < m.m_edgeCount; ++i) {
+        const mesh::CMeshElement& e = m.m_pEdges[i];
+        if (valid(e.m_pNodeList[0]) && valid(e.m_pNodeList[1])) add(e.m_propertyIndex, true, e.m_pNodeList[0], e.m_pNodeList[1]);
+    }
+    return groups;
+}
+
+TEST_F(MeshDrawTest, OutlinesKeepEachSideOncePerGroupInTheOrderMet) {
+    // A 4 x 3 grid of points in z = 0 and one point above it.
+    std::vector<std::array<float, 3>> points;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 4; ++i) points.push_back({float(i), float(j), 0.f});
+    points.push_back({1.f, 1.f, 1.f});
+    // Quads and triangles of two properties sharing sides within and across properties, an
+    // eight-node quad (its corners shape the outline), a face with a node outside the mesh
+    // (left out), a quad folded onto one side, and line elements repeating sides of faces
+    // and each other, one reversed.
+    mesh = meshtest::Build(points, {{204, 1, {0, 1, 5, 4}},
+                                    {203, 1, {1, 2, 6}},
+                                    {203, 1, {1, 6, 5}},
+                                    {204, 2, {4, 5, 9, 8}},
+                                    {203, 2, {5, 6, 10}},
+                                    {203, 2, {5, 10, 9}},
+                                    {208, 1, {2, 12, 3, 7, 7, 11, 6, 12}},
+                                    {203, 1, {0, 1, 99}},
+                                    {204, 1, {8, 9, 8, 9}},
+                                    {102, 3, {0, 1}},
+                                    {102, 3, {1, 0}},
+                                    {102, 3, {6, 5}},
+                                    {102, 1, {0, 1}}});
+    // Two cubes of two properties: free surfaces, the shared face in each property.
+    std::vector<meshtest::Elem> cubes;
+    for (int i = 0; i < 2; ++i) {
+        const auto c = meshtest::CubeCorners(2, 1, i, 0, 0);
+        cubes.push_back({308, i + 1, {c.begin(), c.end()}});
+    }
+    mesh::CMeshData volume = meshtest::Build(meshtest::GridPoints(2, 1, 1), cubes);
+    ASSERT_EQ(volume.ExtractFreeSurfaces(), 1);
+
+    // Property 1's faces 4 + 3 + 1 + 3 + 1 sides (the folded quad one), property 2's 4 + 3 + 1,
+    // the line elements 2 of property 3 and 1 of property 1; twelve edges of each cube.
+    const std::pair<const mesh::CMeshData*, int> cases[] = {{&mesh, 23}, {&volume, 24}};
+    for (const auto& [m, lines] : cases) {
+        CMeshDrawInput in = Input();
+        in.mesh = m;
+        CMeshDraw fresh;
+        fresh.Prepare(in);
+        EXPECT_EQ(fresh.LineCount(), lines);
+        const auto expected = OutlinesBySets(*m);
+        const auto& got = fresh.LineGroups();
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t g = 0; g < got.size(); ++g) {
+            EXPECT_EQ(got[g].property, expected[g].property) << g;
+            EXPECT_EQ(got[g].edgeElements, expected[g].edgeElements) << g;
+            EXPECT_EQ(got[g].index, expected[g].index) << g;
+        }
+    }
 }
 
 TEST_F(MeshDrawTest, ArrowsFollowTheChosenComponents) {

@@ -81,6 +81,15 @@ public:
     // Colour of the vertex of face i placed at the node position.
     bool FaceNodeColour(int face, int nodePos, Rgba& out) const;
     int VisibleTriangleCount() const;
+    // Outlines as node-position pairs, each side once per property, grouped by property so
+    // that a group is drawn in one colour straight from the node positions; groups and
+    // segments in the order the faces, then the edge elements, first meet them.
+    struct LineGroup {
+        int property = 0;
+        bool edgeElements = false; // edge elements: always the property colour
+        std::vector<std::uint32_t> index;
+    };
+    const std::vector<LineGroup>& LineGroups() const { return m_lineGroups; }
     // Outline segments: each shared side once.
     int LineCount() const;
     int ArrowCount() const { return m_arrowCount; }
@@ -133,13 +142,7 @@ private:
     std::vector<std::uint32_t> m_visibleTriIndex; // used when some faces are hidden
     bool m_allVisible = true;
 
-    // Outlines as node-position pairs, each segment once per property, grouped by property
-    // so that a group is drawn in one colour straight from the node positions.
-    struct LineGroup {
-        int property = 0;
-        bool edgeElements = false; // edge elements: always the property colour
-        std::vector<std::uint32_t> index;
-    };
+    class COutlineBuilder;
     std::vector<LineGroup> m_lineGroups;
 
     std::vector<std::uint32_t> m_visibleNodes; // node positions used by visible elements

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -50,6 +49,72 @@ int CornerNode(const mesh::CMeshElement& e, int k) {
 }
 
 } // namespace
+
+// Outline segments, each side once per group (property, and faces apart from edge elements),
+// in the order first met. A side is found again through a list per smaller node of the sides
+// kept so far, which on a surface mesh holds a handful of entries.
+class CMeshDraw::COutlineBuilder {
+public:
+    COutlineBuilder(std::vector<LineGroup>& groups, int nodeCount) : m_groups(groups) {
+        m_groups.clear();
+        m_head.assign(static_cast<size_t>(std::max(0, nodeCount)), -1);
+    }
+
+    void Reserve(size_t sides) { m_kept.reserve(sides); }
+
+    // a and b are valid node positions.
+    void Add(int property, bool edgeElement, int a, int b) {
+        const int group = Group(property, edgeElement);
+        const int low = std::min(a, b), high = std::max(a, b);
+        for (int k = m_head[low]; k >= 0; k = m_kept[k].next)
+            if (m_kept[k].high == high && m_kept[k].group == group)
+                return; // the side of a neighbouring face: the same pixels in the same colour
+        m_kept.push_back({high, group, m_head[low]});
+        m_head[low] = static_cast<int>(m_kept.size()) - 1;
+        std::vector<std::uint32_t>& index = m_groups[group].index;
+        index.push_back(static_cast<std::uint32_t>(a));
+        index.push_back(static_cast<std::uint32_t>(b));
+    }
+
+private:
+    int Group(int property, bool edgeElement) {
+        if (m_lastGroup >= 0 && m_lastProperty == property && m_lastEdge == edgeElement)
+            return m_lastGroup;
+        int group = -1;
+        if (property >= 0 && property < kDirectProperties) {
+            auto& slot = m_direct[static_cast<size_t>(property) * 2 + (edgeElement ? 1 : 0)];
+            if (slot < 0) slot = NewGroup(property, edgeElement);
+            group = slot;
+        } else {
+            for (size_t g = 0; g < m_groups.size() && group < 0; ++g)
+                if (m_groups[g].property == property && m_groups[g].edgeElements == edgeElement)
+                    group = static_cast<int>(g);
+            if (group < 0) group = NewGroup(property, edgeElement);
+        }
+        m_lastProperty = property;
+        m_lastEdge = edgeElement;
+        m_lastGroup = group;
+        return group;
+    }
+
+    int NewGroup(int property, bool edgeElement) {
+        m_groups.push_back({property, edgeElement, {}});
+        return static_cast<int>(m_groups.size()) - 1;
+    }
+
+    struct Kept {
+        int high;  // the larger node position of the side
+        int group;
+        int next;  // the previous side kept at the same smaller node, -1 none
+    };
+    static constexpr int kDirectProperties = 1024;
+    std::vector<LineGroup>& m_groups;
+    std::vector<int> m_head; // per node position: the last side kept at it as the smaller node
+    std::vector<Kept> m_kept;
+    std::vector<int> m_direct = std::vector<int>(2 * kDirectProperties, -1);
+    int m_lastProperty = 0, m_lastGroup = -1;
+    bool m_lastEdge = false;
+};
 
 bool CMeshDraw::ResultsLoaded(const postProcessor::CPostData* post) {
     return post && post->m_stepCount > 0;
@@ -179,27 +244,14 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
     m_triEdge.clear();
     m_triPos.clear();
     m_triNormal.clear();
-    m_lineGroups.clear();
-    std::unordered_map<long long, int> groupOf;
-    std::vector<std::unordered_set<std::uint64_t>> seen;
-    auto addSegment = [&](int property, bool edgeElement, int a, int b) {
-        const long long key = static_cast<long long>(property) * 2 + (edgeElement ? 1 : 0);
-        auto [it, added] = groupOf.try_emplace(key, static_cast<int>(m_lineGroups.size()));
-        if (added) {
-            m_lineGroups.push_back({property, edgeElement, {}});
-            seen.emplace_back();
-        }
-        const std::uint64_t edge = (static_cast<std::uint64_t>(std::min(a, b)) << 32) | static_cast<std::uint32_t>(std::max(a, b));
-        if (!seen[it->second].insert(edge).second)
-            return; // the side of a neighbouring face: the same pixels in the same colour
-        m_lineGroups[it->second].index.push_back(static_cast<std::uint32_t>(a));
-        m_lineGroups[it->second].index.push_back(static_cast<std::uint32_t>(b));
-    };
+    COutlineBuilder outlines(m_lineGroups, nodeCount);
+    auto addSegment = [&](int property, bool edgeElement, int a, int b) { outlines.Add(property, edgeElement, a, b); };
     const int freeCount = std::min<int>(m.m_freeSurfaceCount, static_cast<int>(m.m_pFreeSurfaces.size()));
     const int surfCount = std::min<int>(m.m_surfaceCount, static_cast<int>(m.m_pSurfaces.size()));
     const int edgeCount = std::min<int>(m.m_edgeCount, static_cast<int>(m.m_pEdges.size()));
     m_hasElements = freeCount + surfCount + edgeCount > 0;
     m_faces.reserve(static_cast<size_t>(freeCount + surfCount));
+    outlines.Reserve(2 * static_cast<size_t>(freeCount + surfCount) + static_cast<size_t>(edgeCount));
     m_triPos.reserve(static_cast<size_t>(freeCount) * 9);
 
     auto addVertex = [&](std::vector<float>& out, std::vector<int>& nodes, int p) {
