@@ -57,6 +57,9 @@ public:
     virtual void FitView() {}
     virtual void SetupGLState() {}
 
+    // The block-mesh page of the model as a modal dialog (OK applies it, Cancel stores nothing).
+    virtual void RunBlockMeshDialog() {}
+
     // Graph view: the document's graph picture changed.
     virtual void GraphChanged() {}
 

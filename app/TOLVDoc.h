@@ -210,6 +210,9 @@ public:
     // Reads a mesh file of the NUBRA layout into the model; false after a message, with the
     // mesh as it was.
     bool LoadMesherResult(const std::string& name);
+    // The block-mesh page as a modal dialog, which no command offers either; only for a model
+    // whose mesh is the block mesh (a message otherwise).
+    void OnBlockMeshDialog();
 
     // Solver run (app/TOLVDocSolver.cpp): Run Solver, Help > About solver, Tools > solver path.
     void OnRunSolver();

@@ -90,3 +90,12 @@ bool CTOLVDoc::LoadMesherResult(const std::string& name) {
     ShowLoadedMesh();
     return true;
 }
+
+void CTOLVDoc::OnBlockMeshDialog() {
+    if (m_geometry.m_inputMeshFile != MESH_BLOCK) {
+        platform::MessageBox("Valid only when 'Internaly generated' mesh option selected", platform::MB_ICONERROR);
+        return;
+    }
+    if (m_pViews)
+        m_pViews->RunBlockMeshDialog();
+}

@@ -34,6 +34,23 @@ void CTOLVView::RegisterModellerCommands() {
     };
     for (auto [id, handler] : commands)
         OnCommand(id, [this, handler] { (this->*handler)(); });
+
+    // The entries that need entities to act on follow the model's counts. The first point
+    // needs none, or a new model could never be started.
+    struct CountRule {
+        int id, points, curves, surfaces; // the least of each that the entry needs
+    };
+    static constexpr CountRule kCountRules[] = {
+        {ID_POINT_ADD, 0, 0, 0},         {ID_POINT_DELETE, 1, 0, 0},       {ID_POINT_TRANSLATE, 1, 0, 0},
+        {ID_POINT_ROTATE, 1, 0, 0},      {ID_POINT_DRAG, 1, 0, 0},         {ID_CURVE_ADD_LINE, 2, 0, 0},
+        {ID_CURVE_ADD_ARC, 2, 0, 0},     {ID_CURVE_DELETE, 0, 1, 0},       {ID_MESH_DENSITY_ON_LINE, 0, 1, 0},
+        {ID_SURFACE_FROM_EDGES, 0, 3, 0}, {ID_SURFACE_DELETE, 0, 0, 1},    {ID_SURFACE_ASSIGN_MATERIAL, 0, 0, 1},
+    };
+    for (const CountRule& rule : kCountRules)
+        OnUpdateCommand(rule.id, [this, rule](CCmdUI& ui) {
+            ui.Enable(m_pDoc && m_pDoc->m_points.GetCount() >= rule.points &&
+                      m_pDoc->m_lines.GetCount() >= rule.curves && m_pDoc->m_surfaces.GetCount() >= rule.surfaces);
+        });
 }
 
 void CTOLVView::OnAddPoint() { StartEditMode(kEditAddPoint); }

@@ -11,8 +11,10 @@
 #include "app/gui/ViewFactory.h"
 #include "app/gui/ViewRoles.h"
 #include "common/SplitterLayout.h"
+#include "common/gui/PageDialog.h"
 #include "common/gui/SplitterWnd.h"
 #include "common/gui/StatusProgress.h"
+#include "meshsetup/gui/ModelAutoMeshDlg.h"
 #include "platform/Platform.h"
 
 #include <QAction>
@@ -285,7 +287,7 @@ void CMainFrame::CreateMenus() {
     AddCommand(import, ID_IMPORT_MOTION, "Motion data...");
     QMenu* exportMenu = file->addMenu("Export");
     updateOnShow(exportMenu);
-    AddCommand(exportMenu, ID_EXPORT_MODEL, "Model...");
+    AddCommand(exportMenu, ID_EXPORT_MODEL, "Model...", true);
     AddCommand(exportMenu, ID_EXPORT_MESH, "Mesh data...");
     AddCommand(exportMenu, ID_EXPORT_OUTPUT, "Output data...");
     file->addSeparator();
@@ -299,30 +301,32 @@ void CMainFrame::CreateMenus() {
     AddCommand(view, ID_COPY_VIEW_BITMAP, "Copy view as bitmap ");
     AddCommand(view, ID_COPY_GRAPH_METAFILE, "Copy graph as metafile");
 
+    // The entries that act on entities start grayed; the 3D view enables them by the model's
+    // counts (Curves > Drag && Drop has no action and stays grayed).
     m_pModelMenu = bar->addMenu("&Model");
     updateOnShow(m_pModelMenu);
     QMenu* points = m_pModelMenu->addMenu("Points");
     updateOnShow(points);
-    AddCommand(points, ID_POINT_ADD, "Add...");
-    AddCommand(points, ID_POINT_DELETE, "Delete...");
-    AddCommand(points, ID_POINT_TRANSLATE, "Translate...");
-    AddCommand(points, ID_POINT_ROTATE, "Rotate...");
-    AddCommand(points, ID_POINT_DRAG, "Drag && Drop...");
+    AddCommand(points, ID_POINT_ADD, "Add...", true);
+    AddCommand(points, ID_POINT_DELETE, "Delete...", true);
+    AddCommand(points, ID_POINT_TRANSLATE, "Translate...", true);
+    AddCommand(points, ID_POINT_ROTATE, "Rotate...", true);
+    AddCommand(points, ID_POINT_DRAG, "Drag && Drop...", true);
     QMenu* curves = m_pModelMenu->addMenu("Curves");
     updateOnShow(curves);
-    AddCommand(curves, ID_CURVE_ADD_LINE, "Add line...");
-    AddCommand(curves, ID_CURVE_ADD_ARC, "Add arc [Center-Start-End points]...");
-    AddCommand(curves, ID_CURVE_DELETE, "Delete...");
-    AddCommand(curves, ID_CURVE_DRAG, "Drag && Drop");
+    AddCommand(curves, ID_CURVE_ADD_LINE, "Add line...", true);
+    AddCommand(curves, ID_CURVE_ADD_ARC, "Add arc [Center-Start-End points]...", true);
+    AddCommand(curves, ID_CURVE_DELETE, "Delete...", true);
+    AddCommand(curves, ID_CURVE_DRAG, "Drag && Drop", true);
     QMenu* surfaces = m_pModelMenu->addMenu("Surfaces");
     updateOnShow(surfaces);
-    AddCommand(surfaces, ID_SURFACE_FROM_EDGES, "Create as boundary from edges...");
+    AddCommand(surfaces, ID_SURFACE_FROM_EDGES, "Create as boundary from edges...", true);
     AddCommand(surfaces, ID_SURFACE_PARAMETRIC, "Create as parametric from edges...");
-    AddCommand(surfaces, ID_SURFACE_DELETE, "Delete...");
-    AddCommand(surfaces, ID_SURFACE_ASSIGN_MATERIAL, "Assign material...");
+    AddCommand(surfaces, ID_SURFACE_DELETE, "Delete...", true);
+    AddCommand(surfaces, ID_SURFACE_ASSIGN_MATERIAL, "Assign material...", true);
     QMenu* density = m_pModelMenu->addMenu("Mesh density");
     updateOnShow(density);
-    AddCommand(density, ID_MESH_DENSITY_ON_LINE, "Set on line...");
+    AddCommand(density, ID_MESH_DENSITY_ON_LINE, "Set on line...", true);
     QMenu* mesh = m_pModelMenu->addMenu("Mesh");
     QMenu* surface = mesh->addMenu("Surface");
     updateOnShow(surface);
@@ -643,6 +647,11 @@ void CMainFrame::GraphChanged() {
         view->GraphChanged();
     else
         m_pMetafileView->update();
+}
+
+void CMainFrame::RunBlockMeshDialog() {
+    if (m_pDoc)
+        RunPageAsDialog(new CModelAutoMeshDlg(m_pDoc->m_geometry.m_autoMesh, m_pDoc), QStringLiteral("Block mesh"), this);
 }
 
 void CMainFrame::TitleChanged() {

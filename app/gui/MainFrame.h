@@ -102,6 +102,7 @@ public:
     void FitView() override;
     void SetupGLState() override;
     void GraphChanged() override;
+    void RunBlockMeshDialog() override;
     std::function<void(std::function<void()>)> UIThreadPoster() override;
     void SolverStarted() override;
     void SolverOutput(const std::string& text) override;

@@ -222,8 +222,19 @@ private slots:
         // A handler of the application enables the button; a grayed item stays grayed.
         QVERIFY(f->ToolbarAction(ID_APP_ABOUT)->isEnabled());
         QVERIFY(!f->ActionsFor(ID_IMPORT_MODEL).front()->isEnabled());
-        QVERIFY(f->ActionsFor(ID_CURVE_DRAG).front()->isEnabled());
+        QVERIFY(f->ActionsFor(ID_SURFACE_PARAMETRIC).front()->isEnabled());
+        // The modeller is not offered: its menu and the model export stay grayed, while the
+        // 3D view sets the Model entries by the counts of the model.
         QVERIFY(!f->ModelMenu()->menuAction()->isEnabled());
+        QVERIFY(!f->ActionsFor(ID_EXPORT_MODEL).front()->isEnabled());
+        QVERIFY(!f->ActionsFor(ID_POINT_DELETE).front()->isEnabled());
+        s.doc->m_points.Add(geometryModel::CGeometryPoint(0, 0, 0, 1));
+        f->RefreshCommandState();
+        QVERIFY(f->ActionsFor(ID_POINT_DELETE).front()->isEnabled());
+        QVERIFY(!f->ActionsFor(ID_CURVE_ADD_LINE).front()->isEnabled());
+        QVERIFY(!f->ActionsFor(ID_CURVE_DRAG).front()->isEnabled());
+        QVERIFY(!f->ModelMenu()->menuAction()->isEnabled());
+        QVERIFY(!f->ActionsFor(ID_EXPORT_MODEL).front()->isEnabled());
         // The grayed item follows an update handler once one exists.
         s.doc->OnUpdateCommand(ID_IMPORT_MODEL, [](CCmdUI& ui) { ui.Enable(true); });
         // Run Solver: the document's handler wants a time evolution and a material, and no run.

@@ -5,7 +5,9 @@
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
 #include "app/gui/PageRegistration.h"
+#include "app/gui/MainFrame.h"
 #include "app/gui/PanelView.h"
+#include "app/gui/TOLVApp.h"
 #include "common/gui/TableCtrl.h"
 #include "meshsetup/gui/ModelAutoMeshDlg.h"
 #include "meshsetup/gui/ModelGeometryDlg.h"
@@ -16,6 +18,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -23,6 +26,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 using namespace pagetest;
 
@@ -219,6 +223,63 @@ private slots:
         QVERIFY(page->Apply());
         QVERIFY(f.doc.m_geometry.m_autoMesh.m_ratios.empty());
         QCOMPARE(f.doc.m_geometry.m_autoMesh.m_showInMeshView, 0);
+    }
+
+    // The document's block-mesh dialog: the page under OK and Cancel, only for a block mesh.
+    void blockMeshPageAsModalDialog() {
+        platform::RecordingPlatform rec;
+        auto app = std::make_unique<CTOLVApp>(false);
+        QVERIFY(app->InitInstance({}));
+        CTOLVDoc& doc = *app->Doc();
+        const CModelAutoMesh& m = doc.m_geometry.m_autoMesh;
+        const auto limits = m.m_limits;
+
+        doc.m_geometry.m_inputMeshFile = 5;
+        doc.OnBlockMeshDialog();
+        QCOMPARE(rec.LastText(), std::string("Valid only when 'Internaly generated' mesh option selected"));
+
+        doc.m_geometry.m_inputMeshFile = 0;
+        auto button = [](QDialog* dialog, QDialogButtonBox::StandardButton which) {
+            return dialog->findChild<QDialogButtonBox*>()->button(which);
+        };
+        struct Step {
+            int divisionsCell; // the lower air divisions along X, or 0 to keep them
+            const char* limit; // the upper air limit along X
+            QDialogButtonBox::StandardButton button;
+            bool closes;
+            double stored;
+        };
+        const int divisions = m.m_divisions[0][0];
+        // Cancel stores nothing; OK refuses what the page refuses (a ratio missing) and stays
+        // open; OK stores.
+        for (const Step& step : {Step{0, "7", QDialogButtonBox::Cancel, true, limits[0][3]},
+                                 Step{-2, "7", QDialogButtonBox::Ok, false, limits[0][3]},
+                                 Step{0, "7", QDialogButtonBox::Ok, true, 7.0}}) {
+            bool open = false, closed = false;
+            QString title;
+            WhenModal<QDialog>([&](QDialog* dialog) {
+                title = dialog->windowTitle();
+                auto* page = dialog->findChild<CModelAutoMeshDlg*>();
+                QVERIFY(page && page->isVisible());
+                EditCell(page->LimitsGrid(), 3, 1, step.limit);
+                if (step.divisionsCell)
+                    EditCell(page->DivisionsGrid(), 0, 1, QString::number(step.divisionsCell));
+                QTest::mouseClick(button(dialog, step.button), Qt::LeftButton);
+                open = dialog->isVisible();
+                if (open)
+                    dialog->reject();
+                closed = true;
+            });
+            doc.OnBlockMeshDialog();
+            QVERIFY(closed);
+            QCOMPARE(title, QString("Block mesh"));
+            QCOMPARE(open, !step.closes);
+            QCOMPARE(m.m_limits[0][3], step.stored);
+            QCOMPARE(m.m_divisions[0][0], divisions);
+            if (!step.closes)
+                QCOMPARE(rec.LastText(),
+                         std::string("Divisions and Division Ratios unmatching\nEdit the Division Ratios before exit"));
+        }
     }
 };
 

@@ -381,6 +381,36 @@ private slots:
         QCOMPARE(f.doc.m_surfaces.GetCount(), 1);
     }
 
+    // The entries that act on entities are enabled by the counts of the model; a new model
+    // can always take its first point.
+    void modelEntriesFollowTheCounts() {
+        Fixture f;
+        QVERIFY(f.ok);
+        const int ids[] = {ID_POINT_ADD,      ID_POINT_DELETE,  ID_POINT_TRANSLATE,      ID_POINT_ROTATE,
+                           ID_POINT_DRAG,     ID_CURVE_ADD_LINE, ID_CURVE_ADD_ARC,       ID_CURVE_DELETE,
+                           ID_MESH_DENSITY_ON_LINE, ID_SURFACE_FROM_EDGES, ID_SURFACE_DELETE, ID_SURFACE_ASSIGN_MATERIAL};
+        struct Case {
+            std::size_t points, curves, surfaces;
+            const char* enabled; // one mark per entry above
+        };
+        for (const Case& c : {Case{0, 0, 0, "x..........."}, Case{1, 0, 0, "xxxxx......."},
+                              Case{2, 0, 0, "xxxxxxx....."}, Case{2, 2, 0, "xxxxxxxxx..."},
+                              Case{3, 3, 0, "xxxxxxxxxx.."}, Case{3, 3, 1, "xxxxxxxxxxxx"},
+                              Case{0, 0, 1, "x.........xx"}}) {
+            f.doc.m_points.m_array.assign(c.points, CGeometryPoint());
+            f.doc.m_lines.m_array.assign(c.curves, geometryModel::CGeometryLine());
+            f.doc.m_surfaces.m_array.assign(c.surfaces, geometryModel::CGeometrySurface());
+            QString states;
+            for (int id : ids) {
+                CCmdUI ui(id);
+                ui.Enable(false); // as the menu holds them
+                QVERIFY(f.view->RunUpdate(ui));
+                states += ui.m_bEnabled ? 'x' : '.';
+            }
+            QCOMPARE(states, QString(c.enabled));
+        }
+    }
+
     // The whole road: a model drawn, given densities and a material through the dialogs,
     // saved, reopened unchanged, and meshed by the stand-in mesher.
     void modelSavedReopenedAndMeshed() {
