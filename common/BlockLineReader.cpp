@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 CBlockLineReader::CBlockLineReader(std::FILE* file, std::size_t blockSize) : m_file(file), m_buffer(blockSize) {
     struct stat info {};
@@ -11,24 +12,49 @@ CBlockLineReader::CBlockLineReader(std::FILE* file, std::size_t blockSize) : m_f
     m_eof = file == nullptr;
 }
 
-// Moves the unread rest to the front and reads behind it; grows the buffer for a line longer
-// than it. False when nothing more could be read.
+CBlockLineReader::CBlockLineReader(std::FILE* file, std::int64_t begin, std::int64_t end, std::size_t blockSize)
+    : m_file(file), m_fd(file ? ::fileno(file) : -1), m_start(begin), m_limit(std::max<std::int64_t>(0, end - begin)),
+      m_buffer(std::max<std::size_t>(1, std::min<std::size_t>(blockSize, static_cast<std::size_t>(m_limit) + 1))) {
+    m_fileSize = m_limit;
+    m_eof = file == nullptr;
+}
+
+std::size_t CBlockLineReader::Read(char* to, std::size_t bytes) {
+    if (m_fd < 0)
+        return std::fread(to, 1, bytes, m_file);
+    const std::int64_t at = m_bufferOffset + static_cast<std::int64_t>(m_end);
+    bytes = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(bytes), m_limit - at));
+    std::size_t done = 0;
+    while (done < bytes) {
+        const ssize_t n = ::pread(m_fd, to + done, bytes - done, static_cast<off_t>(m_start + at) + static_cast<off_t>(done));
+        if (n <= 0) {
+            m_error = n < 0;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+// Moves the unread rest to the front and reads behind them; grows
+// the buffer for a line longer than it. False when nothing more could be read.
 bool CBlockLineReader::Fill() {
     if (m_eof)
         return false;
-    const std::size_t rest = m_end - m_begin;
-    if (m_begin > 0) {
-        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, rest);
-        m_bufferOffset += static_cast<std::int64_t>(m_begin);
-        m_begin = 0;
+    if (m_keep > 0) {
+        const std::size_t rest = m_end - m_keep;
+        std::memmove(m_buffer.data(), m_buffer.data() + m_keep, rest);
+        m_bufferOffset += static_cast<std::int64_t>(m_keep);
+        m_begin -= m_keep;
+        m_keep = 0;
         m_end = rest;
     }
     if (m_end == m_buffer.size())
         m_buffer.resize(m_buffer.size() * 2);
-    const std::size_t n = std::fread(m_buffer.data() + m_end, 1, m_buffer.size() - m_end, m_file);
+    const std::size_t n = Read(m_buffer.data() + m_end, m_buffer.size() - m_end);
     if (n == 0) {
         m_eof = true;
-        m_error = std::ferror(m_file) != 0;
+        m_error = m_error || (m_fd < 0 && std::ferror(m_file) != 0);
         return false;
     }
     // One scan of the new bytes finds a NUL byte; the lines then only compare offsets.
@@ -40,6 +66,8 @@ bool CBlockLineReader::Fill() {
 }
 
 bool CBlockLineReader::Next(std::string_view& line) {
+    // the line handed out last is no longer needed
+    m_keep = m_begin;
     std::size_t searched = m_begin;
     for (;;) {
         const char* from = m_buffer.data() + searched;
@@ -72,9 +100,51 @@ bool CBlockLineReader::Next(std::string_view& line) {
         if (stop > start && m_buffer[stop - 1] == '\r')
             --stop;
         line = std::string_view(m_buffer.data() + start, stop - start);
+        m_lineStart = lineStart;
         m_begin = after;
         m_consumed = m_bufferOffset + static_cast<std::int64_t>(after);
         ++m_lineNumber;
         return true;
     }
+}
+
+bool ByteRangeOf(std::FILE* file, std::int64_t& begin, std::int64_t& end) {
+    struct stat info {};
+    if (!file || ::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const long at = std::ftell(file);
+    if (at < 0)
+        return false;
+    begin = at;
+    end = std::max<std::int64_t>(at, static_cast<std::int64_t>(info.st_size));
+    return true;
+}
+
+std::vector<std::int64_t> SplitAtRecordStarts(std::FILE* file, std::int64_t begin, std::int64_t end, int parts,
+                                              const std::function<bool(std::string_view line)>& isRecordStart) {
+    std::vector<std::int64_t> limits{begin};
+    const std::int64_t size = end - begin;
+    for (int k = 1; k < parts; ++k) {
+        const std::int64_t nominal = begin + size * k / parts;
+        if (nominal <= limits.back())
+            continue;
+        // from the byte before: when it ends a line, the first line read is empty and the
+        // next one starts exactly at the nominal offset
+        CBlockLineReader lines(file, nominal - 1, end, std::size_t(1) << 16);
+        std::string_view line;
+        if (!lines.Next(line))
+            break;
+        std::int64_t cut = -1;
+        while (lines.Next(line))
+            if (isRecordStart(line)) {
+                cut = lines.LineOffset();
+                break;
+            }
+        if (cut < 0)
+            break;
+        if (cut > limits.back() && cut < end)
+            limits.push_back(cut);
+    }
+    limits.push_back(end);
+    return limits;
 }

@@ -1,9 +1,11 @@
 #include "mesh/MeshLoadFrame.h"
 
+#include "common/ParallelRun.h"
 #include "mesh/MeshProgress.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -25,34 +27,45 @@ bool IsStored(int code) { return mesh::IsKnownElementType(code); }
 
 int CMeshLoadFrame::Load(mesh::CMeshData& target, bool append, const std::function<int()>& passes) {
     m_append = append;
-    m_browseNodes = m_browseVolumes = m_browseSurfaces = m_browseEdges = 0;
-    m_browseMaxNodeId = m_browseMaxElementId = -1;
-    try {
-        mesh::CMeshData work;
-        if (append) {
-            work = target;
-        } else {
-            work.m_properties = target.m_properties;
-            work.m_unitScale = target.m_unitScale;
+    m_oneThread = false;
+    for (;;) {
+        m_browseNodes = m_browseVolumes = m_browseSurfaces = m_browseEdges = 0;
+        m_browseMaxNodeId = m_browseMaxElementId = -1;
+        m_ranThreads = false;
+        m_ranges.clear();
+        try {
+            mesh::CMeshData work;
+            if (append) {
+                work = target;
+            } else {
+                work.m_properties = target.m_properties;
+                work.m_unitScale = target.m_unitScale;
+            }
+            work.m_ready = 0;
+            m_work = &work;
+            mesh::CMeshStatus status("Load mesh data ...");
+            int ok = passes();
+            m_work = nullptr;
+            if (!ok)
+                return 0;
+            work.m_ready = 1;
+            target = std::move(work);
+            return 1;
+        } catch (const CMeshReadError& e) {
+            m_work = nullptr;
+            // Threads may meet faults in another order than the file holds them: one thread
+            // finds the first.
+            if (m_ranThreads && !m_oneThread) {
+                m_oneThread = true;
+                continue;
+            }
+            platform::MessageBox(e.what(), platform::MB_ICONERROR);
+        } catch (const std::bad_alloc&) {
+            m_work = nullptr;
+            platform::MessageBox("Alloc Error !", platform::MB_ICONERROR);
         }
-        work.m_ready = 0;
-        m_work = &work;
-        mesh::CMeshStatus status("Load mesh data ...");
-        int ok = passes();
-        m_work = nullptr;
-        if (!ok)
-            return 0;
-        work.m_ready = 1;
-        target = std::move(work);
-        return 1;
-    } catch (const CMeshReadError& e) {
-        m_work = nullptr;
-        platform::MessageBox(e.what(), platform::MB_ICONERROR);
-    } catch (const std::bad_alloc&) {
-        m_work = nullptr;
-        platform::MessageBox("Alloc Error !", platform::MB_ICONERROR);
+        return 0;
     }
-    return 0;
 }
 
 int CMeshLoadFrame::LoadOrAdd(mesh::CMeshData& target, bool append, int extractFreeSurfaces,
@@ -103,28 +116,71 @@ void CMeshLoadFrame::BeginBrowse() {
     m_browseMaxElementId = m.m_maxElementId;
 }
 
-void CMeshLoadFrame::CountNode(long long id) {
+void CMeshLoadFrame::CountNode(CRangeCounts& counts, long long id) const {
     if (id < 1 || id > INT_MAX)
         NodeError(id, "The node id is out of range.");
+    ++counts.nodes;
+    counts.maxNodeId = std::max(counts.maxNodeId, id);
+}
+
+bool CMeshLoadFrame::CountElement(CRangeCounts& counts, long long id, int code) const {
+    if (id < 1 || id > INT_MAX)
+        ElementError(id, "The element id is out of range.");
+    counts.maxElementId = std::max(counts.maxElementId, id);
+    ++counts.records;
+    if (!IsStored(code))
+        return false;
+    switch (mesh::ElementDimension(code)) {
+    case 1: ++counts.edges; break;
+    case 2: ++counts.surfaces; break;
+    default: ++counts.volumes; break;
+    }
+    return true;
+}
+
+void CMeshLoadFrame::CountNode(long long id) {
+    CRangeCounts counts;
+    CountNode(counts, id);
     if (++m_browseNodes + Work().m_nodeCount > INT_MAX)
         NodeError(id, "The mesh holds too many nodes.");
     m_browseMaxNodeId = std::max(m_browseMaxNodeId, id);
 }
 
 bool CMeshLoadFrame::CountElement(long long id, int code) {
-    if (id < 1 || id > INT_MAX)
-        ElementError(id, "The element id is out of range.");
+    CRangeCounts counts;
+    const bool stored = CountElement(counts, id, code);
     m_browseMaxElementId = std::max(m_browseMaxElementId, id);
-    if (!IsStored(code))
-        return false;
-    switch (mesh::ElementDimension(code)) {
-    case 1: ++m_browseEdges; break;
-    case 2: ++m_browseSurfaces; break;
-    default: ++m_browseVolumes; break;
-    }
+    m_browseEdges += counts.edges;
+    m_browseSurfaces += counts.surfaces;
+    m_browseVolumes += counts.volumes;
     if (m_browseEdges + m_browseSurfaces + m_browseVolumes + Work().TotalElementCount() > INT_MAX)
         ElementError(id, "The mesh holds too many elements.");
-    return true;
+    return stored;
+}
+
+int CMeshLoadFrame::EndBrowse(std::span<const CRangeCounts> ranges) {
+    m_ranges.assign(ranges.begin(), ranges.end());
+    for (const CRangeCounts& c : ranges) {
+        m_browseNodes += c.nodes;
+        m_browseMaxNodeId = std::max(m_browseMaxNodeId, c.maxNodeId);
+        if (m_browseNodes + Work().m_nodeCount > INT_MAX)
+            NodeError(c.maxNodeId, "The mesh holds too many nodes.");
+        m_browseVolumes += c.volumes;
+        m_browseSurfaces += c.surfaces;
+        m_browseEdges += c.edges;
+        m_browseMaxElementId = std::max(m_browseMaxElementId, c.maxElementId);
+        if (m_browseEdges + m_browseSurfaces + m_browseVolumes + Work().TotalElementCount() > INT_MAX)
+            ElementError(c.maxElementId, "The mesh holds too many elements.");
+    }
+    return EndBrowse();
+}
+
+int CMeshLoadFrame::ThreadCountForLoads() { return ThreadCount(); }
+
+void CMeshLoadFrame::RunRanges(CParallelRun& run, std::size_t count, const std::function<void(std::size_t)>& work) {
+    const int threads = Threads();
+    m_ranThreads = m_ranThreads || (threads > 1 && count > 1);
+    run.Run(count, work, threads);
 }
 
 int CMeshLoadFrame::EndBrowse() {
@@ -163,22 +219,135 @@ void CMeshLoadFrame::BeginReadPass() {
     if (m_append)
         for (int seq : m.m_pElemSeqById)
             m_elementCounter = std::max(m_elementCounter, seq + 1);
+    m_store = CRangeStore();
+    m_store.m_frame = this;
+    m_store.m_mesh = &m;
+    m_store.m_direct = true;
+    m_store.m_first = {m_nodeCounter, m_volumeCounter, m_surfaceCounter, m_edgeCounter, m_elementCounter};
+    m_store.m_end = {m.m_nodeCount, m.m_volumeCount, m.m_surfaceCount, m.m_edgeCount, LLONG_MAX};
+    m_store.m_node = m_nodeCounter;
+    m_store.m_volume = m_volumeCounter;
+    m_store.m_surface = m_surfaceCounter;
+    m_store.m_edge = m_edgeCounter;
+    m_store.m_seq = m_elementCounter;
+}
+
+std::vector<CRangeStore> CMeshLoadFrame::BeginReadRanges() const {
+    std::vector<CRangeStore> stores(m_ranges.size());
+    CRangeStore::Cursor at{m_nodeCounter, m_volumeCounter, m_surfaceCounter, m_edgeCounter, m_elementCounter};
+    for (std::size_t r = 0; r < m_ranges.size(); ++r) {
+        const CRangeCounts& c = m_ranges[r];
+        CRangeStore& s = stores[r];
+        s.m_frame = this;
+        s.m_mesh = m_work;
+        s.m_first = at;
+        at.node += c.nodes;
+        at.volume += c.volumes;
+        at.surface += c.surfaces;
+        at.edge += c.edges;
+        at.seq += c.records;
+        s.m_end = at;
+        s.m_node = s.m_first.node;
+        s.m_volume = s.m_first.volume;
+        s.m_surface = s.m_first.surface;
+        s.m_edge = s.m_first.edge;
+        s.m_seq = s.m_first.seq;
+    }
+    return stores;
+}
+
+void CMeshLoadFrame::EndReadRanges(std::vector<CRangeStore>& stores) {
+    mesh::CMeshData& m = Work();
+    for (const CRangeStore& s : stores) {
+        if (s.m_node != s.m_end.node)
+            NodeError(s.m_node, "The file holds fewer nodes than its first reading counted.");
+        if (s.m_volume != s.m_end.volume || s.m_surface != s.m_end.surface || s.m_edge != s.m_end.edge ||
+            s.m_seq != s.m_end.seq)
+            ElementError(s.m_seq, "The file holds fewer elements than its first reading counted.");
+    }
+    // The property list gets its entries in the order the file first names them.
+    std::vector<std::pair<int, int>> index; // property id, entry
+    for (const CRangeStore& s : stores)
+        for (const auto& [id, dimension] : s.m_properties)
+            index.emplace_back(id, m.FindOrAddMeshProperty(id, dimension, m_meshNumber));
+    std::sort(index.begin(), index.end());
+    index.erase(std::unique(index.begin(), index.end()), index.end());
+    auto entry = [&](int id) {
+        const auto at = std::lower_bound(index.begin(), index.end(), std::make_pair(id, INT_MIN));
+        return at != index.end() && at->first == id ? at->second : 0;
+    };
+    // The stores kept each element's property id in its property index until now.
+    const std::size_t chunk = std::size_t(1) << 16;
+    struct Part {
+        mesh::CMeshArray<mesh::CMeshElement>* array;
+        std::size_t from, to;
+    };
+    std::vector<Part> parts;
+    auto split = [&](mesh::CMeshArray<mesh::CMeshElement>& a, int prev) {
+        for (std::size_t k = static_cast<std::size_t>(prev); k < a.size(); k += chunk)
+            parts.push_back({&a, k, std::min(a.size(), k + chunk)});
+    };
+    split(m.m_pVolumes, m.m_prevVolumeCount);
+    split(m.m_pSurfaces, m.m_prevSurfaceCount);
+    split(m.m_pEdges, m.m_prevEdgeCount);
+    CParallelRun run;
+    RunRanges(run, parts.size(), [&](std::size_t p) {
+        int lastId = INT_MIN, lastEntry = 0;
+        for (std::size_t k = parts[p].from; k < parts[p].to; ++k) {
+            int& i = (*parts[p].array)[k].m_propertyIndex;
+            if (i != lastId) {
+                lastId = i;
+                lastEntry = entry(i);
+            }
+            i = lastEntry;
+        }
+    });
+    m_nodeCounter = static_cast<int>(stores.empty() ? m_nodeCounter : stores.back().m_node);
+    if (!stores.empty()) {
+        m_volumeCounter = static_cast<int>(stores.back().m_volume);
+        m_surfaceCounter = static_cast<int>(stores.back().m_surface);
+        m_edgeCounter = static_cast<int>(stores.back().m_edge);
+        m_elementCounter = static_cast<int>(stores.back().m_seq);
+    }
+}
+
+void CMeshLoadFrame::SyncCounters() {
+    m_nodeCounter = static_cast<int>(m_store.m_node);
+    m_volumeCounter = static_cast<int>(m_store.m_volume);
+    m_surfaceCounter = static_cast<int>(m_store.m_surface);
+    m_edgeCounter = static_cast<int>(m_store.m_edge);
+    m_elementCounter = static_cast<int>(m_store.m_seq);
 }
 
 void CMeshLoadFrame::StoreNode(long long id, float x, float y, float z) {
-    mesh::CMeshData& m = Work();
+    m_store.StoreNode(id, x, y, z);
+    SyncCounters();
+}
+
+void CMeshLoadFrame::SkipElement(long long id) {
+    m_store.SkipElement(id);
+    SyncCounters();
+}
+
+void CMeshLoadFrame::StoreElement(long long id, int code, int propertyId, std::span<const int> nodeIds) {
+    m_store.StoreElement(id, code, propertyId, nodeIds);
+    SyncCounters();
+}
+
+void CRangeStore::StoreNode(long long id, float x, float y, float z) {
+    mesh::CMeshData& m = *m_mesh;
     if (id < 1 || id > m.m_maxNodeId)
-        NodeError(id, "The node id is out of range.");
-    if (m_nodeCounter >= m.m_nodeCount)
-        NodeError(id, "The file holds more nodes than its first reading counted.");
+        m_frame->NodeError(id, "The node id is out of range.");
+    if (m_node >= m_end.node)
+        m_frame->NodeError(id, "The file holds more nodes than its first reading counted.");
     // nan, inf and values beyond the float range would poison the box, the normals and the view
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
-        NodeError(id, "A coordinate is not a number within the range of the mesh (about 3.4e38).");
-    int& slot = m.m_pNodePosById[static_cast<std::size_t>(id - 1)];
-    if (slot >= 0)
-        NodeError(id, Fmt("Node id %lld is used twice.", id, 0));
-    const int p = m_nodeCounter++;
-    slot = p;
+        m_frame->NodeError(id, "A coordinate is not a number within the range of the mesh (about 3.4e38).");
+    const int p = static_cast<int>(m_node);
+    int unused = -1;
+    if (!std::atomic_ref<int>(m.m_pNodePosById[static_cast<std::size_t>(id - 1)]).compare_exchange_strong(unused, p))
+        m_frame->NodeError(id, Fmt("Node id %lld is used twice.", id, 0));
+    ++m_node;
     m.m_pNodeIdByPos[static_cast<std::size_t>(p)] = static_cast<int>(id);
     mesh::CMeshNode& n = m.m_pNodes[static_cast<std::size_t>(p)];
     n.m_nodeId = static_cast<int>(id);
@@ -187,42 +356,62 @@ void CMeshLoadFrame::StoreNode(long long id, float x, float y, float z) {
     n.m_z = z;
 }
 
-void CMeshLoadFrame::SkipElement(long long id) {
-    mesh::CMeshData& m = Work();
+void CRangeStore::SkipElement(long long id) {
+    mesh::CMeshData& m = *m_mesh;
     if (id < 1 || id > m.m_maxElementId)
-        ElementError(id, "The element id is out of range.");
-    int& seq = m.m_pElemSeqById[static_cast<std::size_t>(id - 1)];
-    if (seq >= 0)
-        ElementError(id, Fmt("Element id %lld is used twice.", id, 0));
-    seq = m_elementCounter++;
+        m_frame->ElementError(id, "The element id is out of range.");
+    if (m_seq >= m_end.seq)
+        m_frame->ElementError(id, "The file holds more elements than its first reading counted.");
+    int unused = -1;
+    if (!std::atomic_ref<int>(m.m_pElemSeqById[static_cast<std::size_t>(id - 1)])
+             .compare_exchange_strong(unused, static_cast<int>(m_seq)))
+        m_frame->ElementError(id, Fmt("Element id %lld is used twice.", id, 0));
+    ++m_seq;
 }
 
-void CMeshLoadFrame::StoreElement(long long id, int code, int propertyId, std::span<const int> nodeIds) {
-    mesh::CMeshData& m = Work();
+void CRangeStore::StoreElement(long long id, int code, int propertyId, std::span<const int> nodeIds) {
+    mesh::CMeshData& m = *m_mesh;
     const int dim = mesh::ElementDimension(code);
     mesh::CMeshArray<mesh::CMeshElement>* array = nullptr;
-    int* counter = nullptr;
-    int count = 0;
+    long long* counter = nullptr;
+    long long end = 0;
     switch (dim) {
-    case 1: array = &m.m_pEdges; counter = &m_edgeCounter; count = m.m_edgeCount; break;
-    case 2: array = &m.m_pSurfaces; counter = &m_surfaceCounter; count = m.m_surfaceCount; break;
-    case 3: array = &m.m_pVolumes; counter = &m_volumeCounter; count = m.m_volumeCount; break;
-    default: ElementError(id, Fmt("Element type %lld is unknown.", code, 0));
+    case 1: array = &m.m_pEdges; counter = &m_edge; end = m_end.edge; break;
+    case 2: array = &m.m_pSurfaces; counter = &m_surface; end = m_end.surface; break;
+    case 3: array = &m.m_pVolumes; counter = &m_volume; end = m_end.volume; break;
+    default: m_frame->ElementError(id, Fmt("Element type %lld is unknown.", code, 0));
     }
-    if (*counter >= count || static_cast<std::size_t>(*counter) >= array->size())
-        ElementError(id, "The file holds more elements than its first reading counted.");
+    if (*counter >= end || static_cast<std::size_t>(*counter) >= array->size())
+        m_frame->ElementError(id, "The file holds more elements than its first reading counted.");
     if (static_cast<int>(nodeIds.size()) != mesh::ElementNodeCount(code))
-        ElementError(id, "The element record is incomplete.");
+        m_frame->ElementError(id, "The element record is incomplete.");
     for (int n : nodeIds)
         if (n < 1 || n > m.m_maxNodeId)
-            ElementError(id, Fmt("Node id %lld is out of range.", n, 0));
+            m_frame->ElementError(id, Fmt("Node id %lld is out of range.", n, 0));
     SkipElement(id);
 
-    const int pos = (*counter)++;
+    const int pos = static_cast<int>((*counter)++);
     mesh::CMeshElement& e = (*array)[static_cast<std::size_t>(pos)];
     e.m_type = code;
     e.m_elementId = static_cast<int>(id);
-    e.m_propertyIndex = m.FindOrAddMeshProperty(propertyId, dim, m_meshNumber);
+    if (propertyId != m_lastPropertyId || dim > m_lastDimension) {
+        m_lastPropertyId = propertyId;
+        m_lastDimension = dim;
+        if (m_direct) {
+            m_lastIndex = m.FindOrAddMeshProperty(propertyId, dim, m_frame->m_meshNumber);
+        } else {
+            auto seen = std::find_if(m_properties.begin(), m_properties.end(),
+                                     [&](const std::pair<int, int>& p) { return p.first == propertyId; });
+            if (seen == m_properties.end()) {
+                m_properties.emplace_back(propertyId, dim);
+            } else {
+                seen->second = std::max(seen->second, dim);
+                m_lastDimension = seen->second;
+            }
+        }
+    }
+    // without m_direct the id stands in for the entry until EndReadRanges
+    e.m_propertyIndex = m_direct ? m_lastIndex : propertyId;
     // a line element's property is known through its index alone
     e.m_propertyId = dim == 1 ? 0 : propertyId;
     e.AllocateNodeList();

@@ -8,13 +8,17 @@
 // succeeds, so a broken file shows its message and leaves the mesh as it was. Checks on ids,
 // counts and node references live here, so every format gets them.
 
+#include "common/ParallelRun.h"
 #include "mesh/MeshData.h"
 
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CTOLVDoc;
 
@@ -26,9 +30,55 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class CMeshLoadFrame;
+
+// What the browse pass found in one range of a file (see CMeshLoadFrame, "ranges").
+struct CRangeCounts {
+    long long nodes = 0;
+    long long volumes = 0;
+    long long surfaces = 0;
+    long long edges = 0;
+    long long records = 0; // element records met, stored or not: each takes a sequence number
+    long long maxNodeId = -1;
+    long long maxElementId = -1;
+};
+
+// The read pass of one range: its records go to the places the browse counts give it, so
+// ranges read on several threads fill the mesh exactly as one pass over the file would.
+// Property ids are noted in order of first use and turned into property-list entries when
+// every range is read (CMeshLoadFrame::EndReadRanges), in the ranges' order.
+class CRangeStore {
+public:
+    void StoreNode(long long id, float x, float y, float z);
+    // nodeIds holds (code % 100) node ids in the system's node order.
+    void StoreElement(long long id, int code, int propertyId, std::span<const int> nodeIds);
+    // A record of a code that is not stored still takes a sequence number.
+    void SkipElement(long long id);
+    long long NodesStored() const { return m_node - m_first.node; }
+    long long RecordsRead() const { return m_seq - m_first.seq; }
+
+private:
+    friend class CMeshLoadFrame;
+    struct Cursor {
+        long long node = 0, volume = 0, surface = 0, edge = 0, seq = 0;
+    };
+    const CMeshLoadFrame* m_frame = nullptr;
+    mesh::CMeshData* m_mesh = nullptr;
+    Cursor m_first, m_end;
+    long long m_node = 0, m_volume = 0, m_surface = 0, m_edge = 0, m_seq = 0;
+    std::vector<std::pair<int, int>> m_properties; // property id, largest dimension; in order of first use
+    int m_lastPropertyId = INT_MIN;
+    int m_lastDimension = 0;
+    int m_lastIndex = -1;
+    bool m_direct = false; // one pass in file order: property entries made at once
+};
+
 class CMeshLoadFrame {
 public:
     virtual ~CMeshLoadFrame() = default;
+
+    // A line holding a NUL byte: no text file of a mesh has one.
+    [[noreturn]] static void NulByteError(long long line);
 
     static constexpr long long kMaxBlockRecords = 50000000;
 
@@ -75,17 +125,43 @@ protected:
     // 0 when the topology failed (its message shown).
     int EndRead();
 
+    // --- ranges: the two passes over ranges of the file, each range on a thread of its own.
+    // A reader cuts the file at record starts (SplitAtRecordStarts), browses every range into
+    // its CRangeCounts with the two Count functions below, and hands them to EndBrowse in file
+    // order; then it reads every range again into the CRangeStore that BeginReadRanges made
+    // for it, and calls EndReadRanges and EndRead. RunRanges runs the ranges on threads and
+    // shows the progress from the calling thread. When a load that ran ranges on several
+    // threads fails, it is read once more on one thread, so a broken file always gets the
+    // message of the first fault in file order.
+    int Threads() const { return m_oneThread ? 1 : ThreadCountForLoads(); }
+    // `run` shows the progress (its tick) and takes the units of work done (its Add).
+    void RunRanges(CParallelRun& run, std::size_t count, const std::function<void(std::size_t range)>& work);
+    void CountNode(CRangeCounts& counts, long long id) const;
+    bool CountElement(CRangeCounts& counts, long long id, int code) const;
+    int EndBrowse(std::span<const CRangeCounts> ranges);
+    // After BeginReadPass: one store per range given to EndBrowse.
+    std::vector<CRangeStore> BeginReadRanges() const;
+    void EndReadRanges(std::vector<CRangeStore>& stores);
+
     // Messages naming the record; the reason says what is wrong with it.
     [[noreturn]] void NodeError(long long id, const std::string& reason) const;
     [[noreturn]] void ElementError(long long id, const std::string& reason) const;
-    // A line holding a NUL byte: no text file of a mesh has one.
-    [[noreturn]] static void NulByteError(long long line);
     virtual std::string NodeErrorHead(long long id) const;
     virtual std::string ElementErrorHead(long long id) const;
 
 private:
+    friend class CRangeStore;
+    static int ThreadCountForLoads();
+    void RangeNodeCheck(long long id) const;
+    void RangeElementCheck(long long id) const;
+
     mesh::CMeshData* m_work = nullptr;
     bool m_append = false;
+    bool m_oneThread = false;    // the load is read again on one thread
+    bool m_ranThreads = false;   // ranges ran on several threads
+    std::vector<CRangeCounts> m_ranges;
+    CRangeStore m_store; // the read pass of a reader without ranges
+    void SyncCounters();
     long long m_browseNodes = 0;
     long long m_browseVolumes = 0;
     long long m_browseSurfaces = 0;

@@ -88,6 +88,15 @@ void CNASTRANReader::StartLines() {
     m_hasNext = false;
 }
 
+void CNASTRANReader::StartLines(std::int64_t begin, std::int64_t end) {
+    m_lines = std::make_unique<CBlockLineReader>(m_file, begin, end);
+    m_hasNext = false;
+}
+
+bool CNASTRANReader::IsCardStart(std::string_view line) {
+    return !line.empty() && line[0] != '$' && !Trim(line).empty() && !IsContinuation(line);
+}
+
 bool CNASTRANReader::PeekLine() {
     if (m_hasNext)
         return true;
@@ -202,17 +211,25 @@ int CNASTRANMeshReader::ReadMesh() {
     const mesh::CMeshData& held = Work();
     m_nodeIdShift = Appending() ? std::max(0, held.m_maxNodeId) : 0;
     m_elementIdShift = Appending() ? std::max(0, held.m_maxElementId) : 0;
+    // A regular file is read in ranges (on threads, when there are several); anything else as a stream.
+    std::int64_t begin = 0, end = 0;
+    m_limits.clear();
+    if (ByteRangeOf(m_file, begin, end)) {
+        m_limits = SplitAtRecordStarts(m_file, begin, end, Threads() > 1 ? RangeCount(end - begin) : 1, IsCardStart);
+    }
     BeginBrowse();
-    Pass(false);
-    if (!EndBrowse())
+    std::vector<CRangeCounts> counts;
+    Pass(&counts, nullptr);
+    if (!EndBrowse(counts))
         return 0;
     BeginReadPass();
-    std::rewind(m_file);
-    Attach(m_file);
-    m_refusedCards = 0;
-    m_damagedCards = 0;
-    m_endData = false;
-    Pass(true);
+    std::vector<CRangeStore> stores = BeginReadRanges();
+    if (m_limits.empty()) {
+        std::rewind(m_file);
+        Attach(m_file);
+    }
+    Pass(nullptr, &stores);
+    EndReadRanges(stores);
     if (!EndRead())
         return 0;
     ReportSkippedCards();
@@ -237,31 +254,72 @@ void CNASTRANMeshReader::ReportSkippedCards() const {
         platform::MessageBox("NASTRAN file: " + cut, platform::MB_ICONWARNING);
 }
 
-void CNASTRANMeshReader::Pass(bool store) {
-    const char* text = store ? "Read Nodes data:" : "Browse Nodes data:";
-    mesh::CMeshProgress progress(text);
-    StartLines();
-    Card card;
-    for (long long cards = 0; ReadCard(card); ++cards) {
-        if ((cards & 4095) == 0 && m_lines->FileSize() > 0)
-            progress.Percent(static_cast<int>(m_lines->Consumed() * 100 / m_lines->FileSize()),
+namespace {
+
+// The card reader of one range; a NUL byte ends the load.
+class CRangeCards : public CNASTRANReader {
+protected:
+    void OnNulByte() override { CMeshLoadFrame::NulByteError(FileLine()); }
+};
+
+} // namespace
+
+void CNASTRANMeshReader::Pass(std::vector<CRangeCounts>* counts, std::vector<CRangeStore>* stores) {
+    const bool store = stores != nullptr;
+    const std::size_t ranges = m_limits.empty() ? 1 : m_limits.size() - 1;
+    if (counts)
+        counts->assign(ranges, {});
+    std::vector<Tally> tallies(ranges);
+    mesh::CMeshProgress progress(store ? "Read Nodes data:" : "Browse Nodes data:");
+    const std::int64_t total = m_limits.empty() ? 0 : m_limits.back() - m_limits.front();
+    CParallelRun run([&](long long done) {
+        if (total > 0)
+            progress.Percent(static_cast<int>(done * 100 / total),
                              store ? "Read mesh data: %3d%% complete" : "Browse mesh data: %3d%% complete");
-        if (card.name == "GRID") {
-            ReadNodes(card, store);
-        } else if (const ElementCard* e = FindElementCard(card.name)) {
-            ReadElements(card, e->code, store);
-        } else if (card.name == "ENDDATA") {
-            m_endData = true;
-        } else if (card.name.compare(0, 5, "BEGIN") == 0) {
-            // What came before BEGIN BULK was the executive and case control, not bulk data.
-            m_damagedCards = 0;
-        } else if (store && !IsCardName(card.name)) {
-            ++m_damagedCards;
+    });
+    RunRanges(run, ranges, [&](std::size_t r) {
+        CRangeCards cards;
+        cards.m_file = m_file;
+        if (m_limits.empty())
+            cards.StartLines();
+        else
+            cards.StartLines(m_limits[r], m_limits[r + 1]);
+        CRangeCounts* c = counts ? &(*counts)[r] : nullptr;
+        CRangeStore* s = stores ? &(*stores)[r] : nullptr;
+        Tally& tally = tallies[r];
+        Card card;
+        std::int64_t reported = 0;
+        for (long long n = 0; cards.ReadCard(card); ++n) {
+            if ((n & 4095) == 0) {
+                run.Add(cards.Consumed() - reported);
+                reported = cards.Consumed();
+            }
+            if (card.name == "GRID") {
+                ReadNodes(card, c, s, tally);
+            } else if (const ElementCard* e = FindElementCard(card.name)) {
+                ReadElements(card, e->code, c, s, tally);
+            } else if (card.name == "ENDDATA") {
+                tally.endData = true;
+            } else if (card.name.compare(0, 5, "BEGIN") == 0) {
+                // What came before BEGIN BULK was the executive and case control, not bulk data.
+                tally.damaged = 0;
+                tally.begin = true;
+            } else if (!IsCardName(card.name)) {
+                ++tally.damaged;
+            }
         }
+        run.Add(cards.Consumed() - reported);
+    });
+    m_refusedCards = m_damagedCards = 0;
+    m_endData = false;
+    for (const Tally& t : tallies) {
+        m_refusedCards += t.refused;
+        m_damagedCards = t.begin ? t.damaged : m_damagedCards + t.damaged;
+        m_endData = m_endData || t.endData;
     }
 }
 
-void CNASTRANMeshReader::ReadNodes(const Card& card, bool store) {
+void CNASTRANMeshReader::ReadNodes(const Card& card, CRangeCounts* counts, CRangeStore* store, Tally& tally) const {
     auto field = [&](std::size_t i) -> std::string_view {
         return i < card.fields.size() ? card.fields[i] : std::string_view();
     };
@@ -269,10 +327,10 @@ void CNASTRANMeshReader::ReadNodes(const Card& card, bool store) {
     const long long id = static_cast<long long>(ParseIntField(field(0), &ok)) + m_nodeIdShift;
     if (!ok)
         NodeError(id, "The GRID card is malformed.");
-    if (card.refused && store)
-        ++m_refusedCards;
+    if (card.refused)
+        ++tally.refused;
     if (!store) {
-        CountNode(id);
+        CountNode(*counts, id);
         return;
     }
     const int cp = ParseIntField(field(1), &ok);
@@ -292,10 +350,11 @@ void CNASTRANMeshReader::ReadNodes(const Card& card, bool store) {
         y = x1 * std::sin(a);
     }
     const float f = LengthUnitFactor(m_unit);
-    StoreNode(id, static_cast<float>(x) * f, static_cast<float>(y) * f, static_cast<float>(z) * f);
+    store->StoreNode(id, static_cast<float>(x) * f, static_cast<float>(y) * f, static_cast<float>(z) * f);
 }
 
-void CNASTRANMeshReader::ReadElements(const Card& card, int code, bool store) {
+void CNASTRANMeshReader::ReadElements(const Card& card, int code, CRangeCounts* counts, CRangeStore* store,
+                                      Tally& tally) const {
     bool ok = true;
     const std::string_view first = card.fields.empty() ? std::string_view() : card.fields[0];
     const long long id = static_cast<long long>(ParseIntField(first, &ok)) + m_elementIdShift;
@@ -305,18 +364,17 @@ void CNASTRANMeshReader::ReadElements(const Card& card, int code, bool store) {
     // A card short of its grids lost a continuation: it is left out in both passes.
     const bool complete = code == 0 || card.fields.size() >= static_cast<std::size_t>(2 + n);
     if (!complete) {
-        if (store)
-            ++m_refusedCards;
+        ++tally.refused;
         return;
     }
-    if (card.refused && store)
-        ++m_refusedCards;
+    if (card.refused)
+        ++tally.refused;
     if (!store) {
-        CountElement(id, code);
+        CountElement(*counts, id, code);
         return;
     }
     if (code == 0) {
-        SkipElement(id);
+        store->SkipElement(id);
         return;
     }
     const int propertyId = ParseIntField(card.fields[1], &ok);
@@ -329,7 +387,7 @@ void CNASTRANMeshReader::ReadElements(const Card& card, int code, bool store) {
             ElementError(id, "The element card is malformed.");
         nodes[static_cast<std::size_t>(k)] = ShiftNodeLabel(g, m_nodeIdShift);
     }
-    StoreElement(id, code, propertyId, std::span<const int>(nodes.data(), static_cast<std::size_t>(n)));
+    store->StoreElement(id, code, propertyId, std::span<const int>(nodes.data(), static_cast<std::size_t>(n)));
 }
 
 } // namespace parsers

@@ -29,10 +29,16 @@ public:
     };
     // Next card of the file; false at its end. Comment ("$") and blank lines are passed over.
     bool ReadCard(Card& card);
-
-protected:
     // Lines from the file's current position on: called at the start of each pass.
     void StartLines();
+    // Lines of the bytes [begin, end) of the file only.
+    void StartLines(std::int64_t begin, std::int64_t end);
+    // Bytes of the file (or range) read so far.
+    std::int64_t Consumed() const { return m_lines ? m_lines->Consumed() : 0; }
+    // A line that starts a card: neither a comment, nor blank, nor a continuation.
+    static bool IsCardStart(std::string_view line);
+
+protected:
     bool PeekLine();
     static void AddField(Card& card, std::string_view text);
     static void AddFreeFields(Card& card, std::string_view line, std::string_view* name);
@@ -62,11 +68,21 @@ public:
     bool m_endData = false;
 
 private:
+    // What one range met besides nodes and elements.
+    struct Tally {
+        int refused = 0;
+        int damaged = 0;       // since the last BEGIN card of the range, when it has one
+        bool begin = false;    // the range holds a BEGIN card
+        bool endData = false;
+    };
     int ReadMesh();
-    void Pass(bool store);
+    // Browse (counts) or read (stores) pass over the ranges of the file.
+    void Pass(std::vector<CRangeCounts>* counts, std::vector<CRangeStore>* stores);
     void ReportSkippedCards() const;
-    void ReadNodes(const Card& card, bool store);
-    void ReadElements(const Card& card, int code, bool store);
+    void ReadNodes(const Card& card, CRangeCounts* counts, CRangeStore* store, Tally& tally) const;
+    void ReadElements(const Card& card, int code, CRangeCounts* counts, CRangeStore* store, Tally& tally) const;
+
+    std::vector<std::int64_t> m_limits; // ranges of the file; empty when it is read as a stream
 };
 
 } // namespace parsers

@@ -17,7 +17,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # at most one compiler per core.
 for src in "$root"/mesh/*.cpp "$root"/common/FreeFormat.cpp "$root"/common/FixedFormat.cpp \
            "$root"/common/LineFunctions.cpp "$root"/common/ProgressBar.cpp "$root"/common/CLocale.cpp \
-           "$root"/common/AtomicFile.cpp "$root"/common/BlockLineReader.cpp \
+           "$root"/common/AtomicFile.cpp "$root"/common/BlockLineReader.cpp "$root"/common/ParallelRun.cpp \
            "$root"/platform/Platform.cpp "$root"/platform/RecordingPlatform.cpp; do
   obj="$out/obj/$(basename "$(dirname "$src")")_$(basename "$src" .cpp).o"
   [ "$obj" -nt "$src" ] || printf '%s\n%s\n' "$src" "$obj"

@@ -1,0 +1,51 @@
+#pragma once
+// Work split over threads for the long loads (mesh files, their topology), with the progress
+// shown from the calling thread only, since the progress bar and the window belong to it.
+//
+//     CParallelRun run([&](long long done) { progress.Step(done, total, ...); });
+//     run.Run(ranges.size(), [&](std::size_t r) {   // on up to ThreadCount() threads
+//         ... work on range r ...; run.Add(bytes);    // Add: from any thread
+//     });
+//
+// Tasks are handed out in order to whichever thread is free; results must not depend on which
+// thread ran a task (write each task's results to places of its own, merge them in task order
+// afterwards). With one thread the tasks run on the calling thread, one after the other.
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <thread>
+
+// Threads for such work: TOLV_THREADS when set (1 to 64), else the machine's hardware threads,
+// at most 8. SetThreadCount overrides both (tests); 0 returns to them.
+int ThreadCount();
+void SetThreadCount(int count);
+// Ranges to cut `bytes` of a file into: 1 on one thread; else about four per thread, none
+// smaller than the least range size (256 KiB; tests lower it to cut small files).
+int RangeCount(long long bytes);
+void SetLeastRangeBytes(long long bytes);
+
+class CParallelRun {
+public:
+    explicit CParallelRun(std::function<void(long long done)> tick = {}) : m_tick(std::move(tick)) {}
+    CParallelRun(const CParallelRun&) = delete;
+    CParallelRun& operator=(const CParallelRun&) = delete;
+
+    // Runs work(0) .. work(count - 1) on up to `threads` threads (never more than count). While
+    // they run, the calling thread calls the tick about every 40 ms with the units added so far.
+    // When tasks throw, every thread still ends first; then the exception of the lowest task
+    // that threw is thrown again.
+    void Run(std::size_t count, const std::function<void(std::size_t task)>& work, int threads = ThreadCount());
+    // Units of work done (bytes read, say), from any thread.
+    void Add(long long units);
+    long long Done() const { return m_done.load(std::memory_order_relaxed); }
+
+private:
+    void Tick();
+
+    std::function<void(long long)> m_tick;
+    std::atomic<long long> m_done{0};
+    std::thread::id m_caller = std::this_thread::get_id();
+    std::chrono::steady_clock::time_point m_lastTick{};
+};

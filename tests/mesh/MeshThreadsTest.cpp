@@ -1,0 +1,100 @@
+// Loads read on several threads give the very mesh, and the very message, of a load on one.
+#include <gtest/gtest.h>
+
+#include "MeshDump.h"
+#include "MeshFiles.h"
+#include "common/ParallelRun.h"
+#include "platform/RecordingPlatform.h"
+
+#include <string>
+
+using namespace mesh;
+using namespace meshfiles;
+
+namespace {
+
+// Small files cut into ranges of a few bytes, so that range limits fall everywhere.
+struct ThreadCountGuard {
+    ThreadCountGuard() { SetLeastRangeBytes(16); }
+    ~ThreadCountGuard() {
+        SetThreadCount(0);
+        SetLeastRangeBytes(0);
+    }
+};
+
+// The dump of the load (with extraction) and its messages, on `threads` threads.
+std::string LoadOn(int threads, int format, const fs::path& file) {
+    SetThreadCount(threads);
+    platform::RecordingPlatform rec;
+    CMeshData m;
+    const int ok = Load(m, format, file, true);
+    std::string text = "ok " + std::to_string(ok) + "\n";
+    for (const auto& message : rec.messages)
+        text += "message " + message.text + "\n";
+    return text + meshtest::Dump(m);
+}
+
+// Grids and elements with continuation lines of every kind, so that ranges begin next to them.
+std::string ContinuedCards() {
+    std::string s = "BEGIN BULK\n";
+    char line[200];
+    for (int i = 1; i <= 60; ++i) {
+        if (i % 3 == 0) {
+            std::snprintf(line, sizeof line, "GRID*   %-16d%-16s%-16g%-16g*G%d\n*G%-6d%-16g\n", i, "", i * 0.5, i % 7 * 1.0,
+                          i, i, i % 5 * 0.25);
+        } else if (i % 3 == 1) {
+            std::snprintf(line, sizeof line, "GRID,%d,,%g,%g,%g\r\n", i, i * 0.5, i % 7 * 1.0, i % 5 * 0.25);
+        } else {
+            std::snprintf(line, sizeof line, "GRID    %-8d        %-8g%-8g%-8g\n", i, i * 0.5, i % 7 * 1.0, i % 5 * 0.25);
+        }
+        s += line;
+    }
+    for (int e = 1; e <= 40; ++e) {
+        const int a = e, b = e + 5, c = e + 10, d = e + 20;
+        if (e % 4 == 0)
+            std::snprintf(line, sizeof line, "CTETRA  %-8d%-8d%-8d%-8d%-8d%-8d        +T%d\n$ between\n+T%-6d\n", e,
+                          1 + e % 3, a, b, c, d, e, e);
+        else if (e % 4 == 1)
+            std::snprintf(line, sizeof line, "CTETRA,%d,%d,%d,%d,%d,%d\n", e, 1 + e % 3, a, b, c, d);
+        else if (e % 4 == 2)
+            std::snprintf(line, sizeof line, "CTRIA3  %-8d%-8d%-8d%-8d%-8d\n", e, 7, a, b, c);
+        else
+            std::snprintf(line, sizeof line, "CBAR    %-8d%-8d%-8d%-8d\n", e, 9, a, b);
+        s += line;
+    }
+    return s + "ENDDATA\n";
+}
+
+} // namespace
+
+TEST(MeshThreads, BulkDataLoadsAlikeOnAnyNumberOfThreads) {
+    ThreadCountGuard guard;
+    std::vector<fs::path> files = {WriteText("continued.bdf", ContinuedCards()), kFixtures / "damaged" / "cut.bdf",
+                                   kFixtures / "damaged" / "damaged_card_name.bdf"};
+    for (const char* name : {"tet1", "hex2", "prism2", "hexs"})
+        for (const char* form : {"_f0", "_f1", "_f2"})
+            files.push_back(kFixtures / "gmsh" / (std::string(name) + form + ".bdf"));
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string one = LoadOn(1, MFF_NASTRAN, file);
+        EXPECT_EQ(one.rfind("ok 1", 0), 0u) << one.substr(0, 300);
+        for (int threads : {2, 3, 8})
+            EXPECT_EQ(LoadOn(threads, MFF_NASTRAN, file), one) << threads << " threads";
+    }
+}
+
+TEST(MeshThreads, AFaultIsToldAsOneThreadMeetsItFirst) {
+    ThreadCountGuard guard;
+    // two grids used twice far apart, and an element naming a missing grid at the end: the
+    // first of them in the file is the one told
+    std::string text = ContinuedCards();
+    text.insert(text.find("GRID,40,"), "GRID,44,,0.,0.,0.\n");
+    text.insert(text.find("CTETRA,5,"), "GRID,2,,0.,0.,0.\n");
+    text.insert(text.find("ENDDATA"), "CTRIA3,99,1,1,2,61\n");
+    const fs::path file = WriteText("faults.bdf", text);
+    const std::string one = LoadOn(1, MFF_NASTRAN, file);
+    EXPECT_NE(one.find("message Error reading input file at node index : 44\nNode id 44 is used twice."),
+              std::string::npos) << one.substr(0, 300);
+    for (int threads : {2, 4, 8})
+        EXPECT_EQ(LoadOn(threads, MFF_NASTRAN, file), one) << threads << " threads";
+}
