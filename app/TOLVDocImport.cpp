@@ -253,7 +253,7 @@ void CTOLVDoc::OnImportOutputData() {
         m_viewOptions.Reset();
         return;
     }
-    // The reader refuses no line, so a file of another kind reads as nothing at all.
+    // The reader skips the lines it does not know, so a file of another kind reads as nothing.
     if (output.m_steps.empty() && convergence.m_steps.empty()) {
         platform::MessageBox("No results found in the 'output' file.", platform::MB_ICONWARNING);
         return;

@@ -16,8 +16,26 @@ namespace parsers {
 using namespace postProcessor;
 
 namespace {
-// Raised by NextValue; the read ends with the line's message.
+// Raised where a number stands and the word there is none; the read ends with the line's message.
 struct BrokenNumber {};
+
+// A word where a value stands must be one as a whole, finite and within range: "abc", "*****",
+// "1x", "nan", "inf" and 1e400 are refused rather than shown as a 0 the file never held.
+double WholeReal(const char* token) {
+    bool ok = true;
+    const double value = ParseRealNotation(token, &ok);
+    if (!ok || !std::isfinite(value))
+        throw BrokenNumber{};
+    return value;
+}
+
+int WholeInt(const char* token) {
+    bool ok = true;
+    const int value = ParseIntField(token, &ok);
+    if (!ok)
+        throw BrokenNumber{};
+    return value;
+}
 
 constexpr const char* kStepMarker = "*                            Step No.";
 constexpr const char* kTimeStepMarker = "----- Time step";
@@ -70,6 +88,14 @@ void ReportAt(long long line) {
 }
 } // namespace
 
+int COutputReader::FieldInt(std::size_t start, std::size_t width) {
+    ClearBadNumber();
+    const int value = FixedInt(m_line, start, width);
+    if (BadNumber())
+        throw BrokenNumber{};
+    return value;
+}
+
 bool COutputReader::LineBegins(const char* marker) const { return Begins(m_line, marker); }
 
 void COutputReader::Progress(const std::string& text) {
@@ -111,7 +137,7 @@ int COutputReader::ReadOutputFile(CPostOutputData* output, CConvergenceData* con
         m_progress = nullptr;
         return 0;
     } catch (const BrokenNumber&) {
-        ReportAt(m_lineCount);
+        ReportAt(FileLine()); // the line that holds the word
         m_progress = nullptr;
         return 0;
     }
@@ -121,7 +147,7 @@ int COutputReader::ReadOutputFile(CPostOutputData* output, CConvergenceData* con
 
 int COutputReader::ReadConvergenceBlock(CConvergenceData& convergence) {
     try {
-        convergence.m_steps.emplace_back(FixedInt(m_line, 16, 8));
+        convergence.m_steps.emplace_back(FieldInt(16, 8));
         std::size_t current = convergence.m_steps.size() - 1;
         if (!ReadRawLine())
             return 1;
@@ -146,7 +172,7 @@ int COutputReader::ReadConvergenceBlock(CConvergenceData& convergence) {
                 store();
                 iccg = 0;
                 nonlinear = 0;
-                const int stepNumber = FixedInt(m_line, 16, 8);
+                const int stepNumber = FieldInt(16, 8);
                 convergence.m_steps.emplace_back(stepNumber);
                 current = convergence.m_steps.size() - 1;
                 ReadRawLine();
@@ -173,12 +199,12 @@ int COutputReader::ReadConvergenceBlock(CConvergenceData& convergence) {
                 convergence.m_steps[current].m_nonlinearConverged = 0;
             } else if (LineBegins("**** Total number of ICCG interations:")) {
                 store();
-                convergence.m_totalIccgIterations = FixedInt(m_line, 39, 10);
+                convergence.m_totalIccgIterations = FieldInt(39, 10);
                 iccg = convergence.m_totalIccgIterations;
                 if (nonlinear == 0)
                     return 1;
             } else if (LineBegins("**** Total number of nonlinear interations:")) {
-                convergence.m_totalNonlinearIterations = FixedInt(m_line, 44, 4);
+                convergence.m_totalNonlinearIterations = FieldInt(44, 4);
                 return 1;
             }
         }
@@ -191,7 +217,7 @@ int COutputReader::ReadConvergenceBlock(CConvergenceData& convergence) {
 void COutputReader::StartStep(CPostOutputData& output) {
     // Only the position goes back: line numbers in messages keep counting from the start.
     m_pos = 0;
-    const int stepNumber = FixedInt(m_line, 37, 8);
+    const int stepNumber = FieldInt(37, 8);
     NextToken();
     const double time = NextValue();
     output.m_steps.emplace_back(stepNumber, time);
@@ -264,14 +290,15 @@ int COutputReader::ReadStepBlock(CPostOutputData& output) {
     }
 }
 
-// A value that begins as a number must be one ("1x", "nan", "inf", 1e400 are refused with the
-// line); a word that is no number at all reads as 0, as the layouts allow.
+// A file cut off inside a block gives 0 for what is missing there; the block and the read end.
 double COutputReader::NextValue() {
-    ClearBadNumber();
-    const double value = NextReal();
-    if ((BadNumber() || !std::isfinite(value)) && BeginsAsNumber(m_token))
-        throw BrokenNumber{};
-    return value;
+    const char* token = NextToken();
+    return token ? WholeReal(token) : 0.0;
+}
+
+int COutputReader::NextId() {
+    const char* token = NextToken();
+    return token ? WholeInt(token) : 0;
 }
 
 void COutputReader::AddComponent(CPostOutputGroup& group, int kind, int column) {
@@ -314,7 +341,7 @@ void COutputReader::ReadJxBForces(CPostOutputStep& step) {
         }
         if (LineBegins("   MAT") || LineBegins("  SMAT")) {
             NextToken();
-            const int id = NextInt();
+            const int id = NextId();
             AddGroup(set, id, 6);
         }
     }
@@ -352,7 +379,7 @@ void COutputReader::ReadNodalForces(CPostOutputStep& step) {
         if (LineBegins(material) || LineBegins(surface)) {
             for (int i = 0; i < wordsBeforeId; ++i)
                 NextToken();
-            const int id = NextInt();
+            const int id = NextId();
             AddGroup(set, id, 6);
         }
     }
@@ -370,7 +397,7 @@ void COutputReader::ReadRegions(CPostOutputStep& step, int kind, int values) {
             AddGroup(set, 0, values);
             return;
         }
-        const int id = NextInt();
+        const int id = NextId();
         AddGroup(set, id, values);
     }
 }
@@ -382,7 +409,7 @@ void COutputReader::ReadJouleSources(CPostOutputStep& step) {
         return;
     while (ReadRawLine() && !EmptyLine()) {
         m_pos = 0;
-        const int id = NextInt();
+        const int id = NextId();
         AddGroup(set, id, 1);
     }
 }
@@ -397,7 +424,7 @@ void COutputReader::ReadFluxLoops(CPostOutputStep& step) {
     const int values = m_line.size() > 56 ? 2 : 1;
     while (ReadRawLine() && !EmptyLine()) {
         m_pos = 0;
-        const int id = NextInt();
+        const int id = NextId();
         NextToken();
         AddGroup(set, id, values);
     }
@@ -410,7 +437,7 @@ void COutputReader::ReadCurrentFluxes(CPostOutputStep& step) {
         return;
     while (ReadRawLine() && !EmptyLine()) {
         m_pos = 0;
-        const int id = NextInt();
+        const int id = NextId();
         NextToken();
         AddGroup(set, id, 1);
     }
@@ -431,7 +458,7 @@ void COutputReader::ReadSources(CPostOutputStep& step, int kind) {
         const std::int64_t tokens = CountTokens();
         const int present = static_cast<int>(tokens > 1 ? std::min<std::int64_t>(tokens - 1, 3) : 0);
         m_pos = 0;
-        const int id = NextInt();
+        const int id = NextId();
         CPostOutputSet& set = step.m_sets[setIndex];
         set.m_groups.emplace_back(id);
         CPostOutputGroup& group = set.m_groups.back();
@@ -451,7 +478,7 @@ void COutputReader::ReadPowerSources(CPostOutputStep& step) {
         return;
     while (ReadRawLine() && !EmptyLine()) {
         m_pos = 0;
-        const int id = NextInt();
+        const int id = NextId();
         AddGroup(set, id, 2);
     }
 }
@@ -463,13 +490,29 @@ void COutputReader::ReadBByElement(CPostOutputStep& step) {
         return;
     while (ReadRawLine() && !EmptyLine()) {
         m_pos = 0;
-        const int id = NextInt();
+        const int id = NextId();
         AddGroup(set, id, 7);
     }
 }
 
 void CMotionReader::AddComponent(CPostOutputGroup& group, int kind, int column) {
-    group.m_components.emplace_back(NextReal(), kind, column);
+    group.m_components.emplace_back(NextValue(), kind, column);
+}
+
+// Every value of a record must be there: a file that ends inside a record is cut off.
+double CMotionReader::NextValue() {
+    const char* token = NextToken();
+    if (!token)
+        throw BrokenNumber{};
+    return WholeReal(token);
+}
+
+int CMotionReader::ScannedValues(int read, int wanted) {
+    // Values after the last one read are optional, but a word where one stands must be one.
+    m_pos = 0;
+    const std::int64_t words = CountTokens();
+    m_pos = 0;
+    return read < wanted && words > read ? -1 : read;
 }
 
 int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file) {
@@ -482,18 +525,18 @@ int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file) {
         std::snprintf(text, sizeof text, "Read motion data: %10lld lines", static_cast<long long>(m_lineCount));
         return std::string(text);
     };
+    // The message names the line that holds the fault, or the missing one after the last.
     auto fail = [&] {
-        ReportAt(m_lineCount);
+        ReportAt(FileLine() + (AtEnd() ? 1 : 0));
         return 0;
     };
     progress.SetText(linesText());
     progress.StepIt();
     try {
-        std::string header;
-        if (!::ReadDataLine(m_file, header))
+        if (!ReadLine())
             return fail();
         int rc[2] = {0, 0};
-        if (ScanInts(header, rc, 2) < 1)
+        if (ScannedValues(ScanInts(m_line, rc, 2), 2) < 1)
             return fail();
         const int records = rc[0];
         const int columns = rc[1] == 0 ? 4 : rc[1];
@@ -510,11 +553,10 @@ int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file) {
         };
 
         if (columns == 4) {
-            std::string line;
-            if (!::ReadDataLine(m_file, line))
+            if (!ReadLine())
                 return fail();
             double v[4] = {0.0, 0.0, 0.0, 0.0};
-            if (ScanReals(line, v, 4) < 3)
+            if (ScannedValues(ScanReals(m_line, v, 4), 4) < 3)
                 return fail();
             CPostOutputGroup& group = addStep(0, v[0]);
             for (int c = 0; c < 3; ++c)
@@ -522,18 +564,18 @@ int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file) {
         } else {
             if (!ReadRawLine())
                 return fail();
-            const double time = NextReal();
+            const double time = NextValue();
             CPostOutputGroup& group = addStep(0, time);
-            for (int c = 0; c < columns - 1 && !AtEnd(); ++c)
+            for (int c = 0; c < columns - 1; ++c)
                 AddComponent(group, kMotion, c);
         }
         for (int i = 1; i < records; ++i) {
             if (!ReadRawLine())
                 return fail();
-            const double time = NextReal();
+            const double time = NextValue();
             CPostOutputGroup& group = addStep(i, time);
-            // A column count far beyond the file stops where the file ends.
-            for (int c = 0; c < columns - 1 && !AtEnd(); ++c)
+            // A column count far beyond the file fails where the file ends.
+            for (int c = 0; c < columns - 1; ++c)
                 AddComponent(group, kMotion, c);
             if (m_lineCount % 10 == 0) {
                 progress.SetText(linesText());
@@ -541,6 +583,8 @@ int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file) {
             }
         }
     } catch (const std::bad_alloc&) {
+        return fail();
+    } catch (const BrokenNumber&) {
         return fail();
     }
     return 1;

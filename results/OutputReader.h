@@ -1,8 +1,9 @@
 #pragma once
 // Reader of the solver's 'output' file: the convergence history of the time steps and,
 // per output step, the integral results under their block headers. A log written for
-// people: lines are recognised by their first characters and anything else is skipped,
-// so no line is refused.
+// people: lines are recognised by their first characters and anything else is skipped.
+// Where a block's layout puts a number, the word there must be one (finite, within range):
+// anything else ends the read with a message that names its line.
 
 #include <cstdio>
 #include <string>
@@ -41,8 +42,12 @@ private:
     void ReadPowerSources(postProcessor::CPostOutputStep& step);
     void ReadBByElement(postProcessor::CPostOutputStep& step);
 
-    // The next token as a value; a broken number ends the read with its line.
+    // The next token as a value or an id; a word that is no whole number ends the read with
+    // its line. At the end of the file: 0.
     double NextValue();
+    int NextId();
+    // The int of a fixed field of the current line, by the same rule.
+    int FieldInt(std::size_t start, std::size_t width);
     // Appends a group of `values` components read as the next tokens.
     void AddGroup(postProcessor::CPostOutputSet& set, int id, int values);
     void AddComponent(postProcessor::CPostOutputGroup& group, int kind, int column);
@@ -56,13 +61,20 @@ private:
 };
 
 // Reader of the solver's 'motion' file: a header "records columns", one skipped line,
-// then one record per line (time and columns - 1 values).
+// then one record per line (time and columns - 1 values). A value that is no whole, finite
+// number, or a record cut off by the end of the file, fails the read naming its line.
 class CMotionReader : public CFreeFormat {
 public:
     // Appends one step per record to motion (the caller clears it first). 1 when every
     // record was read; 0 after a message, with the records read so far kept.
     int ReadMotionFile(postProcessor::CPostMotionData* motion, std::FILE* file);
     void AddComponent(postProcessor::CPostOutputGroup& group, int kind, int column);
+
+private:
+    double NextValue();
+    // `read` values scanned from the current line of the `wanted`; -1 when a word follows
+    // the values read but is no number.
+    int ScannedValues(int read, int wanted);
 };
 
 } // namespace parsers

@@ -127,6 +127,7 @@ TEST(OutputReader, OlderLayoutsFollowTheBannerVersion) {
     };
     for (Case c : {Case{"r9.4", 9}, Case{"r10.2", 10}, Case{"10", 10}, Case{"r11.1", 11}}) {
         SCOPED_TRACE(c.banner);
+        const char* material = c.version <= 9 ? "   MAT No.  5" : "   MAT  5";
         const std::string text = std::string("                        VENDR ") + c.banner + "\n" + kStep +
                                  "       1  T= 0.5\n***\n"
                                  "***   Force J*B (N) of regions\n  titles\n"
@@ -134,7 +135,7 @@ TEST(OutputReader, OlderLayoutsFollowTheBannerVersion) {
                                  "      Total   2 2 2 2 2 2\n"
                                  " Total   3 3 3 3 3 3\n"
                                  "***   Force to nodes (N)\n  titles\n"
-                                 "   MAT No.  5   1 1 1 1 1 1\n"
+                                 + material + "   1 1 1 1 1 1\n"
                                  "   Total   4 4 4 4 4 4\n"
                                  "   Stator   5 5 5 5 5 5\n"
                                  " Total   6 6 6 6 6 6\n"
@@ -153,8 +154,7 @@ TEST(OutputReader, OlderLayoutsFollowTheBannerVersion) {
         } else {
             EXPECT_EQ(GroupIds(sets[0]), (std::vector<int>{3, 0}));
             EXPECT_DOUBLE_EQ(sets[0].m_groups[1].m_components[0].m_value, 3.0);
-            // "   MAT No.  5" reads the word "No." as the id in the newer layout.
-            EXPECT_EQ(GroupIds(sets[1]), (std::vector<int>{0, 0, -1}));
+            EXPECT_EQ(GroupIds(sets[1]), (std::vector<int>{5, 0, -1}));
             EXPECT_DOUBLE_EQ(sets[1].m_groups[1].m_components[0].m_value, 6.0);
         }
     }
@@ -209,30 +209,53 @@ TEST(OutputReader, IccgCountsBeyondAnIntAreRefusedWithTheirLine) {
     EXPECT_EQ(rec.LastText(), "Error reading output file at line no: 6");
 }
 
-TEST(OutputReader, ValuesThatBeginAsNumbersMustBeNumbers) {
-    for (const char* value : {"1x", "nan", "-inf", "1e400"}) {
-        SCOPED_TRACE(value);
+TEST(OutputReader, AWordWhereANumberStandsIsRefusedWithItsLine) {
+    struct Case {
+        std::string text;
+        int line;
+    };
+    std::vector<Case> cases;
+    // In place of a value.
+    for (const char* word : {"abc", "*****", "--", "1x", "nan", "-inf", "1e400", "0x10"})
+        cases.push_back({kStep + "       2  T= 0.5\n***\n***  Network elements\n  titles\n   4  " + word + "\n", 5});
+    // A value lent by a later line is taken whole too.
+    cases.push_back({kStep + "       2  T= 0.5\n***\n***  Power Sources   *\n  titles\n   4  1.0\n  volts\n", 6});
+    cases.push_back({kStep + "       2  T= 0.5\n***\n*** Joule loss in sources\n  titles\n   x  1.0\n", 5});
+    cases.push_back({kStep + "       2  T= 0.5\n***\n*** Joule loss in sources\n  titles\n   99999999999  1.0\n", 5});
+    cases.push_back({kStep + "       2  T= abc\n", 1});
+    cases.push_back({kStep + "      2x  T= 0.5\n", 1});
+    cases.push_back({"\n----- Time step       1x\n", 2});
+    cases.push_back({"----- Time step        1\nx\n*** ICCG converges\n 7\n"
+                     "**** Total number of ICCG interations:       many\n",
+                     5});
+    // An older layout's material line in a newer file: "No." is no id.
+    cases.push_back({"                        VENDR r11.1\n" + kStep +
+                         "       1  T= 0.5\n***\n***   Force to nodes (N)\n  titles\n   MAT No.  5   1 1 1 1 1 1\n",
+                     6});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         platform::RecordingPlatform rec;
-        Loaded l = ReadOutputText(kStep + "       2  T= 0.5\n***\n***  Network elements\n  titles\n   4  " + value +
-                                  "\n");
+        Loaded l = ReadOutputText(c.text);
         EXPECT_EQ(l.result, 0);
-        EXPECT_EQ(rec.LastText(), "Error reading output file at line no: 5");
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_EQ(rec.LastText(), "Error reading output file at line no: " + std::to_string(c.line));
+        EXPECT_EQ(rec.messages[0].type & platform::MB_ICONERROR, platform::MB_ICONERROR);
     }
 }
 
-TEST(OutputReader, NothingIsRefused) {
+TEST(OutputReader, UnknownLinesAndACutOffBlockAreNotRefused) {
     platform::RecordingPlatform rec;
-    // No banner, numbers that are words, a block cut off by the end of the file.
-    const std::string text = "garbage\n" + kStep + "       2  T= abc\n***\n"
-                             "***  Network elements\n  titles\n   x  1.0 y\n   4  2.0";
+    // No banner, lines that match no marker, a block cut off by the end of the file.
+    const std::string text = "garbage\n" + kStep + "       2  T= 0.5\n***\nnothing known\n"
+                             "***  Network elements\n  titles\n   3  1.0 -2.5D+01\n   4  2.0";
     Loaded l = ReadOutputText(text);
     EXPECT_EQ(l.result, 1);
     EXPECT_TRUE(rec.messages.empty());
     ASSERT_EQ(l.output.m_steps.size(), 1u);
-    EXPECT_EQ(l.output.m_steps[0].m_time, 0.0);
+    EXPECT_EQ(l.output.m_steps[0].m_time, 0.5);
     const auto& set = l.output.m_steps[0].m_sets.at(0);
-    EXPECT_EQ(GroupIds(set), (std::vector<int>{0, 4}));
-    EXPECT_EQ(Values(set.m_groups[0]), (std::vector<double>{1.0, 0.0, 0.0}));
+    EXPECT_EQ(GroupIds(set), (std::vector<int>{3, 4}));
+    EXPECT_EQ(Values(set.m_groups[0]), (std::vector<double>{1.0, -25.0, 0.0}));
     EXPECT_TRUE(ReadOutputText("").output.m_steps.empty());
 }
 
@@ -275,7 +298,7 @@ TEST(MotionReader, HeaderVariantsAndFailures) {
         {"2 4\n", 0, 0, 0},                                  // no title line
         {"2 4\ntitles\n0 1\n", 0, 0, 0},                     // first record of two numbers
         {"3 4\ntitles\n0 1 2 3\n1 1 1 1\n", 0, 2, 3},        // ends after R - 1 records
-        {"2 2000000000\ntitles\n0 1\n1 1\n", 0, 1, 4},       // a column count beyond the file stops at its end
+        {"2 2000000000\ntitles\n0 1\n1 1\n", 0, 1, 3},       // a column count beyond the file fails at its end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -297,5 +320,39 @@ TEST(MotionReader, HeaderVariantsAndFailures) {
         } else {
             EXPECT_TRUE(rec.messages.empty());
         }
+    }
+}
+
+TEST(MotionReader, AValueThatIsNoWholeNumberIsRefusedWithItsLine) {
+    struct Case {
+        const char* text;
+        int line; // named in the message
+    };
+    const Case cases[] = {
+        {"* comment\n2 x\ntitles\n0 1 2 3\n1 1 1 1\n", 2},  // header: a word where C stands
+        {"2 1x\ntitles\n0 1 2 3\n1 1 1 1\n", 1},
+        {"99999999999 4\ntitles\n0 1 2 3\n", 1},
+        {"2 4\ntitles\n* comment\n0 1 2 abc\n1 1 1 1\n", 4}, // first record: the force a word
+        {"2 4\ntitles\n0 nan 2 3\n1 1 1 1\n", 3},
+        {"2 4\ntitles\n0 1 2 3\n1 1 inf 1\n", 4},          // later records, token by token
+        {"2 4\ntitles\n0 1 2 3\n1 1 1e400 1\n", 4},
+        {"2 4\ntitles\n0 1 2 3\n1 1 ***** 1\n", 4},
+        {"3 4\ntitles\n0 1 2 3\nabc 1 1 1\n2 2 2 2\n", 4},
+        {"2 4\ntitles\n0 1 2 3\n1 1\n2x\n", 5},            // a value lent by the next line
+        {"2 3\ntitles\n0 -1.5 NaN\n1 1 1\n", 3},           // C other than 4: first record
+        {"2 4\ntitles\n0 1 2 3\n1 1 1\n", 5},              // the last record cut off by the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::RecordingPlatform rec;
+        std::FILE* f = std::tmpfile();
+        std::fputs(c.text, f);
+        std::rewind(f);
+        CPostMotionData motion;
+        parsers::CMotionReader reader;
+        EXPECT_EQ(reader.ReadMotionFile(&motion, f), 0);
+        std::fclose(f);
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_EQ(rec.LastText(), "Error reading output file at line no: " + std::to_string(c.line));
     }
 }
