@@ -31,6 +31,16 @@ Loaded ReadOutputText(const std::string& text) {
     return l;
 }
 
+int ReadMotionText(const std::string& text, CPostMotionData& motion) {
+    std::FILE* f = std::tmpfile();
+    std::fputs(text.c_str(), f);
+    std::rewind(f);
+    parsers::CMotionReader reader;
+    const int result = reader.ReadMotionFile(&motion, f);
+    std::fclose(f);
+    return result;
+}
+
 std::vector<int> GroupIds(const CPostOutputSet& set) {
     std::vector<int> ids;
     for (const auto& g : set.m_groups)
@@ -303,13 +313,8 @@ TEST(MotionReader, HeaderVariantsAndFailures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         platform::RecordingPlatform rec;
-        std::FILE* f = std::tmpfile();
-        std::fputs(c.text, f);
-        std::rewind(f);
         CPostMotionData motion;
-        parsers::CMotionReader reader;
-        EXPECT_EQ(reader.ReadMotionFile(&motion, f), c.result);
-        std::fclose(f);
+        EXPECT_EQ(ReadMotionText(c.text, motion), c.result);
         EXPECT_EQ(motion.m_steps.size(), c.steps);
         if (!motion.m_steps.empty()) {
             EXPECT_EQ(motion.m_steps[0].m_sets[0].m_groups[0].m_components.size(), c.columns);
@@ -345,13 +350,8 @@ TEST(MotionReader, AValueThatIsNoWholeNumberIsRefusedWithItsLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         platform::RecordingPlatform rec;
-        std::FILE* f = std::tmpfile();
-        std::fputs(c.text, f);
-        std::rewind(f);
         CPostMotionData motion;
-        parsers::CMotionReader reader;
-        EXPECT_EQ(reader.ReadMotionFile(&motion, f), 0);
-        std::fclose(f);
+        EXPECT_EQ(ReadMotionText(c.text, motion), 0);
         ASSERT_EQ(rec.messages.size(), 1u);
         EXPECT_EQ(rec.LastText(), "Error reading output file at line no: " + std::to_string(c.line));
     }
