@@ -117,12 +117,21 @@ bool CExternalConnectionCircuit::ConnectionsAreUnit() const {
     return true;
 }
 
+bool CExternalConnectionCircuit::UnitConnectionsAssumed() const {
+    // The writer writes a mode outside 0..2 as 2.
+    const auto none = [](int mode) { return mode < 0 || mode >= 2; };
+    return none(m_inductanceMode) && none(m_resistanceMode);
+}
+
+void CExternalConnectionCircuit::AssumeUnitConnections() {
+    MakeUnitConnections();
+    m_connectionMode = 1;
+}
+
 int CExternalConnectionCircuit::EffectiveConnectionMode() const {
     const std::size_t n = m_series.size(), m = m_powerSupplies.size();
     const bool full = m_connections.size() == n * m;
-    // The writer writes a mode outside 0..2 as 2.
-    const auto none = [](int mode) { return mode < 0 || mode >= 2; };
-    if (none(m_inductanceMode) && none(m_resistanceMode))
+    if (UnitConnectionsAssumed())
         return 1;
     if (m_connectionMode == 0 || m_connectionMode == 1)
         return m_connectionMode;
@@ -164,7 +173,7 @@ int CExternalConnectionCircuit::Write(std::FILE* file) {
     const int inMode = (m_inductanceMode >= 0 && m_inductanceMode <= 2) ? m_inductanceMode : 2;
     const int resMode = (m_resistanceMode >= 0 && m_resistanceMode <= 2) ? m_resistanceMode : 2;
     const int conMode = EffectiveConnectionMode();
-    if (inMode == 2 && resMode == 2)
+    if (UnitConnectionsAssumed())
         m_connectionMode = 1;
     std::fprintf(file, "* CIRCUIT *\n");
     std::fprintf(file, "CIRCUIT\n");

@@ -47,6 +47,12 @@ public:
     // else the stored 0 or 1; a stored mode the reader would not take back (2) becomes 1 for a
     // unit matrix and 0 for any other full matrix.
     int EffectiveConnectionMode() const;
+    // True when neither external inductances nor resistances are given (both modes 2, or a
+    // mode the writer writes as 2): the file then declares the unit connection matrix, 1 where
+    // the field source's and the power supply's positions agree, whatever the stored one holds.
+    bool UnitConnectionsAssumed() const;
+    // The unit matrix in the form the reader gives it back: connection mode 1 and its entries.
+    void AssumeUnitConnections();
     bool ConnectionsAreUnit() const;
 
     int m_resistanceMode = 2;

@@ -27,6 +27,18 @@ using pagelayout::OkCancel;
 namespace {
 constexpr int kTransient = 2;
 const char* const kModeTexts[3] = {"0. Include mutual", "1. Neglect mutual", "2. Neglect all"};
+// Shown wherever the connection matrix is locked: the file then declares the unit matrix.
+const char* const kUnitConnectionsNote =
+    "With \"2. Neglect all\" for the L and R matrix, the connectivity is the unit matrix "
+    "(field source n direct connected to power source n) and cannot be edited.";
+
+QLabel* MakeUnitNote(QWidget* parent)
+{
+    auto* note = new QLabel(QString::fromLatin1(kUnitConnectionsNote), parent);
+    note->setObjectName(QStringLiteral("unitConnectionsNote"));
+    note->setWordWrap(true);
+    return note;
+}
 
 CTableCtrl* ListGrid(QWidget* parent, const char* columns, const QString& name)
 {
@@ -105,6 +117,8 @@ bool CExternalConnectionCircuitDlg::OnInitDialog()
     fields->addWidget(m_resistanceMode, 3, 1);
     m_defineRL = pagelayout::Button(this, QStringLiteral("Define R&&L"));
     fields->addWidget(m_defineRL, 2, 2);
+    m_unitNote = MakeUnitNote(this);
+    fields->addWidget(m_unitNote, 4, 0, 1, 4);
     fields->setColumnStretch(3, 1);
     layout->addLayout(fields);
     auto* applyRow = new QHBoxLayout;
@@ -191,6 +205,7 @@ void CExternalConnectionCircuitDlg::EnableButtons()
     m_deleteSeries->setEnabled(n > 0);
     m_connectivity->setEnabled(m > 0);
     m_defineRL->setEnabled(m > 0 && n > 0 && m_inductanceMode->currentIndex() != 2);
+    m_unitNote->setVisible(m_work.UnitConnectionsAssumed());
 }
 
 bool CExternalConnectionCircuitDlg::DoDataExchange(bool save)
@@ -336,7 +351,10 @@ bool CExternalConnectionCircuitDlg::OnApply()
         return false;
     }
     CExternalConnectionCircuit checked = m_work;
-    if (checked.m_connections.size() != n * m)
+    // What the page shows is what is kept: while the matrix is locked, the unit one.
+    if (checked.UnitConnectionsAssumed())
+        checked.AssumeUnitConnections();
+    else if (checked.m_connections.size() != n * m)
         checked.MakeUnitConnections();
     const int l = m_inductanceMode->currentIndex(), r = m_resistanceMode->currentIndex();
     if ((l == 0 || l == 1) && checked.m_inductances.size() != CircuitMatrixSize(l, n)) {
@@ -529,7 +547,10 @@ CExternalConnectionCircuitConectivityDlg::CExternalConnectionCircuitConectivityD
     m_grid = new CTableCtrl(this);
     m_grid->setAccessibleName(QStringLiteral("Connection matrix"));
     m_grid->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-    m_grid->m_editable = 1;
+    // Without external inductances and resistances the file declares the unit matrix, so that
+    // is what is shown, and it cannot be edited.
+    m_locked = circuit.UnitConnectionsAssumed();
+    m_grid->m_editable = m_locked ? 0 : 1;
     const int n = circuit.SeriesCount(), m = circuit.SupplyCount();
     for (int k = 0; k < m; ++k)
         m_grid->InsertColumn(k, std::to_string(k + 1), LVCFMT_RIGHT, 45);
@@ -537,16 +558,24 @@ CExternalConnectionCircuitConectivityDlg::CExternalConnectionCircuitConectivityD
     const bool sized = circuit.m_connections.size() == static_cast<std::size_t>(n) * static_cast<std::size_t>(m);
     for (int j = 0; j < n && m > 0; ++j)
         for (int k = 0; k < m; ++k) {
-            const double v = sized ? circuit.m_connections[static_cast<size_t>(j * m + k)] : 0.0;
+            double v = sized ? circuit.m_connections[static_cast<size_t>(j * m + k)] : 0.0;
+            if (m_locked)
+                v = j == k ? 1.0 : 0.0;
             m_grid->SetItemText(j, k, std::to_string(static_cast<int>(v)));
         }
     m_grid->setMinimumSize(300, 150);
     layout->addWidget(m_grid);
+    if (m_locked)
+        layout->addWidget(MakeUnitNote(this));
     layout->addWidget(OkCancel(this));
 }
 
 void CExternalConnectionCircuitConectivityDlg::accept()
 {
+    if (m_locked) {
+        QDialog::accept();
+        return;
+    }
     m_grid->EndEdit(true);
     const int n = m_circuit.SeriesCount(), m = m_circuit.SupplyCount();
     std::vector<double> values(static_cast<size_t>(n) * static_cast<size_t>(m), 0.0);

@@ -12,6 +12,7 @@
 class CTOLVDoc;
 class CTableCtrl;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -40,6 +41,8 @@ public:
     QLineEdit* RegionParallelEdit() const { return m_regionParallelEdit; }
     QPushButton* ConnectivityButton() const { return m_connectivity; }
     QPushButton* DefineRLButton() const { return m_defineRL; }
+    // Shown while the connection matrix is locked to the unit one.
+    QLabel* UnitConnectionsNote() const { return m_unitNote; }
 
     // The page's copy of the circuit.
     externalCircuitConnection::CExternalConnectionCircuit m_work;
@@ -74,6 +77,7 @@ private:
     QComboBox* m_inductanceMode = nullptr;
     QComboBox* m_resistanceMode = nullptr;
     QPushButton* m_defineRL = nullptr;
+    QLabel* m_unitNote = nullptr;
 };
 
 // "Power source": time evolution, driven type and initial current of one supply.
@@ -131,12 +135,14 @@ private:
 };
 
 // "Connectivity": the connection matrix, field sources by power sources; OK stores -1, 0 or 1.
+// Without external inductances and resistances it shows the unit matrix, locked.
 class CExternalConnectionCircuitConectivityDlg : public QDialog {
     Q_OBJECT
 public:
     CExternalConnectionCircuitConectivityDlg(externalCircuitConnection::CExternalConnectionCircuit& circuit,
                                              QWidget* parent = nullptr);
     CTableCtrl* Grid() const { return m_grid; }
+    bool Locked() const { return m_locked; }
 
 public slots:
     void accept() override;
@@ -144,4 +150,5 @@ public slots:
 private:
     externalCircuitConnection::CExternalConnectionCircuit& m_circuit;
     CTableCtrl* m_grid = nullptr;
+    bool m_locked = false;
 };

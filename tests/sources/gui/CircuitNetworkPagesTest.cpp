@@ -8,6 +8,7 @@
 #include "app/gui/PageRegistration.h"
 #include "app/gui/PanelView.h"
 #include "common/gui/TableCtrl.h"
+#include "meshsetup/ModelGeometry.h"
 #include "platform/RecordingPlatform.h"
 #include "sources/gui/CircuitDlg.h"
 #include "sources/gui/NetworkDlg.h"
@@ -16,10 +17,12 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -59,6 +62,21 @@ struct Fixture {
 };
 
 void PressOk(QDialog* dialog) { dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }
+
+std::vector<std::string> Cells(CTableCtrl* grid) {
+    std::vector<std::string> cells;
+    for (int row = 0; row < grid->GetItemCount(); ++row)
+        for (int column = 0; column < grid->columnCount(); ++column)
+            cells.push_back(grid->GetItemText(row, column));
+    return cells;
+}
+
+// Opens the connectivity dialog of the page and runs `act` on it.
+void OnConnectivity(CExternalConnectionCircuitDlg* page,
+                    std::function<void(CExternalConnectionCircuitConectivityDlg*)> act) {
+    WhenModal<CExternalConnectionCircuitConectivityDlg>(std::move(act));
+    page->OnConnectivity();
+}
 
 } // namespace
 
@@ -185,6 +203,92 @@ private slots:
         page->RegionFactorEdit()->setText("3");
         QVERIFY(page->Apply());
         QCOMPARE(f.doc.m_circuit.m_regionFactor, 3.0);
+    }
+
+    // Without external inductances and resistances the file declares the unit connection
+    // matrix; the page shows that one, locked, and what it shows is what opens again.
+    void connectionMatrixIsTheUnitOneWhileBothMatricesAreNeglected() {
+        Fixture f;
+        f.AddSource(0, 1);
+        f.AddSource(1, 2);
+        f.AddTimeEvolution(1);
+        f.doc.m_geometry.m_inputMeshFile = MESH_BLOCK; // opens without a mesh file
+        f.doc.CreateDefaultMaterials();
+        f.doc.m_simulation.m_externalConnection = 1;
+        CExternalConnectionCircuit& c = f.doc.m_circuit;
+        c.m_series.resize(2);
+        c.m_series[0].m_first = 1;
+        c.m_series[1].m_first = 2;
+        c.m_powerSupplies.resize(2);
+        c.m_inductanceMode = c.m_resistanceMode = 1;
+        c.m_inductances = {0.1, 0.2};
+        c.m_resistances = {1.0, 2.0};
+        c.m_connectionMode = 0;
+        c.m_connections = {0, 1, -1, 0}; // crossed over
+        QTemporaryDir folder;
+        const std::string path = folder.filePath("circuit.vdr").toStdString();
+        auto saveAndOpen = [&] {
+            QVERIFY2(f.doc.OnSaveDocument(path), f.rec.LastText().c_str());
+            QVERIFY2(f.doc.OnOpenDocument(path), f.rec.LastText().c_str());
+        };
+        const std::vector<std::string> unit{"1", "0", "0", "1"};
+
+        auto* page = f.Show<CExternalConnectionCircuitDlg>(PANEL_CIRCUIT);
+        QVERIFY(page);
+        QVERIFY(!page->UnitConnectionsNote()->isVisible());
+        OnConnectivity(page, [](auto* d) {
+            QVERIFY(!d->Locked());
+            QCOMPARE(Cells(d->Grid()), (std::vector<std::string>{"0", "1", "-1", "0"}));
+            d->reject();
+        });
+
+        page->OnModeChosen(2);
+        QVERIFY(page->UnitConnectionsNote()->isVisible());
+        QVERIFY(page->UnitConnectionsNote()->text().contains("unit matrix"));
+        OnConnectivity(page, [&](auto* d) {
+            QVERIFY(d->Locked());
+            QCOMPARE(Cells(d->Grid()), unit);
+            QVERIFY(!d->Grid()->StartEdit(0, 1));
+            auto* note = d->template findChild<QLabel*>("unitConnectionsNote");
+            QVERIFY(note && note->isVisible());
+            PressOk(d);
+        });
+        QVERIFY(page->Apply());
+        QCOMPARE(c.m_connections, (std::vector<double>{1, 0, 0, 1}));
+        saveAndOpen();
+        QCOMPARE(c.m_inductanceMode, 2);
+        QCOMPARE(c.m_connections, (std::vector<double>{1, 0, 0, 1}));
+        page = f.Show<CExternalConnectionCircuitDlg>(PANEL_CIRCUIT);
+        QVERIFY(page->UnitConnectionsNote()->isVisible());
+        OnConnectivity(page, [&](auto* d) {
+            QVERIFY(d->Locked());
+            QCOMPARE(Cells(d->Grid()), unit);
+            d->reject();
+        });
+
+        // Another mode unlocks it, and an edited matrix goes through a save as it was edited.
+        page->OnModeChosen(1);
+        QVERIFY(!page->UnitConnectionsNote()->isVisible());
+        WhenModal<CExternalConnectionCircuitConectDlg>([](auto* d) { d->reject(); });
+        page->OnDefineRL();
+        OnConnectivity(page, [](auto* d) {
+            QVERIFY(!d->Locked());
+            QVERIFY(!d->template findChild<QLabel*>("unitConnectionsNote"));
+            EditCell(d->Grid(), 0, 0, "0");
+            EditCell(d->Grid(), 0, 1, "-1");
+            EditCell(d->Grid(), 1, 0, "1");
+            PressOk(d);
+        });
+        QVERIFY(page->Apply());
+        saveAndOpen();
+        QCOMPARE(c.m_connections, (std::vector<double>{0, -1, 1, 1}));
+        page = f.Show<CExternalConnectionCircuitDlg>(PANEL_CIRCUIT);
+        QVERIFY(!page->UnitConnectionsNote()->isVisible());
+        OnConnectivity(page, [](auto* d) {
+            QVERIFY(!d->Locked());
+            QCOMPARE(Cells(d->Grid()), (std::vector<std::string>{"0", "-1", "1", "1"}));
+            d->reject();
+        });
     }
 
     void networkOfEveryKindIsSavedAsLaidOut() {
