@@ -48,16 +48,16 @@ double ConvertReal(std::string_view text, bool* ok)
     return value;
 }
 
-// True when compacting would leave the text as it is: no blank, no D, and every sign but a
-// leading one behind an exponent letter.
+// True when compacting would leave the text as it is but for D turned into E: no blank, and
+// every sign but a leading one behind an exponent letter.
 bool IsPlainReal(std::string_view text)
 {
     bool exponent = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == 'e' || c == 'E')
+        if (c == 'e' || c == 'E' || c == 'd' || c == 'D')
             exponent = true;
-        else if (c == ' ' || c == '\t' || c == 'd' || c == 'D' || ((c == '+' || c == '-') && i > 0 && !exponent))
+        else if (c == ' ' || c == '\t' || ((c == '+' || c == '-') && i > 0 && !exponent))
             return false;
     }
     return true;
@@ -67,9 +67,20 @@ bool IsPlainReal(std::string_view text)
 
 double ParseRealNotation(std::string_view text, bool* ok)
 {
-    // Plain numbers, nearly all of a large file, are converted where they stand.
-    if (IsPlainReal(text))
-        return ConvertReal(text, ok);
+    // Plain numbers, nearly all of a large file, are converted where they stand; those with a D
+    // exponent after the letter is changed on the stack.
+    if (IsPlainReal(text)) {
+        const std::size_t d = text.find_first_of("dD");
+        if (d == std::string_view::npos)
+            return ConvertReal(text, ok);
+        char copy[64];
+        if (text.size() <= sizeof copy && text.find_first_of("dDeE", d + 1) == std::string_view::npos &&
+            text.find_first_of("eE") == std::string_view::npos) {
+            std::memcpy(copy, text.data(), text.size());
+            copy[d] = 'E';
+            return ConvertReal(std::string_view(copy, text.size()), ok);
+        }
+    }
     std::string compact;
     compact.reserve(text.size() + 2);
     bool exponent = false;

@@ -32,6 +32,86 @@ bool ReadLineInto(std::FILE* file, std::string& line, bool& nul);
 // when there is no number at all (blank text is 0 and ok).
 int ParseIntField(std::string_view text, bool* ok = nullptr);
 
+// The fast roads of the readers take tokens from a line view, split as NextToken splits them
+// (blanks, tabs and commas). False when the line holds no further token.
+inline bool LineToken(std::string_view line, std::size_t& pos, std::string_view& token)
+{
+    const std::size_t n = line.size();
+    while (pos < n && (line[pos] == ' ' || line[pos] == '\t' || line[pos] == ','))
+        ++pos;
+    if (pos >= n)
+        return false;
+    const std::size_t start = pos;
+    while (pos < n && line[pos] != ' ' && line[pos] != '\t' && line[pos] != ',')
+        ++pos;
+    token = line.substr(start, pos - start);
+    return true;
+}
+
+// A token that is a whole integer within int, as ParseIntField reads it without complaint
+// (optional sign, digits); false for anything else.
+inline bool PlainInt(std::string_view token, int& value)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (!token.empty() && (token[0] == '-' || token[0] == '+')) {
+        negative = token[0] == '-';
+        i = 1;
+    }
+    if (i >= token.size() || token.size() - i > 10)
+        return false;
+    long long v = 0;
+    for (; i < token.size(); ++i) {
+        const unsigned d = static_cast<unsigned>(token[i] - '0');
+        if (d > 9)
+            return false;
+        v = v * 10 + d;
+    }
+    v = negative ? -v : v;
+    if (v < -2147483648LL || v > 2147483647LL)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+// The next token of `line` as a whole integer (PlainInt) in one scan; false when there is none
+// or it is not one.
+inline bool LineInt(std::string_view line, std::size_t& pos, int& value)
+{
+    const char* p = line.data() + pos;
+    const char* const e = line.data() + line.size();
+    while (p < e && (*p == ' ' || *p == '\t' || *p == ','))
+        ++p;
+    if (p == e)
+        return false;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    const char* const digits = p;
+    long long v = 0;
+    while (p < e && static_cast<unsigned>(*p - '0') <= 9 && p - digits < 11)
+        v = v * 10 + (*p++ - '0');
+    if (p == digits || p - digits > 10 || (p < e && *p != ' ' && *p != '\t' && *p != ','))
+        return false;
+    v = negative ? -v : v;
+    if (v < -2147483648LL || v > 2147483647LL)
+        return false;
+    value = static_cast<int>(v);
+    pos = static_cast<std::size_t>(p - line.data());
+    return true;
+}
+
+// The next token as a real of the outside notation; false when there is none or it is not one.
+inline bool LineReal(std::string_view line, std::size_t& pos, double& value)
+{
+    std::string_view token;
+    bool ok = false;
+    if (!LineToken(line, pos, token))
+        return false;
+    value = ParseRealNotation(token, &ok);
+    return ok;
+}
+
 class CFreeFormat {
 public:
     virtual ~CFreeFormat() = default;

@@ -1,10 +1,14 @@
 #include "mesh/IDEASMeshReader.h"
 
+#include "common/ChunkedText.h"
 #include "mesh/MeshProgress.h"
 #include "mesh/MeshUnit.h"
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace parsers {
 
@@ -37,7 +41,232 @@ bool IsBeam(int d) { return d == 11 || (d >= 21 && d <= 24); }
 
 constexpr int kMaxLabels = 4096;
 
+bool IsDelimiter(std::string_view line) {
+    if (line.substr(0, 6) != "    -1")
+        return false;
+    for (char c : line.substr(6))
+        if (c != ' ' && c != '\t' && c != '\r')
+            return false;
+    return true;
+}
+
+// --- the fast road: records parsed from chunk text exactly as the line-by-line reading takes
+// them; anything else makes a record fail, and the file is then read line by line.
+
+struct Delimiter {
+    std::int64_t line = 0;       // offset of the delimiter line
+    std::int64_t numberLine = 0; // offset of the line after it
+    std::int64_t body = 0;       // offset of the line after that
+    int number = 0;
+    bool numberOk = false;
+    bool hasNumber = false;
+};
+
+struct DelimiterChunk : CChunkResult {
+    std::vector<Delimiter> found;
+};
+
+void ScanDelimiters(const CTextChunk& c, DelimiterChunk& r) {
+    r.found.clear(); // rare: a few per file
+    std::size_t pos = r.start;
+    std::string_view line;
+    std::size_t next = 0;
+    while (pos < c.limit) {
+        if (!ChunkLine(c, pos, line, next))
+            return;
+        if (IsDelimiter(line)) {
+            Delimiter d;
+            d.line = c.offset + static_cast<std::int64_t>(pos);
+            d.numberLine = c.offset + static_cast<std::int64_t>(next);
+            std::string_view numberLine;
+            std::size_t after = 0;
+            if (ChunkLine(c, next, numberLine, after)) {
+                d.hasNumber = true;
+                d.body = c.offset + static_cast<std::int64_t>(after);
+                d.number = ParseIntField(numberLine.substr(0, std::min<std::size_t>(numberLine.size(), 6)), &d.numberOk);
+            } else if (!(c.rangeEnd && next >= c.size)) {
+                return;
+            }
+            r.found.push_back(d);
+        }
+        pos = next;
+    }
+    // a NUL byte anywhere makes the line-by-line reading refuse the file
+    if (std::memchr(c.text + r.start, '\0', pos - r.start))
+        return;
+    r.end = pos;
+    r.ok = true;
+}
+
+// A 2411 record: the label line, then x, y, z on the next line.
+bool ParseNodeRecord(const CTextChunk& c, std::size_t pos, std::size_t& next, int& label, double xyz[3]) {
+    std::string_view line;
+    std::size_t after = 0, p = 0;
+    if (!ChunkLine(c, pos, line, after) || !LineInt(line, p, label) || label == -1)
+        return false;
+    if (!ChunkLine(c, after, line, next))
+        return false;
+    p = 0;
+    return LineReal(line, p, xyz[0]) && LineReal(line, p, xyz[1]) && LineReal(line, p, xyz[2]);
+}
+
+struct ElementHead {
+    int label = 0;
+    int descriptor = 0;
+    int propertyId = 0;
+    int count = 0;
+    const Descriptor* d = nullptr;
+};
+
+// A 2412 record: the head line, a beam line for beams, then `count` node labels over as many
+// lines as they take. The labels the model stores go to `labels` (room for 20).
+bool ParseElementRecord(const CTextChunk& c, std::size_t pos, std::size_t& next, ElementHead& e, int* labels) {
+    std::string_view line;
+    std::size_t after = 0, p = 0;
+    int v[5];
+    if (!ChunkLine(c, pos, line, after) || !LineInt(line, p, e.label) || e.label == -1)
+        return false;
+    for (int& x : v)
+        if (!LineInt(line, p, x))
+            return false;
+    e.descriptor = v[0];
+    e.propertyId = v[2] != 0 ? v[2] : v[1];
+    e.count = v[4];
+    if (e.count < 0 || e.count > kMaxLabels)
+        return false;
+    e.d = FindDescriptor(e.descriptor);
+    if (e.d && e.count < e.d->nodes)
+        return false;
+    if (IsBeam(e.descriptor) && !ChunkLine(c, after, line, after))
+        return false;
+    const int used = e.d ? e.d->nodes : 0;
+    int k = 0;
+    while (k < e.count) {
+        if (!ChunkLine(c, after, line, after) || (!line.empty() && line[0] == '*'))
+            return false;
+        p = 0;
+        std::string_view token;
+        for (; k < e.count; ++k) {
+            while (p < line.size() && (line[p] == ' ' || line[p] == '\t' || line[p] == ','))
+                ++p;
+            if (p >= line.size())
+                break;
+            if (k < used ? !LineInt(line, p, labels[k]) : !LineToken(line, p, token))
+                return false;
+        }
+    }
+    next = after;
+    return true;
+}
+
+// Guesses for a chunk's first record: a line that parses as one, followed by another.
+template <class ParseAt> std::size_t AlignRecords(const CTextChunk& c, ParseAt parseAt) {
+    std::size_t pos = FirstLineStart(c);
+    for (int tries = 0; tries < 64 && pos < c.limit; ++tries) {
+        std::size_t next = 0, after = 0;
+        if (parseAt(pos, next) && (next >= c.size || parseAt(next, after)))
+            return pos;
+        const void* nl = std::memchr(c.text + pos, '\n', c.size - pos);
+        if (!nl)
+            break;
+        pos = static_cast<std::size_t>(static_cast<const char*>(nl) - c.text) + 1;
+    }
+    return c.limit;
+}
+
+std::size_t AlignNodes(const CTextChunk& c) {
+    return AlignRecords(c, [&c](std::size_t pos, std::size_t& next) {
+        int label = 0;
+        double xyz[3];
+        return ParseNodeRecord(c, pos, next, label, xyz);
+    });
+}
+
+std::size_t AlignElements(const CTextChunk& c) {
+    return AlignRecords(c, [&c](std::size_t pos, std::size_t& next) {
+        ElementHead e;
+        int labels[20];
+        return ParseElementRecord(c, pos, next, e, labels);
+    });
+}
+
+struct NodeChunk : CChunkResult {
+    long long count = 0;
+    int minLabel = INT_MAX;
+    int maxLabel = INT_MIN;
+    std::vector<int> labels;
+    std::vector<double> xyz;
+};
+
+struct ElementChunk : CChunkResult {
+    long long counts[4] = {}; // not stored, edges, surfaces, volumes
+    int minLabel = INT_MAX;
+    int maxLabel = INT_MIN;
+    std::vector<int> records; // label, code (0: not stored), property id, node count, node labels
+};
+
 } // namespace
+
+struct CIDEASMeshReader::FastState {
+    std::vector<Dataset> datasets;
+    CChunkBuffers buffers;
+    std::vector<DelimiterChunk> delimiterChunks;
+    std::vector<NodeChunk> nodeChunks;
+    std::vector<ElementChunk> elementChunks;
+};
+
+bool CIDEASMeshReader::FastDatasets(FastState& state) {
+    std::vector<Dataset>& datasets = state.datasets;
+    if (!ChunkedTextSettings().fastRoads)
+        return false;
+    struct stat info {};
+    const int fd = ::fileno(m_file);
+    const long at = std::ftell(m_file);
+    if (fd < 0 || at < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    std::vector<Delimiter> all;
+    mesh::CMeshProgress progress("Browse mesh data:");
+    const std::int64_t size = static_cast<std::int64_t>(info.st_size) - at;
+    const bool read = ReadChunked<DelimiterChunk>(
+        fd, at, at + size, [](const CTextChunk& c) { return FirstLineStart(c); }, ScanDelimiters,
+        [&all](const DelimiterChunk& r) {
+            all.insert(all.end(), r.found.begin(), r.found.end());
+            return true;
+        },
+        [&](std::int64_t done) {
+            progress.Percent(static_cast<int>(done * 10 / std::max<std::int64_t>(1, size)), "Browse mesh data: %3d%% complete");
+        },
+        state.buffers, state.delimiterChunks);
+    if (!read)
+        return false;
+    // The datasets as the line-by-line reading pairs the delimiters.
+    for (std::size_t i = 0; i < all.size(); i += 2) {
+        const Delimiter& d = all[i];
+        if (!d.hasNumber)
+            break;
+        if (!d.numberOk)
+            continue;
+        switch (d.number) {
+        case -1: // an empty pair: the number line is the closing delimiter
+            if (i + 1 >= all.size() || all[i + 1].line != d.numberLine)
+                return false;
+            break;
+        case 2411:
+        case 2412:
+            if (i + 1 >= all.size())
+                return false;
+            datasets.push_back({d.number, d.body, all[i + 1].line});
+            break;
+        case 15:
+        case 781:
+        case 780:
+            return false; // rare layouts: read line by line
+        default:
+            break;
+        }
+    }
+    return true;
+}
 
 int CIDEASMeshReader::LoadMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces) {
     m_pDoc = doc;
@@ -57,18 +286,221 @@ bool CIDEASMeshReader::DelimiterLine() const {
     return std::all_of(m_line.begin() + 6, m_line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
 }
 
+namespace {
+
+std::int64_t Bytes(const std::vector<CIDEASMeshReader::Dataset>& datasets) {
+    std::int64_t bytes = 0;
+    for (const auto& d : datasets)
+        bytes += d.end - d.begin;
+    return std::max<std::int64_t>(1, bytes);
+}
+
+// The chunk results of the threads lie side by side: each parse keeps its figures in locals
+// and writes them once, so the threads do not share cache lines while they run.
+void ParseNodes(const CTextChunk& c, NodeChunk& r, bool store) {
+    std::vector<int> labels = std::move(r.labels);
+    std::vector<double> coordinates = std::move(r.xyz);
+    labels.clear();
+    coordinates.clear();
+    long long count = 0;
+    int minLabel = INT_MAX, maxLabel = INT_MIN;
+    std::size_t pos = r.start;
+    bool ok = true;
+    while (pos < c.limit) {
+        int label = 0;
+        double xyz[3];
+        if (!ParseNodeRecord(c, pos, pos, label, xyz)) {
+            ok = false;
+            break;
+        }
+        ++count;
+        minLabel = std::min(minLabel, label);
+        maxLabel = std::max(maxLabel, label);
+        if (store) {
+            labels.push_back(label);
+            coordinates.insert(coordinates.end(), xyz, xyz + 3);
+        }
+    }
+    r.labels = std::move(labels);
+    r.xyz = std::move(coordinates);
+    r.count = count;
+    r.minLabel = minLabel;
+    r.maxLabel = maxLabel;
+    r.end = pos;
+    r.ok = ok;
+}
+
+void ParseElements(const CTextChunk& c, ElementChunk& r, bool store, int nodeShift) {
+    std::vector<int> records = std::move(r.records);
+    records.clear();
+    long long counts[4] = {};
+    int minLabel = INT_MAX, maxLabel = INT_MIN;
+    std::size_t pos = r.start;
+    int labels[20];
+    bool ok = true;
+    while (pos < c.limit) {
+        ElementHead e;
+        if (!ParseElementRecord(c, pos, pos, e, labels)) {
+            ok = false;
+            break;
+        }
+        ++counts[e.d ? mesh::ElementDimension(e.d->code) : 0];
+        minLabel = std::min(minLabel, e.label);
+        maxLabel = std::max(maxLabel, e.label);
+        if (!store)
+            continue;
+        const int n = e.d ? mesh::ElementNodeCount(e.d->code) : 0;
+        records.insert(records.end(), {e.label, e.d ? e.d->code : 0, e.propertyId, n});
+        for (int k = 0; k < n; ++k) {
+            const int place = e.d->places[0] < 0 ? k : e.d->places[static_cast<std::size_t>(k)];
+            records.push_back(ShiftNodeLabel(labels[place], nodeShift));
+        }
+    }
+    r.records = std::move(records);
+    std::copy(std::begin(counts), std::end(counts), r.counts);
+    r.minLabel = minLabel;
+    r.maxLabel = maxLabel;
+    r.end = pos;
+    r.ok = ok;
+}
+
+} // namespace
+
+bool CIDEASMeshReader::FastBrowse(FastState& state) {
+    const std::vector<Dataset>& datasets = state.datasets;
+    const int fd = ::fileno(m_file);
+    mesh::CMeshProgress progress("Browse mesh data:");
+    const std::int64_t total = Bytes(datasets);
+    std::int64_t before = 0;
+    auto show = [&](std::int64_t done) {
+        progress.Percent(static_cast<int>(10 + (before + done) * 90 / total), "Browse mesh data: %3d%% complete");
+    };
+    long long nodes = 0, counts[4] = {};
+    long long minNode = LLONG_MAX, maxNode = LLONG_MIN, minElement = LLONG_MAX, maxElement = LLONG_MIN;
+    for (const Dataset& d : datasets) {
+        bool read = false;
+        if (d.number == 2411) {
+            read = ReadChunked<NodeChunk>(
+                fd, d.begin, d.end, AlignNodes, [](const CTextChunk& c, NodeChunk& r) { ParseNodes(c, r, false); },
+                [&](const NodeChunk& r) {
+                    nodes += r.count;
+                    if (r.count > 0) {
+                        minNode = std::min<long long>(minNode, r.minLabel);
+                        maxNode = std::max<long long>(maxNode, r.maxLabel);
+                    }
+                    return true;
+                },
+                show, state.buffers, state.nodeChunks);
+        } else {
+            read = ReadChunked<ElementChunk>(
+                fd, d.begin, d.end, AlignElements,
+                [](const CTextChunk& c, ElementChunk& r) { ParseElements(c, r, false, 0); },
+                [&](const ElementChunk& r) {
+                    for (int k = 0; k < 4; ++k)
+                        counts[k] += r.counts[k];
+                    if (r.counts[0] + r.counts[1] + r.counts[2] + r.counts[3] > 0) {
+                        minElement = std::min<long long>(minElement, r.minLabel);
+                        maxElement = std::max<long long>(maxElement, r.maxLabel);
+                    }
+                    return true;
+                },
+                show, state.buffers, state.elementChunks);
+        }
+        if (!read)
+            return false;
+        before += d.end - d.begin;
+    }
+    // Ids the counting would refuse are left to the line-by-line reading, which names the record.
+    const long long nodeIds[2] = {minNode + m_nodeIdShift, maxNode + m_nodeIdShift};
+    const long long elementIds[2] = {minElement + m_elementIdShift, maxElement + m_elementIdShift};
+    if (nodes > 0 && (nodeIds[0] < 1 || nodeIds[1] > INT_MAX))
+        return false;
+    const long long elements = counts[0] + counts[1] + counts[2] + counts[3];
+    if (elements > 0 && (elementIds[0] < 1 || elementIds[1] > INT_MAX))
+        return false;
+    if (nodes > INT_MAX || elements > INT_MAX)
+        return false;
+    // Every record is sound: count them. The counts and the largest ids are what matter.
+    for (long long k = 0; k < nodes; ++k)
+        CountNode(nodeIds[1]);
+    static constexpr int kCodeOfKind[4] = {0, mesh::ME_LINE2, mesh::ME_TRIA3, mesh::ME_TETRA4};
+    for (int kind = 0; kind < 4; ++kind)
+        for (long long k = 0; k < counts[kind]; ++k)
+            CountElement(elementIds[1], kCodeOfKind[kind]);
+    return true;
+}
+
+void CIDEASMeshReader::FastRead(FastState& state) {
+    const std::vector<Dataset>& datasets = state.datasets;
+    const int fd = ::fileno(m_file);
+    const float factor = LengthUnitFactor(m_unit);
+    const long long nodeTotal = Work().m_nodeCount;
+    const long long elementTotal = Work().TotalElementCount();
+    for (const Dataset& d : datasets) {
+        bool read = false;
+        if (d.number == 2411) {
+            mesh::CMeshProgress progress("Read Nodes :");
+            read = ReadChunked<NodeChunk>(
+                fd, d.begin, d.end, AlignNodes, [](const CTextChunk& c, NodeChunk& r) { ParseNodes(c, r, true); },
+                [&](const NodeChunk& r) {
+                    for (std::size_t k = 0; k < r.labels.size(); ++k) {
+                        const double* xyz = &r.xyz[3 * k];
+                        StoreNode(static_cast<long long>(r.labels[k]) + m_nodeIdShift, static_cast<float>(xyz[0]) * factor,
+                                  static_cast<float>(xyz[1]) * factor, static_cast<float>(xyz[2]) * factor);
+                        progress.Step(m_nodeCounter, nodeTotal, "Read Nodes: %3d%% complete");
+                    }
+                    return true;
+                },
+                nullptr, state.buffers, state.nodeChunks);
+        } else {
+            mesh::CMeshProgress progress("Read Elements :");
+            const int shift = m_nodeIdShift;
+            read = ReadChunked<ElementChunk>(
+                fd, d.begin, d.end, AlignElements,
+                [shift](const CTextChunk& c, ElementChunk& r) { ParseElements(c, r, true, shift); },
+                [&](const ElementChunk& r) {
+                    for (std::size_t k = 0; k < r.records.size();) {
+                        const long long id = static_cast<long long>(r.records[k]) + m_elementIdShift;
+                        const int code = r.records[k + 1];
+                        const int n = r.records[k + 3];
+                        if (code == 0)
+                            SkipElement(id);
+                        else
+                            StoreElement(id, code, r.records[k + 2],
+                                         std::span<const int>(&r.records[k + 4], static_cast<std::size_t>(n)));
+                        progress.Step(m_elementCounter, elementTotal, "Read Elements: %3d%% complete");
+                        k += 4 + static_cast<std::size_t>(n);
+                    }
+                    return true;
+                },
+                nullptr, state.buffers, state.elementChunks);
+        }
+        // the first reading found every record sound: only a file changed meanwhile gets here
+        if (!read)
+            throw CMeshReadError("Error reading mesh file: the file changed while it was read.");
+    }
+}
+
 int CIDEASMeshReader::ReadMesh() {
     const mesh::CMeshData& held = Work();
     m_nodeIdShift = Appending() ? std::max(0, held.m_maxNodeId) : 0;
     m_elementIdShift = Appending() ? std::max(0, held.m_maxElementId) : 0;
     BeginBrowse();
-    Pass(false);
+    FastState state;
+    const bool fast = FastDatasets(state) && FastBrowse(state);
+    if (!fast)
+        Pass(false);
     if (!EndBrowse())
         return 0;
     BeginReadPass();
-    std::rewind(m_file);
-    AttachBlocks(m_file);
-    Pass(true);
+    if (fast) {
+        FastRead(state);
+        ++ChunkedTextSettings().fastLoads;
+    } else {
+        std::rewind(m_file);
+        AttachBlocks(m_file);
+        Pass(true);
+    }
     return EndRead();
 }
 

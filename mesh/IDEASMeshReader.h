@@ -7,7 +7,9 @@
 #include "common/FreeFormat.h"
 #include "mesh/MeshLoadFrame.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace parsers {
 
@@ -22,6 +24,12 @@ protected:
     void OnNulByte() override { NulByteError(FileLine()); }
 
 public:
+    struct Dataset {
+        int number;         // 2411 or 2412
+        std::int64_t begin; // first record
+        std::int64_t end;   // the closing delimiter line
+    };
+
     int m_unit = 0; // LengthUnit of the project
     CTOLVDoc* m_pDoc = nullptr;
     int m_nodeIdShift = 0;
@@ -29,6 +37,14 @@ public:
 
 private:
     int ReadMesh();
+    // The fast road for files whose mesh is in datasets 2411 and 2412: both passes parse byte
+    // ranges on threads. FastDatasets finds the datasets; FastBrowse checks every record as
+    // the read pass will take it and counts (false: the frame is untouched and the file is read
+    // line by line instead); FastRead stores.
+    struct FastState; // buffers the passes share
+    bool FastDatasets(FastState& state);
+    bool FastBrowse(FastState& state);
+    void FastRead(FastState& state);
     void Pass(bool store);
     void Nodes(bool store, bool oneLine);
     void Elements(bool store, bool old780);

@@ -2,6 +2,7 @@
 
 #include "MeshDump.h"
 #include "MeshFiles.h"
+#include "common/ChunkedText.h"
 #include "platform/RecordingPlatform.h"
 
 #include <cstdio>
@@ -157,4 +158,121 @@ TEST(IDEASMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
         EXPECT_EQ(rec.messages[0].text, c.message);
         EXPECT_EQ(meshtest::Dump(m), before);
     }
+}
+
+namespace {
+
+// Restores the chunked reading's settings when a test ends.
+struct ChunkSettings {
+    parsers::CChunkedTextSettings saved = parsers::ChunkedTextSettings();
+    ~ChunkSettings() { parsers::ChunkedTextSettings() = saved; }
+};
+
+// A mesh of the kinds a mesher writes, with the datasets and records the reader passes over.
+std::string Mixed() {
+    std::string s = kResults + Nodes2411(40) + "    -1\n    -1\n" + "    -1\n  2412\n";
+    int id = 1;
+    for (int k = 0; k < 30; ++k) {
+        s += I10({id++, 111, 1, 3 + k % 2, 7, 4}) + I10({1 + k, 2 + k, 3 + k, 4 + k});
+        if (k % 7 == 0)
+            s += I10({id++, 91, 1, 5, 7, 3}) + I10({1 + k, 2 + k, 3 + k});
+        if (k % 9 == 0)
+            s += I10({id++, 11, 1, 6, 7, 2}) + I10({0, 1, 1}) + I10({5 + k, 6 + k});
+        if (k % 11 == 0)
+            s += I10({id++, 161, 1, 9, 7, 1}) + I10({5});
+        if (k % 13 == 0)
+            s += I10({id++, 44, 1, 7, 7, 9}) + I10({5, 91, 94, 111, 112, 115, 116, 95}) + I10({21});
+    }
+    s += I10({id++, 116, 1, 0, 7, 20}) + I10({1, 2, 3, 4, 5, 6, 7, 8}) + I10({9, 10, 11, 12, 13, 14, 15, 16}) +
+         I10({17, 18, 19, 20});
+    return s + "    -1\n    -1\n   164\n  some units\n    -1\n";
+}
+
+std::string Crlf(const std::string& text) {
+    std::string s;
+    for (char c : text) {
+        if (c == '\n')
+            s += '\r';
+        s += c;
+    }
+    return s;
+}
+
+} // namespace
+
+// Well-formed files take the fast road (chunks parsed on threads); files with anything it does not
+// read exactly as the line-by-line reading are left to that reading. Either way the mesh, or the
+// message, is the one of the line-by-line reading, whatever the chunk size and thread count.
+TEST(IDEASMeshReader, ChunkedReadingGivesTheLineByLineMesh) {
+    ChunkSettings restore;
+    std::string mixed = Mixed();
+    std::string noLastLineEnd = mixed.substr(0, mixed.size() - 1);
+    std::string commentInLabels = Nodes2411(8) + "    -1\n  2412\n" + I10({1, 111, 1, 3, 7, 4}) + "* note\n" +
+                                  I10({1, 2, 3, 4}) + "    -1\n";
+    std::string blankBetween = Nodes2411(8) + "    -1\n  2412\n" + I10({1, 111, 1, 3, 7, 4}) + I10({1, 2, 3, 4}) + "\n" +
+                               I10({2, 111, 1, 3, 7, 4}) + I10({2, 3, 4, 5}) + "    -1\n";
+    std::string letterInLabel = Nodes2411(8) + "    -1\n  2412\n" + I10({1, 111, 1, 3, 7, 4}) + "1 2 3 4x\n    -1\n";
+    std::string oneLineNodes = "    -1\n    15\n" + I10({1, 0, 0, 0}).substr(0, 40) + " 0. 0. 0.\n    -1\n";
+    std::string unknownNode = Nodes2411(8) + "    -1\n  2412\n" + I10({1, 111, 1, 3, 7, 4}) + I10({1, 2, 3, 99}) + "    -1\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool fast;
+    };
+    const Case cases[] = {
+        {"mixed", mixed, true},
+        {"CRLF", Crlf(mixed), true},
+        {"no line end at the end", noLastLineEnd, true},
+        {"one-line labels", Nodes2411(30) + "    -1\n  2412\n" + I10({1, 116, 1, 0, 7, 20}).substr(0, 60) +
+                                "\n 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20\n    -1\n", true},
+        {"unknown node", unknownNode, true},
+        {"comment among labels", commentInLabels, false},
+        {"blank line between records", blankBetween, false},
+        {"letter in a label", letterInLabel, false},
+        {"dataset 15", oneLineNodes, false},
+        {"NUL byte", mixed.substr(0, 300) + '\0' + mixed.substr(300), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = WriteText("chunked.unv", c.text);
+        platform::RecordingPlatform rec;
+        parsers::ChunkedTextSettings().fastRoads = false;
+        CMeshData lineByLine;
+        const int expected = Load(lineByLine, MFF_IDEAS, path, true);
+        const std::string message = rec.messages.empty() ? "" : rec.LastText();
+        parsers::ChunkedTextSettings().fastRoads = true;
+        for (int threads : {1, 3})
+            for (std::size_t chunk : {std::size_t(29), std::size_t(100), std::size_t(1) << 20}) {
+                SCOPED_TRACE(std::to_string(threads) + " threads, chunks of " + std::to_string(chunk));
+                parsers::ChunkedTextSettings().threads = threads;
+                parsers::ChunkedTextSettings().chunkBytes = chunk;
+                parsers::ChunkedTextSettings().overhang = 400;
+                rec.messages.clear();
+                const int fastBefore = parsers::ChunkedTextSettings().fastLoads;
+                CMeshData m;
+                EXPECT_EQ(Load(m, MFF_IDEAS, path, true), expected);
+                EXPECT_EQ(rec.messages.empty() ? "" : rec.LastText(), message);
+                EXPECT_EQ(meshtest::Dump(m), meshtest::Dump(lineByLine));
+                // a semantic error stops the fast road's second pass, which still was taken
+                EXPECT_EQ(parsers::ChunkedTextSettings().fastLoads - fastBefore, c.fast && expected ? 1 : 0);
+            }
+    }
+}
+
+TEST(IDEASMeshReader, ChunkedReadingAppendsLikeTheLineByLineReading) {
+    ChunkSettings restore;
+    const std::string second = Nodes2411(4) + "    -1\n  2412\n" + I10({1, 111, 1, 9, 7, 4}) + I10({1, 2, 3, 4}) + "    -1\n";
+    std::string dumps[2];
+    for (bool fast : {false, true}) {
+        parsers::ChunkedTextSettings() = {};
+        parsers::ChunkedTextSettings().fastRoads = fast;
+        parsers::ChunkedTextSettings().threads = 2;
+        parsers::ChunkedTextSettings().chunkBytes = 50;
+        platform::RecordingPlatform rec;
+        CMeshData m;
+        ASSERT_EQ(Load(m, MFF_IDEAS, WriteText("first.unv", Mixed())), 1) << rec.LastText();
+        ASSERT_EQ(Load(m, MFF_IDEAS, WriteText("second.unv", second), true, true), 1) << rec.LastText();
+        dumps[fast] = meshtest::Dump(m);
+    }
+    EXPECT_EQ(dumps[1], dumps[0]);
 }

@@ -1,0 +1,215 @@
+#pragma once
+// Parsing a byte range of a text file on several threads.
+//
+// The range is cut into chunks at fixed offsets. Each chunk is read by offset (pread) into a
+// buffer of its own, a little past its end, so that the record it ends in can be completed; a
+// reader's Parse takes the records that start within the chunk. Where the first record of a
+// chunk starts is guessed by the reader (Align). The results are then taken in file order on
+// the calling thread, and a chunk whose guess is not where the previous chunk's last record
+// ended is parsed again from there: the result depends neither on the guess nor on the number
+// of threads.
+//
+// A reader uses this as a fast road for well-formed files: Parse sets ok false for anything it
+// does not handle exactly as the reader's line-by-line reading would, and the reader then reads
+// the file that way instead.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace parsers {
+
+// Threads that parse a file at once: TOLV_READER_THREADS when set (1 to 64), else the
+// processors of the machine, at most 8.
+int ReaderThreadCount();
+
+// Settings of the chunked reading; tests make chunks small and fix the thread count.
+struct CChunkedTextSettings {
+    int threads = 0;                              // 0: ReaderThreadCount()
+    std::size_t chunkBytes = std::size_t(1) << 20;
+    std::size_t overhang = std::size_t(64) << 10; // bytes read past a chunk's end
+    bool fastRoads = true;                        // false: readers read line by line
+    int fastLoads = 0;                            // loads that took a fast road
+};
+CChunkedTextSettings& ChunkedTextSettings();
+
+struct CTextChunk {
+    const char* text = nullptr; // text[0] stands at file offset `offset`
+    std::size_t size = 0;       // bytes of text available
+    std::size_t limit = 0;      // the records starting before it belong to the chunk
+    std::int64_t offset = 0;
+    char before = '\n';         // the byte before text[0] ('\n' at the start of the range)
+    bool rangeEnd = false;      // the text ends where the range ends
+};
+
+// What Parse leaves besides the reader's own data.
+struct CChunkResult {
+    std::size_t start = 0; // where the chunk's first record starts (set before Parse)
+    std::size_t end = 0;   // where the first record at or after `limit` starts, or the text's end
+    bool ok = false;       // false: not a text the fast road reads
+};
+
+// Start of the first whole line of a chunk.
+std::size_t FirstLineStart(const CTextChunk& chunk);
+// Line [pos, its end) without "\r\n" / "\n"; `next` the start of the following line. False when
+// the line does not end within the text (and the text is not the range's end).
+bool ChunkLine(const CTextChunk& chunk, std::size_t pos, std::string_view& line, std::size_t& next);
+
+// The text buffers of the chunks, kept by a reader over its passes: fresh memory is slow to
+// touch the first time, reused memory is not.
+using CChunkBuffers = std::vector<std::vector<char>>;
+
+// Reads [begin, end) of the open file `fd` chunk by chunk. R derives from CChunkResult.
+//   align(chunk)                -> guessed start of the first record, or chunk.limit for none
+//   parse(chunk, R&)            -> records from R::start (R is reused: parse clears its own data
+//                                  first); sets end and ok
+//   take(const R&)              -> calling thread, in file order; false stops the reading
+//   progress(bytesDone)         -> calling thread, after every round of chunks
+// False when a read failed, a chunk was not ok, or take stopped it.
+// `buffers` and `results` are reused from call to call.
+template <class R>
+bool ReadChunked(int fd, std::int64_t begin, std::int64_t end, const std::function<std::size_t(const CTextChunk&)>& align,
+                 const std::function<void(const CTextChunk&, R&)>& parse, const std::function<bool(const R&)>& take,
+                 const std::function<void(std::int64_t)>& progress, CChunkBuffers& buffers, std::vector<R>& results);
+
+namespace detail {
+bool ReadChunkText(int fd, std::int64_t from, std::size_t bytes, std::vector<char>& buffer);
+}
+
+template <class R>
+bool ReadChunked(int fd, std::int64_t begin, std::int64_t end, const std::function<std::size_t(const CTextChunk&)>& align,
+                 const std::function<void(const CTextChunk&, R&)>& parse, const std::function<bool(const R&)>& take,
+                 const std::function<void(std::int64_t)>& progress, CChunkBuffers& buffers, std::vector<R>& results) {
+    const CChunkedTextSettings& settings = ChunkedTextSettings();
+    const std::int64_t chunkBytes = static_cast<std::int64_t>(std::max<std::size_t>(1, settings.chunkBytes));
+    const std::int64_t chunkCount = end > begin ? (end - begin + chunkBytes - 1) / chunkBytes : 0;
+    const int threads = static_cast<int>(std::min<std::int64_t>(
+        std::max(1, settings.threads > 0 ? settings.threads : ReaderThreadCount()), std::max<std::int64_t>(1, chunkCount)));
+    // Chunk i is parsed in slot i % slots; workers take chunks in turn while the calling thread
+    // takes the results in file order, so a worker held up by a busy machine holds up no other.
+    const std::size_t slots = threads > 1 ? static_cast<std::size_t>(2 * threads) : 1;
+    if (buffers.size() < slots)
+        buffers.resize(slots);
+    if (results.size() < slots)
+        results.resize(slots);
+    std::vector<CTextChunk> chunks(slots);
+    std::vector<char> read(slots);
+
+    auto work = [&](std::int64_t i) {
+        const std::size_t k = static_cast<std::size_t>(i) % slots;
+        CTextChunk& c = chunks[k];
+        const std::int64_t a = begin + chunkBytes * i;
+        const std::int64_t b = std::min(end, a + chunkBytes);
+        const std::int64_t stop = std::min(end, b + static_cast<std::int64_t>(settings.overhang));
+        c.offset = a;
+        c.limit = static_cast<std::size_t>(b - a);
+        c.size = static_cast<std::size_t>(stop - a);
+        c.rangeEnd = stop == end;
+        const bool first = a == begin;
+        // the byte before the chunk tells whether it starts a line
+        read[k] = detail::ReadChunkText(fd, first ? a : a - 1, c.size + (first ? 0 : 1), buffers[k]);
+        if (!read[k])
+            return;
+        c.before = first ? '\n' : buffers[k][0];
+        c.text = buffers[k].data() + (first ? 0 : 1);
+        R& r = results[k];
+        r.start = first ? 0 : std::min(align(c), c.limit);
+        r.end = r.start;
+        r.ok = false;
+        parse(c, r);
+    };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::int64_t nextChunk = 0; // the next chunk a worker takes
+    std::int64_t taken = 0;     // chunks the calling thread has taken
+    std::vector<std::int64_t> done(slots, -1); // chunk parsed in each slot
+    bool stop = false;
+    std::vector<std::thread> pool;
+    // Stops and joins the workers however the loop below ends (take may throw).
+    struct Joiner {
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        bool& stop;
+        std::vector<std::thread>& pool;
+        ~Joiner() {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                stop = true;
+            }
+            changed.notify_all();
+            for (std::thread& t : pool)
+                t.join();
+        }
+    } joiner{mutex, changed, stop, pool};
+    if (threads > 1)
+        for (int t = 0; t < threads; ++t)
+            pool.emplace_back([&] {
+                for (;;) {
+                    std::int64_t i = 0;
+                    {
+                        std::unique_lock<std::mutex> lock(mutex);
+                        // the slot is free once the chunk that used it before was taken
+                        changed.wait(lock, [&] { return stop || nextChunk >= chunkCount || nextChunk - taken < static_cast<std::int64_t>(slots); });
+                        if (stop || nextChunk >= chunkCount)
+                            return;
+                        i = nextChunk++;
+                    }
+                    work(i);
+                    {
+                        std::lock_guard<std::mutex> lock(mutex);
+                        done[static_cast<std::size_t>(i) % slots] = i;
+                    }
+                    changed.notify_all();
+                }
+            });
+
+    std::int64_t next = begin; // where the next record starts
+    bool ok = true;
+    for (std::int64_t i = 0; i < chunkCount && ok; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i) % slots;
+        if (threads > 1) {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return done[k] == i; });
+        } else {
+            work(i);
+        }
+        const CTextChunk& c = chunks[k];
+        R& r = results[k];
+        if (!read[k]) {
+            ok = false;
+        } else if (next < c.offset + static_cast<std::int64_t>(c.limit)) { // else the last record ran over it
+            if (next < c.offset) {
+                ok = false; // a gap: the previous chunk stopped short
+            } else {
+                const std::size_t start = static_cast<std::size_t>(next - c.offset);
+                if (r.start != start) {
+                    r.start = r.end = start;
+                    r.ok = false;
+                    parse(c, r);
+                }
+                ok = r.ok && take(r);
+                next = c.offset + static_cast<std::int64_t>(r.end);
+            }
+        }
+        if (threads > 1) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                taken = i + 1;
+                stop = !ok;
+            }
+            changed.notify_all();
+        }
+        if (ok && progress)
+            progress(std::min(end, c.offset + static_cast<std::int64_t>(c.limit)) - begin);
+    }
+    return ok && next == end;
+}
+
+} // namespace parsers
