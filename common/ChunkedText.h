@@ -93,7 +93,7 @@ bool ReadChunked(int fd, std::int64_t begin, std::int64_t end, const std::functi
         std::max(1, settings.threads > 0 ? settings.threads : ReaderThreadCount()), std::max<std::int64_t>(1, chunkCount)));
     // Chunk i is parsed in slot i % slots; workers take chunks in turn while the calling thread
     // takes the results in file order, so a worker held up by a busy machine holds up no other.
-    const std::size_t slots = threads > 1 ? static_cast<std::size_t>(2 * threads) : 1;
+    const std::size_t slots = threads > 1 ? static_cast<std::size_t>(threads + 2) : 1;
     if (buffers.size() < slots)
         buffers.resize(slots);
     if (results.size() < slots)

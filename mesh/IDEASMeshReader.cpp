@@ -1,6 +1,6 @@
 #include "mesh/IDEASMeshReader.h"
 
-#include "common/ChunkedText.h"
+#include "mesh/MeshChunks.h"
 #include "mesh/MeshProgress.h"
 #include "mesh/MeshUnit.h"
 
@@ -8,6 +8,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <sys/stat.h>
 
 namespace parsers {
@@ -159,21 +160,6 @@ bool ParseElementRecord(const CTextChunk& c, std::size_t pos, std::size_t& next,
     return true;
 }
 
-// Guesses for a chunk's first record: a line that parses as one, followed by another.
-template <class ParseAt> std::size_t AlignRecords(const CTextChunk& c, ParseAt parseAt) {
-    std::size_t pos = FirstLineStart(c);
-    for (int tries = 0; tries < 64 && pos < c.limit; ++tries) {
-        std::size_t next = 0, after = 0;
-        if (parseAt(pos, next) && (next >= c.size || parseAt(next, after)))
-            return pos;
-        const void* nl = std::memchr(c.text + pos, '\n', c.size - pos);
-        if (!nl)
-            break;
-        pos = static_cast<std::size_t>(static_cast<const char*>(nl) - c.text) + 1;
-    }
-    return c.limit;
-}
-
 std::size_t AlignNodes(const CTextChunk& c) {
     return AlignRecords(c, [&c](std::size_t pos, std::size_t& next) {
         int label = 0;
@@ -190,29 +176,14 @@ std::size_t AlignElements(const CTextChunk& c) {
     });
 }
 
-struct NodeChunk : CChunkResult {
-    long long count = 0;
-    int minLabel = INT_MAX;
-    int maxLabel = INT_MIN;
-    std::vector<int> labels;
-    std::vector<double> xyz;
-};
-
-struct ElementChunk : CChunkResult {
-    long long counts[4] = {}; // not stored, edges, surfaces, volumes
-    int minLabel = INT_MAX;
-    int maxLabel = INT_MIN;
-    std::vector<int> records; // label, code (0: not stored), property id, node count, node labels
-};
-
 } // namespace
 
 struct CIDEASMeshReader::FastState {
     std::vector<Dataset> datasets;
     CChunkBuffers buffers;
     std::vector<DelimiterChunk> delimiterChunks;
-    std::vector<NodeChunk> nodeChunks;
-    std::vector<ElementChunk> elementChunks;
+    std::vector<CNodeChunk> nodeChunks;
+    std::vector<CElementChunk> elementChunks;
 };
 
 bool CIDEASMeshReader::FastDatasets(FastState& state) {
@@ -295,73 +266,27 @@ std::int64_t Bytes(const std::vector<CIDEASMeshReader::Dataset>& datasets) {
     return std::max<std::int64_t>(1, bytes);
 }
 
-// The chunk results of the threads lie side by side: each parse keeps its figures in locals
-// and writes them once, so the threads do not share cache lines while they run.
-void ParseNodes(const CTextChunk& c, NodeChunk& r, bool store) {
-    std::vector<int> labels = std::move(r.labels);
-    std::vector<double> coordinates = std::move(r.xyz);
-    labels.clear();
-    coordinates.clear();
-    long long count = 0;
-    int minLabel = INT_MAX, maxLabel = INT_MIN;
-    std::size_t pos = r.start;
-    bool ok = true;
-    while (pos < c.limit) {
-        int label = 0;
-        double xyz[3];
-        if (!ParseNodeRecord(c, pos, pos, label, xyz)) {
-            ok = false;
-            break;
-        }
-        ++count;
-        minLabel = std::min(minLabel, label);
-        maxLabel = std::max(maxLabel, label);
-        if (store) {
-            labels.push_back(label);
-            coordinates.insert(coordinates.end(), xyz, xyz + 3);
-        }
-    }
-    r.labels = std::move(labels);
-    r.xyz = std::move(coordinates);
-    r.count = count;
-    r.minLabel = minLabel;
-    r.maxLabel = maxLabel;
-    r.end = pos;
-    r.ok = ok;
+void ParseNodes(const CTextChunk& c, CNodeChunk& r, bool keep) {
+    ParseNodeChunk(c, r, keep, [&c](std::size_t pos, std::size_t& next, int& id, double xyz[3]) {
+        return ParseNodeRecord(c, pos, next, id, xyz);
+    });
 }
 
-void ParseElements(const CTextChunk& c, ElementChunk& r, bool store, int nodeShift) {
-    std::vector<int> records = std::move(r.records);
-    records.clear();
-    long long counts[4] = {};
-    int minLabel = INT_MAX, maxLabel = INT_MIN;
-    std::size_t pos = r.start;
-    int labels[20];
-    bool ok = true;
-    while (pos < c.limit) {
+void ParseElements(const CTextChunk& c, CElementChunk& r, bool keep, int nodeShift) {
+    ParseElementChunk(c, r, keep, [&](std::size_t pos, std::size_t& next, int& id, int& code, int& propertyId, int* nodes) {
         ElementHead e;
-        if (!ParseElementRecord(c, pos, pos, e, labels)) {
-            ok = false;
-            break;
-        }
-        ++counts[e.d ? mesh::ElementDimension(e.d->code) : 0];
-        minLabel = std::min(minLabel, e.label);
-        maxLabel = std::max(maxLabel, e.label);
-        if (!store)
-            continue;
-        const int n = e.d ? mesh::ElementNodeCount(e.d->code) : 0;
-        records.insert(records.end(), {e.label, e.d ? e.d->code : 0, e.propertyId, n});
-        for (int k = 0; k < n; ++k) {
+        int labels[20];
+        if (!ParseElementRecord(c, pos, next, e, labels))
+            return false;
+        id = e.label;
+        code = e.d ? e.d->code : 0;
+        propertyId = e.propertyId;
+        for (int k = 0; k < code % 100; ++k) {
             const int place = e.d->places[0] < 0 ? k : e.d->places[static_cast<std::size_t>(k)];
-            records.push_back(ShiftNodeLabel(labels[place], nodeShift));
+            nodes[k] = ShiftNodeLabel(labels[place], nodeShift);
         }
-    }
-    r.records = std::move(records);
-    std::copy(std::begin(counts), std::end(counts), r.counts);
-    r.minLabel = minLabel;
-    r.maxLabel = maxLabel;
-    r.end = pos;
-    r.ok = ok;
+        return true;
+    });
 }
 
 } // namespace
@@ -375,102 +300,67 @@ bool CIDEASMeshReader::FastBrowse(FastState& state) {
     auto show = [&](std::int64_t done) {
         progress.Percent(static_cast<int>(10 + (before + done) * 90 / total), "Browse mesh data: %3d%% complete");
     };
-    long long nodes = 0, counts[4] = {};
-    long long minNode = LLONG_MAX, maxNode = LLONG_MIN, minElement = LLONG_MAX, maxElement = LLONG_MIN;
+    CChunkTotals totals;
     for (const Dataset& d : datasets) {
-        bool read = false;
-        if (d.number == 2411) {
-            read = ReadChunked<NodeChunk>(
-                fd, d.begin, d.end, AlignNodes, [](const CTextChunk& c, NodeChunk& r) { ParseNodes(c, r, false); },
-                [&](const NodeChunk& r) {
-                    nodes += r.count;
-                    if (r.count > 0) {
-                        minNode = std::min<long long>(minNode, r.minLabel);
-                        maxNode = std::max<long long>(maxNode, r.maxLabel);
-                    }
-                    return true;
-                },
-                show, state.buffers, state.nodeChunks);
-        } else {
-            read = ReadChunked<ElementChunk>(
-                fd, d.begin, d.end, AlignElements,
-                [](const CTextChunk& c, ElementChunk& r) { ParseElements(c, r, false, 0); },
-                [&](const ElementChunk& r) {
-                    for (int k = 0; k < 4; ++k)
-                        counts[k] += r.counts[k];
-                    if (r.counts[0] + r.counts[1] + r.counts[2] + r.counts[3] > 0) {
-                        minElement = std::min<long long>(minElement, r.minLabel);
-                        maxElement = std::max<long long>(maxElement, r.maxLabel);
-                    }
-                    return true;
-                },
-                show, state.buffers, state.elementChunks);
-        }
+        const bool read =
+            d.number == 2411
+                ? ReadChunked<CNodeChunk>(
+                      fd, d.begin, d.end, AlignNodes, [](const CTextChunk& c, CNodeChunk& r) { ParseNodes(c, r, false); },
+                      [&](const CNodeChunk& r) { return totals.Add(r), true; }, show, state.buffers, state.nodeChunks)
+                : ReadChunked<CElementChunk>(
+                      fd, d.begin, d.end, AlignElements,
+                      [](const CTextChunk& c, CElementChunk& r) { ParseElements(c, r, false, 0); },
+                      [&](const CElementChunk& r) { return totals.Add(r), true; }, show, state.buffers,
+                      state.elementChunks);
         if (!read)
             return false;
         before += d.end - d.begin;
     }
-    // Ids the counting would refuse are left to the line-by-line reading, which names the record.
-    const long long nodeIds[2] = {minNode + m_nodeIdShift, maxNode + m_nodeIdShift};
-    const long long elementIds[2] = {minElement + m_elementIdShift, maxElement + m_elementIdShift};
-    if (nodes > 0 && (nodeIds[0] < 1 || nodeIds[1] > INT_MAX))
+    if (!totals.IdsFit(m_nodeIdShift, m_elementIdShift))
         return false;
-    const long long elements = counts[0] + counts[1] + counts[2] + counts[3];
-    if (elements > 0 && (elementIds[0] < 1 || elementIds[1] > INT_MAX))
-        return false;
-    if (nodes > INT_MAX || elements > INT_MAX)
-        return false;
-    // Every record is sound: count them. The counts and the largest ids are what matter.
-    for (long long k = 0; k < nodes; ++k)
-        CountNode(nodeIds[1]);
-    static constexpr int kCodeOfKind[4] = {0, mesh::ME_LINE2, mesh::ME_TRIA3, mesh::ME_TETRA4};
-    for (int kind = 0; kind < 4; ++kind)
-        for (long long k = 0; k < counts[kind]; ++k)
-            CountElement(elementIds[1], kCodeOfKind[kind]);
+    // Every record is sound: count them.
+    totals.Count(
+        m_nodeIdShift, m_elementIdShift, [this](long long id) { CountNode(id); },
+        [this](long long id, int code) { CountElement(id, code); });
     return true;
 }
 
 void CIDEASMeshReader::FastRead(FastState& state) {
-    const std::vector<Dataset>& datasets = state.datasets;
     const int fd = ::fileno(m_file);
     const float factor = LengthUnitFactor(m_unit);
     const long long nodeTotal = Work().m_nodeCount;
     const long long elementTotal = Work().TotalElementCount();
-    for (const Dataset& d : datasets) {
+    const int shift = m_nodeIdShift;
+    for (const Dataset& d : state.datasets) {
         bool read = false;
         if (d.number == 2411) {
             mesh::CMeshProgress progress("Read Nodes :");
-            read = ReadChunked<NodeChunk>(
-                fd, d.begin, d.end, AlignNodes, [](const CTextChunk& c, NodeChunk& r) { ParseNodes(c, r, true); },
-                [&](const NodeChunk& r) {
-                    for (std::size_t k = 0; k < r.labels.size(); ++k) {
-                        const double* xyz = &r.xyz[3 * k];
-                        StoreNode(static_cast<long long>(r.labels[k]) + m_nodeIdShift, static_cast<float>(xyz[0]) * factor,
-                                  static_cast<float>(xyz[1]) * factor, static_cast<float>(xyz[2]) * factor);
+            read = ReadChunked<CNodeChunk>(
+                fd, d.begin, d.end, AlignNodes, [](const CTextChunk& c, CNodeChunk& r) { ParseNodes(c, r, true); },
+                [&](const CNodeChunk& r) {
+                    TakeNodes(r, m_nodeIdShift, factor, [&](long long id, float x, float y, float z) {
+                        StoreNode(id, x, y, z);
                         progress.Step(m_nodeCounter, nodeTotal, "Read Nodes: %3d%% complete");
-                    }
+                    });
                     return true;
                 },
                 nullptr, state.buffers, state.nodeChunks);
         } else {
             mesh::CMeshProgress progress("Read Elements :");
-            const int shift = m_nodeIdShift;
-            read = ReadChunked<ElementChunk>(
+            read = ReadChunked<CElementChunk>(
                 fd, d.begin, d.end, AlignElements,
-                [shift](const CTextChunk& c, ElementChunk& r) { ParseElements(c, r, true, shift); },
-                [&](const ElementChunk& r) {
-                    for (std::size_t k = 0; k < r.records.size();) {
-                        const long long id = static_cast<long long>(r.records[k]) + m_elementIdShift;
-                        const int code = r.records[k + 1];
-                        const int n = r.records[k + 3];
-                        if (code == 0)
+                [shift](const CTextChunk& c, CElementChunk& r) { ParseElements(c, r, true, shift); },
+                [&](const CElementChunk& r) {
+                    TakeElements(
+                        r, m_elementIdShift,
+                        [&](long long id, int code, int propertyId, std::span<const int> nodes) {
+                            StoreElement(id, code, propertyId, nodes);
+                            progress.Step(m_elementCounter, elementTotal, "Read Elements: %3d%% complete");
+                        },
+                        [&](long long id) {
                             SkipElement(id);
-                        else
-                            StoreElement(id, code, r.records[k + 2],
-                                         std::span<const int>(&r.records[k + 4], static_cast<std::size_t>(n)));
-                        progress.Step(m_elementCounter, elementTotal, "Read Elements: %3d%% complete");
-                        k += 4 + static_cast<std::size_t>(n);
-                    }
+                            progress.Step(m_elementCounter, elementTotal, "Read Elements: %3d%% complete");
+                        });
                     return true;
                 },
                 nullptr, state.buffers, state.elementChunks);
@@ -486,17 +376,20 @@ int CIDEASMeshReader::ReadMesh() {
     m_nodeIdShift = Appending() ? std::max(0, held.m_maxNodeId) : 0;
     m_elementIdShift = Appending() ? std::max(0, held.m_maxElementId) : 0;
     BeginBrowse();
-    FastState state;
-    const bool fast = FastDatasets(state) && FastBrowse(state);
+    // the chunk buffers go before the topology needs the memory
+    auto state = std::make_unique<FastState>();
+    const bool fast = FastDatasets(*state) && FastBrowse(*state);
     if (!fast)
         Pass(false);
     if (!EndBrowse())
         return 0;
     BeginReadPass();
     if (fast) {
-        FastRead(state);
+        FastRead(*state);
+        state.reset();
         ++ChunkedTextSettings().fastLoads;
     } else {
+        state.reset();
         std::rewind(m_file);
         AttachBlocks(m_file);
         Pass(true);

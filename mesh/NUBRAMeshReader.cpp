@@ -1,13 +1,286 @@
 #include "mesh/NUBRAMeshReader.h"
 
+#include "mesh/MeshChunks.h"
 #include "mesh/MeshProgress.h"
 #include "platform/Platform.h"
 
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <memory>
+#include <sys/stat.h>
 
 namespace parsers {
+
+namespace {
+
+// Lines that shape the file: keywords, comments and the -1 lines that close the blocks.
+enum MarkKind { kUnit, kGrid, kConc, kComment, kEnd };
+
+struct Marker {
+    std::int64_t line;
+    std::int64_t next; // the following line
+    MarkKind kind;
+    bool comma;        // "GRID," or "CONC,"
+};
+
+struct MarkerChunk : CChunkResult {
+    std::vector<Marker> found;
+};
+
+void ScanMarkers(const CTextChunk& c, MarkerChunk& r) {
+    std::vector<Marker> found = std::move(r.found);
+    found.clear();
+    std::size_t pos = r.start, next = 0;
+    std::string_view line;
+    bool ok = true;
+    while (pos < c.limit) {
+        if (!ChunkLine(c, pos, line, next)) {
+            ok = false;
+            break;
+        }
+        const char first = line.empty() ? ' ' : line[0];
+        const std::size_t lead = line.find_first_not_of(" \t,");
+        if (first == '*' || first == 'U' || first == 'G' || first == 'C' || (lead != std::string_view::npos && line[lead] == '-')) {
+            const std::string_view head = line.substr(0, 4);
+            Marker m{c.offset + static_cast<std::int64_t>(pos), c.offset + static_cast<std::int64_t>(next), kComment,
+                     line.size() > 4 && line[4] == ','};
+            std::size_t p = 0;
+            int id = 0;
+            bool mark = true;
+            if (first == '*')
+                m.kind = kComment;
+            else if (head == "UNIT")
+                m.kind = kUnit;
+            else if (head == "GRID")
+                m.kind = kGrid;
+            else if (head == "CONC")
+                m.kind = kConc;
+            else if (LineInt(line, p, id) && id == -1)
+                m.kind = kEnd;
+            else
+                mark = false;
+            if (mark)
+                found.push_back(m);
+        }
+        pos = next;
+    }
+    // a NUL byte anywhere makes the line-by-line reading refuse the file
+    if (ok && std::memchr(c.text + r.start, '\0', pos - r.start))
+        ok = false;
+    r.found = std::move(found);
+    r.end = pos;
+    r.ok = ok;
+}
+
+// A node record: id, x, y, z on one line.
+bool ParseNode(const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, double xyz[3]) {
+    std::string_view line;
+    std::size_t p = 0;
+    return ChunkLine(c, pos, line, next) && LineInt(line, p, id) && id != -1 && LineReal(line, p, xyz[0]) &&
+           LineReal(line, p, xyz[1]) && LineReal(line, p, xyz[2]);
+}
+
+// An element record: id, code and property id on its first line, then (code % 100) node ids
+// over as many lines as they take; a code not stored takes its first line only (code 0).
+bool ParseElement(const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, int& code, int& propertyId,
+                  int* nodes) {
+    std::string_view line;
+    std::size_t p = 0;
+    if (!ChunkLine(c, pos, line, next) || !LineInt(line, p, id) || id == -1 || !LineInt(line, p, code) ||
+        !LineInt(line, p, propertyId))
+        return false;
+    if (!mesh::IsKnownElementType(code)) {
+        code = 0;
+        return true;
+    }
+    const int n = mesh::ElementNodeCount(code);
+    for (int k = 0; k < n;) {
+        while (p < line.size() && (line[p] == ' ' || line[p] == '\t' || line[p] == ','))
+            ++p;
+        if (p < line.size()) {
+            if (!LineInt(line, p, nodes[k++]))
+                return false;
+            continue;
+        }
+        // the record goes on on the next line; comment lines are left to the line-by-line reading
+        if (!ChunkLine(c, next, line, next) || (!line.empty() && line[0] == '*'))
+            return false;
+        p = 0;
+    }
+    return true;
+}
+
+std::size_t AlignNodes(const CTextChunk& c) {
+    return AlignRecords(c, [&c](std::size_t pos, std::size_t& next) {
+        int id = 0;
+        double xyz[3];
+        return ParseNode(c, pos, next, id, xyz);
+    });
+}
+
+std::size_t AlignElements(const CTextChunk& c) {
+    return AlignRecords(c, [&c](std::size_t pos, std::size_t& next) {
+        int id = 0, code = 0, propertyId = 0, nodes[20];
+        return ParseElement(c, pos, next, id, code, propertyId, nodes);
+    });
+}
+
+void ParseNodes(const CTextChunk& c, CNodeChunk& r, bool keep) {
+    ParseNodeChunk(c, r, keep, [&c](std::size_t pos, std::size_t& next, int& id, double xyz[3]) {
+        return ParseNode(c, pos, next, id, xyz);
+    });
+}
+
+void ParseElements(const CTextChunk& c, CElementChunk& r, bool keep) {
+    ParseElementChunk(c, r, keep, [&c](std::size_t pos, std::size_t& next, int& id, int& code, int& propertyId, int* nodes) {
+        return ParseElement(c, pos, next, id, code, propertyId, nodes);
+    });
+}
+
+} // namespace
+
+struct CNUBRAMeshReader::FastState {
+    std::vector<Block> blocks;
+    std::int64_t blockBytes = 1;
+    CChunkBuffers buffers;
+    std::vector<MarkerChunk> markerChunks;
+    std::vector<CNodeChunk> nodeChunks;
+    std::vector<CElementChunk> elementChunks;
+};
+
+bool CNUBRAMeshReader::FastBlocks(FastState& state) {
+    struct stat info {};
+    const int fd = ::fileno(m_file);
+    const long at = std::ftell(m_file);
+    if (!ChunkedTextSettings().fastRoads || fd < 0 || at < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    std::vector<Marker> all;
+    mesh::CMeshProgress progress("Browse mesh data:");
+    const std::int64_t size = static_cast<std::int64_t>(info.st_size) - at;
+    const bool read = ReadChunked<MarkerChunk>(
+        fd, at, at + size, [](const CTextChunk& c) { return FirstLineStart(c); }, ScanMarkers,
+        [&all](const MarkerChunk& r) {
+            all.insert(all.end(), r.found.begin(), r.found.end());
+            return true;
+        },
+        [&](std::int64_t done) {
+            progress.Percent(static_cast<int>(done * 20 / std::max<std::int64_t>(1, size)), "Browse mesh data: %3d%% complete");
+        },
+        state.buffers, state.markerChunks);
+    if (!read)
+        return false;
+    // The blocks as the line-by-line reading meets them: a block runs to its -1 line, and a
+    // keyword or comment line within it is left to that reading.
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Marker& m = all[i];
+        if (m.kind == kUnit) {
+            state.blocks.push_back({0, m.line, m.next});
+        } else if (m.kind == kGrid || m.kind == kConc) {
+            if (i + 1 >= all.size() || all[i + 1].kind != kEnd)
+                return false;
+            m_commaForm = m_commaForm || m.comma;
+            state.blocks.push_back({m.kind == kGrid ? 1 : 2, m.next, all[i + 1].line});
+            state.blockBytes += all[i + 1].line - m.next;
+            ++i;
+        }
+    }
+    return true;
+}
+
+void CNUBRAMeshReader::FastUnit(const Block& block, bool browsing) {
+    std::vector<char> text(static_cast<std::size_t>(block.end - block.begin));
+    if (!detail::ReadChunkText(::fileno(m_file), block.begin, text.size(), text))
+        throw CMeshReadError("Error reading mesh file: the file changed while it was read.");
+    std::size_t n = text.size();
+    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r'))
+        --n;
+    m_line.assign(text.data(), n);
+    m_pos = 0;
+    ReadUnit(browsing);
+}
+
+bool CNUBRAMeshReader::FastBrowse(FastState& state) {
+    const int fd = ::fileno(m_file);
+    mesh::CMeshProgress progress("Browse mesh data:");
+    std::int64_t before = 0;
+    auto show = [&](std::int64_t done) {
+        progress.Percent(static_cast<int>(20 + (before + done) * 80 / state.blockBytes), "Browse mesh data: %3d%% complete");
+    };
+    CChunkTotals totals;
+    for (const Block& b : state.blocks) {
+        if (b.kind == 0)
+            continue;
+        const bool read =
+            b.kind == 1 ? ReadChunked<CNodeChunk>(
+                              fd, b.begin, b.end, AlignNodes, [](const CTextChunk& c, CNodeChunk& r) { ParseNodes(c, r, false); },
+                              [&](const CNodeChunk& r) { return totals.Add(r), true; }, show, state.buffers, state.nodeChunks)
+                        : ReadChunked<CElementChunk>(
+                              fd, b.begin, b.end, AlignElements,
+                              [](const CTextChunk& c, CElementChunk& r) { ParseElements(c, r, false); },
+                              [&](const CElementChunk& r) { return totals.Add(r), true; }, show, state.buffers,
+                              state.elementChunks);
+        if (!read)
+            return false;
+        before += b.end - b.begin;
+    }
+    if (!totals.IdsFit(0, 0))
+        return false;
+    // Every record is sound: the unit lines, then the counts.
+    for (const Block& b : state.blocks)
+        if (b.kind == 0)
+            FastUnit(b, true);
+    totals.Count(
+        0, 0, [this](long long id) { CountNode(id); }, [this](long long id, int code) { CountElement(id, code); });
+    return true;
+}
+
+void CNUBRAMeshReader::FastRead(FastState& state) {
+    const int fd = ::fileno(m_file);
+    for (const Block& b : state.blocks) {
+        bool read = true;
+        if (b.kind == 0) {
+            FastUnit(b, false);
+        } else if (b.kind == 1) {
+            mesh::CMeshProgress progress("Read Nodes :");
+            const long long total = Work().m_nodeCount;
+            progress.Step(0, total, "Read Nodes: %3d%% complete", 100);
+            read = ReadChunked<CNodeChunk>(
+                fd, b.begin, b.end, AlignNodes, [](const CTextChunk& c, CNodeChunk& r) { ParseNodes(c, r, true); },
+                [&](const CNodeChunk& r) {
+                    TakeNodes(r, 0, Work().m_unitScale, [&](long long id, float x, float y, float z) {
+                        StoreNode(id, x, y, z);
+                        progress.Step(m_nodeCounter, total, "Read Nodes: %3d%% complete");
+                    });
+                    return true;
+                },
+                nullptr, state.buffers, state.nodeChunks);
+        } else {
+            mesh::CMeshProgress progress("Read Elements :");
+            const long long total = Work().TotalElementCount();
+            const char* text = "Read Elements: %3d%% complete";
+            read = ReadChunked<CElementChunk>(
+                fd, b.begin, b.end, AlignElements, [](const CTextChunk& c, CElementChunk& r) { ParseElements(c, r, true); },
+                [&](const CElementChunk& r) {
+                    TakeElements(
+                        r, 0,
+                        [&](long long id, int code, int propertyId, std::span<const int> nodes) {
+                            StoreElement(id, code, propertyId, nodes);
+                            progress.Step(m_elementCounter, total, text);
+                        },
+                        [&](long long id) {
+                            SkipElement(id);
+                            progress.Step(m_elementCounter, total, text);
+                        });
+                    return true;
+                },
+                nullptr, state.buffers, state.elementChunks);
+        }
+        // the first reading found every record sound: only a file changed meanwhile gets here
+        if (!read)
+            throw CMeshReadError("Error reading mesh file: the file changed while it was read.");
+    }
+}
 
 int CNUBRAMeshReader::LoadMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc*, int extractFreeSurfaces) {
     AttachBlocks(file);
@@ -31,7 +304,10 @@ void CNUBRAMeshReader::ResetCounters() {
 
 int CNUBRAMeshReader::ReadMesh() {
     BeginBrowse();
-    while (ReadLine()) {
+    // the chunk buffers go before the topology needs the memory
+    auto state = std::make_unique<FastState>();
+    const bool fast = FastBlocks(*state) && FastBrowse(*state);
+    while (!fast && ReadLine()) {
         if (LineBegins("UNIT")) {
             ReadUnit(true);
         } else if (LineBegins("GRID")) {
@@ -46,6 +322,13 @@ int CNUBRAMeshReader::ReadMesh() {
         return 0;
 
     BeginReadPass();
+    if (fast) {
+        FastRead(*state);
+        state.reset();
+        ++ChunkedTextSettings().fastLoads;
+        return EndRead();
+    }
+    state.reset();
     std::rewind(m_file);
     AttachBlocks(m_file);
     while (ReadLine()) {

@@ -9,6 +9,7 @@
 #include "common/FreeFormat.h"
 #include "mesh/MeshLoadFrame.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace parsers {
@@ -41,7 +42,24 @@ protected:
     void ReadElements();
     void ReadUnit(bool browsing);
 
+public:
+    // A unit line, a node block or an element block of the file, by byte offsets.
+    struct Block {
+        int kind;           // 0 unit line, 1 nodes, 2 elements
+        std::int64_t begin; // the unit line, or the block's first record
+        std::int64_t end;   // the unit line's end, or the block's -1 line
+    };
+
 private:
+    // The fast road: the blocks' records parsed by byte ranges on threads. FastBlocks finds the
+    // blocks; FastBrowse checks every record as the read pass will take it and counts (false:
+    // the frame is untouched and the file is read line by line instead); FastRead stores.
+    struct FastState;
+    bool FastBlocks(FastState& state);
+    bool FastBrowse(FastState& state);
+    void FastRead(FastState& state);
+    void FastUnit(const Block& block, bool browsing);
+
     bool LineBegins(const char* keyword) const { return m_line.compare(0, 4, keyword) == 0; }
     int ReadElementHead(long long& id, int& code, int& propertyId, long long lastId);
 };

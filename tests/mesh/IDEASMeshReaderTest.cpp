@@ -2,7 +2,7 @@
 
 #include "MeshDump.h"
 #include "MeshFiles.h"
-#include "common/ChunkedText.h"
+#include "ChunkedLoads.h"
 #include "platform/RecordingPlatform.h"
 
 #include <cstdio>
@@ -162,12 +162,6 @@ TEST(IDEASMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
 
 namespace {
 
-// Restores the chunked reading's settings when a test ends.
-struct ChunkSettings {
-    parsers::CChunkedTextSettings saved = parsers::ChunkedTextSettings();
-    ~ChunkSettings() { parsers::ChunkedTextSettings() = saved; }
-};
-
 // A mesh of the kinds a mesher writes, with the datasets and records the reader passes over.
 std::string Mixed() {
     std::string s = kResults + Nodes2411(40) + "    -1\n    -1\n" + "    -1\n  2412\n";
@@ -204,7 +198,6 @@ std::string Crlf(const std::string& text) {
 // read exactly as the line-by-line reading are left to that reading. Either way the mesh, or the
 // message, is the one of the line-by-line reading, whatever the chunk size and thread count.
 TEST(IDEASMeshReader, ChunkedReadingGivesTheLineByLineMesh) {
-    ChunkSettings restore;
     std::string mixed = Mixed();
     std::string noLastLineEnd = mixed.substr(0, mixed.size() - 1);
     std::string commentInLabels = Nodes2411(8) + "    -1\n  2412\n" + I10({1, 111, 1, 3, 7, 4}) + "* note\n" +
@@ -234,33 +227,12 @@ TEST(IDEASMeshReader, ChunkedReadingGivesTheLineByLineMesh) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto path = WriteText("chunked.unv", c.text);
-        platform::RecordingPlatform rec;
-        parsers::ChunkedTextSettings().fastRoads = false;
-        CMeshData lineByLine;
-        const int expected = Load(lineByLine, MFF_IDEAS, path, true);
-        const std::string message = rec.messages.empty() ? "" : rec.LastText();
-        parsers::ChunkedTextSettings().fastRoads = true;
-        for (int threads : {1, 3})
-            for (std::size_t chunk : {std::size_t(29), std::size_t(100), std::size_t(1) << 20}) {
-                SCOPED_TRACE(std::to_string(threads) + " threads, chunks of " + std::to_string(chunk));
-                parsers::ChunkedTextSettings().threads = threads;
-                parsers::ChunkedTextSettings().chunkBytes = chunk;
-                parsers::ChunkedTextSettings().overhang = 400;
-                rec.messages.clear();
-                const int fastBefore = parsers::ChunkedTextSettings().fastLoads;
-                CMeshData m;
-                EXPECT_EQ(Load(m, MFF_IDEAS, path, true), expected);
-                EXPECT_EQ(rec.messages.empty() ? "" : rec.LastText(), message);
-                EXPECT_EQ(meshtest::Dump(m), meshtest::Dump(lineByLine));
-                // a semantic error stops the fast road's second pass, which still was taken
-                EXPECT_EQ(parsers::ChunkedTextSettings().fastLoads - fastBefore, c.fast && expected ? 1 : 0);
-            }
+        meshtest::ExpectChunkedLoadsLikeLineByLine(MFF_IDEAS, WriteText("chunked.unv", c.text), c.fast);
     }
 }
 
 TEST(IDEASMeshReader, ChunkedReadingAppendsLikeTheLineByLineReading) {
-    ChunkSettings restore;
+    meshtest::ChunkSettings restore;
     const std::string second = Nodes2411(4) + "    -1\n  2412\n" + I10({1, 111, 1, 9, 7, 4}) + I10({1, 2, 3, 4}) + "    -1\n";
     std::string dumps[2];
     for (bool fast : {false, true}) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ChunkedLoads.h"
 #include "MeshDump.h"
 #include "mesh/MeshData.h"
 #include "mesh/MeshLoadFrame.h"
@@ -365,4 +366,69 @@ TEST(NUBRAMeshReader, WriterReportsFailures) {
     const fs::path p = TempDir() / "bare.nbl";
     ASSERT_EQ(bare.WriteMeshFile(p), 1);
     EXPECT_NE(ReadText(p).find("       4     203       1       1       2       3\n"), std::string::npos);
+}
+
+namespace {
+
+// A block of tetrahedra and hexahedra over two properties, with comment lines outside the blocks,
+// a record of a code not stored and a unit line after the nodes.
+std::string Block(const char* grid, const char* conc, const char* unit) {
+    std::string s = "* a block\n" + std::string(grid) + "\n";
+    char line[96];
+    for (int i = 1; i <= 27; ++i) {
+        std::snprintf(line, sizeof line, "%8d%14.5e%14.5e%14.5e\n", i, (i - 1) % 3 * 0.5, (i - 1) / 3 % 3 * 0.5,
+                      (i - 1) / 9 * -0.5);
+        s += line;
+    }
+    s += "      -1\n" + std::string(unit) + "* elements\n" + conc + "\n";
+    int id = 1;
+    for (int k = 0; k < 18; ++k) {
+        std::snprintf(line, sizeof line, "%8d%8d%8d%8d%8d%8d%8d\n", id++, 304, 1 + k % 2, 1 + k, 2 + k, 4 + k, 10 + k);
+        s += line;
+        if (k % 5 == 0) {
+            std::snprintf(line, sizeof line, "%8d%8d%8d%8d%8d%8d%8d%8d\n%8d%8d%8d\n", id++, 308, 3, 1 + k, 2 + k, 5 + k,
+                          4 + k, 10 + k, 11 + k, 14 + k, 13 + k);
+            s += line;
+        }
+        if (k % 7 == 0)
+            s += std::to_string(id++) + " 205 1 1 2 3 4 5\n";
+    }
+    return s + "      -1\n* end\n";
+}
+
+} // namespace
+
+// Well-formed files take the fast road (chunks parsed on threads); anything it does not read
+// exactly as the line-by-line reading is left to that reading. Either way the mesh, and every
+// message, is the one of the line-by-line reading, whatever the chunk size and thread count.
+TEST(NUBRAMeshReader, ChunkedReadingGivesTheLineByLineMesh) {
+    const std::string fixed = Block("GRID    (I8,3E14.5)", "CONC    (8I8)", "UNIT MM\n");
+    std::string crlf;
+    for (char c : fixed)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    struct Case {
+        const char* name;
+        std::string text;
+        bool fast;
+    };
+    const Case cases[] = {
+        {"fixed form", fixed, true},
+        {"CRLF", crlf, true},
+        {"comma form", Block("GRID,", "CONC,", ""), true},
+        {"no line end at the end", fixed.substr(0, fixed.size() - 1), true},
+        {"unknown unit, warned once", Block("GRID", "CONC", "UNIT inch\n"), true},
+        {"unknown node", std::string(kGoodTet).replace(std::string(kGoodTet).find("1 2 3 4"), 7, "1 2 3 9"), true},
+        {"comment in a block", std::string(kGoodTet).insert(std::string(kGoodTet).find("2 1 0 0"), "* x\n"), false},
+        {"blank line in a block", std::string(kGoodTet).insert(std::string(kGoodTet).find("2 1 0 0"), "\n"), false},
+        {"record head over two lines",
+         std::string(kGoodTet).replace(std::string(kGoodTet).find("1 304"), 5, "1\n304"), false},
+        {"block without its end", "GRID\n1 0 0 0\n", false},
+        {"garbage coordinate", "GRID\n1 0 x 0\n-1\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        meshtest::ExpectChunkedLoadsLikeLineByLine(MFF_NUBRA, WriteText("chunked.nbl", c.text), c.fast);
+    }
+    meshtest::ExpectChunkedLoadsLikeLineByLine(MFF_NUBRA_CSV, kFixtures / "all_codes.csv", true, false);
+    meshtest::ExpectChunkedLoadsLikeLineByLine(MFF_NUBRA, kFixtures / "all_codes.nbl", true, false);
 }

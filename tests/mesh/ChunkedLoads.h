@@ -1,0 +1,62 @@
+#pragma once
+// Checks that a reader's chunked reading (common/ChunkedText.h) gives what its line-by-line
+// reading gives.
+
+#include "MeshDump.h"
+#include "common/ChunkedText.h"
+#include "mesh/MeshData.h"
+#include "mesh/MeshLoadFrame.h"
+#include "platform/RecordingPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace meshtest {
+
+// Restores the chunked reading's settings when a test ends.
+struct ChunkSettings {
+    parsers::CChunkedTextSettings saved = parsers::ChunkedTextSettings();
+    ~ChunkSettings() { parsers::ChunkedTextSettings() = saved; }
+};
+
+inline std::vector<std::string> Texts(const platform::RecordingPlatform& rec) {
+    std::vector<std::string> texts;
+    for (const auto& m : rec.messages)
+        texts.push_back(m.text);
+    return texts;
+}
+
+// Loads the file line by line, then chunked with one and three threads and chunks from a few
+// bytes to a megabyte: the result, the messages and the mesh must be the same. `fast` tells
+// whether the chunked reading is expected to read the file itself or leave it to the
+// line-by-line reading.
+inline void ExpectChunkedLoadsLikeLineByLine(int format, const std::filesystem::path& path, bool fast,
+                                             bool extract = true) {
+    ChunkSettings restore;
+    platform::RecordingPlatform rec;
+    parsers::ChunkedTextSettings().fastRoads = false;
+    mesh::CMeshData lineByLine;
+    const int expected = parsers::LoadMeshFile(lineByLine, format, path.string(), nullptr, extract);
+    const std::vector<std::string> messages = Texts(rec);
+    parsers::ChunkedTextSettings().fastRoads = true;
+    for (int threads : {1, 3})
+        for (std::size_t chunk : {std::size_t(29), std::size_t(100), std::size_t(1) << 20}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, chunks of " + std::to_string(chunk));
+            parsers::ChunkedTextSettings().threads = threads;
+            parsers::ChunkedTextSettings().chunkBytes = chunk;
+            parsers::ChunkedTextSettings().overhang = 400;
+            rec.messages.clear();
+            const int fastBefore = parsers::ChunkedTextSettings().fastLoads;
+            mesh::CMeshData m;
+            EXPECT_EQ(parsers::LoadMeshFile(m, format, path.string(), nullptr, extract), expected);
+            EXPECT_EQ(Texts(rec), messages);
+            EXPECT_EQ(Dump(m), Dump(lineByLine));
+            // a record the frame refuses stops the fast road's second pass, which still was taken
+            EXPECT_EQ(parsers::ChunkedTextSettings().fastLoads - fastBefore, fast && expected ? 1 : 0);
+        }
+}
+
+} // namespace meshtest
