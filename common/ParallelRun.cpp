@@ -10,7 +10,12 @@
 namespace {
 std::atomic<int> g_threadCount{0};
 constexpr auto kTickEvery = std::chrono::milliseconds(40);
+thread_local int t_worker = 0;
+thread_local bool t_inWorker = false;
 } // namespace
+
+int CParallelRun::Worker() { return t_worker; }
+bool CParallelRun::InWorker() { return t_inWorker; }
 
 int ThreadCount() {
     if (const int set = g_threadCount.load())
@@ -78,7 +83,9 @@ void CParallelRun::Run(std::size_t count, const std::function<void(std::size_t)>
         std::mutex mutex;
         std::condition_variable ended;
         std::size_t running = workers;
-        auto loop = [&] {
+        auto loop = [&](int worker) {
+            t_worker = worker;
+            t_inWorker = true;
             for (;;) {
                 const std::size_t t = next.fetch_add(1);
                 if (t >= count || failed.load())
@@ -98,7 +105,7 @@ void CParallelRun::Run(std::size_t count, const std::function<void(std::size_t)>
         pool.reserve(workers);
         try {
             for (std::size_t w = 0; w < workers; ++w)
-                pool.emplace_back(loop);
+                pool.emplace_back(loop, static_cast<int>(w));
         } catch (...) {
             // fewer threads than asked for: the ones started share the tasks
             std::lock_guard<std::mutex> lock(mutex);

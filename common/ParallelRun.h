@@ -40,6 +40,11 @@ public:
     // Units of work done (bytes read, say), from any thread.
     void Add(long long units);
     long long Done() const { return m_done.load(std::memory_order_relaxed); }
+    // Index of the thread that runs the current task (0 .. threads - 1), so that a task may use
+    // scratch memory of its thread; 0 on a thread that runs no tasks.
+    static int Worker();
+    // True on a thread that runs tasks of some CParallelRun with several threads.
+    static bool InWorker();
 
 private:
     void Tick();

@@ -1,5 +1,8 @@
 #include "mesh/MeshAllocator.h"
 
+#include "common/ParallelRun.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <sys/mman.h>
 
@@ -23,6 +26,18 @@ void* AllocateLarge(std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
     madvise(p, rounded, MADV_HUGEPAGE); // a hint: without huge pages the block works the same
 #endif
+    // The first touch of fresh pages is slow on some virtual machines, but it goes several
+    // times faster on several threads: touched here, the block is then filled at memory speed.
+    if (!CParallelRun::InWorker()) {
+        const std::size_t chunk = 4 * kHugePage;
+        CParallelRun run;
+        run.Run((rounded + chunk - 1) / chunk, [&](std::size_t c) {
+            char* from = static_cast<char*>(p) + c * chunk;
+            char* to = static_cast<char*>(p) + std::min(rounded, (c + 1) * chunk);
+            for (volatile char* page = from; page < to; page += 4096)
+                *page = 0;
+        });
+    }
     return p;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Allocator of the mesh's large arrays. Blocks of several megabytes are asked for with
-// transparent huge pages where the system offers them on request: a mesh of millions of
+// transparent huge pages where the system offers them on request, and touched on several threads: a mesh of millions of
 // elements then takes a few hundred page faults instead of tens of thousands, which on some
 // virtual machines is most of the load time. Small blocks come from the ordinary heap.
 

@@ -1,5 +1,6 @@
 #include "mesh/MeshData.h"
 
+#include "common/ParallelRun.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -216,26 +217,46 @@ int CMeshData::ReallocateElements() {
 }
 
 int CMeshData::FixNodeIndexes(long long* badNodeId) {
-    auto fix = [&](CMeshArray<CMeshElement>& elements, int from) -> int {
-        for (std::size_t k = Count(from); k < elements.size(); ++k) {
-            CMeshElement& e = elements[k];
+    // in parts on threads; the first bad element of the first part that has one is the first
+    // in the order volumes, surfaces, edges
+    struct Part {
+        CMeshArray<CMeshElement>* elements;
+        std::size_t from, to;
+        int badElement = 0;
+        long long badNode = 0;
+    };
+    std::vector<Part> parts;
+    const std::size_t chunk = std::size_t(1) << 16;
+    auto split = [&](CMeshArray<CMeshElement>& elements, int from) {
+        for (std::size_t k = Count(from); k < elements.size(); k += chunk)
+            parts.push_back({&elements, k, std::min(elements.size(), k + chunk)});
+    };
+    split(m_pVolumes, m_prevVolumeCount);
+    split(m_pSurfaces, m_prevSurfaceCount);
+    split(m_pEdges, m_prevEdgeCount);
+    CParallelRun run;
+    run.Run(parts.size(), [&](std::size_t p) {
+        Part& part = parts[p];
+        for (std::size_t k = part.from; k < part.to; ++k) {
+            CMeshElement& e = (*part.elements)[k];
             for (int& n : e.m_pNodeList) {
                 const int pos = NodePosById(n);
                 if (pos < 0) {
-                    if (badNodeId)
-                        *badNodeId = n;
-                    return e.m_elementId != 0 ? e.m_elementId : -1;
+                    part.badNode = n;
+                    part.badElement = e.m_elementId != 0 ? e.m_elementId : -1;
+                    return;
                 }
                 n = pos;
             }
         }
-        return 0;
-    };
-    if (int bad = fix(m_pVolumes, m_prevVolumeCount))
-        return bad;
-    if (int bad = fix(m_pSurfaces, m_prevSurfaceCount))
-        return bad;
-    return fix(m_pEdges, m_prevEdgeCount);
+    });
+    for (const Part& part : parts)
+        if (part.badElement != 0) {
+            if (badNodeId)
+                *badNodeId = part.badNode;
+            return part.badElement;
+        }
+    return 0;
 }
 
 void CMeshData::AddNodePropertyId(int nodeId, int propertyId) {

@@ -88,9 +88,10 @@ public:
     static int VolumeFaceCount(int code);
     // Replaces the volume elements by their free surfaces (outer faces and both sides of
     // faces between different properties), then releases the volume array. 1 done, 0 failed.
-    // The faces are matched a range of nodes at a time, at most about facesPerPass per pass
-    // (the result does not depend on it; fewer pages of fresh memory are touched).
-    int ExtractFreeSurfaces(std::size_t facesPerPass = std::size_t(1) << 21);
+    // The faces are matched a range of nodes at a time, at most about facesPerPass per range,
+    // the ranges on several threads (the result depends on neither; fewer pages of fresh
+    // memory are touched). 0 chooses 2M faces shared by the threads.
+    int ExtractFreeSurfaces(std::size_t facesPerPass = 0);
     // Free edges of the surface elements: the outline and the lines between properties.
     int ExtractFreeEdges();
     int BuildNodeElementIncidence();

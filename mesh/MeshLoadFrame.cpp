@@ -435,23 +435,32 @@ int CMeshLoadFrame::EndRead() {
     if (const int bad = m.FixNodeIndexes(&badNode))
         ElementError(bad, Fmt("Node %lld does not exist in the mesh.", badNode, 0));
 
-    // Each node lists the properties of its elements in the order the file names them.
-    auto note = [&](const mesh::CMeshElement& e) {
-        for (int p : e.m_pNodeList) {
-            std::vector<int>& ids = m.m_pNodes[static_cast<std::size_t>(p)].m_pPropertyIds;
-            if (std::find(ids.begin(), ids.end(), e.m_propertyId) == ids.end())
-                ids.push_back(e.m_propertyId);
+    // Each node lists the properties of its elements in the order the file names them: the
+    // volume and surface elements are walked in file order, a range of nodes per task.
+    const std::size_t nodes = m.m_pNodes.size();
+    const std::size_t tasks = nodes < (1u << 16) ? 1 : static_cast<std::size_t>(Threads());
+    CParallelRun run;
+    RunRanges(run, tasks, [&](std::size_t t) {
+        const int from = static_cast<int>(nodes * t / tasks), to = static_cast<int>(nodes * (t + 1) / tasks);
+        auto note = [&](const mesh::CMeshElement& e) {
+            for (int p : e.m_pNodeList) {
+                if (p < from || p >= to)
+                    continue;
+                std::vector<int>& ids = m.m_pNodes[static_cast<std::size_t>(p)].m_pPropertyIds;
+                if (std::find(ids.begin(), ids.end(), e.m_propertyId) == ids.end())
+                    ids.push_back(e.m_propertyId);
+            }
+        };
+        std::size_t v = static_cast<std::size_t>(m.m_prevVolumeCount);
+        std::size_t s = static_cast<std::size_t>(m.m_prevSurfaceCount);
+        auto seqOf = [&](const mesh::CMeshElement& e) { return m.ElemSeqById(e.m_elementId); };
+        while (v < m.m_pVolumes.size() || s < m.m_pSurfaces.size()) {
+            if (s >= m.m_pSurfaces.size() || (v < m.m_pVolumes.size() && seqOf(m.m_pVolumes[v]) < seqOf(m.m_pSurfaces[s])))
+                note(m.m_pVolumes[v++]);
+            else
+                note(m.m_pSurfaces[s++]);
         }
-    };
-    std::size_t v = static_cast<std::size_t>(m.m_prevVolumeCount);
-    std::size_t s = static_cast<std::size_t>(m.m_prevSurfaceCount);
-    auto seqOf = [&](const mesh::CMeshElement& e) { return m.ElemSeqById(e.m_elementId); };
-    while (v < m.m_pVolumes.size() || s < m.m_pSurfaces.size()) {
-        if (s >= m.m_pSurfaces.size() || (v < m.m_pVolumes.size() && seqOf(m.m_pVolumes[v]) < seqOf(m.m_pSurfaces[s])))
-            note(m.m_pVolumes[v++]);
-        else
-            note(m.m_pSurfaces[s++]);
-    }
+    });
 
     if (m_extractFreeSurfaces) {
         if (m.m_volumeCount > 0 && !m.m_pVolumes.empty()) {

@@ -6,11 +6,13 @@
 // copy reversed and owned by the other element.
 
 #include "mesh/MeshData.h"
+#include "common/ParallelRun.h"
 #include "mesh/MeshProgress.h"
 
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -163,13 +165,21 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
     // same corners lie next to each other once sorted. Every pass but the bucketing itself
     // walks memory in order. Fresh memory is dear (each page is cleared on first touch), so
     // the buckets are filled a range of nodes at a time into one block of bounded size.
-    auto faceKey = [&](std::size_t k, int f, Key& key) {
-        int nodes[4];
-        const int code = GetVolumeFace(static_cast<int>(k), f, nodes);
-        if (code < 0)
-            return false;
-        key = SortedKey(nodes, code == ME_TRIA3 ? 3 : 4);
-        const int last = code == ME_TRIA3 ? key.n[2] : key.n[3];
+    // The face table of an element, or null when it has none (or too short a node list).
+    auto facesOf = [](const CMeshElement& e, int& count) -> const FaceDef* {
+        const FaceDef* table = FaceTable(e.m_type, count);
+        if (!table || e.m_pNodeList.size() < ElementNodeCount(e.m_type))
+            count = 0;
+        return count > 0 ? table : nullptr;
+    };
+    // the sorted corners of a face; false for a face naming no node of the mesh
+    auto faceKey = [&](const CMeshElement& e, const FaceDef& face, Key& key) {
+        const int* list = e.m_pNodeList.data();
+        int nodes[4] = {list[face.places[0]], list[face.places[1]], list[face.places[2]], -1};
+        if (face.count == 4)
+            nodes[3] = list[face.places[3]];
+        key = SortedKey(nodes, face.count);
+        const int last = key.n[face.count - 1];
         return key.n[0] >= 0 && static_cast<std::size_t>(last) < nodeCount;
     };
     // 16 bytes a face: the property index is looked up for the shared faces only
@@ -183,22 +193,32 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
     };
     std::vector<Emitted> emitted;
     long long workFaces = 0;
+    const int threads = ThreadCount();
+    if (facesPerPass == 0)
+        facesPerPass = std::max<std::size_t>(std::size_t(1) << 16, (std::size_t(1) << 21) / static_cast<std::size_t>(threads));
+    const std::size_t chunk = std::size_t(1) << 16; // volume elements per counting task
     try {
+        // faces per smallest node, counted on threads
         CMeshArray<std::uint32_t> start(nodeCount + 1, 0);
-        for (std::size_t k = 0; k < volumes; ++k) {
-            const int faces = VolumeFaceCount(m_pVolumes[k].m_type);
-            for (int f = 0; f < faces; ++f) {
-                // the same faces as faceKey accepts, without sorting them
-                int nodes[4];
-                const int code = GetVolumeFace(static_cast<int>(k), f, nodes);
-                if (code < 0)
-                    continue;
-                const int n = code == ME_TRIA3 ? 3 : 4;
-                const auto [lo, hi] = std::minmax_element(nodes, nodes + n);
-                if (*lo >= 0 && static_cast<std::size_t>(*hi) < nodeCount)
-                    ++start[static_cast<std::size_t>(*lo) + 1];
+        CParallelRun counting;
+        counting.Run((volumes + chunk - 1) / chunk, [&](std::size_t c) {
+            for (std::size_t k = c * chunk; k < std::min(volumes, (c + 1) * chunk); ++k) {
+                const CMeshElement& e = m_pVolumes[k];
+                int faces = 0;
+                const FaceDef* table = facesOf(e, faces);
+                for (int f = 0; f < faces; ++f) {
+                    // the same faces as faceKey accepts, without sorting them
+                    const FaceDef& face = table[f];
+                    int nodes[4];
+                    for (int i = 0; i < face.count; ++i)
+                        nodes[i] = e.m_pNodeList[face.places[i]];
+                    const auto [lo, hi] = std::minmax_element(nodes, nodes + face.count);
+                    if (*lo >= 0 && static_cast<std::size_t>(*hi) < nodeCount)
+                        std::atomic_ref<std::uint32_t>(start[static_cast<std::size_t>(*lo) + 1])
+                            .fetch_add(1, std::memory_order_relaxed);
+                }
             }
-        }
+        }, threads);
         for (std::size_t i = 0; i < nodeCount; ++i)
             start[i + 1] += start[i];
         // Node ranges of at most facesPerPass faces each (or one bucket, when a bucket alone is larger).
@@ -207,12 +227,10 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
             if (start[a + 1] - start[ranges.back()] > facesPerPass && a > ranges.back())
                 ranges.push_back(a);
         ranges.push_back(nodeCount);
+        const std::size_t rangeCount = ranges.size() - 1;
         std::size_t block = 1;
-        for (std::size_t r = 0; r + 1 < ranges.size(); ++r)
+        for (std::size_t r = 0; r < rangeCount; ++r)
             block = std::max<std::size_t>(block, start[ranges[r + 1]] - start[ranges[r]]);
-        // every record is written before it is read: no need to clear the block first
-        std::unique_ptr<Record, CLargeFree> recordBlock(static_cast<Record*>(AllocateLarge(block * sizeof(Record))));
-        Record* records = recordBlock.get();
         auto less = [](const Record& a, const Record& b) {
             if (a.k1 != b.k1)
                 return a.k1 < b.k1;
@@ -223,30 +241,48 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
             return a.owner < b.owner;
         };
         auto same = [](const Record& a, const Record& b) { return a.k1 == b.k1 && a.k2 == b.k2 && a.k3 == b.k3; };
+        // the ranges own disjoint entries of the cursors
         CMeshArray<std::uint32_t> cursor(start.begin(), start.end() - 1);
-        const long long steps = static_cast<long long>(volumes) * static_cast<long long>(ranges.size() - 1);
-        for (std::size_t r = 0; r + 1 < ranges.size(); ++r) {
+        // Each thread fills the ranges it takes into a block of its own, reused from range to
+        // range; every record is written before it is read, so the block is not cleared.
+        std::vector<std::unique_ptr<Record, CLargeFree>> blocks(static_cast<std::size_t>(threads));
+        std::vector<std::vector<Emitted>> found(rangeCount);
+        std::vector<long long> distinct(rangeCount, 0);
+        const long long steps = static_cast<long long>(volumes) * static_cast<long long>(rangeCount);
+        CParallelRun matching([&](long long done) {
+            if (steps > 0)
+                progress.Percent(static_cast<int>(done * 100 / steps), "Extract free surfaces: %3d%% complete");
+        });
+        matching.Run(rangeCount, [&](std::size_t r) {
+            std::unique_ptr<Record, CLargeFree>& own = blocks[static_cast<std::size_t>(CParallelRun::Worker())];
+            if (!own)
+                own.reset(static_cast<Record*>(AllocateLarge(block * sizeof(Record))));
+            Record* records = own.get();
             const std::size_t from = ranges[r], to = ranges[r + 1];
             const std::uint32_t base = start[from];
             for (std::size_t k = 0; k < volumes; ++k) {
-                progress.Step(static_cast<long long>(r * volumes + k), steps, "Extract free surfaces: %3d%% complete");
+                if ((k & 0xFFFF) == 0xFFFF)
+                    matching.Add(0x10000);
                 const CMeshElement& e = m_pVolumes[k];
                 // Nodes numbered in space keep most elements wholly outside a range: passed by
                 // their smallest and largest node alone.
-                if (ranges.size() > 2 && !e.m_pNodeList.empty()) {
+                if (rangeCount > 1 && !e.m_pNodeList.empty()) {
                     const auto [lo, hi] = std::minmax_element(e.m_pNodeList.begin(), e.m_pNodeList.end());
                     if (*hi < static_cast<long long>(from) || *lo >= static_cast<long long>(to))
                         continue;
                 }
-                const int faces = VolumeFaceCount(e.m_type);
+                int faces = 0;
+                const FaceDef* table = facesOf(e, faces);
                 for (int f = 0; f < faces; ++f) {
                     Key key;
-                    if (faceKey(k, f, key) && static_cast<std::size_t>(key.n[0]) >= from &&
+                    if (faceKey(e, table[f], key) && static_cast<std::size_t>(key.n[0]) >= from &&
                         static_cast<std::size_t>(key.n[0]) < to)
                         records[cursor[static_cast<std::size_t>(key.n[0])]++ - base] = {
                             key.n[1], key.n[2], key.n[3], static_cast<std::uint32_t>(k << 3) | static_cast<std::uint32_t>(f)};
                 }
             }
+            matching.Add(static_cast<long long>(volumes & 0xFFFF));
+            std::vector<Emitted>& out = found[r];
             for (std::size_t a = from; a < to; ++a) {
                 Record* begin = records + (start[a] - base);
                 Record* end = records + (start[a + 1] - base);
@@ -257,15 +293,23 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
                     Record* h = g + 1;
                     while (h < end && same(*g, *h))
                         ++h;
-                    ++workFaces;
+                    ++distinct[r];
                     if (h - g == 1)
-                        emitted.push_back({g->owner, -1});
+                        out.push_back({g->owner, -1});
                     else if (m_pVolumes[(h - 1)->owner >> 3].m_propertyIndex != m_pVolumes[g->owner >> 3].m_propertyIndex)
-                        emitted.push_back({g->owner, static_cast<int>((h - 1)->owner >> 3)});
+                        out.push_back({g->owner, static_cast<int>((h - 1)->owner >> 3)});
                     g = h;
                 }
             }
+        }, threads);
+        std::size_t total = 0;
+        for (std::size_t r = 0; r < rangeCount; ++r) {
+            total += found[r].size();
+            workFaces += distinct[r];
         }
+        emitted.reserve(total);
+        for (std::vector<Emitted>& f : found)
+            emitted.insert(emitted.end(), f.begin(), f.end());
     } catch (const std::bad_alloc&) {
         ShowOk("Surface extraction : Work surfaces alloc error");
         return 0;

@@ -26,7 +26,8 @@ std::string_view Trim(std::string_view s) {
 void AssignUpper(std::string& to, std::string_view s) {
     to.assign(s);
     for (char& c : to)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
 }
 
 std::string_view Columns(std::string_view line, std::size_t start, std::size_t width) {
@@ -42,8 +43,31 @@ bool IsContinuation(std::string_view line) {
         return false;
     if (line[0] == '+' || line[0] == '*' || line[0] == ',')
         return true;
+    if (line[0] != ' ' && line[0] != '\t' && line[0] != '\r')
+        return false; // a card name
     // A blank name field continues the card before it.
     return Trim(Columns(line, 0, 8)).empty() && !Trim(line).empty() && line[0] != '$';
+}
+
+// An integer field: plain digits are converted here, anything else as ParseIntField does.
+int FieldInt(std::string_view f, bool* ok) {
+    std::size_t i = 0;
+    const std::size_t n = f.size();
+    while (i < n && f[i] == ' ')
+        ++i;
+    const bool negative = i < n && f[i] == '-';
+    const std::size_t digits = negative ? i + 1 : i;
+    std::size_t j = digits;
+    int value = 0;
+    while (j < n && j - digits < 9 && f[j] >= '0' && f[j] <= '9')
+        value = value * 10 + (f[j++] - '0');
+    std::size_t k = j;
+    while (k < n && f[k] == ' ')
+        ++k;
+    if (j == digits || k != n || (j < n && f[j] != ' '))
+        return ParseIntField(f, ok);
+    *ok = true;
+    return negative ? -value : value;
 }
 
 bool SameUpper(std::string_view a, std::string_view b) {
@@ -112,7 +136,7 @@ bool CNASTRANReader::PeekLine() {
             OnNulByte();
         if (!line.empty() && line[0] == '$')
             continue;
-        if (Trim(line).empty())
+        if (line.empty() || (line[0] <= ' ' && Trim(line).empty()))
             continue;
         m_next = line;
         m_hasNext = true;
@@ -145,8 +169,13 @@ void CNASTRANReader::AddFreeFields(Card& card, std::string_view line, std::strin
 }
 
 void CNASTRANReader::AddFixedFields(Card& card, std::string_view line, std::size_t width) {
-    for (std::size_t c = 8; c < 72; c += width)
-        AddField(card, Trim(Columns(line, c, width)));
+    // the line is copied once; its fields keep their blanks (the readers of fields skip them)
+    const std::size_t base = card.text.size();
+    card.text.append(line.substr(0, std::min<std::size_t>(line.size(), 72)));
+    for (std::size_t c = 8; c < 72; c += width) {
+        const std::size_t size = c < line.size() ? std::min(width, line.size() - c) : 0;
+        card.spans.emplace_back(static_cast<std::uint32_t>(base + std::min(c, line.size())), static_cast<std::uint32_t>(size));
+    }
 }
 
 bool CNASTRANReader::ReadCard(Card& card) {
@@ -324,7 +353,7 @@ void CNASTRANMeshReader::ReadNodes(const Card& card, CRangeCounts* counts, CRang
         return i < card.fields.size() ? card.fields[i] : std::string_view();
     };
     bool ok = true;
-    const long long id = static_cast<long long>(ParseIntField(field(0), &ok)) + m_nodeIdShift;
+    const long long id = static_cast<long long>(FieldInt(field(0), &ok)) + m_nodeIdShift;
     if (!ok)
         NodeError(id, "The GRID card is malformed.");
     if (card.refused)
@@ -333,13 +362,13 @@ void CNASTRANMeshReader::ReadNodes(const Card& card, CRangeCounts* counts, CRang
         CountNode(*counts, id);
         return;
     }
-    const int cp = ParseIntField(field(1), &ok);
+    const int cp = FieldInt(field(1), &ok);
     bool good = ok;
-    double x1 = ParseRealNotation(field(2), &ok);
+    double x1 = ParseRealNotation(Trim(field(2)), &ok);
     good = good && ok;
-    double x2 = ParseRealNotation(field(3), &ok);
+    double x2 = ParseRealNotation(Trim(field(3)), &ok);
     good = good && ok;
-    double x3 = card.fields.size() > 4 ? ParseRealNotation(field(4), &ok) : 0.0;
+    double x3 = card.fields.size() > 4 ? ParseRealNotation(Trim(field(4)), &ok) : 0.0;
     good = good && ok;
     if (!good)
         NodeError(id, "The GRID card is malformed.");
@@ -357,7 +386,7 @@ void CNASTRANMeshReader::ReadElements(const Card& card, int code, CRangeCounts* 
                                       Tally& tally) const {
     bool ok = true;
     const std::string_view first = card.fields.empty() ? std::string_view() : card.fields[0];
-    const long long id = static_cast<long long>(ParseIntField(first, &ok)) + m_elementIdShift;
+    const long long id = static_cast<long long>(FieldInt(first, &ok)) + m_elementIdShift;
     if (!ok)
         ElementError(id, "The element card is malformed.");
     const int n = mesh::ElementNodeCount(code);
@@ -377,12 +406,12 @@ void CNASTRANMeshReader::ReadElements(const Card& card, int code, CRangeCounts* 
         store->SkipElement(id);
         return;
     }
-    const int propertyId = ParseIntField(card.fields[1], &ok);
+    const int propertyId = FieldInt(card.fields[1], &ok);
     if (!ok)
         ElementError(id, "The element card is malformed.");
     std::array<int, 8> nodes{};
     for (int k = 0; k < n; ++k) {
-        const int g = ParseIntField(card.fields[static_cast<std::size_t>(2 + k)], &ok);
+        const int g = FieldInt(card.fields[static_cast<std::size_t>(2 + k)], &ok);
         if (!ok)
             ElementError(id, "The element card is malformed.");
         nodes[static_cast<std::size_t>(k)] = ShiftNodeLabel(g, m_nodeIdShift);

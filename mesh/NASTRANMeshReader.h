@@ -22,7 +22,8 @@ class CNASTRANReader : public CFixedFormat {
 public:
     struct Card {
         std::string name;                     // upper case, without "*"
-        std::vector<std::string_view> fields; // fields 2 on, continuations included, trimmed; into text
+        // fields 2 on, continuations included, into text; fixed-column fields keep their blanks
+        std::vector<std::string_view> fields;
         bool refused = false;                 // a continuation line did not follow as announced
         std::string text;                     // the fields' characters, one after the other
         std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MeshBuilder.h"
+#include "common/ParallelRun.h"
 #include "mesh/MeshData.h"
 #include "platform/RecordingPlatform.h"
 
@@ -169,9 +170,13 @@ TEST(MeshTopology, HexahedronBlockHasItsOuterFacesOnly) {
 }
 
 TEST(MeshTopology, MatchesThePerNodeListOrderOnALargerMeshOfTwoDomains) {
-    // one pass over all nodes, and node ranges of a few faces (or of one bucket) per pass
+    // one pass over all nodes, and node ranges of a few faces (or of one bucket) per pass, the
+    // ranges on one thread or shared by several
+    for (int threads : {1, 3})
     for (std::size_t facesPerPass : {std::size_t(1) << 21, std::size_t(40), std::size_t(1)}) {
         SCOPED_TRACE(facesPerPass);
+        SCOPED_TRACE(threads);
+        SetThreadCount(threads);
         CMeshData m = TetBlock(4, 3, 3, 2);
         const auto expected = ReferenceFreeSurfaces(m);
         ASSERT_EQ(m.ExtractFreeSurfaces(facesPerPass), 1);
@@ -180,6 +185,7 @@ TEST(MeshTopology, MatchesThePerNodeListOrderOnALargerMeshOfTwoDomains) {
         EXPECT_EQ(m.m_freeSurfaceCount, 2 * (12 + 12 + 9) * 2 + 2 * 9 * 2);
         EXPECT_EQ(m.m_workFaceCount, 4 * 3 * 3 * 6 * 4 / 2 + (2 * (12 + 12 + 9) * 2) / 2);
     }
+    SetThreadCount(0);
 }
 
 TEST(MeshTopology, MixedPrismPyramidAndTetrahedra) {
