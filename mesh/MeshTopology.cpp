@@ -248,7 +248,75 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
         std::vector<std::unique_ptr<Record, CLargeFree>> blocks(static_cast<std::size_t>(threads));
         std::vector<std::vector<Emitted>> found(rangeCount);
         std::vector<long long> distinct(rangeCount, 0);
-        const long long steps = static_cast<long long>(volumes) * static_cast<long long>(rangeCount);
+
+        // The elements each range needs: those whose nodes reach into it. With nodes numbered
+        // in space an element reaches one range or two, so a range walks its own elements only;
+        // nodes numbered all over the mesh fall back to every range walking every element.
+        const std::size_t chunks = (volumes + chunk - 1) / chunk;
+        std::vector<std::uint32_t> rangeOf;
+        std::vector<std::uint32_t> reach; // elements per chunk and range, then where they go
+        CMeshArray<std::uint32_t> lists;
+        std::vector<std::size_t> listStart(rangeCount + 1, 0);
+        bool useLists = rangeCount > 1 && chunks * rangeCount <= (std::size_t(1) << 22);
+        auto reachOf = [&](const CMeshElement& e, std::uint32_t& first, std::uint32_t& last) {
+            int faces = 0;
+            if (!facesOf(e, faces))
+                return false;
+            int lo = -1, hi = -1;
+            for (int n : e.m_pNodeList)
+                if (n >= 0 && static_cast<std::size_t>(n) < nodeCount) {
+                    lo = lo < 0 ? n : std::min(lo, n);
+                    hi = std::max(hi, n);
+                }
+            if (lo < 0)
+                return false;
+            first = rangeOf[static_cast<std::size_t>(lo)];
+            last = rangeOf[static_cast<std::size_t>(hi)];
+            return true;
+        };
+        if (useLists) {
+            rangeOf.resize(nodeCount);
+            for (std::size_t r = 0; r < rangeCount; ++r)
+                std::fill(rangeOf.begin() + static_cast<std::ptrdiff_t>(ranges[r]),
+                          rangeOf.begin() + static_cast<std::ptrdiff_t>(ranges[r + 1]), static_cast<std::uint32_t>(r));
+            reach.assign(chunks * rangeCount, 0);
+            CParallelRun reaching;
+            reaching.Run(chunks, [&](std::size_t c) {
+                std::uint32_t* mine = reach.data() + c * rangeCount;
+                for (std::size_t k = c * chunk; k < std::min(volumes, (c + 1) * chunk); ++k) {
+                    std::uint32_t first = 0, last = 0;
+                    if (reachOf(m_pVolumes[k], first, last))
+                        for (std::uint32_t r = first; r <= last; ++r)
+                            ++mine[r];
+                }
+            }, threads);
+            // in range order, and inside a range in element order
+            std::size_t total = 0;
+            for (std::size_t r = 0; r < rangeCount; ++r) {
+                listStart[r] = total;
+                for (std::size_t c = 0; c < chunks; ++c) {
+                    const std::uint32_t n = reach[c * rangeCount + r];
+                    reach[c * rangeCount + r] = static_cast<std::uint32_t>(total);
+                    total += n;
+                }
+            }
+            listStart[rangeCount] = total;
+            useLists = total <= 4 * volumes;
+            if (useLists) {
+                lists.resize(total);
+                reaching.Run(chunks, [&](std::size_t c) {
+                    std::uint32_t* at = reach.data() + c * rangeCount;
+                    for (std::size_t k = c * chunk; k < std::min(volumes, (c + 1) * chunk); ++k) {
+                        std::uint32_t first = 0, last = 0;
+                        if (reachOf(m_pVolumes[k], first, last))
+                            for (std::uint32_t r = first; r <= last; ++r)
+                                lists[at[r]++] = static_cast<std::uint32_t>(k);
+                    }
+                }, threads);
+            }
+        }
+        const long long steps = useLists ? static_cast<long long>(listStart[rangeCount])
+                                         : static_cast<long long>(volumes) * static_cast<long long>(rangeCount);
         CParallelRun matching([&](long long done) {
             if (steps > 0)
                 progress.Percent(static_cast<int>(done * 100 / steps), "Extract free surfaces: %3d%% complete");
@@ -260,13 +328,15 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
             Record* records = own.get();
             const std::size_t from = ranges[r], to = ranges[r + 1];
             const std::uint32_t base = start[from];
-            for (std::size_t k = 0; k < volumes; ++k) {
-                if ((k & 0xFFFF) == 0xFFFF)
+            const std::size_t walk = useLists ? listStart[r + 1] - listStart[r] : volumes;
+            for (std::size_t i = 0; i < walk; ++i) {
+                if ((i & 0xFFFF) == 0xFFFF)
                     matching.Add(0x10000);
+                const std::size_t k = useLists ? lists[listStart[r] + i] : i;
                 const CMeshElement& e = m_pVolumes[k];
                 // Nodes numbered in space keep most elements wholly outside a range: passed by
                 // their smallest and largest node alone.
-                if (rangeCount > 1 && !e.m_pNodeList.empty()) {
+                if (!useLists && rangeCount > 1 && !e.m_pNodeList.empty()) {
                     const auto [lo, hi] = std::minmax_element(e.m_pNodeList.begin(), e.m_pNodeList.end());
                     if (*hi < static_cast<long long>(from) || *lo >= static_cast<long long>(to))
                         continue;
@@ -281,8 +351,11 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
                             key.n[1], key.n[2], key.n[3], static_cast<std::uint32_t>(k << 3) | static_cast<std::uint32_t>(f)};
                 }
             }
-            matching.Add(static_cast<long long>(volumes & 0xFFFF));
-            std::vector<Emitted>& out = found[r];
+            matching.Add(static_cast<long long>(walk & 0xFFFF));
+            // filled here and handed over at the end: neighbouring entries of found and distinct
+            // belong to other threads
+            std::vector<Emitted> out;
+            long long faces = 0;
             for (std::size_t a = from; a < to; ++a) {
                 Record* begin = records + (start[a] - base);
                 Record* end = records + (start[a + 1] - base);
@@ -293,7 +366,7 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
                     Record* h = g + 1;
                     while (h < end && same(*g, *h))
                         ++h;
-                    ++distinct[r];
+                    ++faces;
                     if (h - g == 1)
                         out.push_back({g->owner, -1});
                     else if (m_pVolumes[(h - 1)->owner >> 3].m_propertyIndex != m_pVolumes[g->owner >> 3].m_propertyIndex)
@@ -301,6 +374,8 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
                     g = h;
                 }
             }
+            found[r] = std::move(out);
+            distinct[r] = faces;
         }, threads);
         std::size_t total = 0;
         for (std::size_t r = 0; r < rangeCount; ++r) {
