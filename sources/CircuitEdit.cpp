@@ -65,4 +65,27 @@ void RemoveCircuitSupply(CExternalConnectionCircuit& circuit, int index) {
     circuit.m_powerSupplies.erase(circuit.m_powerSupplies.begin() + index);
 }
 
+void AddCircuitSeries(CExternalConnectionCircuit& circuit, const CThreeInt& entry) {
+    const std::size_t n = circuit.m_series.size(), m = circuit.m_powerSupplies.size();
+    if (circuit.m_connections.size() == n * m)
+        for (std::size_t k = 0; k < m; ++k)
+            circuit.m_connections.push_back(k == n ? 1.0 : 0.0);
+    circuit.m_series.push_back(entry);
+}
+
+void AddCircuitSupply(CExternalConnectionCircuit& circuit, const CExternalConnectionCircuitPowerSource& supply) {
+    const std::size_t n = circuit.m_series.size(), m = circuit.m_powerSupplies.size();
+    if (circuit.m_connections.size() == n * m) {
+        std::vector<double> grown;
+        grown.reserve(n * (m + 1));
+        for (std::size_t j = 0; j < n; ++j) {
+            grown.insert(grown.end(), circuit.m_connections.begin() + static_cast<std::ptrdiff_t>(j * m),
+                         circuit.m_connections.begin() + static_cast<std::ptrdiff_t>((j + 1) * m));
+            grown.push_back(j == m ? 1.0 : 0.0);
+        }
+        circuit.m_connections.swap(grown);
+    }
+    circuit.m_powerSupplies.push_back(supply);
+}
+
 } // namespace externalCircuitConnection

@@ -240,7 +240,7 @@ void CExternalConnectionCircuitDlg::OnAddSupply()
     CExternalConnectionCircuitPowerSource supply;
     if (!RunSupplyDialog(supply, m_work.SupplyCount() + 1))
         return;
-    m_work.m_powerSupplies.push_back(supply);
+    AddCircuitSupply(m_work, supply);
     const int row = m_work.SupplyCount() - 1;
     FillSupplyRow(row, true);
     m_supplyGrid->SelectRow(row);
@@ -284,7 +284,7 @@ void CExternalConnectionCircuitDlg::OnAddSeries()
             return;
     CThreeInt entry;
     entry.m_first = seriesNo;
-    m_work.m_series.push_back(entry);
+    AddCircuitSeries(m_work, entry);
     FillSeriesGrid();
     EnableButtons();
     SetModified(true);

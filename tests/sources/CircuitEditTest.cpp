@@ -1,5 +1,5 @@
 // Taking a field source or power supply out of the circuit takes its rows and columns out of the
-// matrices, so the values left stay with their sources.
+// matrices, so the values left stay with their sources; adding one keeps the connections set.
 
 #include "sources/CircuitEdit.h"
 
@@ -60,5 +60,41 @@ TEST(CircuitEdit, RemovingASupplyTakesItsColumn) {
     // A matrix of another size is left for the page to rebuild.
     c.m_connections = {1};
     RemoveCircuitSupply(c, 0);
+    EXPECT_EQ(c.m_connections, (std::vector<double>{1}));
+}
+
+TEST(CircuitEdit, AddingASeriesEntryOrSupplyKeepsTheConnectionsSet) {
+    struct Case {
+        int n, m;
+        bool series; // else a supply
+        std::vector<double> connections;
+    };
+    // Connections before: 0, 1, 2, ... row by row; the new row or column follows the unit pattern.
+    const Case cases[] = {
+        {2, 2, true, {0, 1, 2, 3, 0, 0}},
+        {1, 2, true, {0, 1, 0, 1}},
+        {2, 2, false, {0, 1, 0, 2, 3, 0}},
+        {3, 2, false, {0, 1, 0, 2, 3, 0, 4, 5, 1}},
+        {0, 1, true, {1}},
+        {1, 0, false, {1}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(testing::Message() << t.n << " x " << t.m << (t.series ? " + series" : " + supply"));
+        CExternalConnectionCircuit c = Circuit(t.n, t.m, 1);
+        if (t.series) {
+            CThreeInt entry;
+            entry.m_first = 99;
+            AddCircuitSeries(c, entry);
+            EXPECT_EQ(c.m_series.back().m_first, 99);
+        } else {
+            AddCircuitSupply(c, CExternalConnectionCircuitPowerSource());
+        }
+        EXPECT_EQ(c.m_connections, t.connections);
+        EXPECT_EQ(c.m_connections.size(), c.m_series.size() * c.m_powerSupplies.size());
+    }
+    // A matrix of another size is left for the page to rebuild.
+    CExternalConnectionCircuit c = Circuit(2, 2, 1);
+    c.m_connections = {1};
+    AddCircuitSupply(c, CExternalConnectionCircuitPowerSource());
     EXPECT_EQ(c.m_connections, (std::vector<double>{1}));
 }

@@ -211,6 +211,7 @@ private slots:
         Fixture f;
         f.AddSource(0, 1);
         f.AddSource(1, 2);
+        f.AddSource(0, 3);
         f.AddTimeEvolution(1);
         f.doc.m_geometry.m_inputMeshFile = MESH_BLOCK; // opens without a mesh file
         f.doc.CreateDefaultMaterials();
@@ -287,6 +288,13 @@ private slots:
         OnConnectivity(page, [](auto* d) {
             QVERIFY(!d->Locked());
             QCOMPARE(Cells(d->Grid()), (std::vector<std::string>{"0", "-1", "1", "1"}));
+            d->reject();
+        });
+        // A field source added to the circuit keeps the connections set before.
+        page->SourceGrid()->SelectRow(2);
+        page->OnAddSeries();
+        OnConnectivity(page, [](auto* d) {
+            QCOMPARE(Cells(d->Grid()), (std::vector<std::string>{"0", "-1", "1", "1", "0", "0"}));
             d->reject();
         });
     }
