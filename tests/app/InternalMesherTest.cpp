@@ -79,6 +79,28 @@ TEST(MesherData, SmallModelAsTheHandWrittenFile) {
     EXPECT_EQ(DataOf(doc), ReadFileBytes(fs::path(TOLV_FIXTURES) / "modeller" / "square_data.txt"));
 }
 
+TEST(MesherData, BoundaryCountsBreakAfterTheEleventhSurface) {
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    Square(doc);
+    for (int id = 2; id <= 12; ++id) {
+        CGeometrySurface s = doc.m_surfaces.GetAt(0);
+        s.m_nId = id;
+        doc.m_surfaces.Add(s);
+    }
+    std::istringstream in(DataOf(doc));
+    std::vector<std::string> lines(4);
+    for (std::string& line : lines)
+        std::getline(in, line);
+    EXPECT_EQ(lines[0], "   12    0");
+    std::string eleven;
+    for (int i = 0; i < 11; ++i)
+        eleven += "    8";
+    EXPECT_EQ(lines[1], eleven);
+    EXPECT_EQ(lines[2], "    8");
+    EXPECT_EQ(lines[3], "    0");
+}
+
 TEST(MesherData, ArcInteriorPointsAndNoSurface) {
     platform::RecordingPlatform rec;
     CTOLVDoc doc;
