@@ -48,42 +48,41 @@ double ConvertReal(std::string_view text, bool* ok)
     return value;
 }
 
-// True when compacting would leave the text as it is but for D turned into E: no blank, and
-// every sign but a leading one behind an exponent letter.
-bool IsPlainReal(std::string_view text)
-{
-    bool exponent = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == 'e' || c == 'E' || c == 'd' || c == 'D')
-            exponent = true;
-        else if (c == ' ' || c == '\t' || ((c == '+' || c == '-') && i > 0 && !exponent))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 double ParseRealNotation(std::string_view text, bool* ok)
 {
-    // Plain numbers, nearly all of a large file, are converted where they stand; those with a D
-    // exponent after the letter is changed on the stack.
-    if (IsPlainReal(text)) {
-        const std::size_t d = text.find_first_of("dD");
-        if (d == std::string_view::npos)
-            return ConvertReal(text, ok);
-        char copy[64];
-        if (text.size() <= sizeof copy && text.find_first_of("dDeE", d + 1) == std::string_view::npos &&
-            text.find_first_of("eE") == std::string_view::npos) {
-            std::memcpy(copy, text.data(), text.size());
-            copy[d] = 'E';
-            return ConvertReal(std::string_view(copy, text.size()), ok);
+    // Plain numbers, nearly all of a large file, are converted where they stand, and those
+    // whose one exponent letter is a D from a copy on the stack: one scan of the text decides.
+    // Plain means that compacting would leave the text as it is: no blank, and every sign but a
+    // leading one behind an exponent letter.
+    bool plain = true;
+    bool exponent = false;
+    int letters = 0;
+    std::size_t d = std::string_view::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == 'e' || c == 'E' || c == 'd' || c == 'D') {
+            exponent = true;
+            ++letters;
+            if (c == 'd' || c == 'D')
+                d = i;
+        } else if (c == ' ' || c == '\t' || ((c == '+' || c == '-') && i > 0 && !exponent)) {
+            plain = false;
+            break;
         }
+    }
+    if (plain && d == std::string_view::npos)
+        return ConvertReal(text, ok);
+    char copy[64];
+    if (plain && letters == 1 && text.size() <= sizeof copy) {
+        std::memcpy(copy, text.data(), text.size());
+        copy[d] = 'E';
+        return ConvertReal(std::string_view(copy, text.size()), ok);
     }
     std::string compact;
     compact.reserve(text.size() + 2);
-    bool exponent = false;
+    exponent = false;
     for (char c : text) {
         if (c == ' ' || c == '\t')
             continue;

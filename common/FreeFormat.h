@@ -12,7 +12,10 @@
 
 #include "common/BlockLineReader.h"
 
+#include <bit>
+
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <cstdio>
 #include <string>
@@ -32,13 +35,33 @@ bool ReadLineInto(std::FILE* file, std::string& line, bool& nul);
 // when there is no number at all (blank text is 0 and ok).
 int ParseIntField(std::string_view text, bool* ok = nullptr);
 
+// Skips blanks, tabs and commas from p up to e; eight blanks at a time, as fixed-column files
+// are mostly blanks.
+inline const char* SkipSeparators(const char* p, const char* e)
+{
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    while (e - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t other = word ^ kBlanks; // zero bytes where the blanks are
+        if (other != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                p += std::countr_zero(other) / 8;
+            break;
+        }
+        p += 8;
+    }
+    while (p < e && (*p == ' ' || *p == '\t' || *p == ','))
+        ++p;
+    return p;
+}
+
 // The fast roads of the readers take tokens from a line view, split as NextToken splits them
 // (blanks, tabs and commas). False when the line holds no further token.
 inline bool LineToken(std::string_view line, std::size_t& pos, std::string_view& token)
 {
     const std::size_t n = line.size();
-    while (pos < n && (line[pos] == ' ' || line[pos] == '\t' || line[pos] == ','))
-        ++pos;
+    pos = static_cast<std::size_t>(SkipSeparators(line.data() + pos, line.data() + n) - line.data());
     if (pos >= n)
         return false;
     const std::size_t start = pos;
@@ -78,18 +101,17 @@ inline bool PlainInt(std::string_view token, int& value)
 // or it is not one.
 inline bool LineInt(std::string_view line, std::size_t& pos, int& value)
 {
-    const char* p = line.data() + pos;
     const char* const e = line.data() + line.size();
-    while (p < e && (*p == ' ' || *p == '\t' || *p == ','))
-        ++p;
+    const char* p = SkipSeparators(line.data() + pos, e);
     if (p == e)
         return false;
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+')
         ++p;
     const char* const digits = p;
+    const char* const stop = e - p > 11 ? p + 11 : e;
     long long v = 0;
-    while (p < e && static_cast<unsigned>(*p - '0') <= 9 && p - digits < 11)
+    while (p < stop && static_cast<unsigned>(*p - '0') <= 9)
         v = v * 10 + (*p++ - '0');
     if (p == digits || p - digits > 10 || (p < e && *p != ' ' && *p != '\t' && *p != ','))
         return false;

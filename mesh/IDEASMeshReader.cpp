@@ -148,8 +148,7 @@ bool ParseElementRecord(const CTextChunk& c, std::size_t pos, std::size_t& next,
         p = 0;
         std::string_view token;
         for (; k < e.count; ++k) {
-            while (p < line.size() && (line[p] == ' ' || line[p] == '\t' || line[p] == ','))
-                ++p;
+            p = static_cast<std::size_t>(SkipSeparators(line.data() + p, line.data() + line.size()) - line.data());
             if (p >= line.size())
                 break;
             if (k < used ? !LineInt(line, p, labels[k]) : !LineToken(line, p, token))

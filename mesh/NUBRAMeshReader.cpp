@@ -96,8 +96,7 @@ bool ParseElement(const CTextChunk& c, std::size_t pos, std::size_t& next, int& 
     }
     const int n = mesh::ElementNodeCount(code);
     for (int k = 0; k < n;) {
-        while (p < line.size() && (line[p] == ' ' || line[p] == '\t' || line[p] == ','))
-            ++p;
+        p = static_cast<std::size_t>(SkipSeparators(line.data() + p, line.data() + line.size()) - line.data());
         if (p < line.size()) {
             if (!LineInt(line, p, nodes[k++]))
                 return false;

@@ -24,6 +24,9 @@ TEST(ParseRealNotation, NotationOfTheOutsideFormats)
         // plain forms, converted without a copy
         {"+0.00E+00", 0.0, true},  {"-2.5e-3", -2.5e-3, true}, {"7", 7.0, true},
         {"1E5-3", 1e5, false},     {"+-1", 0.0, false},       {"1e400", 0.0, false},
+        // one D exponent, converted from a copy on the stack; two letters or a long text compact
+        {"-1.0000000000000000D-02", -0.01, true}, {"1D5e3", 1e5, false}, {"1.5D+3D1", 1500.0, false},
+        {"+1.000000000000000000000000000000000000000000000000000000000000000000000D+00", 1.0, true},
     };
     for (const auto& c : cases) {
         bool ok = !c.ok;
