@@ -1,21 +1,10 @@
 #include "common/ChunkedText.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
 namespace parsers {
-
-int ReaderThreadCount() {
-    if (const char* text = std::getenv("TOLV_READER_THREADS")) {
-        const int n = std::atoi(text);
-        if (n >= 1 && n <= 64)
-            return n;
-    }
-    const unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(cores, 1u, 8u));
-}
 
 CChunkedTextSettings& ChunkedTextSettings() {
     static CChunkedTextSettings settings;

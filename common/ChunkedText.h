@@ -13,25 +13,23 @@
 // does not handle exactly as the reader's line-by-line reading would, and the reader then reads
 // the file that way instead.
 
+#include "common/ParallelRun.h"
+
 #include <algorithm>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string_view>
-#include <condition_variable>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 namespace parsers {
 
-// Threads that parse a file at once: TOLV_READER_THREADS when set (1 to 64), else the
-// processors of the machine, at most 8.
-int ReaderThreadCount();
-
 // Settings of the chunked reading; tests make chunks small and fix the thread count.
 struct CChunkedTextSettings {
-    int threads = 0;                              // 0: ReaderThreadCount()
+    int threads = 0;                              // 0: ThreadCount() (common/ParallelRun.h)
     std::size_t chunkBytes = std::size_t(1) << 20;
     std::size_t overhang = std::size_t(64) << 10; // bytes read past a chunk's end
     bool fastRoads = true;                        // false: readers read line by line
@@ -90,7 +88,7 @@ bool ReadChunked(int fd, std::int64_t begin, std::int64_t end, const std::functi
     const std::int64_t chunkBytes = static_cast<std::int64_t>(std::max<std::size_t>(1, settings.chunkBytes));
     const std::int64_t chunkCount = end > begin ? (end - begin + chunkBytes - 1) / chunkBytes : 0;
     const int threads = static_cast<int>(std::min<std::int64_t>(
-        std::max(1, settings.threads > 0 ? settings.threads : ReaderThreadCount()), std::max<std::int64_t>(1, chunkCount)));
+        std::max(1, settings.threads > 0 ? settings.threads : ::ThreadCount()), std::max<std::int64_t>(1, chunkCount)));
     // Chunk i is parsed in slot i % slots; workers take chunks in turn while the calling thread
     // takes the results in file order, so a worker held up by a busy machine holds up no other.
     const std::size_t slots = threads > 1 ? static_cast<std::size_t>(threads + 2) : 1;
