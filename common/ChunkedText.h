@@ -48,7 +48,8 @@ struct CTextChunk {
 
 // What Parse leaves besides the reader's own data.
 struct CChunkResult {
-    std::size_t start = 0; // where the chunk's first record starts (set before Parse)
+    std::int64_t offset = 0; // file offset of the chunk (set before Parse)
+    std::size_t start = 0;   // where the chunk's first record starts (set before Parse)
     std::size_t end = 0;   // where the first record at or after `limit` starts, or the text's end
     bool ok = false;       // false: not a text the fast road reads
 };
@@ -117,6 +118,7 @@ bool ReadChunked(int fd, std::int64_t begin, std::int64_t end, const std::functi
         c.before = first ? '\n' : buffers[k][0];
         c.text = buffers[k].data() + (first ? 0 : 1);
         R& r = results[k];
+        r.offset = a;
         r.start = first ? 0 : std::min(align(c), c.limit);
         r.end = r.start;
         r.ok = false;

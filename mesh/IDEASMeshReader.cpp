@@ -159,6 +159,24 @@ bool ParseElementRecord(const CTextChunk& c, std::size_t pos, std::size_t& next,
     return true;
 }
 
+// An element record with its stored node ids (room for 20), moved by the node shift; code 0
+// for a kind not stored.
+bool ParseStoredElement(const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, int& code, int& propertyId,
+                        int* nodes, int nodeShift) {
+    ElementHead e;
+    int labels[20];
+    if (!ParseElementRecord(c, pos, next, e, labels))
+        return false;
+    id = e.label;
+    code = e.d ? e.d->code : 0;
+    propertyId = e.propertyId;
+    for (int k = 0; k < code % 100; ++k) {
+        const int place = e.d->places[0] < 0 ? k : e.d->places[static_cast<std::size_t>(k)];
+        nodes[k] = ShiftNodeLabel(labels[place], nodeShift);
+    }
+    return true;
+}
+
 std::size_t AlignNodes(const CTextChunk& c) {
     return AlignRecords(c, [&c](std::size_t pos, std::size_t& next) {
         int label = 0;
@@ -175,10 +193,26 @@ std::size_t AlignElements(const CTextChunk& c) {
     });
 }
 
+void CountNodes(const CTextChunk& c, CNodeChunk& r) {
+    CountNodeChunk(c, r, [&c](std::size_t pos, std::size_t& next, int& id) {
+        double xyz[3];
+        return ParseNodeRecord(c, pos, next, id, xyz);
+    });
+}
+
+void CountElements(const CTextChunk& c, CElementChunk& r) {
+    CountElementChunk(c, r, [&c](std::size_t pos, std::size_t& next, int& id, int& code) {
+        int propertyId = 0, nodes[20];
+        return ParseStoredElement(c, pos, next, id, code, propertyId, nodes, 0);
+    });
+}
+
 } // namespace
 
 struct CIDEASMeshReader::FastState {
     std::vector<Dataset> datasets;
+    std::vector<CRecordRun> runs;
+    std::vector<CRangeCounts> counts; // of each run
     CChunkBuffers buffers;
     std::vector<DelimiterChunk> delimiterChunks;
     std::vector<CNodeChunk> nodeChunks;
@@ -265,29 +299,6 @@ std::int64_t Bytes(const std::vector<CIDEASMeshReader::Dataset>& datasets) {
     return std::max<std::int64_t>(1, bytes);
 }
 
-void ParseNodes(const CTextChunk& c, CNodeChunk& r, bool keep) {
-    ParseNodeChunk(c, r, keep, [&c](std::size_t pos, std::size_t& next, int& id, double xyz[3]) {
-        return ParseNodeRecord(c, pos, next, id, xyz);
-    });
-}
-
-void ParseElements(const CTextChunk& c, CElementChunk& r, bool keep, int nodeShift) {
-    ParseElementChunk(c, r, keep, [&](std::size_t pos, std::size_t& next, int& id, int& code, int& propertyId, int* nodes) {
-        ElementHead e;
-        int labels[20];
-        if (!ParseElementRecord(c, pos, next, e, labels))
-            return false;
-        id = e.label;
-        code = e.d ? e.d->code : 0;
-        propertyId = e.propertyId;
-        for (int k = 0; k < code % 100; ++k) {
-            const int place = e.d->places[0] < 0 ? k : e.d->places[static_cast<std::size_t>(k)];
-            nodes[k] = ShiftNodeLabel(labels[place], nodeShift);
-        }
-        return true;
-    });
-}
-
 } // namespace
 
 bool CIDEASMeshReader::FastBrowse(FastState& state) {
@@ -300,74 +311,79 @@ bool CIDEASMeshReader::FastBrowse(FastState& state) {
         progress.Percent(static_cast<int>(10 + (before + done) * 90 / total), "Browse mesh data: %3d%% complete");
     };
     CChunkTotals totals;
+    auto note = [&](int kind, const CChunkResult& r, const CRangeCounts& counts) {
+        if (r.end > r.start) {
+            state.runs.push_back({kind, r.offset + static_cast<std::int64_t>(r.start), r.offset + static_cast<std::int64_t>(r.end)});
+            state.counts.push_back(counts);
+        }
+        return true;
+    };
     for (const Dataset& d : datasets) {
         const bool read =
             d.number == 2411
                 ? ReadChunked<CNodeChunk>(
-                      fd, d.begin, d.end, AlignNodes, [](const CTextChunk& c, CNodeChunk& r) { ParseNodes(c, r, false); },
-                      [&](const CNodeChunk& r) { return totals.Add(r), true; }, show, state.buffers, state.nodeChunks)
+                      fd, d.begin, d.end, AlignNodes, CountNodes,
+                      [&](const CNodeChunk& r) { return totals.Add(r), note(1, r, CountsOf(r, m_nodeIdShift)); }, show,
+                      state.buffers, state.nodeChunks)
                 : ReadChunked<CElementChunk>(
-                      fd, d.begin, d.end, AlignElements,
-                      [](const CTextChunk& c, CElementChunk& r) { ParseElements(c, r, false, 0); },
-                      [&](const CElementChunk& r) { return totals.Add(r), true; }, show, state.buffers,
-                      state.elementChunks);
+                      fd, d.begin, d.end, AlignElements, CountElements,
+                      [&](const CElementChunk& r) { return totals.Add(r), note(2, r, CountsOf(r, m_elementIdShift)); },
+                      show, state.buffers, state.elementChunks);
         if (!read)
             return false;
         before += d.end - d.begin;
     }
-    if (!totals.IdsFit(m_nodeIdShift, m_elementIdShift))
-        return false;
-    // Every record is sound: count them.
-    totals.Count(
-        m_nodeIdShift, m_elementIdShift, [this](long long id) { CountNode(id); },
-        [this](long long id, int code) { CountElement(id, code); });
-    return true;
+    return totals.IdsFit(m_nodeIdShift, m_elementIdShift);
 }
 
 void CIDEASMeshReader::FastRead(FastState& state) {
-    const int fd = ::fileno(m_file);
     const float factor = LengthUnitFactor(m_unit);
-    const long long nodeTotal = Work().m_nodeCount;
-    const long long elementTotal = Work().TotalElementCount();
-    const int shift = m_nodeIdShift;
-    for (const Dataset& d : state.datasets) {
-        bool read = false;
-        if (d.number == 2411) {
-            mesh::CMeshProgress progress("Read Nodes :");
-            read = ReadChunked<CNodeChunk>(
-                fd, d.begin, d.end, AlignNodes, [](const CTextChunk& c, CNodeChunk& r) { ParseNodes(c, r, true); },
-                [&](const CNodeChunk& r) {
-                    TakeNodes(r, m_nodeIdShift, factor, [&](long long id, float x, float y, float z) {
-                        StoreNode(id, x, y, z);
-                        progress.Step(m_nodeCounter, nodeTotal, "Read Nodes: %3d%% complete");
-                    });
-                    return true;
-                },
-                nullptr, state.buffers, state.nodeChunks);
-        } else {
-            mesh::CMeshProgress progress("Read Elements :");
-            read = ReadChunked<CElementChunk>(
-                fd, d.begin, d.end, AlignElements,
-                [shift](const CTextChunk& c, CElementChunk& r) { ParseElements(c, r, true, shift); },
-                [&](const CElementChunk& r) {
-                    TakeElements(
-                        r, m_elementIdShift,
-                        [&](long long id, int code, int propertyId, std::span<const int> nodes) {
-                            StoreElement(id, code, propertyId, nodes);
-                            progress.Step(m_elementCounter, elementTotal, "Read Elements: %3d%% complete");
-                        },
-                        [&](long long id) {
-                            SkipElement(id);
-                            progress.Step(m_elementCounter, elementTotal, "Read Elements: %3d%% complete");
-                        });
-                    return true;
-                },
-                nullptr, state.buffers, state.elementChunks);
-        }
-        // the first reading found every record sound: only a file changed meanwhile gets here
-        if (!read)
-            throw CMeshReadError("Error reading mesh file: the file changed while it was read.");
+    const int nodeShift = m_nodeIdShift;
+    const long long elementShift = m_elementIdShift;
+    std::vector<CRangeStore> stores = BeginReadRanges();
+    auto changed = [] { throw CMeshReadError("Error reading mesh file: the file changed while it was read."); };
+    // node runs and element runs, each kind with its own progress bar
+    for (std::size_t first = 0, last = 0; first < state.runs.size(); first = last) {
+        const int kind = state.runs[first].kind;
+        std::int64_t bytes = 0;
+        for (last = first; last < state.runs.size() && state.runs[last].kind == kind; ++last)
+            bytes += state.runs[last].end - state.runs[last].begin;
+        mesh::CMeshProgress progress(kind == 1 ? "Read Nodes :" : "Read Elements :");
+        const char* text = kind == 1 ? "Read Nodes: %3d%% complete" : "Read Elements: %3d%% complete";
+        progress.Percent(0, text);
+        CParallelRun run([&](long long done) {
+            progress.Percent(static_cast<int>(done * 100 / std::max<std::int64_t>(1, bytes)), text);
+        });
+        ReadRuns(
+            ::fileno(m_file), state.runs, first, last, state.buffers,
+            [&](std::size_t count, const std::function<void(std::size_t)>& work) { RunRanges(run, count, work); },
+            [&](std::size_t k, const CTextChunk& c) {
+                CRangeStore& store = stores[k];
+                std::size_t pos = 0;
+                while (pos < c.size) {
+                    if (state.runs[k].kind == 1) {
+                        int label = 0;
+                        double xyz[3];
+                        if (!ParseNodeRecord(c, pos, pos, label, xyz))
+                            changed();
+                        store.StoreNode(static_cast<long long>(label) + nodeShift, static_cast<float>(xyz[0]) * factor,
+                                        static_cast<float>(xyz[1]) * factor, static_cast<float>(xyz[2]) * factor);
+                    } else {
+                        int id = 0, code = 0, propertyId = 0, nodes[20];
+                        if (!ParseStoredElement(c, pos, pos, id, code, propertyId, nodes, nodeShift))
+                            changed();
+                        if (code == 0)
+                            store.SkipElement(id + elementShift);
+                        else
+                            store.StoreElement(id + elementShift, code, propertyId,
+                                               std::span<const int>(nodes, static_cast<std::size_t>(code % 100)));
+                    }
+                }
+                run.Add(static_cast<long long>(c.size));
+            });
+        progress.Percent(100, text);
     }
+    EndReadRanges(stores);
 }
 
 int CIDEASMeshReader::ReadMesh() {
@@ -380,7 +396,7 @@ int CIDEASMeshReader::ReadMesh() {
     const bool fast = FastDatasets(*state) && FastBrowse(*state);
     if (!fast)
         Pass(false);
-    if (!EndBrowse())
+    if (!(fast ? EndBrowse(state->counts) : EndBrowse()))
         return 0;
     BeginReadPass();
     if (fast) {

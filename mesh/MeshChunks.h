@@ -1,13 +1,15 @@
 #pragma once
 // What the mesh readers' fast roads gather from the chunks of a node or element block
-// (common/ChunkedText.h): the first pass counts and checks every record, the second keeps them
-// for the calling thread to store in file order.
+// (common/ChunkedText.h): the first pass checks and counts every record and notes the runs of
+// whole records it found; the second reads each run on a thread into the frame's store for it.
 
 #include "common/ChunkedText.h"
+#include "mesh/MeshLoadFrame.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -17,8 +19,6 @@ struct CNodeChunk : CChunkResult {
     long long count = 0;
     int minId = INT_MAX;
     int maxId = INT_MIN;
-    std::vector<int> ids;
-    std::vector<double> xyz;
 };
 
 // Element codes 0 (a record of a kind not stored), then dimension 1 to 3.
@@ -26,38 +26,27 @@ struct CElementChunk : CChunkResult {
     long long counts[4] = {};
     int minId = INT_MAX;
     int maxId = INT_MIN;
-    std::vector<int> records; // id, code (0: not stored), property id, node count, node ids
 };
 
-// The records of a chunk from r.start on. parseOne(pos, next, id, xyz) reads one node record.
-// The chunk results of the threads lie side by side: the figures are kept in locals and
-// written once, so the threads do not share cache lines while they run.
-template <class ParseOne> void ParseNodeChunk(const CTextChunk& c, CNodeChunk& r, bool keep, ParseOne parseOne) {
-    std::vector<int> ids = std::move(r.ids);
-    std::vector<double> coordinates = std::move(r.xyz);
-    ids.clear();
-    coordinates.clear();
+// Counts the records of a chunk from r.start on. parseOne(pos, next, id) reads one node
+// record, parseOne(pos, next, id, code) one element record (code 0: a kind not stored). The
+// chunk results of the threads lie side by side: the figures are kept in locals and written
+// once, so the threads do not share cache lines while they run.
+template <class ParseOne> void CountNodeChunk(const CTextChunk& c, CNodeChunk& r, ParseOne parseOne) {
     long long count = 0;
     int minId = INT_MAX, maxId = INT_MIN;
     std::size_t pos = r.start;
     bool ok = true;
     while (pos < c.limit) {
         int id = 0;
-        double xyz[3];
-        if (!parseOne(pos, pos, id, xyz)) {
+        if (!parseOne(pos, pos, id)) {
             ok = false;
             break;
         }
         ++count;
         minId = std::min(minId, id);
         maxId = std::max(maxId, id);
-        if (keep) {
-            ids.push_back(id);
-            coordinates.insert(coordinates.end(), xyz, xyz + 3);
-        }
     }
-    r.ids = std::move(ids);
-    r.xyz = std::move(coordinates);
     r.count = count;
     r.minId = minId;
     r.maxId = maxId;
@@ -65,33 +54,21 @@ template <class ParseOne> void ParseNodeChunk(const CTextChunk& c, CNodeChunk& r
     r.ok = ok;
 }
 
-// parseOne(pos, next, id, code, propertyId, nodes) reads one element record: code 0 for a
-// record not stored, nodes (room for 20) the node ids of a stored one in the system's order.
-template <class ParseOne>
-void ParseElementChunk(const CTextChunk& c, CElementChunk& r, bool keep, ParseOne parseOne) {
-    std::vector<int> records = std::move(r.records);
-    records.clear();
+template <class ParseOne> void CountElementChunk(const CTextChunk& c, CElementChunk& r, ParseOne parseOne) {
     long long counts[4] = {};
     int minId = INT_MAX, maxId = INT_MIN;
     std::size_t pos = r.start;
-    int nodes[20];
     bool ok = true;
     while (pos < c.limit) {
-        int id = 0, code = 0, propertyId = 0;
-        if (!parseOne(pos, pos, id, code, propertyId, nodes)) {
+        int id = 0, code = 0;
+        if (!parseOne(pos, pos, id, code)) {
             ok = false;
             break;
         }
         ++counts[code / 100];
         minId = std::min(minId, id);
         maxId = std::max(maxId, id);
-        if (!keep)
-            continue;
-        const int n = code % 100;
-        records.insert(records.end(), {id, code, propertyId, n});
-        records.insert(records.end(), nodes, nodes + n);
     }
-    r.records = std::move(records);
     std::copy(std::begin(counts), std::end(counts), r.counts);
     r.minId = minId;
     r.maxId = maxId;
@@ -139,17 +116,6 @@ struct CChunkTotals {
         }
     }
     long long ElementRecords() const { return elements[0] + elements[1] + elements[2] + elements[3]; }
-    // Counts the records through the frame's countNode(id) and countElement(id, code): the
-    // counts and the largest ids are what the counting keeps.
-    template <class CountNode, class CountElement>
-    void Count(long long nodeShift, long long elementShift, CountNode countNode, CountElement countElement) const {
-        for (long long k = 0; k < nodes; ++k)
-            countNode(maxNodeId + nodeShift);
-        static constexpr int kCodeOfKind[4] = {0, 102, 203, 304};
-        for (int kind = 0; kind < 4; ++kind)
-            for (long long k = 0; k < elements[kind]; ++k)
-                countElement(maxElementId + elementShift, kCodeOfKind[kind]);
-    }
     // True when every id, moved by its shift, is one the counting takes without a message; the
     // others are left to the line-by-line reading, which names the record.
     bool IdsFit(long long nodeShift, long long elementShift) const {
@@ -161,28 +127,78 @@ struct CChunkTotals {
     }
 };
 
-// The records of a second pass, in file order: store(id, x, y, z) with the id moved by `shift`
-// and each coordinate as (float)value x factor.
-template <class Store> void TakeNodes(const CNodeChunk& r, long long shift, float factor, Store store) {
-    for (std::size_t k = 0; k < r.ids.size(); ++k) {
-        const double* xyz = &r.xyz[3 * k];
-        store(r.ids[k] + shift, static_cast<float>(xyz[0]) * factor, static_cast<float>(xyz[1]) * factor,
-              static_cast<float>(xyz[2]) * factor);
-    }
+// A run of whole records that the first pass found: the second pass reads each run on a
+// thread of its own into the frame's store for it (CMeshLoadFrame, "ranges").
+struct CRecordRun {
+    int kind;           // 1 nodes, 2 elements
+    std::int64_t begin; // file offsets
+    std::int64_t end;
+};
+
+inline CRangeCounts CountsOf(const CNodeChunk& r, long long shift) {
+    CRangeCounts c;
+    c.nodes = r.count;
+    c.maxNodeId = r.count > 0 ? r.maxId + shift : -1;
+    return c;
 }
 
-// store(id, code, propertyId, node ids) and skip(id) for a record not stored.
-template <class Store, class Skip> void TakeElements(const CElementChunk& r, long long shift, Store store, Skip skip) {
-    for (std::size_t k = 0; k < r.records.size();) {
-        const long long id = r.records[k] + shift;
-        const int code = r.records[k + 1];
-        const std::size_t n = static_cast<std::size_t>(r.records[k + 3]);
-        if (code == 0)
-            skip(id);
-        else
-            store(id, code, r.records[k + 2], std::span<const int>(&r.records[k + 4], n));
-        k += 4 + n;
-    }
+inline CRangeCounts CountsOf(const CElementChunk& r, long long shift) {
+    CRangeCounts c;
+    c.edges = r.counts[1];
+    c.surfaces = r.counts[2];
+    c.volumes = r.counts[3];
+    c.records = r.counts[0] + r.counts[1] + r.counts[2] + r.counts[3];
+    c.maxElementId = c.records > 0 ? r.maxId + shift : -1;
+    return c;
+}
+
+// Reads the text of the runs first to last (exclusive) and hands each to parse(run number,
+// chunk) as a chunk of the whole run; runRanges(count, work) is the frame's RunRanges. The tasks
+// share the buffers.
+template <class RunRanges, class Parse>
+void ReadRuns(int fd, const std::vector<CRecordRun>& runs, std::size_t first, std::size_t last, CChunkBuffers& buffers,
+              RunRanges runRanges, Parse parse) {
+    std::mutex mutex;
+    std::vector<std::size_t> free;
+    for (std::size_t b = 0; b < buffers.size(); ++b)
+        free.push_back(b);
+    runRanges(last - first, [&](std::size_t task) {
+        const std::size_t k = first + task;
+        std::size_t b = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (free.empty()) {
+                free.push_back(buffers.size());
+                buffers.emplace_back();
+            }
+            b = free.back();
+            free.pop_back();
+        }
+        std::vector<char> text = std::move(buffers[b]);
+        struct Release {
+            std::mutex& mutex;
+            CChunkBuffers& buffers;
+            std::vector<std::size_t>& free;
+            std::size_t b;
+            std::vector<char>& text;
+            ~Release() {
+                std::lock_guard<std::mutex> lock(mutex);
+                buffers[b] = std::move(text);
+                free.push_back(b);
+            }
+        } release{mutex, buffers, free, b, text};
+        const CRecordRun& run = runs[k];
+        const std::size_t size = static_cast<std::size_t>(run.end - run.begin);
+        // the first reading found every record sound: only a file changed meanwhile fails here
+        if (!detail::ReadChunkText(fd, run.begin, size, text))
+            throw CMeshReadError("Error reading mesh file: the file changed while it was read.");
+        CTextChunk c;
+        c.text = text.data();
+        c.size = c.limit = size;
+        c.offset = run.begin;
+        c.rangeEnd = true;
+        parse(k, c);
+    });
 }
 
 } // namespace parsers

@@ -125,14 +125,16 @@ std::size_t AlignElements(const CTextChunk& c) {
     });
 }
 
-void ParseNodes(const CTextChunk& c, CNodeChunk& r, bool keep) {
-    ParseNodeChunk(c, r, keep, [&c](std::size_t pos, std::size_t& next, int& id, double xyz[3]) {
+void CountNodes(const CTextChunk& c, CNodeChunk& r) {
+    CountNodeChunk(c, r, [&c](std::size_t pos, std::size_t& next, int& id) {
+        double xyz[3];
         return ParseNode(c, pos, next, id, xyz);
     });
 }
 
-void ParseElements(const CTextChunk& c, CElementChunk& r, bool keep) {
-    ParseElementChunk(c, r, keep, [&c](std::size_t pos, std::size_t& next, int& id, int& code, int& propertyId, int* nodes) {
+void CountElements(const CTextChunk& c, CElementChunk& r) {
+    CountElementChunk(c, r, [&c](std::size_t pos, std::size_t& next, int& id, int& code) {
+        int propertyId = 0, nodes[20];
         return ParseElement(c, pos, next, id, code, propertyId, nodes);
     });
 }
@@ -141,6 +143,8 @@ void ParseElements(const CTextChunk& c, CElementChunk& r, bool keep) {
 
 struct CNUBRAMeshReader::FastState {
     std::vector<Block> blocks;
+    std::vector<CRecordRun> runs;
+    std::vector<CRangeCounts> counts; // of each run
     std::int64_t blockBytes = 1;
     CChunkBuffers buffers;
     std::vector<MarkerChunk> markerChunks;
@@ -188,6 +192,7 @@ bool CNUBRAMeshReader::FastBlocks(FastState& state) {
 }
 
 void CNUBRAMeshReader::FastUnit(const Block& block, bool browsing) {
+    // a load read again on one thread (after a fault met by threads) warns only once
     std::vector<char> text(static_cast<std::size_t>(block.end - block.begin));
     if (!detail::ReadChunkText(::fileno(m_file), block.begin, text.size(), text))
         throw CMeshReadError("Error reading mesh file: the file changed while it was read.");
@@ -196,7 +201,7 @@ void CNUBRAMeshReader::FastUnit(const Block& block, bool browsing) {
         --n;
     m_line.assign(text.data(), n);
     m_pos = 0;
-    ReadUnit(browsing);
+    ReadUnit(browsing && !m_unitsWarned);
 }
 
 bool CNUBRAMeshReader::FastBrowse(FastState& state) {
@@ -207,78 +212,87 @@ bool CNUBRAMeshReader::FastBrowse(FastState& state) {
         progress.Percent(static_cast<int>(20 + (before + done) * 80 / state.blockBytes), "Browse mesh data: %3d%% complete");
     };
     CChunkTotals totals;
+    auto note = [&](int kind, const CChunkResult& r, const CRangeCounts& counts) {
+        if (r.end > r.start) {
+            state.runs.push_back({kind, r.offset + static_cast<std::int64_t>(r.start), r.offset + static_cast<std::int64_t>(r.end)});
+            state.counts.push_back(counts);
+        }
+        return true;
+    };
     for (const Block& b : state.blocks) {
         if (b.kind == 0)
             continue;
         const bool read =
             b.kind == 1 ? ReadChunked<CNodeChunk>(
-                              fd, b.begin, b.end, AlignNodes, [](const CTextChunk& c, CNodeChunk& r) { ParseNodes(c, r, false); },
-                              [&](const CNodeChunk& r) { return totals.Add(r), true; }, show, state.buffers, state.nodeChunks)
+                              fd, b.begin, b.end, AlignNodes, CountNodes,
+                              [&](const CNodeChunk& r) { return totals.Add(r), note(1, r, CountsOf(r, 0)); }, show,
+                              state.buffers, state.nodeChunks)
                         : ReadChunked<CElementChunk>(
-                              fd, b.begin, b.end, AlignElements,
-                              [](const CTextChunk& c, CElementChunk& r) { ParseElements(c, r, false); },
-                              [&](const CElementChunk& r) { return totals.Add(r), true; }, show, state.buffers,
-                              state.elementChunks);
+                              fd, b.begin, b.end, AlignElements, CountElements,
+                              [&](const CElementChunk& r) { return totals.Add(r), note(2, r, CountsOf(r, 0)); }, show,
+                              state.buffers, state.elementChunks);
         if (!read)
             return false;
         before += b.end - b.begin;
     }
     if (!totals.IdsFit(0, 0))
         return false;
-    // Every record is sound: the unit lines, then the counts.
+    // Every record is sound: the unit lines come now, with their warnings shown once.
     for (const Block& b : state.blocks)
         if (b.kind == 0)
             FastUnit(b, true);
-    totals.Count(
-        0, 0, [this](long long id) { CountNode(id); }, [this](long long id, int code) { CountElement(id, code); });
+    m_unitsWarned = true;
     return true;
 }
 
 void CNUBRAMeshReader::FastRead(FastState& state) {
-    const int fd = ::fileno(m_file);
-    for (const Block& b : state.blocks) {
-        bool read = true;
-        if (b.kind == 0) {
+    for (const Block& b : state.blocks)
+        if (b.kind == 0)
             FastUnit(b, false);
-        } else if (b.kind == 1) {
-            mesh::CMeshProgress progress("Read Nodes :");
-            const long long total = Work().m_nodeCount;
-            progress.Step(0, total, "Read Nodes: %3d%% complete", 100);
-            read = ReadChunked<CNodeChunk>(
-                fd, b.begin, b.end, AlignNodes, [](const CTextChunk& c, CNodeChunk& r) { ParseNodes(c, r, true); },
-                [&](const CNodeChunk& r) {
-                    TakeNodes(r, 0, Work().m_unitScale, [&](long long id, float x, float y, float z) {
-                        StoreNode(id, x, y, z);
-                        progress.Step(m_nodeCounter, total, "Read Nodes: %3d%% complete");
-                    });
-                    return true;
-                },
-                nullptr, state.buffers, state.nodeChunks);
-        } else {
-            mesh::CMeshProgress progress("Read Elements :");
-            const long long total = Work().TotalElementCount();
-            const char* text = "Read Elements: %3d%% complete";
-            read = ReadChunked<CElementChunk>(
-                fd, b.begin, b.end, AlignElements, [](const CTextChunk& c, CElementChunk& r) { ParseElements(c, r, true); },
-                [&](const CElementChunk& r) {
-                    TakeElements(
-                        r, 0,
-                        [&](long long id, int code, int propertyId, std::span<const int> nodes) {
-                            StoreElement(id, code, propertyId, nodes);
-                            progress.Step(m_elementCounter, total, text);
-                        },
-                        [&](long long id) {
-                            SkipElement(id);
-                            progress.Step(m_elementCounter, total, text);
-                        });
-                    return true;
-                },
-                nullptr, state.buffers, state.elementChunks);
-        }
-        // the first reading found every record sound: only a file changed meanwhile gets here
-        if (!read)
-            throw CMeshReadError("Error reading mesh file: the file changed while it was read.");
+    const float scale = Work().m_unitScale;
+    std::vector<CRangeStore> stores = BeginReadRanges();
+    auto changed = [] { throw CMeshReadError("Error reading mesh file: the file changed while it was read."); };
+    // node runs and element runs, each kind with its own progress bar
+    for (std::size_t first = 0, last = 0; first < state.runs.size(); first = last) {
+        const int kind = state.runs[first].kind;
+        std::int64_t bytes = 0;
+        for (last = first; last < state.runs.size() && state.runs[last].kind == kind; ++last)
+            bytes += state.runs[last].end - state.runs[last].begin;
+        mesh::CMeshProgress progress(kind == 1 ? "Read Nodes :" : "Read Elements :");
+        const char* text = kind == 1 ? "Read Nodes: %3d%% complete" : "Read Elements: %3d%% complete";
+        progress.Percent(0, text);
+        CParallelRun run([&](long long done) {
+            progress.Percent(static_cast<int>(done * 100 / std::max<std::int64_t>(1, bytes)), text);
+        });
+        ReadRuns(
+            ::fileno(m_file), state.runs, first, last, state.buffers,
+            [&](std::size_t count, const std::function<void(std::size_t)>& work) { RunRanges(run, count, work); },
+            [&](std::size_t k, const CTextChunk& c) {
+                CRangeStore& store = stores[k];
+                std::size_t pos = 0;
+                while (pos < c.size) {
+                    if (state.runs[k].kind == 1) {
+                        int id = 0;
+                        double xyz[3];
+                        if (!ParseNode(c, pos, pos, id, xyz))
+                            changed();
+                        store.StoreNode(id, static_cast<float>(xyz[0]) * scale, static_cast<float>(xyz[1]) * scale,
+                                        static_cast<float>(xyz[2]) * scale);
+                    } else {
+                        int id = 0, code = 0, propertyId = 0, nodes[20];
+                        if (!ParseElement(c, pos, pos, id, code, propertyId, nodes))
+                            changed();
+                        if (code == 0)
+                            store.SkipElement(id);
+                        else
+                            store.StoreElement(id, code, propertyId, std::span<const int>(nodes, static_cast<std::size_t>(code % 100)));
+                    }
+                }
+                run.Add(static_cast<long long>(c.size));
+            });
+        progress.Percent(100, text);
     }
+    EndReadRanges(stores);
 }
 
 int CNUBRAMeshReader::LoadMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc*, int extractFreeSurfaces) {
@@ -317,7 +331,7 @@ int CNUBRAMeshReader::ReadMesh() {
             BrowseElements();
         }
     }
-    if (!EndBrowse())
+    if (!(fast ? EndBrowse(state->counts) : EndBrowse()))
         return 0;
 
     BeginReadPass();

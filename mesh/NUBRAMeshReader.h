@@ -59,6 +59,7 @@ private:
     bool FastBrowse(FastState& state);
     void FastRead(FastState& state);
     void FastUnit(const Block& block, bool browsing);
+    bool m_unitsWarned = false; // by the fast road's first pass
 
     bool LineBegins(const char* keyword) const { return m_line.compare(0, 4, keyword) == 0; }
     int ReadElementHead(long long& id, int& code, int& propertyId, long long lastId);
