@@ -363,11 +363,11 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
             coordIds.push_back(c.m_id);
         m_geometry.m_expansion.ReadExpansionFile(ExpansionFilePath(path), *m_pMesh, coordIds);
     }
+    // No repaint here: the view keeps its picture until the new mesh is drawn.
     if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION)
         m_pMesh->FreeMesh();
     else
         m_pMesh->ResetMesh();
-    platform::PumpPendingMessages();
 
     // A block mesh is made by the solver: no mesh file to read.
     if (m_geometry.m_inputMeshFile != MESH_BLOCK) {

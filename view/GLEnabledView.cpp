@@ -97,6 +97,7 @@ void CGLEnabledView::paintGL() {
         return;
     }
     s_bDrawing = 1;
+    ++m_framesPainted;
     m_texts.clear();
     const QColor clear = ClearColour();
     glClearColor(clear.redF(), clear.greenF(), clear.blueF(), 1.f);

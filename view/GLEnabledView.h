@@ -28,6 +28,8 @@ public:
 
     // True once a GL context failed: the view stays blank and the program goes on.
     bool GLFailed() const { return m_bGLFailed; }
+    // Frames painted so far.
+    int FramesPainted() const { return m_framesPainted; }
 
     int m_width = 0;
     int m_height = 0;
@@ -62,5 +64,6 @@ private:
 
     std::vector<PendingText> m_texts;
     bool m_bGLFailed = false;
+    int m_framesPainted = 0;
     bool m_bInPaint = false;
 };

@@ -396,6 +396,7 @@ void CTOLVView::RenderScene() {
     DrawTitle();
     glFinish();
     m_lastFrameMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    ++m_meshFrames;
 }
 
 void CTOLVView::DrawMeshEdges() {

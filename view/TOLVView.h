@@ -95,6 +95,8 @@ public:
     const QString& StatusText() const { return m_statusText; }
     // Milliseconds of the last frame's scene drawing, for the benchmark.
     double LastFrameMs() const { return m_lastFrameMs; }
+    // Frames drawn so far that showed a mesh.
+    int MeshFrames() const { return m_meshFrames; }
     CMeshDraw& MeshDraw() { return m_meshDraw; }
     // The options the frame reads.
     const CViewOptions& Options() const;
@@ -186,4 +188,5 @@ private:
     CViewOptionsDlg* m_pViewOptionsDlg = nullptr;
     QString m_statusText;
     double m_lastFrameMs = 0.0;
+    int m_meshFrames = 0;
 };

@@ -1,8 +1,22 @@
 // Frame time of the 3D view on a generated mesh of 1,500,000 tetrahedra (its free surface)
 // with a contour result, rotating, against the floor of this renderer: the same triangles
-// drawn from one plain vertex array with no state changes. Prints one line of key=value pairs.
+// drawn from one plain vertex array with no state changes (ratio); the first frame of that
+// mesh with element outlines shown, the drawing built from nothing, against the same floor
+// (outline_ratio); and the main window opening a project whose mesh is such a block written
+// as a NASTRAN file, from File > Open to the first frame of the 3D view that shows the mesh,
+// against the bare load of that file with free surfaces (open_ratio). Prints one line of
+// key=value pairs.
 
+#include "analysis/TimeEvolution.h"
+#include "app/CommandIds.h"
+#include "app/MeshFileNames.h"
+#include "app/TOLVDoc.h"
+#include "app/gui/MainFrame.h"
+#include "app/gui/TOLVApp.h"
 #include "mesh/MeshData.h"
+#include "mesh/MeshLoadFrame.h"
+#include "platform/Platform.h"
+#include "platform/RecordingPlatform.h"
 #include "results/PostData.h"
 #include "view/TOLVView.h"
 #include "view/model/ViewOptions.h"
@@ -15,9 +29,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -112,8 +130,33 @@ public:
         return static_cast<double>(t.nsecsElapsed()) / 1e6;
     }
 
+    // The same triangles and, with `lines`, the outline segments, each from a plain vertex
+    // array: what this renderer needs at least to draw them.
+    double Floor(bool lines) {
+        if (lines && m_linePositions.empty()) {
+            const std::vector<float>& nodes = m_nodes;
+            for (const CMeshDraw::LineGroup& g : MeshDraw().LineGroups())
+                for (std::uint32_t p : g.index)
+                    m_linePositions.insert(m_linePositions.end(), {nodes[3 * p], nodes[3 * p + 1], nodes[3 * p + 2]});
+        }
+        double ms = Floor();
+        if (!lines)
+            return ms;
+        QElapsedTimer t;
+        t.start();
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, m_linePositions.data());
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_linePositions.size() / 3));
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glFinish();
+        return ms + static_cast<double>(t.nsecsElapsed()) / 1e6;
+    }
+
+    std::vector<float> m_nodes;          // 3 per node position
+    std::vector<float> m_linePositions;  // 2 vertices per outline segment
+
     // The floor in the state a frame leaves.
-    double FloorAfterFrame() {
+    double FloorAfterFrame(bool lines = false) {
         const qreal dpr = devicePixelRatioF();
         glPushAttrib(GL_ALL_ATTRIB_BITS);
         glViewport(0, 0, static_cast<GLint>(width() * dpr), static_cast<GLint>(height() * dpr));
@@ -121,7 +164,7 @@ public:
         glDisable(GL_LIGHTING);
         glDisable(GL_BLEND);
         glColor3f(0.5f, 0.5f, 0.9f);
-        const double ms = Floor();
+        const double ms = Floor(lines);
         glPopAttrib();
         return ms;
     }
@@ -129,18 +172,23 @@ public:
     // Frames and floors taken in turns, so that a change of the machine's load meets both;
     // the medians of each. With `fresh`, every frame is the first of a new mesh: the drawing
     // starts from nothing and builds all its arrays (the outlines too, when shown).
-    void Measure(int count, bool fresh, double& frameMs, double& floorMs) {
+    // `lineFloorMs`, when given, receives the floor of the triangles and the outlines.
+    void Measure(int count, bool fresh, double& frameMs, double& floorMs, double* lineFloorMs = nullptr) {
         makeCurrent();
         Frame(); // builds the arrays once
-        std::vector<double> frames, floors;
+        std::vector<double> frames, floors, lineFloors;
         for (int i = 0; i < count; ++i) {
             if (fresh) MeshDraw() = CMeshDraw();
             frames.push_back(Frame());
             floors.push_back(FloorAfterFrame());
+            if (lineFloorMs)
+                lineFloors.push_back(FloorAfterFrame(true));
         }
         doneCurrent();
         frameMs = Median(frames);
         floorMs = Median(floors);
+        if (lineFloorMs)
+            *lineFloorMs = Median(lineFloors);
     }
 
     static double Median(std::vector<double> v) {
@@ -148,6 +196,153 @@ public:
         return v[v.size() / 2];
     }
 };
+
+// ---- opening a project --------------------------------------------------------------------
+
+double Seconds(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// The block of MakeTetBlock as NASTRAN bulk data in small fields, as a mesher writes it.
+bool WriteNastranBlock(const std::filesystem::path& path, int nx, int ny, int nz) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f)
+        return false;
+    auto node = [&](int i, int j, int k) { return 1 + i + (nx + 1) * (j + (ny + 1) * k); };
+    std::fprintf(f, "$ generated tetrahedral block\nBEGIN BULK\n");
+    for (int k = 0; k <= nz; ++k)
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i)
+                std::fprintf(f, "GRID    %-8d0       %8.6f%8.6f%8.6f\n", node(i, j, k), i * 0.01, j * 0.01, k * 0.01);
+    int id = 0;
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const int c[8] = {node(i, j, k),         node(i + 1, j, k),         node(i + 1, j + 1, k),
+                                  node(i, j + 1, k),     node(i, j, k + 1),         node(i + 1, j, k + 1),
+                                  node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1)};
+                const int t[6][4] = {{c[0], c[1], c[2], c[6]}, {c[0], c[2], c[3], c[6]}, {c[0], c[3], c[7], c[6]},
+                                     {c[0], c[7], c[4], c[6]}, {c[0], c[4], c[5], c[6]}, {c[0], c[5], c[1], c[6]}};
+                const int property = k < nz / 2 ? 1 : 2;
+                for (const auto& q : t)
+                    std::fprintf(f, "CTETRA  %-8d%-8d%-8d%-8d%-8d%-8d\n", ++id, property, q[0], q[1], q[2], q[3]);
+            }
+    std::fprintf(f, "ENDDATA\n");
+    const bool ok = std::fflush(f) == 0 && !std::ferror(f);
+    return std::fclose(f) == 0 && ok;
+}
+
+// Messages to stderr; a question is answered No (nothing is saved over).
+class CStderrMessages : public platform::IMessages {
+public:
+    int Show(const std::string& text, unsigned type, const std::string&) override {
+        std::fprintf(stderr, "message: %s\n", text.c_str());
+        const unsigned buttons = type & platform::MB_TYPEMASK;
+        return buttons == platform::MB_YESNO || buttons == platform::MB_YESNOCANCEL ? platform::IDNO : platform::IDOK;
+    }
+};
+
+// The open dialog chooses the project.
+class CChosenFile : public platform::IFileDialogs {
+public:
+    std::string path;
+    std::optional<std::string> OpenFile(const platform::FileDialogRequest&) override { return path; }
+    std::optional<std::string> SaveFile(const platform::FileDialogRequest&) override { return path; }
+    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
+};
+
+// A load with no window: what tolv_meshbench measures.
+class CSilentProgress : public platform::IProgress {
+public:
+    void Begin(const std::string&) override {}
+    void SetPos(int, const std::string&) override {}
+    void End() override {}
+    void PumpPendingMessages() override {}
+};
+
+double BareLoad(const std::string& meshPath) {
+    const platform::Services window = platform::Current();
+    CSilentProgress silent;
+    platform::Services s = window;
+    s.progress = &silent;
+    platform::Install(s);
+    auto m = std::make_unique<mesh::CMeshData>();
+    const auto start = std::chrono::steady_clock::now();
+    const int ok = parsers::LoadMeshFile(*m, MESH_FORMAT_NASTRAN, meshPath, nullptr, true);
+    const double seconds = Seconds(start);
+    platform::Install(window);
+    return ok ? seconds : -1;
+}
+
+// File > Open of the project until the 3D view has drawn a frame with its mesh.
+double OpenProject(CTOLVApp& app) {
+    CMainFrame* frame = app.MainFrame();
+    auto* view = static_cast<CTOLVView*>(frame->TOLVView());
+    const int before = view->MeshFrames();
+    const auto start = std::chrono::steady_clock::now();
+    if (!frame->ExecuteCommand(ID_FILE_OPEN))
+        return -1;
+    while (view->MeshFrames() == before) {
+        if (Seconds(start) > 600)
+            return -1;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    const double seconds = Seconds(start);
+    return app.Doc()->m_pMesh->m_volumeCount > 0 || app.Doc()->m_pMesh->m_freeSurfaceCount > 0 ? seconds : -1;
+}
+
+// Writes the project and its mesh into a fresh folder, then opens it in turns with the bare
+// load; the best of each. False when something failed.
+bool MeasureOpen(int rounds, double& openSeconds, double& loadSeconds) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("tolv_viewbench_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    struct Remove {
+        fs::path p;
+        ~Remove() {
+            std::error_code ec;
+            fs::remove_all(p, ec);
+        }
+    } remove{folder};
+    const fs::path meshPath = folder / ("pre_geom" + MeshFileExtension(MESH_FORMAT_NASTRAN));
+    const fs::path project = folder / "block.vdr";
+    if (!WriteNastranBlock(meshPath, 50, 50, 100))
+        return false;
+
+    CStderrMessages messages;
+    platform::MemoryProfile profile;
+    CChosenFile dialogs;
+    dialogs.path = project.string();
+    platform::Services services;
+    services.messages = &messages;
+    services.profile = &profile;
+    services.fileDialogs = &dialogs;
+    const platform::Services previous = platform::Install(services);
+    bool ok = true;
+    {
+        CTOLVApp app(false);
+        if (!app.InitInstance({}))
+            return false;
+        // The project: names a NASTRAN mesh; one time evolution.
+        CTOLVDoc& doc = *app.Doc();
+        doc.m_geometry.m_inputMeshFile = MESH_FORMAT_NASTRAN;
+        auto te = std::make_unique<CTimeEvolution>();
+        te->m_timeId = 1;
+        doc.m_timeEvolutions.push_back(std::move(te));
+        ok = doc.OnSaveDocument(project.string());
+        for (int i = 0; i < 50; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        openSeconds = loadSeconds = 1e30;
+        for (int r = 0; ok && r < rounds; ++r) {
+            const double load = BareLoad(meshPath.string());
+            const double open = OpenProject(app);
+            ok = load > 0 && open > 0;
+            loadSeconds = std::min(loadSeconds, load);
+            openSeconds = std::min(openSeconds, open);
+        }
+    }
+    platform::Install(previous);
+    return ok;
+}
 
 } // namespace
 
@@ -203,16 +398,30 @@ int main(int argc, char** argv) {
     view.FitView();
 
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
+    const int openRounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;
     double frame = 0, floor = 0;
     view.Measure(frames, false, frame, floor);
     // Element outlines shown over the faces of a mesh drawn for the first time.
     options.m_showEdges = 1;
     double outlineFrame = 0, outlineFloor = 0;
-    view.Measure(std::max(3, frames / 3), true, outlineFrame, outlineFloor);
+    double lineFloor = 0;
+    for (int p = 0; p < m.m_nodeCount; ++p)
+        view.m_nodes.insert(view.m_nodes.end(), {m.m_pNodes[p].m_x, m.m_pNodes[p].m_y, m.m_pNodes[p].m_z});
+    view.Measure(std::max(3, frames / 3), true, outlineFrame, outlineFloor, &lineFloor);
+    const int triangles = view.MeshDraw().VisibleTriangleCount(), lines = view.MeshDraw().LineCount();
+    view.hide();
+
+    double openSeconds = 0, loadSeconds = 0;
+    if (!MeasureOpen(openRounds, openSeconds, loadSeconds)) {
+        std::fprintf(stderr, "opening the project failed\n");
+        return 1;
+    }
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     std::printf("triangles=%d frame_ms=%.2f floor_ms=%.2f ratio=%.2f lines=%d outline_frame_ms=%.2f "
-                "outline_floor_ms=%.2f outline_ratio=%.2f\n",
-                view.MeshDraw().VisibleTriangleCount(), frame, floor, ratio(frame, floor), view.MeshDraw().LineCount(),
-                outlineFrame, outlineFloor, ratio(outlineFrame, outlineFloor));
+                "outline_floor_ms=%.2f outline_ratio=%.2f line_floor_ms=%.2f outline_line_floor_ratio=%.2f open_s=%.3f "
+                "load_s=%.3f open_ratio=%.2f\n",
+                triangles, frame, floor, ratio(frame, floor), lines, outlineFrame, outlineFloor,
+                ratio(outlineFrame, outlineFloor), lineFloor, ratio(outlineFrame, lineFloor), openSeconds, loadSeconds,
+                ratio(openSeconds, loadSeconds));
     return 0;
 }

@@ -11,7 +11,7 @@
 #include <chrono>
 
 CStatusProgress::CStatusProgress(QStatusBar* statusBar, const QString& idleText)
-    : QObject(statusBar), m_idleText(idleText) {
+    : QObject(statusBar), m_statusBar(statusBar), m_idleText(idleText) {
     m_pane = new QWidget(statusBar);
     auto* layout = new QHBoxLayout(m_pane);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -49,10 +49,12 @@ void CStatusProgress::Layout() {
 QString CStatusProgress::PaneText() const { return m_label->text(); }
 
 void CStatusProgress::Begin(const std::string& text) {
-    // A new read shows its text at its first step.
-    m_pumped = false;
     m_savedTexts.push_back(m_label->text());
-    ++m_active;
+    if (++m_active == 1) {
+        // A new read shows its text at its first step; the passes within it follow the pace.
+        m_pumped = false;
+        HoldWindowPaint(true);
+    }
     SetBarValue(0);
     m_bar->show();
     m_label->setText(QString::fromStdString(text));
@@ -85,6 +87,7 @@ void CStatusProgress::End() {
     if (m_active == 0) {
         m_bar->hide();
         saved = m_idleText;
+        HoldWindowPaint(false);
     }
     m_label->setText(saved);
     Layout();
@@ -93,21 +96,44 @@ void CStatusProgress::End() {
         emit longOperationEnded();
 }
 
+void CStatusProgress::HoldWindowPaint(bool hold) {
+    if (!hold) {
+        // Each widget held asks for its repaint as its updates come back.
+        for (const QPointer<QWidget>& w : m_held)
+            if (w)
+                w->setUpdatesEnabled(true);
+        m_held.clear();
+        return;
+    }
+    QWidget* window = m_statusBar ? m_statusBar->parentWidget() : nullptr;
+    if (!window)
+        return;
+    const QList<QWidget*> children = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* w : children) {
+        if (w == m_statusBar || w->isWindow() || !w->updatesEnabled())
+            continue;
+        w->setUpdatesEnabled(false);
+        m_held.emplace_back(w);
+    }
+}
+
 void CStatusProgress::PumpPendingMessages() {
     // A read steps far more often than the eye needs, and painting a window that holds a GL
-    // view (composed through a texture of the whole window) can cost more than the read
-    // itself: pump only when the last pump's cost is repaid several times over.
+    // view (composed through a texture of the whole window, even when only the status bar
+    // changed) can cost more than the read itself: pump only when the last pump's cost is
+    // repaid many times over.
     using Clock = std::chrono::steady_clock;
     const Clock::time_point now = Clock::now();
     if (m_pumped && now < m_nextPump)
         return;
     ++m_pumpDepth;
-    // Painting, timers and a close request go through; clicks and keys wait for the read.
+    // Painting (of the status bar alone while a bar is shown), timers and a close request go
+    // through; clicks and keys wait for the read.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     --m_pumpDepth;
     const Clock::time_point done = Clock::now();
     m_pumped = true;
-    m_nextPump = done + std::max<Clock::duration>(kMinPumpInterval, 4 * (done - now));
+    m_nextPump = done + std::max<Clock::duration>(kMinPumpInterval, 25 * (done - now));
 }
 
 void CStatusProgress::PumpAllMessages() {

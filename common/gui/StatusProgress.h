@@ -5,10 +5,12 @@
 #include "platform/Platform.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -26,7 +28,9 @@ public:
     void Begin(const std::string& text) override;
     void SetPos(int percent, const std::string& text) override;
     void End() override;
-    // Paces itself: a pump that comes too soon after the last one returns at once.
+    // Paces itself: a pump that comes too soon after the last one returns at once. While a
+    // bar is shown only the status bar is painted: the rest of its window (the 3D view above
+    // all) holds its picture until the read has ended.
     void PumpPendingMessages() override;
     void SetSizePercent(int percent) override;
     void PumpAllMessages() override;
@@ -44,7 +48,9 @@ signals:
 private:
     void Layout();
     void SetBarValue(int value);
+    void HoldWindowPaint(bool hold);
 
+    QStatusBar* m_statusBar = nullptr;
     QWidget* m_pane = nullptr;
     QLabel* m_label = nullptr;
     QProgressBar* m_bar = nullptr;
@@ -54,8 +60,9 @@ private:
     int m_pumpDepth = 0;
     int m_sizePercent = 40;
     bool m_quitRequested = false;
+    std::vector<QPointer<QWidget>> m_held; // the window's widgets whose painting waits for the read
     // The pump's pace: the next pump not before m_nextPump, once a pump has run.
-    static constexpr std::chrono::milliseconds kMinPumpInterval{50};
+    static constexpr std::chrono::milliseconds kMinPumpInterval{250};
     bool m_pumped = false;
     std::chrono::steady_clock::time_point m_nextPump{};
 };

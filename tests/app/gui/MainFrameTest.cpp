@@ -11,6 +11,7 @@
 #include "common/gui/SplitterWnd.h"
 #include "common/gui/StatusProgress.h"
 #include "platform/RecordingPlatform.h"
+#include "view/GLEnabledView.h"
 #include "view/TOLVView.h"
 #include "view/ViewOptionsDlg.h"
 
@@ -458,6 +459,43 @@ private slots:
         QVERIFY(!f->Progress().Bar()->isVisible());
         QTRY_VERIFY(!f->isVisible());
         QVERIFY(!f->IsCloseHeld());
+    }
+
+    void aReadPaintsOnlyTheStatusBar() {
+        Started s = Start();
+        QVERIFY(s.frame);
+        CMainFrame* f = s.frame;
+        auto* view = static_cast<CGLEnabledView*>(f->TOLVView());
+        QTRY_VERIFY(view->FramesPainted() > 0);
+        struct PaintCount : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } barPaints, treePaints;
+        f->Progress().Bar()->installEventFilter(&barPaints);
+        f->CommandTreeView()->installEventFilter(&treePaints);
+        const int frames = view->FramesPainted();
+        {
+            CProgressBar bar("Read Nodes :", 40, 100, true, 0);
+            // Something asks for a new picture while the read runs.
+            view->update();
+            f->CommandTreeView()->update();
+            bar.SetText("Read Nodes:   1% complete");
+            bar.StepIt();
+            PumpPendingMessages();
+            QVERIFY(barPaints.paints > 0);
+            QCOMPARE(view->FramesPainted(), frames);
+            QCOMPARE(treePaints.paints, 0);
+            // A read within it keeps the hold; its end does not lift it.
+            { CProgressBar inner("Read Elements :", 40, 100, true, 0); }
+            QVERIFY(!view->updatesEnabled());
+        }
+        QVERIFY(view->updatesEnabled());
+        // After the read the window paints what was asked for.
+        QTRY_VERIFY(view->FramesPainted() > frames);
+        QTRY_VERIFY(treePaints.paints > 0);
     }
 
     void closeDuringAnAnimationEndsItsWait() {
