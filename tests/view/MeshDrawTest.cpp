@@ -254,6 +254,30 @@ TEST_F(MeshDrawTest, OutlinesKeepEachSideOncePerGroupInTheOrderMet) {
     }
 }
 
+TEST_F(MeshDrawTest, ShadingGivesEveryVertexTheNormalOfItsFace) {
+    std::vector<meshtest::Elem> elems;
+    for (int i = 0; i < 2; ++i) {
+        const auto c = meshtest::CubeCorners(2, 1, i, 0, 0);
+        elems.push_back({308, i + 1, {c.begin(), c.end()}});
+    }
+    elems.push_back({204, 3, {0, 1, 4, 3}}); // a surface element: its normal after the free surfaces'
+    mesh = meshtest::Build(meshtest::GridPoints(2, 1, 1), elems);
+    ASSERT_EQ(mesh.ExtractFreeSurfaces(), 1);
+    mesh.PrepareNormals();
+    draw.Prepare(Input());
+    EXPECT_TRUE(draw.TriangleNormals().empty());
+    options.m_shading = 1;
+    draw.Prepare(Input());
+    const std::vector<float>& normals = draw.TriangleNormals();
+    ASSERT_EQ(normals.size(), draw.TrianglePositions().size());
+    for (const CMeshDraw::Face& f : draw.Faces()) {
+        const auto& expected = mesh.m_pNormals[f.kind == 0 ? f.index : mesh.m_freeSurfaceCount + f.index];
+        for (int v = f.firstVertex; v < f.firstVertex + f.vertexCount; ++v)
+            for (int a = 0; a < 3; ++a) EXPECT_EQ(normals[3 * v + a], expected[a]) << v;
+    }
+    EXPECT_EQ(draw.Faces().back().kind, 1);
+}
+
 TEST_F(MeshDrawTest, ArrowsFollowTheChosenComponents) {
     post = viewtest::OneStep();
     post.m_vectorComponentX = viewtest::AddValues(post, 1, 11, "BX", {1.f, 2.f});

@@ -119,7 +119,7 @@ void CMeshDraw::DrawElements(const CMeshDrawInput& in, bool lighting, bool depth
     if (o.m_showElements && !m_triNode.empty()) {
         BeginColourArrays(o);
         // The normals matter only to the lighting of Shading.
-        if (o.m_shading) {
+        if (o.m_shading && m_triNormal.size() == 3 * m_triNode.size()) {
             glEnableClientState(GL_NORMAL_ARRAY);
             glNormalPointer(GL_FLOAT, 0, m_triNormal.data());
         }

@@ -75,6 +75,8 @@ public:
     const std::vector<Face>& Faces() const { return m_faces; }
     const std::vector<float>& TrianglePositions() const { return m_triPos; }
     const std::vector<Rgba>& TriangleColours() const { return m_triColour; }
+    // Empty unless Shading is on.
+    const std::vector<float>& TriangleNormals() const { return m_triNormal; }
     const std::vector<unsigned char>& TriangleEdgeFlags() const { return m_triEdge; }
     // Colour of the first vertex of face i (a corner node's colour).
     Rgba FaceColour(int face) const;
@@ -115,6 +117,8 @@ private:
     };
 
     void BuildGeometry(const CMeshDrawInput& in);
+    // The face normals per triangle vertex, which only the lighting of Shading reads.
+    void BuildNormals(const CMeshDrawInput& in);
     void FindDisplacement(const CMeshDrawInput& in, int leading, int& dx, int& dy, int& dz) const;
     void ApplyDisplacement(const CMeshDrawInput& in, int dx, int dy, int dz);
     void BuildColours(const CMeshDrawInput& in);

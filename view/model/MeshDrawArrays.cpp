@@ -240,63 +240,78 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
     auto validNode = [&](int p) { return p >= 0 && p < nodeCount; };
 
     m_faces.clear();
-    m_triNode.clear();
-    m_triEdge.clear();
-    m_triPos.clear();
-    m_triNormal.clear();
+    m_triNormal.clear(); // with Shading only (BuildNormals)
     COutlineBuilder outlines(m_lineGroups, nodeCount);
     auto addSegment = [&](int property, bool edgeElement, int a, int b) { outlines.Add(property, edgeElement, a, b); };
     const int freeCount = std::min<int>(m.m_freeSurfaceCount, static_cast<int>(m.m_pFreeSurfaces.size()));
     const int surfCount = std::min<int>(m.m_surfaceCount, static_cast<int>(m.m_pSurfaces.size()));
     const int edgeCount = std::min<int>(m.m_edgeCount, static_cast<int>(m.m_pEdges.size()));
     m_hasElements = freeCount + surfCount + edgeCount > 0;
-    m_faces.reserve(static_cast<size_t>(freeCount + surfCount));
-    outlines.Reserve(2 * static_cast<size_t>(freeCount + surfCount) + static_cast<size_t>(edgeCount));
-    m_triPos.reserve(static_cast<size_t>(freeCount) * 9);
 
-    auto addVertex = [&](std::vector<float>& out, std::vector<int>& nodes, int p) {
-        out.insert(out.end(), {pos[3 * p], pos[3 * p + 1], pos[3 * p + 2]});
-        nodes.push_back(p);
+    // The arrays at their largest size at once, so that nothing moves while they fill; a face
+    // left out only shortens them.
+    size_t vertexBound = 0, sideBound = static_cast<size_t>(edgeCount);
+    auto bound = [&](const mesh::CMeshElement& e) {
+        const int corners = CornerCount(e);
+        if (corners >= 3) {
+            vertexBound += 3 * static_cast<size_t>(corners - 2);
+            sideBound += static_cast<size_t>(corners);
+        }
     };
-    auto addFace = [&](int kind, int index, const mesh::CMeshElement& e, int normalIndex) {
+    for (int i = 0; i < freeCount; ++i) bound(m.m_pFreeSurfaces[i]);
+    for (int j = 0; j < surfCount; ++j) bound(m.m_pSurfaces[j]);
+    m_faces.reserve(static_cast<size_t>(freeCount + surfCount));
+    outlines.Reserve(sideBound);
+    m_triNode.resize(vertexBound);
+    m_triEdge.resize(vertexBound);
+    m_triPos.resize(3 * vertexBound);
+    size_t written = 0;
+
+    std::vector<int> corner;
+    auto addFace = [&](int kind, int index, const mesh::CMeshElement& e) {
         const int corners = CornerCount(e);
         if (corners < 3)
             return;
-        for (int k = 0; k < corners; ++k)
-            if (!validNode(CornerNode(e, k)))
+        corner.resize(static_cast<size_t>(corners));
+        for (int k = 0; k < corners; ++k) {
+            corner[k] = CornerNode(e, k);
+            if (!validNode(corner[k]))
                 return; // a broken node list draws without that face
+        }
         Face f;
         f.kind = kind;
         f.index = index;
         f.property = e.m_propertyIndex;
         f.elementId = e.m_elementId;
-        f.firstVertex = static_cast<int>(m_triNode.size());
-        float normal[3] = {0.f, 0.f, 1.f};
-        if (normalIndex >= 0 && normalIndex < static_cast<int>(m.m_pNormals.size())) {
-            normal[0] = m.m_pNormals[normalIndex][0];
-            normal[1] = m.m_pNormals[normalIndex][1];
-            normal[2] = m.m_pNormals[normalIndex][2];
-        }
+        f.firstVertex = static_cast<int>(written);
         // A fan over the corners draws the polygon as GL_POLYGON would for a convex face. The
         // edge flags mark the element's sides, so that lines (wireframe) leave out the fan's
         // inner diagonals: a flag belongs to the side that starts at its vertex.
         for (int k = 1; k + 1 < corners; ++k) {
-            const int nodes[3] = {CornerNode(e, 0), CornerNode(e, k), CornerNode(e, k + 1)};
+            const int nodes[3] = {corner[0], corner[k], corner[k + 1]};
             const bool sides[3] = {k == 1, true, k + 2 == corners};
             for (int v = 0; v < 3; ++v) {
-                addVertex(m_triPos, m_triNode, nodes[v]);
-                m_triNormal.insert(m_triNormal.end(), {normal[0], normal[1], normal[2]});
-                m_triEdge.push_back(sides[v] ? 1 : 0);
+                const int p = nodes[v];
+                m_triNode[written] = p;
+                m_triEdge[written] = sides[v] ? 1 : 0;
+                float* out = &m_triPos[3 * written];
+                out[0] = pos[3 * p];
+                out[1] = pos[3 * p + 1];
+                out[2] = pos[3 * p + 2];
+                ++written;
             }
         }
-        f.vertexCount = static_cast<int>(m_triNode.size()) - f.firstVertex;
+        f.vertexCount = static_cast<int>(written) - f.firstVertex;
         m_faces.push_back(f);
         // The outline: one segment per side.
         for (int k = 0; k < corners; ++k)
-            addSegment(e.m_propertyIndex, false, CornerNode(e, k), CornerNode(e, (k + 1) % corners));
+            addSegment(e.m_propertyIndex, false, corner[k], corner[(k + 1) % corners]);
     };
-    for (int i = 0; i < freeCount; ++i) addFace(0, i, m.m_pFreeSurfaces[i], i);
-    for (int j = 0; j < surfCount; ++j) addFace(1, j, m.m_pSurfaces[j], m.m_freeSurfaceCount + j);
+    for (int i = 0; i < freeCount; ++i) addFace(0, i, m.m_pFreeSurfaces[i]);
+    for (int j = 0; j < surfCount; ++j) addFace(1, j, m.m_pSurfaces[j]);
+    m_triNode.resize(written);
+    m_triEdge.resize(written);
+    m_triPos.resize(3 * written);
     for (int i = 0; i < edgeCount; ++i) {
         const mesh::CMeshElement& e = m.m_pEdges[i];
         if (e.m_pNodeList.size() < 2 || !validNode(e.m_pNodeList[0]) || !validNode(e.m_pNodeList[1]))
@@ -305,6 +320,21 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
     }
     m_coloursValid = false;
     m_vectorsValid = false;
+}
+
+void CMeshDraw::BuildNormals(const CMeshDrawInput& in) {
+    const mesh::CMeshData& m = *in.mesh;
+    m_triNormal.assign(3 * m_triNode.size(), 0.f);
+    const int normalCount = static_cast<int>(m.m_pNormals.size());
+    for (const Face& f : m_faces) {
+        // Free surfaces first, then the surface elements.
+        const int n = f.kind == 0 ? f.index : m.m_freeSurfaceCount + f.index;
+        float normal[3] = {0.f, 0.f, 1.f};
+        if (n >= 0 && n < normalCount)
+            for (int a = 0; a < 3; ++a) normal[a] = m.m_pNormals[n][a];
+        for (int v = 0; v < f.vertexCount; ++v)
+            std::memcpy(&m_triNormal[3 * static_cast<size_t>(f.firstVertex + v)], normal, sizeof normal);
+    }
 }
 
 std::uint64_t CMeshDraw::ColourKey(const CMeshDrawInput& in) const {
@@ -616,6 +646,8 @@ void CMeshDraw::Prepare(const CMeshDrawInput& in) {
         m_geometryKey = key;
         m_geometryValid = true;
     }
+    if (in.options->m_shading && m_triNormal.size() != 3 * m_triNode.size())
+        BuildNormals(in);
     const std::uint64_t colourKey = ColourKey(in);
     if (!m_coloursValid || colourKey != m_colourKey) {
         BuildColours(in);
