@@ -50,8 +50,78 @@ double ConvertReal(std::string_view text, bool* ok)
 
 } // namespace
 
+namespace {
+
+// A plain decimal ("-1.234560e+01") of at most 15 significant digits whose power of ten is exact
+// in a double: one multiplication or division of two exact doubles, which rounds as the full
+// conversion does. False for any other text, which then takes the full conversion.
+bool ConvertShortDecimal(std::string_view text, double& value)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = text.data();
+    const char* end = p + text.size();
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    auto digit = [&end](const char* at) { return at < end && *at >= '0' && *at <= '9'; };
+    if (!digit(p))
+        return false;
+    std::uint64_t mantissa = 0;
+    int digits = 0; // significant digits taken
+    int exponent = 0;
+    for (; digit(p); ++p) {
+        if (mantissa != 0 || *p != '0')
+            ++digits;
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        if (digits > 15)
+            return false;
+    }
+    if (p < end && *p == '.') {
+        ++p;
+        if (!digit(p))
+            return false;
+        for (; digit(p); ++p, --exponent) {
+            if (mantissa != 0 || *p != '0')
+                ++digits;
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+            if (digits > 15)
+                return false;
+        }
+    }
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool negativeExponent = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+'))
+            ++p;
+        if (!digit(p))
+            return false;
+        int e = 0;
+        for (; digit(p); ++p) {
+            e = e * 10 + (*p - '0');
+            if (e > 999)
+                return false;
+        }
+        exponent += negativeExponent ? -e : e;
+    }
+    if (p != end || exponent < -22 || exponent > 22)
+        return false;
+    double v = static_cast<double>(mantissa);
+    v = exponent < 0 ? v / kPowers[-exponent] : v * kPowers[exponent];
+    value = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
 double ParseRealNotation(std::string_view text, bool* ok)
 {
+    double value = 0.0;
+    if (ConvertShortDecimal(text, value)) {
+        if (ok)
+            *ok = true;
+        return value;
+    }
     // Plain numbers, nearly all of a large file, are converted where they stand, and those
     // whose one exponent letter is a D from a copy on the stack: one scan of the text decides.
     // Plain means that compacting would leave the text as it is: no blank, and every sign but a
@@ -108,6 +178,16 @@ int ParseIntField(std::string_view text, bool* ok)
 {
     if (ok)
         *ok = true;
+    // Most ids: a few digits, perhaps signed.
+    if (!text.empty() && text.size() <= 9) {
+        const std::size_t first = text[0] == '-' ? 1 : 0;
+        int value = 0;
+        std::size_t i = first;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            value = value * 10 + (text[i] - '0');
+        if (i == text.size() && i > first)
+            return first ? -value : value;
+    }
     std::size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
         ++i;
@@ -161,10 +241,10 @@ int CFreeFormat::PercentRead() const
     return static_cast<int>(m_blocks->Consumed() * 100 / m_blocks->FileSize());
 }
 
-void CFreeFormat::AttachBlocks(std::FILE* file)
+void CFreeFormat::AttachBlocks(std::FILE* file, std::size_t blockSize)
 {
     Attach(file);
-    m_blocks = std::make_shared<CBlockLineReader>(file);
+    m_blocks = std::make_shared<CBlockLineReader>(file, blockSize);
 }
 
 void CFreeFormat::Attach(std::FILE* file)
@@ -188,20 +268,48 @@ void CFreeFormat::Reset()
 // both strings keep their capacity.
 bool CFreeFormat::NextRawLine()
 {
-    bool nul = false;
     if (m_blocks) {
         std::string_view line;
-        if (!m_blocks->Next(line))
+        if (!NextBlockLine(line))
             return false;
         m_spare.assign(line);
-        nul = m_blocks->LineHasNul();
-    } else if (!ReadLineInto(m_file, m_spare, nul)) {
-        return false;
+        return true;
     }
+    bool nul = false;
+    if (!ReadLineInto(m_file, m_spare, nul))
+        return false;
     ++m_fileLine;
     if (nul)
         OnNulByte();
     return true;
+}
+
+bool CFreeFormat::NextBlockLine(std::string_view& line)
+{
+    if (!m_blocks->Next(line))
+        return false;
+    ++m_fileLine;
+    if (m_blocks->LineHasNul())
+        OnNulByte();
+    return true;
+}
+
+bool CFreeFormat::NextLineView(std::string_view& line)
+{
+    ++m_lineCount;
+    do {
+        if (!m_blocks || !NextBlockLine(line)) {
+            m_atEnd = true;
+            return false;
+        }
+    } while (!line.empty() && line.front() == '*');
+    return true;
+}
+
+void CFreeFormat::TakeLine(std::string_view line, std::size_t pos)
+{
+    m_line.assign(line);
+    m_pos = pos;
 }
 
 const char* CFreeFormat::ReadLine()

@@ -31,6 +31,19 @@ double ParseRealNotation(std::string_view text, bool* ok = nullptr);
 // `nul` tells whether the line holds a NUL byte (kept in `line`).
 bool ReadLineInto(std::FILE* file, std::string& line, bool& nul);
 
+// Next field of `line` from `pos` as NextToken splits it (blanks, tabs and commas separate), and
+// `pos` behind it; empty when the line has no more fields.
+inline std::string_view NextField(std::string_view line, std::size_t& pos)
+{
+    auto separator = [](char c) { return c == ' ' || c == '\t' || c == ','; };
+    while (pos < line.size() && separator(line[pos]))
+        ++pos;
+    const std::size_t start = pos;
+    while (pos < line.size() && !separator(line[pos]))
+        ++pos;
+    return line.substr(start, pos - start);
+}
+
 // Leading integer as atoi takes it; `ok` is false when anything other than blanks follows it or
 // when there is no number at all (blank text is 0 and ok).
 int ParseIntField(std::string_view text, bool* ok = nullptr);
@@ -142,13 +155,19 @@ public:
     // The same, reading the file in large blocks from its current position: faster for long
     // files, but the reader then reads ahead, so the caller leaves the file alone until it
     // attaches it again (after a rewind, say).
-    void AttachBlocks(std::FILE* file);
+    void AttachBlocks(std::FILE* file, std::size_t blockSize = std::size_t(1) << 20);
     // Back to the start of the current line; the line count restarts at 0.
     void Reset();
     // Next non-comment line (without line end); null at end of file. Counts one line per call.
     const char* ReadLine();
     // Next line, comment lines included.
     const char* ReadRawLine();
+    // Next non-comment line as a view into the block, counted as ReadLine counts; valid until the
+    // next line is read. Attached in blocks only; the tokeniser's line stays as it was (TakeLine
+    // hands it over). False at end of file.
+    bool NextLineView(std::string_view& line);
+    // Makes `line` the tokeniser's current line, with the cursor at `pos`.
+    void TakeLine(std::string_view line, std::size_t pos);
     // Next token, separated by blanks, tabs or commas, on this or a later line; null at end of file.
     const char* NextToken();
     const char* GetToken() { return NextToken(); }
@@ -177,6 +196,7 @@ protected:
     // Called for a line holding a NUL byte (its number FileLine()); the line is kept as it is.
     virtual void OnNulByte() {}
     bool NextRawLine();
+    bool NextBlockLine(std::string_view& line);
 
     std::string m_token;
     std::string m_spare;

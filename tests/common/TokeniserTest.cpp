@@ -4,7 +4,13 @@
 #include "common/FixedFormat.h"
 #include "common/FreeFormat.h"
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace parsers;
 using testsupport::StreamWithText;
@@ -31,6 +37,52 @@ TEST(ParseRealNotation, NotationOfTheOutsideFormats)
     for (const auto& c : cases) {
         bool ok = !c.ok;
         EXPECT_DOUBLE_EQ(ParseRealNotation(c.text, &ok), c.value) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+    }
+}
+
+// Short decimals take a quicker road than the full conversion; both must give the same double to
+// the last bit, and the same verdict on the text.
+TEST(ParseRealNotation, ShortDecimalsConvertAsTheFullConversion)
+{
+    auto reference = [](const std::string& text) {
+        double value = 0.0;
+        const char* begin = text.c_str() + (text[0] == '+' ? 1 : 0);
+        std::from_chars(begin, text.c_str() + text.size(), value);
+        return value;
+    };
+    std::vector<std::string> texts = {"-0.0", "0", "123456789012345", "1234567890123456", "9007199254740993",
+                                      "1e22", "1e23", "1e-22", "4.5e-23", "0.000000000000000000001", "-7.000000e+00",
+                                      "+2.5", "1.7976931348623157e308", "3.4028235e38",
+                                      "0.1", "0.3", "2.2250738585072014e-308", "-1.000000e-22", "8.888888888888888e-01"};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    for (int i = 0; i < 20000; ++i) {
+        char text[64];
+        const double v = mantissa(random) * std::pow(10.0, exponent(random));
+        std::snprintf(text, sizeof text, i % 3 == 0 ? "%14.6e" : i % 3 == 1 ? "%.15g" : "%.9f", v);
+        std::string t = text;
+        t.erase(0, t.find_first_not_of(' '));
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        bool ok = false;
+        const double value = ParseRealNotation(t, &ok);
+        const double expected = reference(t);
+        EXPECT_TRUE(ok) << t;
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << t << ": " << value << " against " << expected;
+    }
+    struct Case {
+        const char* text;
+        int value;
+        bool ok;
+    } ints[] = {{"42", 42, true},     {"-0", 0, true},           {"007", 7, true},      {"-123456789", -123456789, true},
+                {"+5", 5, true},      {"2147483647", 2147483647, true}, {"12x", 12, false}, {"-", 0, false},
+                {" 3 ", 3, true},     {"99999999999", 0, false}};
+    for (const Case& c : ints) {
+        bool ok = !c.ok;
+        EXPECT_EQ(ParseIntField(c.text, &ok), c.value) << c.text;
         EXPECT_EQ(ok, c.ok) << c.text;
     }
 }
