@@ -16,7 +16,7 @@ void CNUBRAPostReader::ClassifyFileName() { m_kind = postProcessor::ClassifyPost
 
 int CNUBRAPostReader::ReadPostData(CPostData* data, std::FILE* file, const std::string& fileName) {
     platform::PumpPendingMessages();
-    Attach(file);
+    AttachBlocks(file, m_blockSize);
     m_fileName = fileName;
     ClassifyFileName();
     return postProcessor::ReadIntoStaging(data, [&](CPostData& staging) {
@@ -55,49 +55,74 @@ int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, 
     if (displacement)
         data.m_hasDisplacement = 1;
 
+    auto endOfFile = [] {
+        postProcessor::ReportPostError(postProcessor::kPostEndOfFileText);
+        return 0;
+    };
+    // The first record decides the columns.
+    std::string_view line;
+    if (!NextLineView(line))
+        return endOfFile();
+    TakeLine(line, 0);
+    const std::int64_t tokens = CountTokens();
+    m_pos = 0;
+    const std::int64_t n = tokens > 0 ? tokens - 1 : 0;
+    if (n > postProcessor::kPostColumns) {
+        postProcessor::ReportPostError("More values per record than the component table holds.");
+        return 0;
+    }
+    m_columnCount = static_cast<int>(n);
     std::vector<int> components;
-    bool first = true;
-    for (;;) {
-        if (!ReadLine()) {
-            postProcessor::ReportPostError(postProcessor::kPostEndOfFileText);
-            return 0;
+    for (int j = 0; j < m_columnCount; ++j) {
+        const int entry = m_kind * 2 * postProcessor::kPostColumns + location * postProcessor::kPostColumns + j;
+        components.push_back(data.AddComponent(location, postProcessor::PostComponentCodes[entry], header.m_stepNumber,
+                                               postProcessor::PostComponentNames[entry]));
+    }
+    postProcessor::CPostRecordWriter writer(data, components);
+
+    // A record is taken from its line where it stands; one that runs over onto later lines (or
+    // stands behind blank lines) goes on through the tokeniser, which reads across line ends.
+    for (bool first = true;; first = false) {
+        bool onLine = !first;
+        std::size_t pos = 0;
+        if (onLine && !NextLineView(line))
+            return endOfFile();
+        int id = 0;
+        const std::string_view idField = onLine ? NextField(line, pos) : std::string_view();
+        if (!idField.empty()) {
+            id = ParseIntField(idField);
+        } else {
+            if (onLine)
+                TakeLine(line, pos);
+            onLine = false;
+            id = NextInt();
         }
-        if (first) {
-            first = false;
-            const std::int64_t tokens = CountTokens();
-            m_pos = 0;
-            const std::int64_t n = tokens > 0 ? tokens - 1 : 0;
-            if (n > postProcessor::kPostColumns) {
-                postProcessor::ReportPostError("More values per record than the component table holds.");
-                return 0;
-            }
-            m_columnCount = static_cast<int>(n);
-            for (int j = 0; j < m_columnCount; ++j) {
-                const int entry = m_kind * 2 * postProcessor::kPostColumns + location * postProcessor::kPostColumns + j;
-                components.push_back(data.AddComponent(location, postProcessor::PostComponentCodes[entry],
-                                                       header.m_stepNumber, postProcessor::PostComponentNames[entry]));
-            }
-        }
-        const int id = NextInt();
         if (id < 0)
             break;
         if (id % 1000 == 0)
             progress.StepIt();
-        for (int component : components) {
+        for (std::size_t j = 0; j < components.size(); ++j) {
             ClearBadNumber(); // the value alone decides
-            const double read = NextReal();
-            if (AtEnd()) {
-                postProcessor::ReportPostError(postProcessor::kPostEndOfFileText);
-                return 0;
+            double read = 0.0;
+            const std::string_view field = onLine ? NextField(line, pos) : std::string_view();
+            if (!field.empty()) {
+                read = ParseReal(field);
+            } else {
+                if (onLine)
+                    TakeLine(line, pos);
+                onLine = false;
+                read = NextReal();
+                if (AtEnd())
+                    return endOfFile();
             }
             float value = 0.0f;
             if (!postProcessor::AcceptPostValue(*this, read, value))
                 return 0;
-            if (!data.SetValue(id, header.m_stepNumber, component, value)) {
+            if (j == 0 && !writer.Seek(id)) {
                 postProcessor::ReportPostError(postProcessor::kPostOverflowText);
                 return 0;
             }
-            data.UpdateMaterialRange(id, component, value);
+            writer.Put(j, value);
         }
     }
     for (int component : components)

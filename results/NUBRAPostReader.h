@@ -21,6 +21,8 @@ public:
     int m_columnCount = 0;
     std::string m_fileName;
     int m_kind = 0;
+    // Bytes the file is read by at a time.
+    std::size_t m_blockSize = std::size_t(1) << 20;
 
 private:
     int ReadSection(postProcessor::CPostData& data, const postProcessor::CPostStepData& header, int location,

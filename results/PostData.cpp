@@ -146,34 +146,30 @@ void CPostData::UpdateComponentRange(int component) {
 }
 
 void CPostData::UpdateMaterialRange(int id, int component, float value) {
+    const int range = MaterialRangeIndex(id, component);
+    if (range >= 0)
+        m_components[static_cast<std::size_t>(component)].m_propertyRanges[static_cast<std::size_t>(range)].Widen(value);
+}
+
+int CPostData::MaterialRangeIndex(int id, int component) const {
     if (component < 0 || component >= m_componentCount || !m_mesh.m_properties)
-        return;
-    auto& comp = m_components[static_cast<std::size_t>(component)];
-    auto widen = [value](CPostPropertyData& range) {
-        if (value > range.m_max)
-            range.m_max = value;
-        if (value < range.m_min)
-            range.m_min = value;
-    };
-    if (comp.m_location == 1) {
+        return -1;
+    const auto& ranges = m_components[static_cast<std::size_t>(component)].m_propertyRanges;
+    const auto location = m_components[static_cast<std::size_t>(component)].m_location;
+    if (location == 1) {
         const int propertyId = m_mesh.m_properties->ElementPropertyId(id);
-        for (auto& range : comp.m_propertyRanges)
-            if (range.m_propertyId == propertyId) {
-                widen(range);
-                return;
-            }
-    } else if (comp.m_location == 0) {
+        for (std::size_t r = 0; r < ranges.size(); ++r)
+            if (ranges[r].m_propertyId == propertyId)
+                return static_cast<int>(r);
+    } else if (location == 0) {
         const std::span<const int> ids = m_mesh.m_properties->NodePropertyIds(id);
-        if (ids.empty())
-            return;
         // A node on an interface widens only the material that comes first in the list.
-        for (auto& range : comp.m_propertyRanges)
+        for (std::size_t r = 0; r < ranges.size(); ++r)
             for (int nodePropertyId : ids)
-                if (range.m_propertyId == nodePropertyId) {
-                    widen(range);
-                    return;
-                }
+                if (ranges[r].m_propertyId == nodePropertyId)
+                    return static_cast<int>(r);
     }
+    return -1;
 }
 
 float CPostData::GetVisibleMax(int component) const {

@@ -48,6 +48,13 @@ struct CPostStepData {
 class CPostPropertyData {
 public:
     virtual ~CPostPropertyData() = default;
+    void Widen(float value) {
+        if (value > m_max)
+            m_max = value;
+        if (value < m_min)
+            m_min = value;
+    }
+
     int m_propertyId = 0;
     float m_max = -1.0e30f;
     float m_min = 1.0e30f;
@@ -95,6 +102,12 @@ public:
     double GetValue(int id, int stepNumber, int component) const;
     void UpdateComponentRange(int component);
     void UpdateMaterialRange(int id, int component, float value);
+    // Position of the node (location 0) or element (1) with that id; -1 when there is none.
+    int Position(int id, int location) const;
+    // Index into the component's property ranges that a value of that id widens; -1 for none.
+    // Components added with the same mesh view share their property list, so one lookup a
+    // record serves them all.
+    int MaterialRangeIndex(int id, int component) const;
     float GetVisibleMax(int component) const;
     float GetVisibleMin(int component) const;
 
@@ -164,7 +177,6 @@ public:
 
 private:
     void ResetRenderChoice();
-    int Position(int id, int location) const;
 
     CPostMeshView m_mesh;
     std::shared_ptr<const IPostMeshProperties> m_meshProperties;

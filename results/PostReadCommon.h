@@ -3,11 +3,13 @@
 // and is merged only when the whole file was read, so a broken file leaves the results
 // of earlier files as they were.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "results/PostData.h"
@@ -33,6 +35,48 @@ bool AcceptPostValue(Reader& reader, double value, float& out) {
     out = static_cast<float>(value);
     return true;
 }
+
+// Stores the values of one record into the components of a section (one location, added with one
+// mesh view): the id's position and material are looked up once a record, not once a value.
+class CPostRecordWriter {
+public:
+    CPostRecordWriter(CPostData& data, const std::vector<int>& components) : m_data(data) {
+        for (int c : components) {
+            auto& component = data.m_components[static_cast<std::size_t>(c)];
+            m_columns.push_back(&component);
+            m_location = component.m_location;
+            m_valueCount = m_columns.size() == 1 ? component.m_valueCount : std::min(m_valueCount, component.m_valueCount);
+        }
+        if (!components.empty())
+            m_first = components.front();
+    }
+
+    // Selects the record's node or element; false when its id has no place in the values,
+    // where SetValue would refuse it.
+    bool Seek(int id) {
+        m_position = m_data.Position(id, m_location);
+        if (m_position < 0 || m_position >= m_valueCount)
+            return false;
+        m_range = m_data.MaterialRangeIndex(id, m_first);
+        return true;
+    }
+    // The value of a column of the selected record, with its material's range widened.
+    void Put(std::size_t column, float value) {
+        CPostComponentData& component = *m_columns[column];
+        component.m_values[static_cast<std::size_t>(m_position)] = value;
+        if (m_range >= 0)
+            component.m_propertyRanges[static_cast<std::size_t>(m_range)].Widen(value);
+    }
+
+private:
+    CPostData& m_data;
+    std::vector<CPostComponentData*> m_columns;
+    int m_first = -1;
+    int m_location = 0;
+    int m_valueCount = 0;
+    int m_position = -1;
+    int m_range = -1;
+};
 
 template <typename Read>
 int ReadIntoStaging(CPostData* data, Read&& read) {

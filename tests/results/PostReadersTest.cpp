@@ -199,6 +199,47 @@ TEST(NUBRAPostReader, EdgeLayouts) {
     EXPECT_DOUBLE_EQ(data.GetValue(2, 5, 3), 6.0);
 }
 
+TEST(NUBRAPostReader, RecordsAcrossBlockEdgesReadAsWholeLines) {
+    // Records on their line, CR LF ends, comment lines inside the section, a record running
+    // over onto the next line, an id behind a blank line and a record with a value too many:
+    // read the same whether a line lies inside one block or across several.
+    const std::string text = "* comment\nSTEP\n1 0.0 s\nSTRE\n1 1.0 2.0\r\n* inside\n2 3.0\n4.0\n\n3 5.0, 6.0\r\n"
+                             "4\n7.0 8.0\n6 9.5 1.5 extra\n-1\n";
+    const std::string broken = "STEP\n1 0.0\nSTRE\n1 1.0\n* note\n2 3.0\n4 1x\n-1\n";
+    TestPostMesh mesh = TestPostMesh::Gapped();
+    for (std::size_t blockSize : {std::size_t(1) << 20, std::size_t(3), std::size_t(8)}) {
+        SCOPED_TRACE(blockSize);
+        platform::RecordingPlatform rec;
+        CPostData data;
+        data.SetMesh(mesh.View());
+        {
+            UniqueFile f = OpenRead(WriteTemp("magnetic_edges", text));
+            parsers::CNUBRAPostReader reader;
+            reader.m_blockSize = blockSize;
+            ASSERT_EQ(reader.ReadPostData(&data, f.get(), "magnetic_edges"), 1);
+        }
+        EXPECT_TRUE(rec.messages.empty());
+        ASSERT_EQ(data.m_componentCount, 2);
+        const float expected[2][5] = {{1.0f, 3.0f, 5.0f, 7.0f, 9.5f}, {2.0f, 4.0f, 6.0f, 8.0f, 1.5f}};
+        const int ids[5] = {1, 2, 3, 4, 6};
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(data.GetValue(ids[i], 1, c), expected[c][i]) << "component " << c << " id " << ids[i];
+        // node 2 lies in materials 2 and 1, and widens 1 only, which comes first in the list
+        EXPECT_EQ(data.m_components[1].m_propertyRanges[0].m_max, 4.0f);
+        EXPECT_EQ(data.m_components[1].m_propertyRanges[0].m_min, 2.0f);
+        EXPECT_EQ(data.m_components[0].m_propertyRanges[1].m_max, 5.0f);
+        EXPECT_EQ(data.m_components[0].m_max, 9.5f);
+
+        UniqueFile f = OpenRead(WriteTemp("magnetic_edges_broken", broken));
+        parsers::CNUBRAPostReader reader;
+        reader.m_blockSize = blockSize;
+        EXPECT_EQ(reader.ReadPostData(&data, f.get(), "magnetic_edges_broken"), 0);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{
+                                   "Error reading post data file: Value out of range or not a number at line no: 6"});
+    }
+}
+
 TEST(IDEASPostReader, ReadsNodeAndElementDatasets) {
     platform::RecordingPlatform rec;
     TestPostMesh mesh = TestPostMesh::Gapped();
