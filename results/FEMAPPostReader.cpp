@@ -16,7 +16,7 @@ bool Begins(const char* line, const char* marker) { return std::strncmp(line, ma
 } // namespace
 
 double CFEMAPPostReader::ReadHeader(std::FILE* file) {
-    Attach(file);
+    AttachBlocks(file);
     const char* line = ReadLine();
     if (!line || !Begins(line, "   -1"))
         return 0.0;
@@ -109,6 +109,7 @@ int CFEMAPPostReader::ReadVectors(CPostData& data, const CPostStepData& header, 
         if (vectorId >= 101 && vectorId <= 104)
             data.m_hasDisplacement = 1;
         const int component = data.AddComponent(vectorId > 60000 ? 1 : 0, vectorId, setId, name);
+        postProcessor::CPostRecordWriter writer(data, {component});
         for (int i = 0; i < 5; ++i)
             if (!ReadLine())
                 return eof();
@@ -128,11 +129,11 @@ int CFEMAPPostReader::ReadVectors(CPostData& data, const CPostStepData& header, 
                 float value = 0.0f;
                 if (!postProcessor::AcceptPostValue(*this, read, value))
                     return 0;
-                if (!data.SetValue(id, setId, component, value)) {
+                if (!writer.Seek(id)) {
                     postProcessor::ReportPostError("Post data array overflow");
                     return 0;
                 }
-                data.UpdateMaterialRange(id, component, value);
+                writer.Put(0, value);
             }
         }
         line = ReadLine();

@@ -1,6 +1,8 @@
 #include "results/IDEASPostReader.h"
 
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "results/PostComponentTable.h"
@@ -101,6 +103,7 @@ int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
     const std::string barText = "Post data: " + m_fileName + " Time: " + header.m_label;
 
     std::vector<int> components;
+    std::optional<postProcessor::CPostRecordWriter> writer;
     bool first = true;
     for (;;) {
         const char* idLine = ReadLine();
@@ -119,6 +122,7 @@ int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
                 if (dataset != 56 && code >= 101 && code <= 104)
                     data.m_hasDisplacement = 1;
             }
+            writer.emplace(data, components);
         }
         if (id % 5000 == 0) {
             progress.SetText(barText);
@@ -127,18 +131,17 @@ int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
         const char* values = ReadLine();
         if (!values)
             return eof();
-        const std::string valueLine = values;
+        const std::string_view valueLine = values; // the reader's line, until the next one is read
         for (int j = 0; j < m_columnCount; ++j) {
             float value = 0.0f;
             ClearBadNumber(); // the value alone decides
             if (!postProcessor::AcceptPostValue(*this, RealField(valueLine, kFieldWidth * j, kFieldWidth), value))
                 return 0;
-            const int component = components[static_cast<std::size_t>(j)];
-            if (!data.SetValue(id, header.m_stepNumber, component, value)) {
+            if (j == 0 && !writer->Seek(id)) {
                 postProcessor::ReportPostError(postProcessor::kPostOverflowText);
                 return 0;
             }
-            data.UpdateMaterialRange(id, component, value);
+            writer->Put(static_cast<std::size_t>(j), value);
         }
     }
     for (int component : components)

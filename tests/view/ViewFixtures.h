@@ -37,7 +37,7 @@ inline int AddValues(postProcessor::CPostData& post, int location, int code, con
     c.m_code = code;
     c.m_stepNumber = 1;
     c.m_name = name;
-    c.m_values = values;
+    c.m_values.assign(values.begin(), values.end());
     c.m_values.push_back(0.f);
     c.m_valueCount = static_cast<int>(values.size());
     c.m_max = -1e20f;

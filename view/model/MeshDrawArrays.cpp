@@ -216,7 +216,7 @@ void CMeshDraw::ApplyDisplacement(const CMeshDrawInput& in, int dx, int dy, int 
     for (int axis = 0; axis < 3; ++axis) {
         if (d[axis] < 0)
             continue;
-        const std::vector<float>& v = in.post->m_components[d[axis]].m_values;
+        const auto& v = in.post->m_components[d[axis]].m_values;
         const int count = std::min<int>(n, static_cast<int>(v.size()));
         for (int p = 0; p < count; ++p) m_drawPos[3 * p + axis] += v[p];
     }
