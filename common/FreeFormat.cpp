@@ -50,74 +50,59 @@ double ConvertReal(std::string_view text, bool* ok)
 
 } // namespace
 
-namespace {
-
-// A plain decimal ("-1.234560e+01") of at most 15 significant digits whose power of ten is exact
-// in a double: one multiplication or division of two exact doubles, which rounds as the full
-// conversion does. False for any other text, which then takes the full conversion.
-bool ConvertShortDecimal(std::string_view text, double& value)
+const char* ScanShortDecimal(const char* p, const char* end, double& value)
 {
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const char* p = text.data();
-    const char* end = p + text.size();
+    auto digit = [end](const char* at) { return at < end && static_cast<unsigned>(*at - '0') < 10u; };
     const bool negative = p < end && *p == '-';
     if (p < end && (*p == '-' || *p == '+'))
         ++p;
-    auto digit = [&end](const char* at) { return at < end && *at >= '0' && *at <= '9'; };
-    if (!digit(p))
-        return false;
-    std::uint64_t mantissa = 0;
-    int digits = 0; // significant digits taken
-    int exponent = 0;
-    for (; digit(p); ++p) {
-        if (mantissa != 0 || *p != '0')
-            ++digits;
+    std::uint64_t mantissa = 0; // wraps past 19 digits, which are refused below
+    const char* digits = p;
+    for (; digit(p); ++p)
         mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-        if (digits > 15)
-            return false;
-    }
+    if (p == digits)
+        return nullptr;
+    std::ptrdiff_t count = p - digits;
+    int exponent = 0;
     if (p < end && *p == '.') {
-        ++p;
-        if (!digit(p))
-            return false;
-        for (; digit(p); ++p, --exponent) {
-            if (mantissa != 0 || *p != '0')
-                ++digits;
+        const char* fraction = ++p;
+        for (; digit(p); ++p)
             mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-            if (digits > 15)
-                return false;
-        }
+        if (p == fraction)
+            return nullptr;
+        count += p - fraction;
+        exponent = -static_cast<int>(p - fraction);
     }
-    if (p < end && (*p == 'e' || *p == 'E')) {
+    if (count > 19)
+        return nullptr;
+    if (p < end && (*p | 0x20) == 'e') {
         ++p;
         const bool negativeExponent = p < end && *p == '-';
         if (p < end && (*p == '-' || *p == '+'))
             ++p;
-        if (!digit(p))
-            return false;
+        const char* first = p;
         int e = 0;
-        for (; digit(p); ++p) {
+        for (; digit(p) && p - first < 4; ++p)
             e = e * 10 + (*p - '0');
-            if (e > 999)
-                return false;
-        }
+        if (p == first || digit(p))
+            return nullptr;
         exponent += negativeExponent ? -e : e;
     }
-    if (p != end || exponent < -22 || exponent > 22)
-        return false;
+    if (mantissa > (std::uint64_t(1) << 53) || exponent < -22 || exponent > 22)
+        return nullptr;
     double v = static_cast<double>(mantissa);
     v = exponent < 0 ? v / kPowers[-exponent] : v * kPowers[exponent];
     value = negative ? -v : v;
-    return true;
+    return p;
 }
-
-} // namespace
 
 double ParseRealNotation(std::string_view text, bool* ok)
 {
     double value = 0.0;
-    if (ConvertShortDecimal(text, value)) {
+    if (const char* stop = ScanShortDecimal(text.data(), text.data() + text.size(), value);
+        stop && stop == text.data() + text.size()) {
         if (ok)
             *ok = true;
         return value;

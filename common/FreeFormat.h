@@ -31,6 +31,12 @@ double ParseRealNotation(std::string_view text, bool* ok = nullptr);
 // `nul` tells whether the line holds a NUL byte (kept in `line`).
 bool ReadLineInto(std::FILE* file, std::string& line, bool& nul);
 
+// A plain decimal ("-1.234560e+01") at the start of begin..end whose digits and power of ten are
+// exact in a double, converted by one multiplication or division, which rounds as the full
+// conversion does: the end of the number, or null for any other text (which then takes the full
+// conversion; the text may go on behind the number).
+const char* ScanShortDecimal(const char* begin, const char* end, double& value);
+
 // Next field of `line` from `pos` as NextToken splits it (blanks, tabs and commas separate), and
 // `pos` behind it; empty when the line has no more fields.
 inline std::string_view NextField(std::string_view line, std::size_t& pos)

@@ -47,6 +47,25 @@ int CNUBRAPostReader::ReadPostData(CPostData* data, std::FILE* file, const std::
     });
 }
 
+namespace {
+
+bool Separator(char c) { return c == ' ' || c == '\t' || c == ','; }
+
+// The next field of the line when it is a short decimal standing alone; pos goes behind it.
+// False with pos on the field otherwise.
+bool ReadShortDecimal(std::string_view line, std::size_t& pos, double& value) {
+    while (pos < line.size() && Separator(line[pos]))
+        ++pos;
+    const char* end = line.data() + line.size();
+    const char* stop = ScanShortDecimal(line.data() + pos, end, value);
+    if (!stop || (stop != end && !Separator(*stop)))
+        return false;
+    pos = static_cast<std::size_t>(stop - line.data());
+    return true;
+}
+
+} // namespace
+
 int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, int location, bool displacement) {
     postProcessor::ReadProgress progress("Read step data:");
     if (data.IsNewStep(header.m_stepNumber))
@@ -104,8 +123,10 @@ int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, 
         for (std::size_t j = 0; j < components.size(); ++j) {
             ClearBadNumber(); // the value alone decides
             double read = 0.0;
-            const std::string_view field = onLine ? NextField(line, pos) : std::string_view();
-            if (!field.empty()) {
+            if (onLine && ReadShortDecimal(line, pos, read)) {
+                // converted where it stands
+            } else if (const std::string_view field = onLine ? NextField(line, pos) : std::string_view();
+                       !field.empty()) {
                 read = ParseReal(field);
             } else {
                 if (onLine)
