@@ -8,6 +8,7 @@
 // through the block line reader the post reader uses: a floor that no read comes near here, where
 // the values alone (320 MB of fresh memory for the four-value file) take longer to touch.
 // Usage: post_read [nodes] [steps]   (defaults 1000000 20)
+#include "BenchMemory.h"
 #include "common/BlockLineReader.h"
 #include "common/LineFunctions.h"
 #include "platform/Platform.h"
@@ -20,9 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -34,18 +33,6 @@ double Seconds(auto&& f) {
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
-
-long long StatusBytes(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(key);
-    while (std::getline(in, line))
-        if (line.compare(0, n, key) == 0)
-            return std::atoll(line.c_str() + n + 1) * 1024;
-    return 0;
-}
-
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // Two materials split at the middle node, as a real mesh has them: the read widens their ranges.
 class HalfAndHalf : public postProcessor::IPostMeshProperties {

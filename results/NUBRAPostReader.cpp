@@ -106,14 +106,18 @@ int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, 
         std::size_t pos = 0;
         if (onLine && !NextLineView(line))
             return endOfFile();
+        // The rest of the record goes through the tokeniser.
+        auto leaveLine = [&] {
+            if (onLine)
+                TakeLine(line, pos);
+            onLine = false;
+        };
         int id = 0;
         const std::string_view idField = onLine ? NextField(line, pos) : std::string_view();
         if (!idField.empty()) {
             id = ParseIntField(idField);
         } else {
-            if (onLine)
-                TakeLine(line, pos);
-            onLine = false;
+            leaveLine();
             id = NextInt();
         }
         if (id < 0)
@@ -129,9 +133,7 @@ int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, 
                        !field.empty()) {
                 read = ParseReal(field);
             } else {
-                if (onLine)
-                    TakeLine(line, pos);
-                onLine = false;
+                leaveLine();
                 read = NextReal();
                 if (AtEnd())
                     return endOfFile();
