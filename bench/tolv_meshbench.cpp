@@ -12,6 +12,7 @@
 //   tolv_meshbench FORMAT FILE     load FILE with the reader of FORMAT (1 I-DEAS universal, 2 NUBRA,
 //                                  3 NASTRAN, 5 FEMAP neutral, 6 VINTA, 12 NUBRA_CSV)
 
+#include "BenchMemory.h"
 #include "common/FreeFormat.h"
 #include "mesh/MeshData.h"
 #include "mesh/MeshLoadFrame.h"
@@ -70,19 +71,6 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 double Seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
-
-// Resident set (VmRSS) or its peak (VmHWM) in bytes.
-long long StatusBytes(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(key);
-    while (std::getline(in, line))
-        if (line.compare(0, n, key) == 0)
-            return std::atoll(line.c_str() + n + 1) * 1024;
-    return 0;
-}
-
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // A block of n x n x n cubes, six tetrahedra each, two properties split at the middle.
 bool Generate(const std::filesystem::path& path, long long tets) {

@@ -164,15 +164,8 @@ int ParseIntField(std::string_view text, bool* ok)
     if (ok)
         *ok = true;
     // Most ids: a few digits, perhaps signed.
-    if (!text.empty() && text.size() <= 9) {
-        const std::size_t first = text[0] == '-' ? 1 : 0;
-        int value = 0;
-        std::size_t i = first;
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-            value = value * 10 + (text[i] - '0');
-        if (i == text.size() && i > first)
-            return first ? -value : value;
-    }
+    if (int value = 0; PlainInt(text, value))
+        return value;
     std::size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
         ++i;

@@ -37,19 +37,6 @@ bool ReadLineInto(std::FILE* file, std::string& line, bool& nul);
 // conversion; the text may go on behind the number).
 const char* ScanShortDecimal(const char* begin, const char* end, double& value);
 
-// Next field of `line` from `pos` as NextToken splits it (blanks, tabs and commas separate), and
-// `pos` behind it; empty when the line has no more fields.
-inline std::string_view NextField(std::string_view line, std::size_t& pos)
-{
-    auto separator = [](char c) { return c == ' ' || c == '\t' || c == ','; };
-    while (pos < line.size() && separator(line[pos]))
-        ++pos;
-    const std::size_t start = pos;
-    while (pos < line.size() && !separator(line[pos]))
-        ++pos;
-    return line.substr(start, pos - start);
-}
-
 // Leading integer as atoi takes it; `ok` is false when anything other than blanks follows it or
 // when there is no number at all (blank text is 0 and ok).
 int ParseIntField(std::string_view text, bool* ok = nullptr);

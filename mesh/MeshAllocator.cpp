@@ -10,7 +10,7 @@ namespace mesh {
 
 namespace {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
-constexpr std::size_t kLarge = 4 * kHugePage;
+constexpr std::size_t kLarge = kHugePage; // result arrays of a million floats are 4 MB
 } // namespace
 
 void* AllocateLarge(std::size_t bytes) {

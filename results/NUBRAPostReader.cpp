@@ -113,9 +113,9 @@ int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, 
             onLine = false;
         };
         int id = 0;
-        const std::string_view idField = onLine ? NextField(line, pos) : std::string_view();
-        if (!idField.empty()) {
-            id = ParseIntField(idField);
+        std::string_view field;
+        if (onLine && LineToken(line, pos, field)) {
+            id = ParseIntField(field);
         } else {
             leaveLine();
             id = NextInt();
@@ -129,8 +129,7 @@ int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, 
             double read = 0.0;
             if (onLine && ReadShortDecimal(line, pos, read)) {
                 // converted where it stands
-            } else if (const std::string_view field = onLine ? NextField(line, pos) : std::string_view();
-                       !field.empty()) {
+            } else if (onLine && LineToken(line, pos, field)) {
                 read = ParseReal(field);
             } else {
                 leaveLine();

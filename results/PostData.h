@@ -3,7 +3,7 @@
 // element position), value ranges overall and per mesh property, and the render choice
 // that the render page writes and the 3D view reads.
 
-#include "common/LargeBlockAllocator.h"
+#include "mesh/MeshAllocator.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -79,9 +79,9 @@ public:
     int m_location = 0; // 0 node, 1 element
     int m_stepNumber = 0;
     std::string m_name; // at most 19 characters: the title and the animation match by it
-    // m_valueCount + 1 entries, by mesh position; large blocks of their own: a big read fills
-    // hundreds of megabytes of fresh memory
-    std::vector<float, CLargeBlockAllocator<float>> m_values;
+    // m_valueCount + 1 entries, by mesh position; on huge pages like the mesh's arrays, as a big
+    // read fills hundreds of megabytes of fresh memory
+    mesh::CMeshArray<float> m_values;
     int m_valueCount = 0;
     float m_max = -1.0e20f;
     float m_min = 1.0e20f;
