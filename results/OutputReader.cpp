@@ -19,21 +19,28 @@ namespace {
 // Raised where a number stands and the word there is none; the read ends with the line's message.
 struct BrokenNumber {};
 
-// A word where a value stands must be one as a whole, finite and within range: "abc", "*****",
-// "1x", "nan", "inf" and 1e400 are refused rather than shown as a 0 the file never held.
-double WholeReal(const char* token) {
+// A word that begins as a number must be one as a whole, finite and within range ("1x", "nan",
+// "inf", 1e400 are refused with the line); a word that is no number at all ("*****" where the
+// solver's field overflowed, a title word) reads as 0, as the layouts have always been read.
+double WholeReal(const char* token, bool strict = false) {
     bool ok = true;
     const double value = ParseRealNotation(token, &ok);
-    if (!ok || !std::isfinite(value))
-        throw BrokenNumber{};
+    if (!ok || !std::isfinite(value)) {
+        if (strict || BeginsAsNumber(token))
+            throw BrokenNumber{};
+        return 0.0;
+    }
     return value;
 }
 
 int WholeInt(const char* token) {
     bool ok = true;
     const int value = ParseIntField(token, &ok);
-    if (!ok)
-        throw BrokenNumber{};
+    if (!ok) {
+        if (BeginsAsNumber(token))
+            throw BrokenNumber{};
+        return 0;
+    }
     return value;
 }
 
@@ -91,9 +98,14 @@ void ReportAt(long long line) {
 int COutputReader::FieldInt(std::size_t start, std::size_t width) {
     ClearBadNumber();
     const int value = FixedInt(m_line, start, width);
-    if (BadNumber())
+    if (!BadNumber())
+        return value;
+    std::string_view field = start < m_line.size() ? std::string_view(m_line).substr(start, width) : std::string_view();
+    while (!field.empty() && field.front() == ' ')
+        field.remove_prefix(1);
+    if (BeginsAsNumber(field))
         throw BrokenNumber{};
-    return value;
+    return 0;
 }
 
 bool COutputReader::LineBegins(const char* marker) const { return Begins(m_line, marker); }
@@ -504,7 +516,7 @@ double CMotionReader::NextValue() {
     const char* token = NextToken();
     if (!token)
         throw BrokenNumber{};
-    return WholeReal(token);
+    return WholeReal(token, true); // the motion file's records are numbers only
 }
 
 int CMotionReader::ScannedValues(int read, int wanted) {
