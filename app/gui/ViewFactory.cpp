@@ -35,6 +35,10 @@ QWidget* CreateMetafileView(CMainFrame* frame, CTOLVDoc* doc) { return new CMeta
 
 QWidget* CreateTOLVView(CMainFrame* frame, CTOLVDoc* doc) {
     auto* view = new CTOLVView(doc);
+    // The modeller's dialogs refresh the view's command state after each change of the model;
+    // the menus and toolbars follow.
+    if (frame)
+        QObject::connect(view, &CTOLVView::CommandStateChanged, frame, &CMainFrame::UpdateCommandUI);
     // View > "Color option..." belongs to the document, whichever view is active.
     if (frame && doc)
         frame->OnCommand(ID_COLOR_OPTION, [frame, doc] {

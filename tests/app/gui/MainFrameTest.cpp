@@ -230,7 +230,7 @@ private slots:
         QVERIFY(!f->ActionsFor(ID_EXPORT_MODEL).front()->isEnabled());
         QVERIFY(!f->ActionsFor(ID_POINT_DELETE).front()->isEnabled());
         s.doc->m_points.Add(geometryModel::CGeometryPoint(0, 0, 0, 1));
-        f->RefreshCommandState();
+        qobject_cast<CTOLVView*>(f->TOLVView())->RefreshCommandState(); // as the modeller's dialogs do
         QVERIFY(f->ActionsFor(ID_POINT_DELETE).front()->isEnabled());
         QVERIFY(!f->ActionsFor(ID_CURVE_ADD_LINE).front()->isEnabled());
         QVERIFY(!f->ActionsFor(ID_CURVE_DRAG).front()->isEnabled());
