@@ -5,6 +5,7 @@
 
 #include "common/ChunkedText.h"
 #include "mesh/MeshLoadFrame.h"
+#include "mesh/MeshProgress.h"
 
 #include <algorithm>
 #include <climits>
@@ -199,6 +200,59 @@ void ReadRuns(int fd, const std::vector<CRecordRun>& runs, std::size_t first, st
         c.rangeEnd = true;
         parse(k, c);
     });
+}
+
+// The second pass: every run read on the frame's threads into its store (stores[k] for
+// runs[k]), the node runs and the element runs of a block each with their progress bar.
+// parseNode(c, pos, next, id, xyz) and parseElement(c, pos, next, id, code, propertyId, nodes)
+// read one record as the first pass did (code 0: a kind not stored); ids are moved by their
+// shifts and coordinates scaled by `factor` ((float)value x factor). runRanges(run, count, work)
+// is the frame's RunRanges.
+template <class RunRanges, class ParseNode, class ParseElement>
+void StoreRuns(int fd, const std::vector<CRecordRun>& runs, CChunkBuffers& buffers, std::vector<CRangeStore>& stores,
+               RunRanges runRanges, ParseNode parseNode, ParseElement parseElement, long long nodeShift,
+               long long elementShift, float factor) {
+    auto changed = [] { throw CMeshReadError("Error reading mesh file: the file changed while it was read."); };
+    for (std::size_t first = 0, last = 0; first < runs.size(); first = last) {
+        const int kind = runs[first].kind;
+        std::int64_t bytes = 0;
+        for (last = first; last < runs.size() && runs[last].kind == kind; ++last)
+            bytes += runs[last].end - runs[last].begin;
+        mesh::CMeshProgress progress(kind == 1 ? "Read Nodes :" : "Read Elements :");
+        const char* text = kind == 1 ? "Read Nodes: %3d%% complete" : "Read Elements: %3d%% complete";
+        progress.Percent(0, text);
+        CParallelRun run([&](long long done) {
+            progress.Percent(static_cast<int>(done * 100 / std::max<std::int64_t>(1, bytes)), text);
+        });
+        ReadRuns(
+            fd, runs, first, last, buffers,
+            [&](std::size_t count, const std::function<void(std::size_t)>& work) { runRanges(run, count, work); },
+            [&](std::size_t k, const CTextChunk& c) {
+                CRangeStore& store = stores[k];
+                std::size_t pos = 0;
+                while (pos < c.size) {
+                    int id = 0;
+                    if (kind == 1) {
+                        double xyz[3];
+                        if (!parseNode(c, pos, pos, id, xyz))
+                            changed();
+                        store.StoreNode(id + nodeShift, static_cast<float>(xyz[0]) * factor,
+                                        static_cast<float>(xyz[1]) * factor, static_cast<float>(xyz[2]) * factor);
+                        continue;
+                    }
+                    int code = 0, propertyId = 0, nodes[20];
+                    if (!parseElement(c, pos, pos, id, code, propertyId, nodes))
+                        changed();
+                    if (code == 0)
+                        store.SkipElement(id + elementShift);
+                    else
+                        store.StoreElement(id + elementShift, code, propertyId,
+                                           std::span<const int>(nodes, static_cast<std::size_t>(code % 100)));
+                }
+                run.Add(static_cast<long long>(c.size));
+            });
+        progress.Percent(100, text);
+    }
 }
 
 } // namespace parsers

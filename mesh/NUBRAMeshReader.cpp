@@ -249,49 +249,13 @@ void CNUBRAMeshReader::FastRead(FastState& state) {
     for (const Block& b : state.blocks)
         if (b.kind == 0)
             FastUnit(b, false);
-    const float scale = Work().m_unitScale;
     std::vector<CRangeStore> stores = BeginReadRanges();
-    auto changed = [] { throw CMeshReadError("Error reading mesh file: the file changed while it was read."); };
-    // node runs and element runs, each kind with its own progress bar
-    for (std::size_t first = 0, last = 0; first < state.runs.size(); first = last) {
-        const int kind = state.runs[first].kind;
-        std::int64_t bytes = 0;
-        for (last = first; last < state.runs.size() && state.runs[last].kind == kind; ++last)
-            bytes += state.runs[last].end - state.runs[last].begin;
-        mesh::CMeshProgress progress(kind == 1 ? "Read Nodes :" : "Read Elements :");
-        const char* text = kind == 1 ? "Read Nodes: %3d%% complete" : "Read Elements: %3d%% complete";
-        progress.Percent(0, text);
-        CParallelRun run([&](long long done) {
-            progress.Percent(static_cast<int>(done * 100 / std::max<std::int64_t>(1, bytes)), text);
-        });
-        ReadRuns(
-            ::fileno(m_file), state.runs, first, last, state.buffers,
-            [&](std::size_t count, const std::function<void(std::size_t)>& work) { RunRanges(run, count, work); },
-            [&](std::size_t k, const CTextChunk& c) {
-                CRangeStore& store = stores[k];
-                std::size_t pos = 0;
-                while (pos < c.size) {
-                    if (state.runs[k].kind == 1) {
-                        int id = 0;
-                        double xyz[3];
-                        if (!ParseNode(c, pos, pos, id, xyz))
-                            changed();
-                        store.StoreNode(id, static_cast<float>(xyz[0]) * scale, static_cast<float>(xyz[1]) * scale,
-                                        static_cast<float>(xyz[2]) * scale);
-                    } else {
-                        int id = 0, code = 0, propertyId = 0, nodes[20];
-                        if (!ParseElement(c, pos, pos, id, code, propertyId, nodes))
-                            changed();
-                        if (code == 0)
-                            store.SkipElement(id);
-                        else
-                            store.StoreElement(id, code, propertyId, std::span<const int>(nodes, static_cast<std::size_t>(code % 100)));
-                    }
-                }
-                run.Add(static_cast<long long>(c.size));
-            });
-        progress.Percent(100, text);
-    }
+    StoreRuns(
+        ::fileno(m_file), state.runs, state.buffers, stores,
+        [this](CParallelRun& run, std::size_t count, const std::function<void(std::size_t)>& work) {
+            RunRanges(run, count, work);
+        },
+        ParseNode, ParseElement, 0, 0, Work().m_unitScale);
     EndReadRanges(stores);
 }
 
