@@ -9,7 +9,6 @@
 #include <climits>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
 
 namespace parsers {
 
@@ -63,9 +62,7 @@ struct Delimiter {
     bool hasNumber = false;
 };
 
-struct DelimiterChunk : CChunkResult {
-    std::vector<Delimiter> found;
-};
+using DelimiterChunk = CLinesChunk<Delimiter>;
 
 void ScanDelimiters(const CTextChunk& c, DelimiterChunk& r) {
     r.found.clear(); // rare: a few per file
@@ -221,27 +218,8 @@ struct CIDEASMeshReader::FastState {
 
 bool CIDEASMeshReader::FastDatasets(FastState& state) {
     std::vector<Dataset>& datasets = state.datasets;
-    if (!ChunkedTextSettings().fastRoads)
-        return false;
-    struct stat info {};
-    const int fd = ::fileno(m_file);
-    const long at = std::ftell(m_file);
-    if (fd < 0 || at < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
     std::vector<Delimiter> all;
-    mesh::CMeshProgress progress("Browse mesh data:");
-    const std::int64_t size = static_cast<std::int64_t>(info.st_size) - at;
-    const bool read = ReadChunked<DelimiterChunk>(
-        fd, at, at + size, [](const CTextChunk& c) { return FirstLineStart(c); }, ScanDelimiters,
-        [&all](const DelimiterChunk& r) {
-            all.insert(all.end(), r.found.begin(), r.found.end());
-            return true;
-        },
-        [&](std::int64_t done) {
-            progress.Percent(static_cast<int>(done * 10 / std::max<std::int64_t>(1, size)), "Browse mesh data: %3d%% complete");
-        },
-        state.buffers, state.delimiterChunks);
-    if (!read)
+    if (!FindShapingLines(m_file, ScanDelimiters, 10, all, state.buffers, state.delimiterChunks))
         return false;
     // The datasets as the line-by-line reading pairs the delimiters.
     for (std::size_t i = 0; i < all.size(); i += 2) {

@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <span>
 #include <vector>
+#include <sys/stat.h>
 
 namespace parsers {
 
@@ -75,6 +77,36 @@ template <class ParseOne> void CountElementChunk(const CTextChunk& c, CElementCh
     r.maxId = maxId;
     r.end = pos;
     r.ok = ok;
+}
+
+// Lines that shape a file (keywords, block ends), found by a first look over the whole file.
+template <class Line> struct CLinesChunk : CChunkResult {
+    std::vector<Line> found;
+};
+
+// The lines scan(chunk, result) picks from the open file, from its current position on, in file
+// order; the progress bar shows up to `percent` per cent meanwhile. False when the file is no
+// regular file, or a chunk holds what the fast road leaves to the line-by-line reading.
+template <class Line, class Scan>
+bool FindShapingLines(std::FILE* file, Scan scan, int percent, std::vector<Line>& all, CChunkBuffers& buffers,
+                      std::vector<CLinesChunk<Line>>& chunks) {
+    struct stat info {};
+    const int fd = ::fileno(file);
+    const long at = std::ftell(file);
+    if (!ChunkedTextSettings().fastRoads || fd < 0 || at < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    mesh::CMeshProgress progress("Browse mesh data:");
+    const std::int64_t size = std::max<std::int64_t>(1, static_cast<std::int64_t>(info.st_size) - at);
+    return ReadChunked<CLinesChunk<Line>>(
+        fd, at, static_cast<std::int64_t>(info.st_size), [](const CTextChunk& c) { return FirstLineStart(c); }, scan,
+        [&all](const CLinesChunk<Line>& r) {
+            all.insert(all.end(), r.found.begin(), r.found.end());
+            return true;
+        },
+        [&](std::int64_t done) {
+            progress.Percent(static_cast<int>(done * percent / size), "Browse mesh data: %3d%% complete");
+        },
+        buffers, chunks);
 }
 
 // Guesses a chunk's first record: a line where parseAt(pos, next) reads one, followed by another.

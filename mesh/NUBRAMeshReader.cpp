@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
 
 namespace parsers {
 
@@ -24,9 +23,7 @@ struct Marker {
     bool comma;        // "GRID," or "CONC,"
 };
 
-struct MarkerChunk : CChunkResult {
-    std::vector<Marker> found;
-};
+using MarkerChunk = CLinesChunk<Marker>;
 
 void ScanMarkers(const CTextChunk& c, MarkerChunk& r) {
     std::vector<Marker> found = std::move(r.found);
@@ -153,25 +150,8 @@ struct CNUBRAMeshReader::FastState {
 };
 
 bool CNUBRAMeshReader::FastBlocks(FastState& state) {
-    struct stat info {};
-    const int fd = ::fileno(m_file);
-    const long at = std::ftell(m_file);
-    if (!ChunkedTextSettings().fastRoads || fd < 0 || at < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
     std::vector<Marker> all;
-    mesh::CMeshProgress progress("Browse mesh data:");
-    const std::int64_t size = static_cast<std::int64_t>(info.st_size) - at;
-    const bool read = ReadChunked<MarkerChunk>(
-        fd, at, at + size, [](const CTextChunk& c) { return FirstLineStart(c); }, ScanMarkers,
-        [&all](const MarkerChunk& r) {
-            all.insert(all.end(), r.found.begin(), r.found.end());
-            return true;
-        },
-        [&](std::int64_t done) {
-            progress.Percent(static_cast<int>(done * 20 / std::max<std::int64_t>(1, size)), "Browse mesh data: %3d%% complete");
-        },
-        state.buffers, state.markerChunks);
-    if (!read)
+    if (!FindShapingLines(m_file, ScanMarkers, 20, all, state.buffers, state.markerChunks))
         return false;
     // The blocks as the line-by-line reading meets them: a block runs to its -1 line, and a
     // keyword or comment line within it is left to that reading.
