@@ -27,6 +27,10 @@
 
 namespace parsers {
 
+// Threads that read a file at once: TOLV_READER_THREADS when set (1 to 64), else the machine's
+// hardware threads, at most 8. The loads' ThreadCount (common/ParallelRun.h) follows it.
+int ReaderThreadCount();
+
 // Settings of the chunked reading; tests make chunks small and fix the thread count.
 struct CChunkedTextSettings {
     int threads = 0;                              // 0: ThreadCount() (common/ParallelRun.h)
