@@ -281,14 +281,18 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
                           rangeOf.begin() + static_cast<std::ptrdiff_t>(ranges[r + 1]), static_cast<std::uint32_t>(r));
             reach.assign(chunks * rangeCount, 0);
             CParallelRun reaching;
-            reaching.Run(chunks, [&](std::size_t c) {
-                std::uint32_t* mine = reach.data() + c * rangeCount;
+            // calls f(range, element) for every range each element of chunk c reaches
+            auto eachReach = [&](std::size_t c, auto f) {
                 for (std::size_t k = c * chunk; k < std::min(volumes, (c + 1) * chunk); ++k) {
                     std::uint32_t first = 0, last = 0;
                     if (reachOf(m_pVolumes[k], first, last))
                         for (std::uint32_t r = first; r <= last; ++r)
-                            ++mine[r];
+                            f(r, k);
                 }
+            };
+            reaching.Run(chunks, [&](std::size_t c) {
+                std::uint32_t* mine = reach.data() + c * rangeCount;
+                eachReach(c, [&](std::uint32_t r, std::size_t) { ++mine[r]; });
             }, threads);
             // in range order, and inside a range in element order
             std::size_t total = 0;
@@ -306,12 +310,7 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
                 lists.resize(total);
                 reaching.Run(chunks, [&](std::size_t c) {
                     std::uint32_t* at = reach.data() + c * rangeCount;
-                    for (std::size_t k = c * chunk; k < std::min(volumes, (c + 1) * chunk); ++k) {
-                        std::uint32_t first = 0, last = 0;
-                        if (reachOf(m_pVolumes[k], first, last))
-                            for (std::uint32_t r = first; r <= last; ++r)
-                                lists[at[r]++] = static_cast<std::uint32_t>(k);
-                    }
+                    eachReach(c, [&](std::uint32_t r, std::size_t k) { lists[at[r]++] = static_cast<std::uint32_t>(k); });
                 }, threads);
             }
         }
