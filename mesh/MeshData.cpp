@@ -1,6 +1,7 @@
 #include "mesh/MeshData.h"
 
 #include "common/ParallelRun.h"
+#include "mesh/MeshProgress.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -234,8 +235,10 @@ int CMeshData::FixNodeIndexes(long long* badNodeId) {
     split(m_pVolumes, m_prevVolumeCount);
     split(m_pSurfaces, m_prevSurfaceCount);
     split(m_pEdges, m_prevEdgeCount);
-    CParallelRun run;
+    CMeshProgress progress("Fix indexes :");
+    CParallelRun run(progress.Tick(static_cast<long long>(parts.size()), "Fix indexes of nodes in elements: %3d%% complete"));
     run.Run(parts.size(), [&](std::size_t p) {
+        run.Add(1);
         Part& part = parts[p];
         for (std::size_t k = part.from; k < part.to; ++k) {
             CMeshElement& e = (*part.elements)[k];

@@ -290,8 +290,10 @@ void CMeshLoadFrame::EndReadRanges(std::vector<CRangeStore>& stores) {
     split(m.m_pVolumes, m.m_prevVolumeCount);
     split(m.m_pSurfaces, m.m_prevSurfaceCount);
     split(m.m_pEdges, m.m_prevEdgeCount);
-    CParallelRun run;
+    mesh::CMeshProgress progress("Property entries :");
+    CParallelRun run(progress.Tick(static_cast<long long>(parts.size()), "Property entries: %3d%% complete"));
     RunRanges(run, parts.size(), [&](std::size_t p) {
+        run.Add(1);
         int lastId = INT_MIN, lastEntry = 0;
         for (std::size_t k = parts[p].from; k < parts[p].to; ++k) {
             int& i = (*parts[p].array)[k].m_propertyIndex;
@@ -439,7 +441,9 @@ int CMeshLoadFrame::EndRead() {
     // volume and surface elements are walked in file order, a range of nodes per task.
     const std::size_t nodes = m.m_pNodes.size();
     const std::size_t tasks = nodes < (1u << 16) ? 1 : static_cast<std::size_t>(Threads());
-    CParallelRun run;
+    const std::size_t elements = m.m_pVolumes.size() + m.m_pSurfaces.size();
+    mesh::CMeshProgress progress("Node properties :");
+    CParallelRun run(progress.Tick(static_cast<long long>(tasks * elements), "Node properties: %3d%% complete"));
     RunRanges(run, tasks, [&](std::size_t t) {
         const int from = static_cast<int>(nodes * t / tasks), to = static_cast<int>(nodes * (t + 1) / tasks);
         auto note = [&](const mesh::CMeshElement& e) {
@@ -454,7 +458,9 @@ int CMeshLoadFrame::EndRead() {
         std::size_t v = static_cast<std::size_t>(m.m_prevVolumeCount);
         std::size_t s = static_cast<std::size_t>(m.m_prevSurfaceCount);
         auto seqOf = [&](const mesh::CMeshElement& e) { return m.ElemSeqById(e.m_elementId); };
-        while (v < m.m_pVolumes.size() || s < m.m_pSurfaces.size()) {
+        for (std::size_t walked = 1; v < m.m_pVolumes.size() || s < m.m_pSurfaces.size(); ++walked) {
+            if ((walked & 0xFFFF) == 0)
+                run.Add(0x10000);
             if (s >= m.m_pSurfaces.size() || (v < m.m_pVolumes.size() && seqOf(m.m_pVolumes[v]) < seqOf(m.m_pSurfaces[s])))
                 note(m.m_pVolumes[v++]);
             else

@@ -5,6 +5,8 @@
 
 #include "common/ProgressBar.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 namespace mesh {
@@ -40,6 +42,14 @@ public:
     // since the last call; a negative percent shows nothing.
     void Percent(int percent, const char* format);
     void SetText(const std::string& text);
+    // A tick for a CParallelRun whose tasks add up to `total` units: shows the share done in
+    // `format` (one integer conversion, the percentage).
+    std::function<void(long long)> Tick(long long total, const char* format) {
+        return [this, total, format](long long done) {
+            if (total > 0)
+                Percent(static_cast<int>(std::min(done, total) * 100 / total), format);
+        };
+    }
 
 private:
     CProgressBar m_bar;

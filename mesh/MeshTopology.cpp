@@ -200,8 +200,10 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
     try {
         // faces per smallest node, counted on threads
         CMeshArray<std::uint32_t> start(nodeCount + 1, 0);
-        CParallelRun counting;
+        const long long chunkCount = static_cast<long long>((volumes + chunk - 1) / chunk);
+        CParallelRun counting(progress.Tick(3 * chunkCount, "Extract free surfaces: counting %3d%%"));
         counting.Run((volumes + chunk - 1) / chunk, [&](std::size_t c) {
+            counting.Add(1);
             for (std::size_t k = c * chunk; k < std::min(volumes, (c + 1) * chunk); ++k) {
                 const CMeshElement& e = m_pVolumes[k];
                 int faces = 0;
@@ -280,7 +282,7 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
                 std::fill(rangeOf.begin() + static_cast<std::ptrdiff_t>(ranges[r]),
                           rangeOf.begin() + static_cast<std::ptrdiff_t>(ranges[r + 1]), static_cast<std::uint32_t>(r));
             reach.assign(chunks * rangeCount, 0);
-            CParallelRun reaching;
+            CParallelRun& reaching = counting;
             // calls f(range, element) for every range each element of chunk c reaches
             auto eachReach = [&](std::size_t c, auto f) {
                 for (std::size_t k = c * chunk; k < std::min(volumes, (c + 1) * chunk); ++k) {
@@ -291,6 +293,7 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
                 }
             };
             reaching.Run(chunks, [&](std::size_t c) {
+                reaching.Add(1);
                 std::uint32_t* mine = reach.data() + c * rangeCount;
                 eachReach(c, [&](std::uint32_t r, std::size_t) { ++mine[r]; });
             }, threads);
@@ -309,6 +312,7 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
             if (useLists) {
                 lists.resize(total);
                 reaching.Run(chunks, [&](std::size_t c) {
+                    reaching.Add(1);
                     std::uint32_t* at = reach.data() + c * rangeCount;
                     eachReach(c, [&](std::uint32_t r, std::size_t k) { lists[at[r]++] = static_cast<std::uint32_t>(k); });
                 }, threads);
