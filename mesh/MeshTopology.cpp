@@ -251,31 +251,15 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
         std::vector<std::vector<Emitted>> found(rangeCount);
         std::vector<long long> distinct(rangeCount, 0);
 
-        // The elements each range needs: those whose nodes reach into it. With nodes numbered
-        // in space an element reaches one range or two, so a range walks its own elements only;
-        // nodes numbered all over the mesh fall back to every range walking every element.
+        // The elements each range needs: those with a face whose smallest node lies in it. An
+        // element has few such nodes (a tetrahedron two: its smallest and second smallest), so
+        // a range walks its own elements only, however the nodes are numbered.
         const std::size_t chunks = (volumes + chunk - 1) / chunk;
         std::vector<std::uint32_t> rangeOf;
         std::vector<std::uint32_t> reach; // elements per chunk and range, then where they go
         CMeshArray<std::uint32_t> lists;
         std::vector<std::size_t> listStart(rangeCount + 1, 0);
         bool useLists = rangeCount > 1 && chunks * rangeCount <= (std::size_t(1) << 22);
-        auto reachOf = [&](const CMeshElement& e, std::uint32_t& first, std::uint32_t& last) {
-            int faces = 0;
-            if (!facesOf(e, faces))
-                return false;
-            int lo = -1, hi = -1;
-            for (int n : e.m_pNodeList)
-                if (n >= 0 && static_cast<std::size_t>(n) < nodeCount) {
-                    lo = lo < 0 ? n : std::min(lo, n);
-                    hi = std::max(hi, n);
-                }
-            if (lo < 0)
-                return false;
-            first = rangeOf[static_cast<std::size_t>(lo)];
-            last = rangeOf[static_cast<std::size_t>(hi)];
-            return true;
-        };
         if (useLists) {
             rangeOf.resize(nodeCount);
             for (std::size_t r = 0; r < rangeCount; ++r)
@@ -283,13 +267,24 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
                           rangeOf.begin() + static_cast<std::ptrdiff_t>(ranges[r + 1]), static_cast<std::uint32_t>(r));
             reach.assign(chunks * rangeCount, 0);
             CParallelRun& reaching = counting;
-            // calls f(range, element) for every range each element of chunk c reaches
+            // calls f(range, element) for every range each element of chunk c reaches, once
             auto eachReach = [&](std::size_t c, auto f) {
                 for (std::size_t k = c * chunk; k < std::min(volumes, (c + 1) * chunk); ++k) {
-                    std::uint32_t first = 0, last = 0;
-                    if (reachOf(m_pVolumes[k], first, last))
-                        for (std::uint32_t r = first; r <= last; ++r)
+                    const CMeshElement& e = m_pVolumes[k];
+                    int faces = 0;
+                    const FaceDef* table = facesOf(e, faces);
+                    std::uint32_t met[6];
+                    int metCount = 0;
+                    for (int face = 0; face < faces; ++face) {
+                        Key key;
+                        if (!faceKey(e, table[face], key))
+                            continue;
+                        const std::uint32_t r = rangeOf[static_cast<std::size_t>(key.n[0])];
+                        if (std::find(met, met + metCount, r) == met + metCount) {
+                            met[metCount++] = r;
                             f(r, k);
+                        }
+                    }
                 }
             };
             reaching.Run(chunks, [&](std::size_t c) {
@@ -308,7 +303,7 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
                 }
             }
             listStart[rangeCount] = total;
-            useLists = total <= 4 * volumes;
+            useLists = total <= 6 * volumes;
             if (useLists) {
                 lists.resize(total);
                 reaching.Run(chunks, [&](std::size_t c) {
