@@ -39,36 +39,12 @@
 
 namespace {
 
-// A block of nx x ny x nz cubes, six tetrahedra each, with two properties.
-mesh::CMeshData MakeTetBlock(int nx, int ny, int nz) {
-    mesh::CMeshData m;
-    const int nodes = (nx + 1) * (ny + 1) * (nz + 1);
+// The tetrahedra of a block of nx x ny x nz cubes, six each, in order: fn(property, the four
+// node positions), property 1 in the lower half of the cubes' layers and 2 above; the node
+// position of grid point (i, j, k) is i + (nx + 1) (j + (ny + 1) k).
+template <class Fn>
+void ForEachTet(int nx, int ny, int nz, Fn&& fn) {
     auto node = [&](int i, int j, int k) { return i + (nx + 1) * (j + (ny + 1) * k); };
-    m.m_nodeCount = nodes;
-    m.m_maxNodeId = nodes;
-    m.m_pNodes.resize(static_cast<size_t>(nodes));
-    m.m_pNodePosById.resize(static_cast<size_t>(nodes));
-    m.m_pNodeIdByPos.resize(static_cast<size_t>(nodes));
-    for (int k = 0; k <= nz; ++k)
-        for (int j = 0; j <= ny; ++j)
-            for (int i = 0; i <= nx; ++i) {
-                const int p = node(i, j, k);
-                m.m_pNodes[p].m_nodeId = p + 1;
-                m.m_pNodes[p].m_x = static_cast<float>(i) * 0.01f;
-                m.m_pNodes[p].m_y = static_cast<float>(j) * 0.01f;
-                m.m_pNodes[p].m_z = static_cast<float>(k) * 0.01f;
-                m.m_pNodePosById[p] = p;
-                m.m_pNodeIdByPos[p] = p + 1;
-            }
-    const int elements = nx * ny * nz * 6;
-    m.m_maxElementId = elements;
-    m.m_pElemSeqById.resize(static_cast<size_t>(elements));
-    m.m_pElemPosById.assign(static_cast<size_t>(elements), -1);
-    m.m_pElemKindById.assign(static_cast<size_t>(elements), mesh::MEK_NONE);
-    m.m_pVolumes.reserve(static_cast<size_t>(elements));
-    const int inner = m.FindOrAddProperty(1, 3);
-    const int outer = m.FindOrAddProperty(2, 3);
-    int id = 0;
     for (int k = 0; k < nz; ++k)
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
@@ -77,20 +53,47 @@ mesh::CMeshData MakeTetBlock(int nx, int ny, int nz) {
                                               node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1)};
                 const int tets[6][4] = {{c[0], c[1], c[2], c[6]}, {c[0], c[2], c[3], c[6]}, {c[0], c[3], c[7], c[6]},
                                         {c[0], c[7], c[4], c[6]}, {c[0], c[4], c[5], c[6]}, {c[0], c[5], c[1], c[6]}};
-                const bool isInner = k < nz / 2;
-                for (const auto& t : tets) {
-                    mesh::CMeshElement e;
-                    e.m_type = mesh::ME_TETRA4;
-                    e.m_elementId = ++id;
-                    e.m_propertyId = isInner ? 1 : 2;
-                    e.m_propertyIndex = isInner ? inner : outer;
-                    e.AllocateNodeList();
-                    for (int n = 0; n < 4; ++n) e.m_pNodeList[n] = t[n];
-                    m.m_pElemSeqById[id - 1] = id - 1;
-                    m.m_pElemPosById[id - 1] = static_cast<int>(m.m_pVolumes.size());
-                    m.m_pVolumes.push_back(std::move(e));
-                }
+                for (const auto& t : tets) fn(k < nz / 2 ? 1 : 2, t);
             }
+}
+
+// That block as a mesh, grid spacing 0.01.
+mesh::CMeshData MakeTetBlock(int nx, int ny, int nz) {
+    mesh::CMeshData m;
+    const int nodes = (nx + 1) * (ny + 1) * (nz + 1);
+    m.m_nodeCount = nodes;
+    m.m_maxNodeId = nodes;
+    m.m_pNodes.resize(static_cast<size_t>(nodes));
+    m.m_pNodePosById.resize(static_cast<size_t>(nodes));
+    m.m_pNodeIdByPos.resize(static_cast<size_t>(nodes));
+    for (int p = 0; p < nodes; ++p) {
+        m.m_pNodes[p].m_nodeId = p + 1;
+        m.m_pNodes[p].m_x = static_cast<float>(p % (nx + 1)) * 0.01f;
+        m.m_pNodes[p].m_y = static_cast<float>(p / (nx + 1) % (ny + 1)) * 0.01f;
+        m.m_pNodes[p].m_z = static_cast<float>(p / ((nx + 1) * (ny + 1))) * 0.01f;
+        m.m_pNodePosById[p] = p;
+        m.m_pNodeIdByPos[p] = p + 1;
+    }
+    const int elements = nx * ny * nz * 6;
+    m.m_maxElementId = elements;
+    m.m_pElemSeqById.resize(static_cast<size_t>(elements));
+    m.m_pElemPosById.assign(static_cast<size_t>(elements), -1);
+    m.m_pElemKindById.assign(static_cast<size_t>(elements), mesh::MEK_NONE);
+    m.m_pVolumes.reserve(static_cast<size_t>(elements));
+    const int index[3] = {0, m.FindOrAddProperty(1, 3), m.FindOrAddProperty(2, 3)};
+    int id = 0;
+    ForEachTet(nx, ny, nz, [&](int property, const int (&t)[4]) {
+        mesh::CMeshElement e;
+        e.m_type = mesh::ME_TETRA4;
+        e.m_elementId = ++id;
+        e.m_propertyId = property;
+        e.m_propertyIndex = index[property];
+        e.AllocateNodeList();
+        for (int n = 0; n < 4; ++n) e.m_pNodeList[n] = t[n];
+        m.m_pElemSeqById[id - 1] = id - 1;
+        m.m_pElemPosById[id - 1] = static_cast<int>(m.m_pVolumes.size());
+        m.m_pVolumes.push_back(std::move(e));
+    });
     m.m_volumeCount = elements;
     return m;
 }
@@ -208,25 +211,15 @@ bool WriteNastranBlock(const std::filesystem::path& path, int nx, int ny, int nz
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f)
         return false;
-    auto node = [&](int i, int j, int k) { return 1 + i + (nx + 1) * (j + (ny + 1) * k); };
     std::fprintf(f, "$ generated tetrahedral block\nBEGIN BULK\n");
-    for (int k = 0; k <= nz; ++k)
-        for (int j = 0; j <= ny; ++j)
-            for (int i = 0; i <= nx; ++i)
-                std::fprintf(f, "GRID    %-8d0       %8.6f%8.6f%8.6f\n", node(i, j, k), i * 0.01, j * 0.01, k * 0.01);
+    const int nodes = (nx + 1) * (ny + 1) * (nz + 1);
+    for (int p = 0; p < nodes; ++p)
+        std::fprintf(f, "GRID    %-8d0       %8.6f%8.6f%8.6f\n", p + 1, p % (nx + 1) * 0.01,
+                     p / (nx + 1) % (ny + 1) * 0.01, p / ((nx + 1) * (ny + 1)) * 0.01);
     int id = 0;
-    for (int k = 0; k < nz; ++k)
-        for (int j = 0; j < ny; ++j)
-            for (int i = 0; i < nx; ++i) {
-                const int c[8] = {node(i, j, k),         node(i + 1, j, k),         node(i + 1, j + 1, k),
-                                  node(i, j + 1, k),     node(i, j, k + 1),         node(i + 1, j, k + 1),
-                                  node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1)};
-                const int t[6][4] = {{c[0], c[1], c[2], c[6]}, {c[0], c[2], c[3], c[6]}, {c[0], c[3], c[7], c[6]},
-                                     {c[0], c[7], c[4], c[6]}, {c[0], c[4], c[5], c[6]}, {c[0], c[5], c[1], c[6]}};
-                const int property = k < nz / 2 ? 1 : 2;
-                for (const auto& q : t)
-                    std::fprintf(f, "CTETRA  %-8d%-8d%-8d%-8d%-8d%-8d\n", ++id, property, q[0], q[1], q[2], q[3]);
-            }
+    ForEachTet(nx, ny, nz, [&](int property, const int (&t)[4]) {
+        std::fprintf(f, "CTETRA  %-8d%-8d%-8d%-8d%-8d%-8d\n", ++id, property, t[0] + 1, t[1] + 1, t[2] + 1, t[3] + 1);
+    });
     std::fprintf(f, "ENDDATA\n");
     const bool ok = std::fflush(f) == 0 && !std::ferror(f);
     return std::fclose(f) == 0 && ok;
