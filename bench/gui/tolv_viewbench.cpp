@@ -391,7 +391,7 @@ int main(int argc, char** argv) {
     view.FitView();
 
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
-    const int openRounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;
+    const int openRounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     double frame = 0, floor = 0;
     view.Measure(frames, false, frame, floor);
     // Element outlines shown over the faces of a mesh drawn for the first time.
