@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QOpenGLWidget>
 #include <QProgressBar>
 #include <QStatusBar>
 
@@ -105,12 +106,14 @@ void CStatusProgress::HoldWindowPaint(bool hold) {
         m_held.clear();
         return;
     }
-    QWidget* window = m_statusBar ? m_statusBar->parentWidget() : nullptr;
+    // The GL views: each of their frames costs a whole scene, and the model they draw is half
+    // read. Other widgets paint only what changed, which during a read is the status bar (and
+    // a window shown just before the read, which has not been painted yet).
+    QWidget* window = m_statusBar ? m_statusBar->window() : nullptr;
     if (!window)
         return;
-    const QList<QWidget*> children = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* w : children) {
-        if (w == m_statusBar || w->isWindow() || !w->updatesEnabled())
+    for (QOpenGLWidget* w : window->findChildren<QOpenGLWidget*>()) {
+        if (w->isWindow() || !w->updatesEnabled())
             continue;
         w->setUpdatesEnabled(false);
         m_held.emplace_back(w);

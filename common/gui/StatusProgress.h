@@ -29,8 +29,7 @@ public:
     void SetPos(int percent, const std::string& text) override;
     void End() override;
     // Paces itself: a pump that comes too soon after the last one returns at once. While a
-    // bar is shown only the status bar is painted: the rest of its window (the 3D view above
-    // all) holds its picture until the read has ended.
+    // bar is shown the GL views of the window hold their picture until the read has ended.
     void PumpPendingMessages() override;
     void SetSizePercent(int percent) override;
     void PumpAllMessages() override;
@@ -60,7 +59,7 @@ private:
     int m_pumpDepth = 0;
     int m_sizePercent = 40;
     bool m_quitRequested = false;
-    std::vector<QPointer<QWidget>> m_held; // the window's widgets whose painting waits for the read
+    std::vector<QPointer<QWidget>> m_held; // the GL views whose painting waits for the read
     // The pump's pace: the next pump not before m_nextPump, once a pump has run.
     static constexpr std::chrono::milliseconds kMinPumpInterval{250};
     bool m_pumped = false;

@@ -461,7 +461,7 @@ private slots:
         QVERIFY(!f->IsCloseHeld());
     }
 
-    void aReadPaintsOnlyTheStatusBar() {
+    void aReadPaintsTheStatusBarButNotThe3DView() {
         Started s = Start();
         QVERIFY(s.frame);
         CMainFrame* f = s.frame;
@@ -473,21 +473,18 @@ private slots:
                 paints += e->type() == QEvent::Paint;
                 return false;
             }
-        } barPaints, treePaints;
+        } barPaints;
         f->Progress().Bar()->installEventFilter(&barPaints);
-        f->CommandTreeView()->installEventFilter(&treePaints);
         const int frames = view->FramesPainted();
         {
             CProgressBar bar("Read Nodes :", 40, 100, true, 0);
             // Something asks for a new picture while the read runs.
             view->update();
-            f->CommandTreeView()->update();
             bar.SetText("Read Nodes:   1% complete");
             bar.StepIt();
             PumpPendingMessages();
             QVERIFY(barPaints.paints > 0);
             QCOMPARE(view->FramesPainted(), frames);
-            QCOMPARE(treePaints.paints, 0);
             // A read within it keeps the hold; its end does not lift it.
             { CProgressBar inner("Read Elements :", 40, 100, true, 0); }
             QVERIFY(!view->updatesEnabled());
@@ -495,7 +492,6 @@ private slots:
         QVERIFY(view->updatesEnabled());
         // After the read the window paints what was asked for.
         QTRY_VERIFY(view->FramesPainted() > frames);
-        QTRY_VERIFY(treePaints.paints > 0);
     }
 
     void closeDuringAnAnimationEndsItsWait() {
