@@ -198,7 +198,9 @@ void ReadRuns(int fd, const std::vector<CRecordRun>& runs, std::size_t first, st
     runRanges(last - first, [&](std::size_t task) {
         const std::size_t k = first + task;
         std::size_t b = 0;
+        std::vector<char> text;
         {
+            // Another task may grow the buffer list meanwhile: take the buffer while it stands still.
             std::lock_guard<std::mutex> lock(mutex);
             if (free.empty()) {
                 free.push_back(buffers.size());
@@ -206,8 +208,8 @@ void ReadRuns(int fd, const std::vector<CRecordRun>& runs, std::size_t first, st
             }
             b = free.back();
             free.pop_back();
+            text = std::move(buffers[b]);
         }
-        std::vector<char> text = std::move(buffers[b]);
         struct Release {
             std::mutex& mutex;
             CChunkBuffers& buffers;
