@@ -1,5 +1,7 @@
 #include "common/ParallelRun.h"
 
+#include "common/ChunkedText.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
@@ -20,13 +22,7 @@ bool CParallelRun::InWorker() { return t_inWorker; }
 int ThreadCount() {
     if (const int set = g_threadCount.load())
         return set;
-    if (const char* text = std::getenv("TOLV_THREADS")) {
-        const int n = std::atoi(text);
-        if (n >= 1)
-            return std::min(n, 64);
-    }
-    const unsigned hardware = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(hardware, 1u, 8u));
+    return parsers::ReaderThreadCount(); // one setting for every thread of a load
 }
 
 void SetThreadCount(int count) { g_threadCount = std::clamp(count, 0, 64); }

@@ -17,8 +17,8 @@
 #include <functional>
 #include <thread>
 
-// Threads for such work: TOLV_THREADS when set (1 to 64), else the machine's hardware threads,
-// at most 8. SetThreadCount overrides both (tests); 0 returns to them.
+// Threads for such work: as many as parse a file (TOLV_READER_THREADS when set, else the
+// machine's hardware threads, at most 8). SetThreadCount overrides it (tests); 0 returns to it.
 int ThreadCount();
 void SetThreadCount(int count);
 // Ranges to cut `bytes` of a file into: 1 on one thread; else about four per thread, none
