@@ -202,6 +202,8 @@ bool ReadChunked(int fd, std::int64_t begin, std::int64_t end, const std::functi
                 next = c.offset + static_cast<std::int64_t>(r.end);
             }
         }
+        // read before the slot is handed back: a worker may fill it with a later chunk at once
+        const std::int64_t reached = std::min(end, c.offset + static_cast<std::int64_t>(c.limit)) - begin;
         if (threads > 1) {
             {
                 std::lock_guard<std::mutex> lock(mutex);
@@ -211,7 +213,7 @@ bool ReadChunked(int fd, std::int64_t begin, std::int64_t end, const std::functi
             changed.notify_all();
         }
         if (ok && progress)
-            progress(std::min(end, c.offset + static_cast<std::int64_t>(c.limit)) - begin);
+            progress(reached);
     }
     return ok && next == end;
 }
