@@ -7,15 +7,6 @@
 
 namespace parsers {
 
-int ReaderThreadCount() {
-    if (const char* text = std::getenv("TOLV_READER_THREADS")) {
-        const int n = std::atoi(text);
-        if (n >= 1 && n <= 64)
-            return n;
-    }
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-}
-
 CChunkedTextSettings& ChunkedTextSettings() {
     static CChunkedTextSettings settings;
     return settings;

@@ -16,13 +16,10 @@
 #include "common/ParallelRun.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace parsers {
@@ -33,7 +30,7 @@ int ReaderThreadCount();
 
 // Settings of the chunked reading; tests make chunks small and fix the thread count.
 struct CChunkedTextSettings {
-    int threads = 0;                              // 0: ThreadCount() (common/ParallelRun.h)
+    int threads = 0;                              // 0: ThreadCount() (common/ParallelRun.h), else tests' count
     std::size_t chunkBytes = std::size_t(1) << 20;
     std::size_t overhang = std::size_t(64) << 10; // bytes read past a chunk's end
     bool fastRoads = true;                        // false: readers read line by line
@@ -94,8 +91,6 @@ bool ReadChunked(int fd, std::int64_t begin, std::int64_t end, const std::functi
     const std::int64_t chunkCount = end > begin ? (end - begin + chunkBytes - 1) / chunkBytes : 0;
     const int threads = static_cast<int>(std::min<std::int64_t>(
         std::max(1, settings.threads > 0 ? settings.threads : ::ThreadCount()), std::max<std::int64_t>(1, chunkCount)));
-    // Chunk i is parsed in slot i % slots; workers take chunks in turn while the calling thread
-    // takes the results in file order, so a worker held up by a busy machine holds up no other.
     const std::size_t slots = threads > 1 ? static_cast<std::size_t>(threads + 2) : 1;
     if (buffers.size() < slots)
         buffers.resize(slots);
@@ -129,61 +124,10 @@ bool ReadChunked(int fd, std::int64_t begin, std::int64_t end, const std::functi
         parse(c, r);
     };
 
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::int64_t nextChunk = 0; // the next chunk a worker takes
-    std::int64_t taken = 0;     // chunks the calling thread has taken
-    std::vector<std::int64_t> done(slots, -1); // chunk parsed in each slot
-    bool stop = false;
-    std::vector<std::thread> pool;
-    // Stops and joins the workers however the loop below ends (take may throw).
-    struct Joiner {
-        std::mutex& mutex;
-        std::condition_variable& changed;
-        bool& stop;
-        std::vector<std::thread>& pool;
-        ~Joiner() {
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                stop = true;
-            }
-            changed.notify_all();
-            for (std::thread& t : pool)
-                t.join();
-        }
-    } joiner{mutex, changed, stop, pool};
-    if (threads > 1)
-        for (int t = 0; t < threads; ++t)
-            pool.emplace_back([&] {
-                for (;;) {
-                    std::int64_t i = 0;
-                    {
-                        std::unique_lock<std::mutex> lock(mutex);
-                        // the slot is free once the chunk that used it before was taken
-                        changed.wait(lock, [&] { return stop || nextChunk >= chunkCount || nextChunk - taken < static_cast<std::int64_t>(slots); });
-                        if (stop || nextChunk >= chunkCount)
-                            return;
-                        i = nextChunk++;
-                    }
-                    work(i);
-                    {
-                        std::lock_guard<std::mutex> lock(mutex);
-                        done[static_cast<std::size_t>(i) % slots] = i;
-                    }
-                    changed.notify_all();
-                }
-            });
-
     std::int64_t next = begin; // where the next record starts
     bool ok = true;
-    for (std::int64_t i = 0; i < chunkCount && ok; ++i) {
-        const std::size_t k = static_cast<std::size_t>(i) % slots;
-        if (threads > 1) {
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return done[k] == i; });
-        } else {
-            work(i);
-        }
+    auto taken = [&](std::size_t i) {
+        const std::size_t k = i % slots;
         const CTextChunk& c = chunks[k];
         R& r = results[k];
         if (!read[k]) {
@@ -202,19 +146,15 @@ bool ReadChunked(int fd, std::int64_t begin, std::int64_t end, const std::functi
                 next = c.offset + static_cast<std::int64_t>(r.end);
             }
         }
-        // read before the slot is handed back: a worker may fill it with a later chunk at once
-        const std::int64_t reached = std::min(end, c.offset + static_cast<std::int64_t>(c.limit)) - begin;
-        if (threads > 1) {
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                taken = i + 1;
-                stop = !ok;
-            }
-            changed.notify_all();
-        }
         if (ok && progress)
-            progress(reached);
-    }
+            progress(std::min(end, c.offset + static_cast<std::int64_t>(c.limit)) - begin);
+        return ok;
+    };
+    // Chunk i is parsed in slot i % slots; workers take chunks in turn while the calling thread
+    // takes the results in file order, so a worker held up by a busy machine holds up no other.
+    CParallelRun run;
+    run.RunInOrder(static_cast<std::size_t>(chunkCount), slots, [&](std::size_t i) { work(static_cast<std::int64_t>(i)); },
+                   taken, threads);
     return ok && next == end;
 }
 

@@ -17,8 +17,9 @@
 #include <functional>
 #include <thread>
 
-// Threads for such work: as many as parse a file (TOLV_READER_THREADS when set, else the
-// machine's hardware threads, at most 8). SetThreadCount overrides it (tests); 0 returns to it.
+// Threads for such work, the one setting of every thread of a load: TOLV_READER_THREADS when set
+// (1 to 64), else the machine's hardware threads, at most 8. SetThreadCount overrides it (tests);
+// 0 returns to it.
 int ThreadCount();
 void SetThreadCount(int count);
 // Ranges to cut `bytes` of a file into: 1 on one thread; else about four per thread, none
@@ -37,6 +38,15 @@ public:
     // When tasks throw, every thread still ends first; then the exception of the lowest task
     // that threw is thrown again.
     void Run(std::size_t count, const std::function<void(std::size_t task)>& work, int threads = ThreadCount());
+    // Runs work(0) .. work(count - 1) on up to `threads` threads while the calling thread takes
+    // the tasks in order: take(t) once work(t) has ended and take(t - 1) has returned true. A
+    // task starts once the task `window` places before it was taken, so that tasks may share
+    // task % window places. A take that returns false or throws ends the run: no task starts
+    // after it, the running ones end first. When work(t) throws, the run ends where take(t)
+    // would come and the exception is thrown again; so the fault met first is the one a single
+    // thread would meet. With one thread each work is taken at once, on the calling thread.
+    void RunInOrder(std::size_t count, std::size_t window, const std::function<void(std::size_t task)>& work,
+                    const std::function<bool(std::size_t task)>& take, int threads = ThreadCount());
     // Units of work done (bytes read, say), from any thread.
     void Add(long long units);
     long long Done() const { return m_done.load(std::memory_order_relaxed); }

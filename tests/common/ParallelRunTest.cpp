@@ -3,6 +3,7 @@
 #include "common/BlockLineReader.h"
 #include "common/ParallelRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <stdexcept>
@@ -55,6 +56,60 @@ TEST(ParallelRun, EveryTaskRunsOnceAndTheLowestFaultIsThrown) {
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), "task 7");
         }
+    }
+}
+
+TEST(ParallelRun, InOrderTakesEachTaskInTurnWithinItsWindow) {
+    for (int threads : {1, 2, 5}) {
+        SCOPED_TRACE(threads);
+        const std::size_t window = 3;
+        const std::thread::id caller = std::this_thread::get_id();
+        std::mutex mutex;
+        std::vector<int> worked(60, 0);
+        std::vector<std::size_t> takes;
+        std::size_t highestStarted = 0;
+        CParallelRun run;
+        auto work = [&](std::size_t t) {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++worked[t];
+            highestStarted = std::max(highestStarted, t);
+        };
+        auto take = [&](std::size_t t) {
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            std::lock_guard<std::mutex> lock(mutex);
+            EXPECT_EQ(worked[t], 1);
+            // the places of tasks not taken yet are not reused
+            EXPECT_LT(highestStarted, takes.size() + window);
+            takes.push_back(t);
+            return t != 41; // stops the run
+        };
+        run.RunInOrder(worked.size(), window, work, take, threads);
+        std::vector<std::size_t> expected(42);
+        for (std::size_t t = 0; t < expected.size(); ++t)
+            expected[t] = t;
+        EXPECT_EQ(takes, expected);
+        EXPECT_LT(highestStarted, 42 + window);
+
+        // works 7 and 30 fail: the run ends where 7 would be taken, with its fault
+        std::vector<std::size_t> taken;
+        try {
+            CParallelRun failing;
+            failing.RunInOrder(40, window, [](std::size_t t) {
+                if (t == 7 || t == 30)
+                    throw std::runtime_error("task " + std::to_string(t));
+            }, [&](std::size_t t) { return taken.push_back(t), true; }, threads);
+            ADD_FAILURE() << "no fault thrown";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "task 7");
+        }
+        EXPECT_EQ(taken.size(), 7u);
+        // a take that throws ends the run too
+        EXPECT_THROW(
+            CParallelRun().RunInOrder(20, window, [](std::size_t) {}, [](std::size_t t) -> bool {
+                if (t == 4)
+                    throw std::runtime_error("take");
+                return true;
+            }, threads), std::runtime_error);
     }
 }
 
