@@ -25,13 +25,22 @@ inline std::filesystem::path ExampleProject() {
     return std::filesystem::path(TOLV_FIXTURES).parent_path().parent_path() / "examples" / "coil_in_air";
 }
 
+// The example project copied into `folder` (made where missing) as `fileName` with its mesh; the
+// path of the copied input file.
+inline std::filesystem::path CopyExampleProject(const std::filesystem::path& folder,
+                                                const std::string& fileName = "coil_in_air.vdr") {
+    namespace fs = std::filesystem;
+    fs::create_directories(folder);
+    fs::copy_file(ExampleProject() / "pre_geom", folder / "pre_geom");
+    fs::copy_file(ExampleProject() / "coil_in_air.vdr", folder / fileName);
+    return folder / fileName;
+}
+
 // Runs the stand-in with `steps` steps on a copy of the example in `dir` and loads the results
 // into `doc`; the path of the copied input file, empty on failure.
 inline std::filesystem::path RunStandIn(const ScratchDir& dir, CTOLVDoc& doc, int steps = 8) {
     namespace fs = std::filesystem;
-    fs::copy_file(ExampleProject() / "pre_geom", dir / "pre_geom");
-    fs::copy_file(ExampleProject() / "coil_in_air.vdr", dir / "coil_in_air.vdr");
-    const fs::path input = dir / "coil_in_air.vdr";
+    const fs::path input = CopyExampleProject(dir.path());
     QProcess solver;
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("TOLV_FAKESOLVER_STEPS", QString::number(steps));

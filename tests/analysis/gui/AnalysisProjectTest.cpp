@@ -1,19 +1,18 @@
 // A project made by File > New, edited through the analysis pages as a user would reach them
 // from the command tree and the lists, saved, opened again: the values come back, and a second
 // save writes the same bytes. TOLV_SCREENSHOTS=<folder> keeps a picture of each page.
+#include "MainWindow.h"
 #include "ScratchFolder.h"
+#include "StandInRun.h"
 #include "analysis/gui/AnalysisDlg.h"
 #include "analysis/gui/MotionDlg.h"
 #include "analysis/gui/TimeEvolutionDlg.h"
 #include "analysis/gui/TimeEvolutionDynamicDlg.h"
 #include "app/PanelKinds.h"
-#include "app/TOLVDoc.h"
 #include "app/gui/CommandTreeView.h"
 #include "app/gui/ListEditDlg.h"
-#include "app/gui/MainFrame.h"
 #include "app/gui/PanelView.h"
 #include "app/gui/SecondPanelView.h"
-#include "app/gui/TOLVApp.h"
 #include "common/gui/TableCtrl.h"
 #include "platform/RecordingPlatform.h"
 
@@ -23,31 +22,8 @@
 #include <QListWidget>
 #include <QtTest>
 
-#include <fstream>
-#include <sstream>
-
 namespace fs = std::filesystem;
-
-namespace {
-
-fs::path ExampleMesh() {
-    return fs::path(TOLV_FIXTURES).parent_path().parent_path() / "examples" / "coil_in_air" / "pre_geom";
-}
-
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void Shot(QWidget* window, const char* name) {
-    const QByteArray folder = qgetenv("TOLV_SCREENSHOTS");
-    if (!folder.isEmpty())
-        window->grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
-}
-
-} // namespace
+using testsupport::Screenshot;
 
 class AnalysisProjectTest : public QObject {
     Q_OBJECT
@@ -55,17 +31,15 @@ private slots:
     void newProjectEditedSavedAndOpenedAgain() {
         platform::RecordingPlatform rec;
         ScratchDir dir;
-        CTOLVApp app(false);
-        QVERIFY(app.InitInstance({}));
-        CMainFrame* frame = app.MainFrame();
-        CTOLVDoc* doc = app.Doc();
-        frame->resize(1500, 950);
-        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        auto w = testsupport::StartMainWindow({}, QSize(1500, 950));
+        QVERIFY(w.frame);
+        CMainFrame* frame = w.frame;
+        CTOLVDoc* doc = w.doc;
 
         NewProjectChoice choice;
         choice.projectPath = dir.path().string();
         choice.fileName = "input.vdr";
-        choice.meshFile = ExampleMesh().string();
+        choice.meshFile = (ExampleProject() / "pre_geom").string();
         choice.inputMeshFile = 2;
         choice.geometryKind = 0;
         choice.motionType = 1;
@@ -89,7 +63,7 @@ private slots:
         analysisPage->DynamicBox()->setChecked(true);
         analysisPage->PotentialList()->setCurrentRow(2);
         QVERIFY(analysisPage->Apply());
-        Shot(frame, "analysis");
+        Screenshot(frame, "analysis");
         QCOMPARE(doc->m_simulation.m_analysisType, 2);
 
         // The time evolution of the new project becomes a harmonic.
@@ -104,7 +78,7 @@ private slots:
         tePage->Grid()->SetItem(1, 1, "0.0125");
         QVERIFY(tePage->Apply());
         QCOMPARE(QString::fromStdString(list->List()->GetItemText(0, 1)), QString("Harmonic"));
-        Shot(frame, "time-evolution");
+        Screenshot(frame, "time-evolution");
         const int teId = doc->m_timeEvolutions[0]->m_timeId;
 
         // The motion of the new project, driven in X by it.
@@ -117,14 +91,14 @@ private slots:
         motionPage->ComponentBox(0)->setChecked(true);
         motionPage->ComponentCombo(0)->setCurrentIndex(0);
         QVERIFY(motionPage->Apply());
-        Shot(frame, "motion");
+        Screenshot(frame, "motion");
 
         select(PANEL_GLOBAL_MOTION);
         auto* globalPage = dynamic_cast<CMotionGlobalDlg*>(panel->Page());
         QVERIFY(globalPage);
         globalPage->findChild<QLineEdit*>("thetaMotion")->setText("0.625");
         QVERIFY(globalPage->Apply());
-        Shot(frame, "global-motion");
+        Screenshot(frame, "global-motion");
 
         select(PANEL_DYNAMIC_MOTION);
         auto* dynPage = dynamic_cast<CTimeEvolutionDynamicDlg*>(second->Page());
@@ -133,11 +107,11 @@ private slots:
         dynPage->OnAddRecord(CTimeEvolutionDynamicDlg::RECORD_SPRING);
         dynPage->LawEdit(2)->setText("1500");
         QVERIFY(dynPage->Apply());
-        Shot(frame, "dynamic-motion");
+        Screenshot(frame, "dynamic-motion");
 
         const fs::path path = dir / "input.vdr";
         QVERIFY(doc->OnSaveDocument(path.string()));
-        const std::string saved = FileText(path);
+        const std::string saved = ReadFileBytes(path);
         QVERIFY(doc->OnOpenDocument(path.string()));
         QCOMPARE(doc->m_simulation.m_analysisType, 2);
         QCOMPARE(doc->m_simulation.m_potential, 2);
@@ -150,7 +124,7 @@ private slots:
         QCOMPARE(doc->m_dynamicTimeEvolution.m_springs[0].m_c[2], 1500.0);
         QCOMPARE(doc->m_simulation.m_dynamicMotion, 1);
         QVERIFY(doc->OnSaveDocument(path.string()));
-        QCOMPARE(FileText(path), saved);
+        QCOMPARE(ReadFileBytes(path), saved);
     }
 };
 

@@ -1,12 +1,10 @@
 // The graph view and the hand-off of a graph from a page to the document and the clipboard.
 #include "app/CommandIds.h"
-#include "app/TOLVDoc.h"
-#include "app/gui/MainFrame.h"
-#include "app/gui/TOLVApp.h"
 #include "app/gui/GraphHandOff.h"
 #include "app/gui/MetafileView.h"
 #include "common/gui/DrawGraph.h"
 #include "platform/RecordingPlatform.h"
+#include "MainWindow.h"
 
 #include <QImage>
 #include <QtTest>
@@ -133,15 +131,14 @@ void GraphViewTest::viewStretchesThePictureAndCopiesWhatItShows() {
 
 void GraphViewTest::copyCommandInTheMainWindow() {
     platform::RecordingPlatform rec;
-    auto app = std::make_unique<CTOLVApp>(false);
-    QVERIFY(app->InitInstance({}));
-    CMainFrame* frame = app->MainFrame();
-    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    auto w = testsupport::StartMainWindow();
+    QVERIFY(w.frame);
+    CMainFrame* frame = w.frame;
     auto* view = qobject_cast<CMetafileView*>(frame->MetafileView());
     QVERIFY(view);
 
     // A graph page's hand-off switches the right-hand pane to the graph view.
-    QCOMPARE(ShowGraph(Ramp(1, 2), *app->Doc()), 1);
+    QCOMPARE(ShowGraph(Ramp(1, 2), *w.doc), 1);
     QVERIFY(frame->IsGraphViewShown());
     QVERIFY(view->isVisible());
     QVERIFY(view->HasPicture());
@@ -156,7 +153,7 @@ void GraphViewTest::copyCommandInTheMainWindow() {
     frame->UpdateCommandUI();
     QVERIFY(frame->ActionsFor(ID_COPY_GRAPH_METAFILE).front()->isEnabled());
     QVERIFY(frame->ExecuteCommand(ID_COPY_GRAPH_METAFILE));
-    QCOMPARE(rec.clipboard.at(kGraphPictureMime), app->Doc()->m_graphPicture);
+    QCOMPARE(rec.clipboard.at(kGraphPictureMime), w.doc->m_graphPicture);
     QCOMPARE(Png(rec.clipboard.at(kGraphImageMime)).size(), view->size());
 
     // Back to the 3D view: the graph view's state says the copy no longer applies.

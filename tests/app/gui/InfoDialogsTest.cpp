@@ -1,14 +1,12 @@
 // The mesh and output information dialogs.
 #include "app/CommandIds.h"
-#include "app/TOLVDoc.h"
 #include "app/gui/GetInfoDlg.h"
-#include "app/gui/MainFrame.h"
-#include "app/gui/TOLVApp.h"
 #include "app/gui/OutputInfoDlg.h"
 #include "mesh/MeshData.h"
 #include "platform/RecordingPlatform.h"
 #include "results/PostOutputData.h"
 
+#include "MainWindow.h"
 #include "ScratchFolder.h"
 
 #include <QApplication>
@@ -98,10 +96,10 @@ void InfoDialogsTest::outputInformationRightAfterStartUp() {
 
 void InfoDialogsTest::toolsCommandsOpenTheDialogs() {
     platform::RecordingPlatform rec;
-    auto app = std::make_unique<CTOLVApp>(false);
-    QVERIFY(app->InitInstance({}));
-    CMainFrame* frame = app->MainFrame();
-    app->Doc()->m_pConvergence->m_totalIccgIterations = 12;
+    auto w = testsupport::StartMainWindow();
+    QVERIFY(w.frame);
+    CMainFrame* frame = w.frame;
+    w.doc->m_pConvergence->m_totalIccgIterations = 12;
     for (int id : {ID_MESH_INFO, ID_OUTPUT_INFO}) {
         QString title, totals;
         QTimer::singleShot(0, [&] {

@@ -15,6 +15,8 @@
 #include "view/TOLVView.h"
 #include "view/ViewOptionsDlg.h"
 
+#include "MainWindow.h"
+
 #include <QAction>
 #include <QMenuBar>
 #include <QMimeData>
@@ -27,26 +29,9 @@
 
 #include <memory>
 
+using testsupport::StartMainWindow;
+
 namespace {
-
-struct Started {
-    std::unique_ptr<CTOLVApp> app;
-    CMainFrame* frame = nullptr;
-    CTOLVDoc* doc = nullptr;
-};
-
-Started Start(const QStringList& args = {}) {
-    Started s;
-    s.app = std::make_unique<CTOLVApp>(false);
-    if (!s.app->InitInstance(args))
-        return s;
-    s.frame = s.app->MainFrame();
-    s.doc = s.app->Doc();
-    if (!QTest::qWaitForWindowExposed(s.frame))
-        s.frame = nullptr;
-    QCoreApplication::processEvents();
-    return s;
-}
 
 // The widget shown in pane `pane` of a splitter.
 QWidget* Shown(ST_SplitterWnd* splitter, int pane) {
@@ -74,7 +59,7 @@ private slots:
     void cleanup() { rec.reset(); }
 
     void startsWithTheLayout() {
-        Started s = Start();
+        auto s = StartMainWindow();
         QVERIFY(s.frame);
         CMainFrame* f = s.frame;
         QVERIFY(f->isMaximized());
@@ -127,7 +112,7 @@ private slots:
     }
 
     void everyCommandIsAnActionWithItsId() {
-        Started s = Start();
+        auto s = StartMainWindow();
         QVERIFY(s.frame);
         const int menuIds[] = {57600, 57601, 57603, 57604, 32790, 32852, 32859, 32836, 32845, 32793, 32797,
                                32838, 57665, 32781, 32843, 32828, 32830, 32839, 32900, 32901, 32902, 32903,
@@ -158,7 +143,7 @@ private slots:
     }
 
     void dispatcherRoutesActiveViewDocumentFrameApplication() {
-        Started s = Start();
+        auto s = StartMainWindow();
         QVERIFY(s.frame);
         CMainFrame* f = s.frame;
         const int id = 40001;
@@ -213,7 +198,7 @@ private slots:
     }
 
     void updateHandlersDecideEnablement() {
-        Started s = Start();
+        auto s = StartMainWindow();
         QVERIFY(s.frame);
         CMainFrame* f = s.frame;
         f->UpdateCommandUI();
@@ -251,7 +236,7 @@ private slots:
     }
 
     void panelRowsAndRightHandPane() {
-        Started s = Start();
+        auto s = StartMainWindow();
         QVERIFY(s.frame);
         CMainFrame* f = s.frame;
         const QSize client = f->ClientSize();
@@ -289,7 +274,7 @@ private slots:
     void paneSizesSurviveARestart() {
         int width = 0;
         {
-            Started s = Start();
+            auto s = StartMainWindow();
             QVERIFY(s.frame);
             s.frame->ShowFirstPanel(true, false);
             s.frame->MainSplitter()->SetPaneSizes(640, 100);
@@ -304,7 +289,7 @@ private slots:
         QCOMPARE(ParseSplitterLayout(stored(0)).hiddenRow, 1);
         QCOMPARE(ParseSplitterLayout(stored(0)).size0, 640);
         {
-            Started s = Start();
+            auto s = StartMainWindow();
             QVERIFY(s.frame);
             QCOMPARE(s.frame->UpperSplitter()->sizes().at(0), 333);
             QVERIFY(s.frame->MainSplitter()->IsPaneHidden(1));
@@ -314,7 +299,7 @@ private slots:
         // Stored values that make no sense give the defaults.
         rec->profile.WriteString(kSplitterSection, "Panes_1", "7 -20 x");
         {
-            Started s = Start();
+            auto s = StartMainWindow();
             QVERIFY(s.frame);
             QCOMPARE(s.frame->UpperSplitter()->sizes().at(0), 150);
             QVERIFY(!s.frame->UpperSplitter()->IsPaneHidden(0) && !s.frame->UpperSplitter()->IsPaneHidden(1));
@@ -322,7 +307,7 @@ private slots:
     }
 
     void leftColumnFitsTheTreeAndKeepsTheUsersSizes() {
-        Started s = Start();
+        auto s = StartMainWindow();
         QVERIFY(s.frame);
         CMainFrame* f = s.frame;
         f->showNormal();
@@ -415,7 +400,7 @@ private slots:
         for (const Case& c : cases) {
             rec.reset();
             rec = std::make_unique<platform::RecordingPlatform>();
-            Started s = Start();
+            auto s = StartMainWindow();
             QVERIFY(s.frame);
             if (c.busy)
                 s.doc->m_bBusy.Set();
@@ -427,7 +412,7 @@ private slots:
         // File > Exit: asks always; No closes without asking again.
         rec.reset();
         rec = std::make_unique<platform::RecordingPlatform>();
-        Started s = Start();
+        auto s = StartMainWindow();
         QVERIFY(s.frame);
         rec->answers = {platform::IDCANCEL, platform::IDNO};
         QVERIFY(s.frame->ExecuteCommand(ID_APP_EXIT));
@@ -438,7 +423,7 @@ private slots:
     }
 
     void closeDuringAReadWaitsForItsEnd() {
-        Started s = Start();
+        auto s = StartMainWindow();
         QVERIFY(s.frame);
         CMainFrame* f = s.frame;
         {
@@ -462,7 +447,7 @@ private slots:
     }
 
     void aReadPaintsTheStatusBarButNotThe3DView() {
-        Started s = Start();
+        auto s = StartMainWindow();
         QVERIFY(s.frame);
         CMainFrame* f = s.frame;
         auto* view = static_cast<CGLEnabledView*>(f->TOLVView());
@@ -495,7 +480,7 @@ private slots:
     }
 
     void closeDuringAnAnimationEndsItsWait() {
-        Started s = Start();
+        auto s = StartMainWindow();
         QVERIFY(s.frame);
         QMetaObject::invokeMethod(s.frame, "close", Qt::QueuedConnection);
         CTimer timer;
@@ -510,7 +495,7 @@ private slots:
 
     void projectFileThatCannotBeOpenedGivesANewDocument() {
         const QString missing = QDir::tempPath() + "/tolv-no-such-project/model.vdr";
-        Started s = Start({missing});
+        auto s = StartMainWindow({missing});
         QVERIFY(s.frame);
         QVERIFY(s.frame->isVisible());
         QCOMPARE(rec->LastText(), "Couldn't open project file '" + missing.toStdString() + "'");

@@ -4,13 +4,12 @@
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
 #include "app/gui/CommandTreeView.h"
-#include "app/gui/MainFrame.h"
 #include "app/gui/PanelView.h"
 #include "app/gui/SecondPanelView.h"
-#include "app/gui/TOLVApp.h"
 #include "common/gui/OverlapPage.h"
 #include "common/gui/SplitterWnd.h"
 #include "platform/RecordingPlatform.h"
+#include "MainWindow.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -215,12 +214,11 @@ private slots:
     }
 
     void theMainWindowWiresTreeAndPanels() {
-        auto app = std::make_unique<CTOLVApp>(false);
-        QVERIFY(app->InitInstance({}));
+        auto w = testsupport::StartMainWindow();
+        QVERIFY(w.frame);
         RegisterDummyPages();
-        CMainFrame* frame = app->MainFrame();
-        CTOLVDoc* doc = app->Doc();
-        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        CMainFrame* frame = w.frame;
+        CTOLVDoc* doc = w.doc;
         auto* tree = qobject_cast<CCommandTreeView*>(frame->CommandTreeView());
         auto* panel = qobject_cast<CPanelView*>(frame->PanelView());
         auto* second = qobject_cast<CSecondPanelView*>(frame->SecondPanelView());

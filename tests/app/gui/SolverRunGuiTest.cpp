@@ -2,17 +2,16 @@
 // loaded after the run, the animation commands over them, and the runs that fail.
 
 #include "app/CommandIds.h"
-#include "app/TOLVDoc.h"
 #include "app/PanelKinds.h"
 #include "app/gui/CommandTreeView.h"
-#include "app/gui/MainFrame.h"
 #include "app/gui/PanelView.h"
 #include "app/gui/SolverConsole.h"
-#include "app/gui/TOLVApp.h"
 #include "common/gui/StatusProgress.h"
 #include "platform/RecordingPlatform.h"
 #include "results/gui/PostDataRenderSelectionDlg.h"
+#include "MainWindow.h"
 #include "ScratchFolder.h"
+#include "StandInRun.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,103 +26,86 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string FakeSolver() {
-    return (QCoreApplication::applicationDirPath() + "/fakesolver/tolv_fakesolver").toStdString();
-}
-
-fs::path ExampleFolder() { return fs::path(TOLV_FIXTURES).parent_path().parent_path() / "examples" / "coil_in_air"; }
-
 // The example project copied to a folder and a file name with blanks in them.
-fs::path CopyExample(const ScratchDir& dir) {
-    const fs::path project = dir / "coil project";
-    fs::create_directories(project);
-    fs::copy_file(ExampleFolder() / "pre_geom", project / "pre_geom");
-    fs::copy_file(ExampleFolder() / "coil_in_air.vdr", project / "coil in air.vdr");
-    return project / "coil in air.vdr";
-}
+fs::path CopyExample(const ScratchDir& dir) { return CopyExampleProject(dir / "coil project", "coil in air.vdr"); }
 
 } // namespace
 
 class SolverRunGuiTest : public QObject {
     Q_OBJECT
     std::unique_ptr<platform::RecordingPlatform> rec;
-    std::unique_ptr<CTOLVApp> app;
-    CMainFrame* frame = nullptr;
-    CTOLVDoc* doc = nullptr;
+    testsupport::MainWindow w;
 
 private slots:
     void init() {
         rec = std::make_unique<platform::RecordingPlatform>();
-        app = std::make_unique<CTOLVApp>(false);
-        QVERIFY(app->InitInstance({}));
-        frame = app->MainFrame();
-        doc = app->Doc();
-        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        w = testsupport::StartMainWindow();
+        QVERIFY(w.frame);
     }
     void cleanup() {
         qunsetenv("TOLV_FAKESOLVER_EXIT");
-        app.reset();
+        w = {};
         rec.reset();
     }
 
     void runLoadsTheResultsAndTheAnimationStepsThroughThem() {
-        QVERIFY(fs::exists(FakeSolver()));
+        QVERIFY(fs::exists(StandInSolver()));
         ScratchDir dir;
         const fs::path input = CopyExample(dir);
-        QVERIFY(doc->OpenDocumentFile(input.string()));
+        QVERIFY(w.doc->OpenDocumentFile(input.string()));
         QCOMPARE(rec->Texts().size(), size_t(0));
-        doc->m_strSolverPath = FakeSolver();
+        w.doc->m_strSolverPath = StandInSolver();
 
-        doc->OnRunSolver();
-        QVERIFY(doc->m_bBusy.IsSet());
-        QVERIFY(!frame->QueryCommand(ID_ABOUT_SOLVER, false).m_bEnabled);
-        QTRY_VERIFY_WITH_TIMEOUT(doc->m_pPostData->m_stepCount > 0, 30000);
-        QVERIFY(!doc->m_bBusy.IsSet());
+        w.doc->OnRunSolver();
+        QVERIFY(w.doc->m_bBusy.IsSet());
+        QVERIFY(!w.frame->QueryCommand(ID_ABOUT_SOLVER, false).m_bEnabled);
+        QTRY_VERIFY_WITH_TIMEOUT(w.doc->m_pPostData->m_stepCount > 0, 30000);
+        QVERIFY(!w.doc->m_bBusy.IsSet());
         QCOMPARE(QString::fromStdString(rec->Texts().empty() ? "" : rec->Texts().front()), QString());
-        QTRY_VERIFY(frame->SolverConsole() && frame->SolverConsole()->Text().contains("end of run"));
-        QVERIFY(frame->SolverConsole()->Text().contains("step 8 of 8"));
-        QVERIFY(frame->SolverConsole()->Text().contains("field sources: 1 COIL with 1 elements"));
+        QTRY_VERIFY(w.frame->SolverConsole() && w.frame->SolverConsole()->Text().contains("end of run"));
+        QVERIFY(w.frame->SolverConsole()->Text().contains("step 8 of 8"));
+        QVERIFY(w.frame->SolverConsole()->Text().contains("field sources: 1 COIL with 1 elements"));
         QVERIFY(fs::exists(input.parent_path() / "solver.log"));
 
-        QCOMPARE(doc->m_pPostData->m_stepCount, 8);
-        QCOMPARE(doc->m_pPostData->m_lastStep, 7);
-        QCOMPARE(doc->m_pMesh->m_nodeCount, 405);
-        QCOMPARE(doc->m_pPostOutputData->m_steps.size(), size_t(8));
-        QCOMPARE(doc->m_pPostMotionData->m_steps.size(), size_t(8));
-        QCOMPARE(doc->m_viewOptions.m_resultStyle, int(ResultStyleContour));
-        QVERIFY(frame->QueryCommand(ID_ABOUT_SOLVER, false).m_bEnabled);
+        QCOMPARE(w.doc->m_pPostData->m_stepCount, 8);
+        QCOMPARE(w.doc->m_pPostData->m_lastStep, 7);
+        QCOMPARE(w.doc->m_pMesh->m_nodeCount, 405);
+        QCOMPARE(w.doc->m_pPostOutputData->m_steps.size(), size_t(8));
+        QCOMPARE(w.doc->m_pPostMotionData->m_steps.size(), size_t(8));
+        QCOMPARE(w.doc->m_viewOptions.m_resultStyle, int(ResultStyleContour));
+        QVERIFY(w.frame->QueryCommand(ID_ABOUT_SOLVER, false).m_bEnabled);
 
         // The result items of the command tree; the view selection page offers the run's steps.
-        auto* tree = qobject_cast<CCommandTreeView*>(frame->CommandTreeView());
+        auto* tree = qobject_cast<CCommandTreeView*>(w.frame->CommandTreeView());
         QVERIFY(tree);
         for (int id : {PANEL_POST_VIEW_SELECTION, PANEL_POST_PLOT, PANEL_OUTPUT_PLOT, PANEL_MOTION_PLOT})
             QVERIFY2(tree->FindItem(id), qPrintable(QString::number(id)));
         tree->setCurrentItem(tree->FindItem(PANEL_POST_VIEW_SELECTION));
-        auto* panel = static_cast<CPanelView*>(frame->PanelView());
+        auto* panel = static_cast<CPanelView*>(w.frame->PanelView());
         auto* page = qobject_cast<postProcessorGUI::CPostDataRenderSelectionDlg*>(panel->Page());
         QVERIFY(page);
         QCOMPARE(page->StartStepCombo()->count(), 8);
         page->AnimationCheck()->setChecked(true);
         page->FrameDelayEdit()->setText("0.001");
         QVERIFY(page->OnApplyButton());
-        QVERIFY(!frame->findChild<QToolBar*>("TOLV Animation Tools")->isHidden());
-        QTRY_VERIFY(doc->m_viewOptions.m_animationStopped == 1 && !doc->m_bBusy.IsSet());
-        QCOMPARE(doc->m_pPostData->m_firstStep, 0);
+        QVERIFY(!w.frame->findChild<QToolBar*>("TOLV Animation Tools")->isHidden());
+        QTRY_VERIFY(w.doc->m_viewOptions.m_animationStopped == 1 && !w.doc->m_bBusy.IsSet());
+        QCOMPARE(w.doc->m_pPostData->m_firstStep, 0);
 
         // The step commands and Play, in animation mode.
-        doc->m_viewOptions.m_animationMode = 1;
-        doc->m_viewOptions.m_frameDelay = 0.0f;
-        QVERIFY(frame->ExecuteCommand(ID_ANIM_NEXT));
-        QCOMPARE(doc->m_pPostData->m_firstStep, 1);
-        const std::string contour = doc->m_pPostData->m_components[doc->m_pPostData->m_contourComponent].m_name;
-        QCOMPARE(doc->m_pPostData->m_components[doc->m_pPostData->m_contourComponent].m_stepNumber, 2);
-        QVERIFY(frame->ExecuteCommand(ID_ANIM_LAST));
-        QCOMPARE(doc->m_pPostData->m_firstStep, 7);
-        QCOMPARE(doc->m_pPostData->m_components[doc->m_pPostData->m_contourComponent].m_name, contour);
-        QVERIFY(frame->ExecuteCommand(ID_ANIM_FIRST));
-        QVERIFY(frame->ExecuteCommand(ID_ANIM_PLAY));
-        QCOMPARE(doc->m_pPostData->m_firstStep, 0);
-        QVERIFY(!doc->m_bBusy.IsSet());
+        w.doc->m_viewOptions.m_animationMode = 1;
+        w.doc->m_viewOptions.m_frameDelay = 0.0f;
+        QVERIFY(w.frame->ExecuteCommand(ID_ANIM_NEXT));
+        QCOMPARE(w.doc->m_pPostData->m_firstStep, 1);
+        const std::string contour = w.doc->m_pPostData->m_components[w.doc->m_pPostData->m_contourComponent].m_name;
+        QCOMPARE(w.doc->m_pPostData->m_components[w.doc->m_pPostData->m_contourComponent].m_stepNumber, 2);
+        QVERIFY(w.frame->ExecuteCommand(ID_ANIM_LAST));
+        QCOMPARE(w.doc->m_pPostData->m_firstStep, 7);
+        QCOMPARE(w.doc->m_pPostData->m_components[w.doc->m_pPostData->m_contourComponent].m_name, contour);
+        QVERIFY(w.frame->ExecuteCommand(ID_ANIM_FIRST));
+        QVERIFY(w.frame->ExecuteCommand(ID_ANIM_PLAY));
+        QCOMPARE(w.doc->m_pPostData->m_firstStep, 0);
+        QVERIFY(!w.doc->m_bBusy.IsSet());
     }
 
     // A run that ends with an error code is reported, what it wrote is still read, and the
@@ -131,46 +113,46 @@ private slots:
     void nonZeroExitIsReportedWithoutHangingTheWindow() {
         ScratchDir dir;
         const fs::path input = CopyExample(dir);
-        QVERIFY(doc->OpenDocumentFile(input.string()));
-        doc->m_strSolverPath = FakeSolver();
+        QVERIFY(w.doc->OpenDocumentFile(input.string()));
+        w.doc->m_strSolverPath = StandInSolver();
         qputenv("TOLV_FAKESOLVER_EXIT", "3");
 
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(frame->ExecuteCommand(ID_RUN_SOLVER));
-        QTRY_VERIFY_WITH_TIMEOUT(!doc->m_bBusy.IsSet() && !rec->Texts().empty(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(frame->SolverConsole() && frame->SolverConsole()->Text().contains("end of run"),
+        QVERIFY(w.frame->ExecuteCommand(ID_RUN_SOLVER));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.doc->m_bBusy.IsSet() && !rec->Texts().empty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.frame->SolverConsole() && w.frame->SolverConsole()->Text().contains("end of run"),
                                  30000);
         QCOMPARE(QString::fromStdString(rec->Texts().front()), QString("VENDRALUME run ended with exit code 3."));
-        QTRY_COMPARE_WITH_TIMEOUT(doc->m_pPostData->m_stepCount, 8, 30000);
-        QVERIFY(!frame->Progress().InLongOperation());
+        QTRY_COMPARE_WITH_TIMEOUT(w.doc->m_pPostData->m_stepCount, 8, 30000);
+        QVERIFY(!w.frame->Progress().InLongOperation());
         // Timers still fire: the event loop is not held by the load.
         bool fired = false;
-        QTimer::singleShot(10, frame, [&fired] { fired = true; });
+        QTimer::singleShot(10, w.frame, [&fired] { fired = true; });
         QTRY_VERIFY_WITH_TIMEOUT(fired, 5000);
-        QVERIFY(frame->QueryCommand(ID_RUN_SOLVER, false).m_bEnabled);
+        QVERIFY(w.frame->QueryCommand(ID_RUN_SOLVER, false).m_bEnabled);
         QVERIFY(clock.elapsed() < 60000);
     }
 
     void missingSolverIsReportedAndLoadsNothing() {
         ScratchDir dir;
         const fs::path input = CopyExample(dir);
-        QVERIFY(doc->OpenDocumentFile(input.string()));
-        doc->m_strSolverPath = (dir / "no solver").string();
-        doc->OnRunSolver();
+        QVERIFY(w.doc->OpenDocumentFile(input.string()));
+        w.doc->m_strSolverPath = (dir / "no solver").string();
+        w.doc->OnRunSolver();
         QCOMPARE(rec->LastText(), std::string("External program Vendralume not found.\n"));
-        QVERIFY(!doc->m_bBusy.IsSet());
-        QCOMPARE(doc->m_pPostData->m_stepCount, 0);
+        QVERIFY(!w.doc->m_bBusy.IsSet());
+        QCOMPARE(w.doc->m_pPostData->m_stepCount, 0);
 
     }
 
     void aboutRunShowsTheSolverTextAndLoadsNothing() {
-        doc->m_strSolverPath = FakeSolver();
-        QVERIFY(frame->ExecuteCommand(ID_ABOUT_SOLVER));
-        QTRY_VERIFY_WITH_TIMEOUT(frame->SolverConsole() && frame->SolverConsole()->Text().contains("end of run"),
+        w.doc->m_strSolverPath = StandInSolver();
+        QVERIFY(w.frame->ExecuteCommand(ID_ABOUT_SOLVER));
+        QTRY_VERIFY_WITH_TIMEOUT(w.frame->SolverConsole() && w.frame->SolverConsole()->Text().contains("end of run"),
                                  30000);
-        QVERIFY(frame->SolverConsole()->Text().contains("Stand-in field solver"));
-        QCOMPARE(doc->m_pPostData->m_stepCount, 0);
+        QVERIFY(w.frame->SolverConsole()->Text().contains("Stand-in field solver"));
+        QCOMPARE(w.doc->m_pPostData->m_stepCount, 0);
         QCOMPARE(rec->Texts().size(), size_t(0));
     }
 };

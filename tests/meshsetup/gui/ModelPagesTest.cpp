@@ -5,14 +5,13 @@
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
 #include "app/gui/PageRegistration.h"
-#include "app/gui/MainFrame.h"
 #include "app/gui/PanelView.h"
-#include "app/gui/TOLVApp.h"
 #include "common/gui/TableCtrl.h"
 #include "meshsetup/gui/ModelAutoMeshDlg.h"
 #include "meshsetup/gui/ModelGeometryDlg.h"
 #include "platform/RecordingPlatform.h"
 
+#include "MainWindow.h"
 #include "PageTestHelpers.h"
 
 #include <QButtonGroup>
@@ -228,9 +227,9 @@ private slots:
     // The document's block-mesh dialog: the page under OK and Cancel, only for a block mesh.
     void blockMeshPageAsModalDialog() {
         platform::RecordingPlatform rec;
-        auto app = std::make_unique<CTOLVApp>(false);
-        QVERIFY(app->InitInstance({}));
-        CTOLVDoc& doc = *app->Doc();
+        auto w = testsupport::StartMainWindow();
+        QVERIFY(w.frame);
+        CTOLVDoc& doc = *w.doc;
         const CModelAutoMesh& m = doc.m_geometry.m_autoMesh;
         const auto limits = m.m_limits;
 

@@ -3,16 +3,14 @@
 // TOLV_SCREENSHOTS=<folder> keeps a picture of the window after each item.
 
 #include "app/PanelKinds.h"
-#include "app/TOLVDoc.h"
 #include "app/gui/CommandTreeView.h"
-#include "app/gui/MainFrame.h"
 #include "app/gui/MetafileView.h"
 #include "app/gui/PanelView.h"
-#include "app/gui/TOLVApp.h"
 #include "platform/RecordingPlatform.h"
 #include "results/gui/OutputPlotSelectionDlg.h"
 #include "results/gui/PostDataPlotSelectionDlg.h"
 #include "results/gui/PostOutputPages.h"
+#include "MainWindow.h"
 #include "ScratchFolder.h"
 #include "StandInRun.h"
 
@@ -24,31 +22,22 @@
 #include <memory>
 
 using namespace postProcessorGUI;
+using testsupport::Screenshot;
 
 class ResultTreeTest : public QObject {
     Q_OBJECT
     std::unique_ptr<platform::RecordingPlatform> rec;
-    std::unique_ptr<CTOLVApp> app;
-
-    void Snapshot(CMainFrame* frame, const char* name) {
-        const QByteArray folder = qgetenv("TOLV_SCREENSHOTS");
-        if (!folder.isEmpty())
-            frame->grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
-    }
+    testsupport::MainWindow w;
 
 private slots:
     void everyResultItemOpensItsPageAndGraphs() {
         rec = std::make_unique<platform::RecordingPlatform>();
-        app = std::make_unique<CTOLVApp>(false);
-        QVERIFY(app->InitInstance({}));
-        CMainFrame* frame = app->MainFrame();
-        CTOLVDoc* doc = app->Doc();
-        frame->resize(1400, 900);
-        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        w = testsupport::StartMainWindow({}, QSize(1400, 900));
+        QVERIFY(w.frame);
+        CMainFrame* frame = w.frame;
+        CTOLVDoc* doc = w.doc;
         ScratchDir dir;
-        std::filesystem::copy_file(ExampleProject() / "pre_geom", dir / "pre_geom");
-        std::filesystem::copy_file(ExampleProject() / "coil_in_air.vdr", dir / "coil_in_air.vdr");
-        QVERIFY(doc->OpenDocumentFile((dir / "coil_in_air.vdr").string()));
+        QVERIFY(doc->OpenDocumentFile(CopyExampleProject(dir.path()).string()));
         doc->m_strSolverPath = StandInSolver();
         doc->OnRunSolver();
         QTRY_VERIFY_WITH_TIMEOUT(doc->m_pPostData->m_stepCount > 0 && !doc->m_bBusy.IsSet(), 30000);
@@ -66,11 +55,11 @@ private slots:
         };
 
         QVERIFY(qobject_cast<CPostDataCreateSelectionDlg*>(open(PANEL_POST_FILES)));
-        Snapshot(frame, "41-post-files");
+        Screenshot(frame, "41-post-files");
         QVERIFY(qobject_cast<CPostOutputOutputFileDlg*>(open(PANEL_OUTPUT_FILE)));
-        Snapshot(frame, "42-output-file");
+        Screenshot(frame, "42-output-file");
         QVERIFY(open(PANEL_POST_VIEW_SELECTION));
-        Snapshot(frame, "60-view-selection");
+        Screenshot(frame, "60-view-selection");
 
         auto* post = qobject_cast<PostDataPlotSelectionDlg*>(open(PANEL_POST_PLOT));
         QVERIFY(post);
@@ -78,7 +67,7 @@ private slots:
         post->OnApply1243();
         QVERIFY(frame->IsGraphViewShown());
         QVERIFY(graphView->HasPicture());
-        Snapshot(frame, "61-post-plot");
+        Screenshot(frame, "61-post-plot");
 
         auto* output = qobject_cast<CPostOutputDataPlotSelectionDlg*>(open(PANEL_OUTPUT_PLOT));
         QVERIFY(output);
@@ -89,10 +78,10 @@ private slots:
         QTest::mouseClick(output->ApplyPushButton(), Qt::LeftButton);
         QVERIFY(doc->m_graphPicture != before);
         QCOMPARE(output->LastGraph().ColumnCount(), 13); // 2 groups x 6 forces
-        Snapshot(frame, "62-output-plot");
+        Screenshot(frame, "62-output-plot");
         output->m_analysisKind = 1;
         output->OnApply1243();
-        Snapshot(frame, "62-output-spectrum");
+        Screenshot(frame, "62-output-spectrum");
 
         auto* motion = qobject_cast<CPostMotionDataPlotSelectionDlg*>(open(PANEL_MOTION_PLOT));
         QVERIFY(motion);
@@ -101,8 +90,8 @@ private slots:
         motion->OnApply1243();
         QCOMPARE(motion->LastGraph().ColumnCount(), 3);
         QVERIFY(graphView->HasPicture());
-        Snapshot(frame, "63-motion-plot");
-        app.reset();
+        Screenshot(frame, "63-motion-plot");
+        w = {};
         rec.reset();
     }
 };

@@ -3,12 +3,9 @@
 // With TOLV_SCREENSHOTS set to a folder, the window is saved there as PNG images on the way.
 
 #include "app/PanelKinds.h"
-#include "app/TOLVDoc.h"
 #include "app/gui/ListEditDlg.h"
-#include "app/gui/MainFrame.h"
 #include "app/gui/PanelView.h"
 #include "app/gui/SecondPanelView.h"
-#include "app/gui/TOLVApp.h"
 #include "common/gui/TableCtrl.h"
 #include "platform/RecordingPlatform.h"
 #include "sources/CoilFieldSource.h"
@@ -19,7 +16,9 @@
 #include "sources/gui/MagnetPage.h"
 #include "sources/gui/MaterialPages.h"
 #include "sources/gui/MeshSourcePages.h"
+#include "MainWindow.h"
 #include "ScratchFolder.h"
+#include "StandInRun.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,19 +29,9 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <filesystem>
-
-namespace fs = std::filesystem;
+using testsupport::Screenshot;
 
 namespace {
-
-void Shot(QWidget* window, const char* name) {
-    const QByteArray folder = qgetenv("TOLV_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QCoreApplication::processEvents();
-    window->grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
-}
 
 // Adds an item of the list through its Add button (and the popup entry of that text where it has one).
 void AddThroughList(CListEditDlg* list, const QString& entry) {
@@ -69,12 +58,10 @@ private slots:
     void modelMadeOnThePagesSurvivesSaveAndOpen() {
         platform::RecordingPlatform rec;
         ScratchDir dir;
-        CTOLVApp app(false);
-        QVERIFY(app.InitInstance({}));
-        CMainFrame* frame = app.MainFrame();
-        CTOLVDoc& doc = *app.Doc();
-        frame->resize(1500, 950);
-        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        auto w = testsupport::StartMainWindow({}, QSize(1500, 950));
+        QVERIFY(w.frame);
+        CMainFrame* frame = w.frame;
+        CTOLVDoc& doc = *w.doc;
 
         NewProjectChoice choice;
         choice.analysisType = 0;
@@ -83,7 +70,7 @@ private slots:
         choice.inputMeshFile = 2; // NUBRA
         choice.projectPath = dir.path().string();
         choice.fileName = "iron.vdr";
-        choice.meshFile = (fs::path(TOLV_FIXTURES) / ".." / ".." / "examples" / "coil_in_air" / "pre_geom").string();
+        choice.meshFile = (ExampleProject() / "pre_geom").string();
         doc.SetNewProjectDialog([&](CTOLVDoc&) { return std::optional<NewProjectChoice>(choice); });
         doc.OnFileNew();
         QVERIFY2(rec.messages.empty(), rec.LastText().c_str());
@@ -107,7 +94,7 @@ private slots:
         }
         QVERIFY(bh->Apply());
         QVERIFY(frame->IsGraphViewShown());
-        Shot(frame, "1-bh-curve");
+        Screenshot(frame, "1-bh-curve");
 
         // Material 2, the core, nonlinear on that curve.
         panel->ShowPanel(PANEL_MATERIALS);
@@ -119,7 +106,7 @@ private slots:
         volume->m_comboCurve->setCurrentIndex(0);
         volume->m_editSigma->setText("2000000");
         QVERIFY(volume->Apply());
-        Shot(frame, "2-material");
+        Screenshot(frame, "2-material");
 
         // A coil of one loop round the core, a current in domain 3, a magnet in domain 1.
         panel->ShowPanel(PANEL_FIELD_SOURCES);
@@ -135,7 +122,7 @@ private slots:
         coil->OnUpdate();
         QVERIFY(coil->Apply());
         frame->Show3DView();
-        Shot(frame, "3-coil");
+        Screenshot(frame, "3-coil");
 
         AddThroughList(sources, "ELMCUR");
         auto* elmcur = dynamic_cast<CFieldSourceElmcurDlg*>(second->Page());
@@ -144,7 +131,7 @@ private slots:
         elmcur->OnAddPart();
         elmcur->m_editCurrent->setText("250");
         QVERIFY(elmcur->Apply());
-        Shot(frame, "4-elmcur");
+        Screenshot(frame, "4-elmcur");
 
         AddThroughList(sources, "MAGNET");
         auto* magnet = dynamic_cast<CFieldSourceMagnetDlg*>(second->Page());
@@ -153,7 +140,7 @@ private slots:
         magnet->OnAddMaterial();
         magnet->m_editM[2]->setText("1.2");
         QVERIFY(magnet->Apply());
-        Shot(frame, "5-magnet");
+        Screenshot(frame, "5-magnet");
 
         QVERIFY2(doc.OnSaveDocument(doc.GetPathName()), rec.LastText().c_str());
         const std::string saved = ReadFileBytes(doc.GetPathName());
@@ -184,7 +171,7 @@ private slots:
         QCOMPARE(readMagnet->m_materials[0].m_matId, 1);
         QCOMPARE(readMagnet->m_materials[0].m_m[2], 1.2);
         panel->ShowPanel(PANEL_FIELD_SOURCES);
-        Shot(frame, "6-reopened");
+        Screenshot(frame, "6-reopened");
     }
 };
 
