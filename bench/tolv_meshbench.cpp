@@ -11,6 +11,9 @@
 //   tolv_meshbench --tets N        the same with about N tetrahedra
 //   tolv_meshbench FORMAT FILE     load FILE with the reader of FORMAT (1 I-DEAS universal, 2 NUBRA,
 //                                  3 NASTRAN, 5 FEMAP neutral, 6 VINTA, 12 NUBRA_CSV)
+//   tolv_meshbench --write FORMAT FILE [--tets N]
+//                                  write the generated mesh to FILE in the layout of FORMAT (2 NUBRA,
+//                                  5 FEMAP neutral, 6 VINTA) and load nothing
 
 #include "BenchMemory.h"
 #include "common/FreeFormat.h"
@@ -72,37 +75,87 @@ double Seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
-// A block of n x n x n cubes, six tetrahedra each, two properties split at the middle.
-bool Generate(const std::filesystem::path& path, long long tets) {
+// A block of n x n x n cubes, six tetrahedra each, two properties split at the middle: the
+// nodes and then the tetrahedra handed to node(id, x, y, z) and tet(id, property, nodes).
+template <class Node, class Tet> void Block(long long tets, Node node, Tet tet) {
     const int n = std::max(1, static_cast<int>(std::ceil(std::cbrt(static_cast<double>(tets) / 6.0))));
+    auto id = [n](int i, int j, int k) { return 1 + i + (n + 1) * (j + (n + 1) * k); };
+    const double h = 1.0 / n;
+    for (int k = 0; k <= n; ++k)
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i)
+                node(id(i, j, k), i * h, j * h, k * h);
+    long long e = 1;
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const int c[8] = {id(i, j, k),         id(i + 1, j, k),         id(i + 1, j + 1, k),
+                                  id(i, j + 1, k),     id(i, j, k + 1),         id(i + 1, j, k + 1),
+                                  id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1)};
+                const int t[6][4] = {{c[0], c[1], c[2], c[6]}, {c[0], c[2], c[3], c[6]}, {c[0], c[3], c[7], c[6]},
+                                     {c[0], c[7], c[4], c[6]}, {c[0], c[4], c[5], c[6]}, {c[0], c[5], c[1], c[6]}};
+                const int property = i < n / 2 ? 1 : 2;
+                for (const auto& q : t)
+                    tet(e++, property, q);
+            }
+}
+
+long long BlockNodes(long long tets) {
+    const long long n = std::max(1, static_cast<int>(std::ceil(std::cbrt(static_cast<double>(tets) / 6.0))));
+    return (n + 1) * (n + 1) * (n + 1);
+}
+
+long long BlockTets(long long tets) {
+    const long long n = std::max(1, static_cast<int>(std::ceil(std::cbrt(static_cast<double>(tets) / 6.0))));
+    return 6 * n * n * n;
+}
+
+// Writes the block in the layout of `format` (NUBRA, FEMAP neutral version 8.3 or VINTA).
+bool Generate(const std::filesystem::path& path, long long tets, int format = mesh::MFF_NUBRA) {
     File f(std::fopen(path.c_str(), "w"));
     if (!f)
         return false;
     static char buffer[1 << 20];
     std::setvbuf(f.get(), buffer, _IOFBF, sizeof buffer);
-    auto node = [n](int i, int j, int k) { return 1 + i + (n + 1) * (j + (n + 1) * k); };
-    std::fprintf(f.get(), "* generated tetrahedral block\nGRID    (I8,3E14.5)\n");
-    const double h = 1.0 / n;
-    for (int k = 0; k <= n; ++k)
-        for (int j = 0; j <= n; ++j)
-            for (int i = 0; i <= n; ++i)
-                std::fprintf(f.get(), "%8d%14.5e%14.5e%14.5e\n", node(i, j, k), i * h, j * h, k * h);
-    std::fprintf(f.get(), "%8d\nCONC    (8I8)\n", -1);
-    long long id = 1;
-    for (int k = 0; k < n; ++k)
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i) {
-                const int c[8] = {node(i, j, k),         node(i + 1, j, k),         node(i + 1, j + 1, k),
-                                  node(i, j + 1, k),     node(i, j, k + 1),         node(i + 1, j, k + 1),
-                                  node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1)};
-                const int t[6][4] = {{c[0], c[1], c[2], c[6]}, {c[0], c[2], c[3], c[6]}, {c[0], c[3], c[7], c[6]},
-                                     {c[0], c[7], c[4], c[6]}, {c[0], c[4], c[5], c[6]}, {c[0], c[5], c[1], c[6]}};
-                const int property = i < n / 2 ? 1 : 2;
-                for (const auto& q : t)
-                    std::fprintf(f.get(), "%8lld%8d%8d%8d%8d%8d%8d\n", id++, 304, property, q[0], q[1], q[2], q[3]);
-            }
-    std::fprintf(f.get(), "%8d\n", -1);
-    return std::fflush(f.get()) == 0 && !std::ferror(f.get());
+    std::FILE* out = f.get();
+    if (format == mesh::MFF_FEMAP) {
+        std::fprintf(out, "   -1\n   100\n<NULL>\n8.3,\n   -1\n   -1\n   403\n");
+        bool elements = false;
+        Block(
+            tets, [out](int id, double x, double y, double z) {
+                std::fprintf(out, "%d,0,0,1,46,0,0,0,0,0,0,%.6g,%.6g,%.6g,0,\n", id, x, y, z);
+            },
+            [out, &elements](long long id, int property, const int* q) {
+                if (!elements)
+                    std::fprintf(out, "   -1\n   -1\n   404\n");
+                elements = true;
+                // topology 6 (tetrahedron): the fourth corner stands in the fifth place
+                std::fprintf(out, "%lld,124,%d,25,6,1,0,0,0,0,0,0,0,\n%d,%d,%d,0,%d,0,0,0,0,0,\n0,0,0,0,0,0,0,0,0,0,\n"
+                                  "0.,0.,0.,\n0.,0.,0.,\n0.,0.,0.,\n0,0,0,0,0,0,0,0,0,0,0,0,\n0,0,0,0,\n",
+                             id, property, q[0], q[1], q[2], q[3]);
+            });
+        std::fprintf(out, "   -1\n");
+    } else if (format == mesh::MFF_VINTA) {
+        std::fprintf(out, "generated tetrahedral block%53s\n%8lld%8lld\n", "", BlockNodes(tets), BlockTets(tets));
+        Block(
+            tets, [out](int id, double x, double y, double z) { std::fprintf(out, "%8d%13.5e%13.5e%13.5e\n", id, x, y, z); },
+            [out](long long id, int property, const int* q) {
+                std::fprintf(out, "%8lld%8d%8d\n%8d%8d%8d%8d\n", id, 3040, property, q[0], q[1], q[2], q[3]);
+            });
+    } else {
+        std::fprintf(out, "* generated tetrahedral block\nGRID    (I8,3E14.5)\n");
+        bool elements = false;
+        Block(
+            tets, [out](int id, double x, double y, double z) { std::fprintf(out, "%8d%14.5e%14.5e%14.5e\n", id, x, y, z); },
+            [out, &elements](long long id, int property, const int* q) {
+                if (!elements)
+                    std::fprintf(out, "%8d\nCONC    (8I8)\n", -1);
+                elements = true;
+                std::fprintf(out, "%8lld%8d%8d%8d%8d%8d%8d\n", id, 304, property, q[0], q[1], q[2], q[3]);
+            });
+        std::fprintf(out, "%8d\n", -1);
+    }
+    return std::fflush(out) == 0 && !std::ferror(out);
 }
 
 // One pass over the file's lines with the readers' own line reader.
@@ -168,7 +221,8 @@ int Run(int format, const std::string& path) {
                 mesh->m_maxX, mesh->m_maxY, mesh->m_maxZ, loadSeconds, linesSeconds,
                 linesSeconds > 0 ? loadSeconds / linesSeconds : 0.0,
                 elements > 0 ? static_cast<double>(std::max(0LL, peak - before)) / static_cast<double>(elements) : 0.0);
-    if (format != mesh::MFF_NUBRA && format != mesh::MFF_NUBRA_CSV) {
+    // gmsh reads neither the NUBRA, the FEMAP neutral nor the VINTA layout
+    if (format == mesh::MFF_IDEAS || format == mesh::MFF_NASTRAN) {
         const double gmshSeconds = GmshSeconds(path);
         if (gmshSeconds >= 0)
             std::printf(" gmsh_s=%.3f gmsh_ratio=%.2f", gmshSeconds, loadSeconds > 0 ? gmshSeconds / loadSeconds : 0.0);
@@ -188,6 +242,13 @@ int main(int argc, char** argv) {
     services.progress = &timing;
     platform::Install(services);
 
+    if (argc >= 4 && std::strcmp(argv[1], "--write") == 0) {
+        const long long tets = argc == 6 && std::strcmp(argv[4], "--tets") == 0 ? std::atoll(argv[5]) : 1500000;
+        if (Generate(argv[3], tets, std::atoi(argv[2])))
+            return 0;
+        std::fprintf(stderr, "Couldn't write %s\n", argv[3]);
+        return 1;
+    }
     if (argc == 3 && std::strcmp(argv[1], "--tets") != 0)
         return Run(std::atoi(argv[1]), argv[2]);
 
@@ -195,7 +256,7 @@ int main(int argc, char** argv) {
     if (argc == 3)
         tets = std::atoll(argv[2]);
     else if (argc != 1) {
-        std::fprintf(stderr, "usage: %s [--tets N] | FORMAT FILE\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--tets N] | FORMAT FILE | --write FORMAT FILE [--tets N]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path path =

@@ -1,11 +1,14 @@
 #include "mesh/VINTAMeshReader.h"
 
 #include "common/LineFunctions.h"
+#include "mesh/MeshChunks.h"
 #include "mesh/MeshProgress.h"
 #include "mesh/MeshUnit.h"
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <sys/stat.h>
 
 namespace parsers {
 
@@ -28,7 +31,300 @@ std::span<const int> FileOrder(int code) {
     }
 }
 
+std::string_view Field(std::string_view line, std::size_t start, std::size_t width) {
+    return start < line.size() ? line.substr(start, width) : std::string_view();
+}
+
+// The id field of a line that ends a block early.
+bool RawEnd(std::string_view line) {
+    bool ok = true;
+    return ParseIntField(Field(line, 0, 8), &ok) == -1 && ok;
+}
+
+// What may stand behind the counted blocks: blank lines and "-1" lines.
+bool BlankOrEnd(std::string_view line) {
+    const std::size_t b = line.find_first_not_of(" \t\r");
+    return b == std::string_view::npos || line.substr(b, line.find_last_not_of(" \t\r") + 1 - b) == "-1";
+}
+
+// The next line that is no comment, from pos on, within the chunk's text.
+bool RecordLine(const CTextChunk& c, std::size_t pos, std::string_view& line, std::size_t& next) {
+    for (;;) {
+        if (!ChunkLine(c, pos, line, next))
+            return false;
+        if (line.empty() || line.front() != '*')
+            return true;
+        pos = next;
+    }
+}
+
+// A node line as the read pass takes it, and long enough to hold all three coordinate fields,
+// so that the element head line behind the block never reads as one.
+bool ParseNodeLine(std::string_view line, int w, int& id, double xyz[3]) {
+    bool ok = true;
+    id = ParseIntField(Field(line, 0, 8), &ok);
+    if (!ok || id == -1 || line.size() <= static_cast<std::size_t>(8 + 2 * w))
+        return false;
+    for (int k = 0; k < 3; ++k) {
+        xyz[k] = ParseRealNotation(Field(line, static_cast<std::size_t>(8 + k * w), static_cast<std::size_t>(w)), &ok);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// An element record from pos (comment lines before and within it included): head line, node
+// line, a second node line for code 320. Node ids in the system's order, moved by `shift`; code 0
+// for a code not stored.
+bool ParseElement(const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, int& code, int& propertyId,
+                  int* nodes, int shift) {
+    std::string_view head, first, second;
+    if (!RecordLine(c, pos, head, next))
+        return false;
+    bool ok = true, good = true;
+    id = ParseIntField(Field(head, 0, 8), &ok);
+    code = ParseIntField(Field(head, 8, 8), &good) / 10;
+    ok = ok && good;
+    propertyId = ParseIntField(Field(head, 16, 8), &good);
+    if (!ok || !good || id == -1 || !RecordLine(c, next, first, next) ||
+        (code == 320 && !RecordLine(c, next, second, next)))
+        return false;
+    if (!mesh::IsKnownElementType(code)) {
+        code = 0;
+        return true;
+    }
+    const int n = mesh::ElementNodeCount(code);
+    int file[20];
+    int k = 0;
+    for (const std::string_view l : {first, second})
+        for (std::size_t at = 0; at < l.size() && k < n; at += 8) {
+            file[k++] = ParseIntField(l.substr(at, 8), &good);
+            if (!good)
+                return false;
+        }
+    if (k < n)
+        return false;
+    const std::span<const int> order = FileOrder(code);
+    for (int j = 0; j < n; ++j)
+        nodes[j] = ShiftNodeLabel(file[order.empty() ? j : order[static_cast<std::size_t>(j)]], shift);
+    return true;
+}
+
+struct NodeChunk : CNodeChunk {
+    bool stopped = false;      // a line that is no node record ends the records
+    bool stopEnd = false;      // that line's id is -1
+    std::int64_t stopNext = 0; // the line after it
+};
+
+struct ElementChunk : CElementChunk {
+    bool stopped = false; // a blank or -1 line ends the records
+};
+
+// Node records from r.start up to the first line that is none.
+void ParseNodes(const CTextChunk& c, NodeChunk& r, int w) {
+    long long count = 0;
+    int minId = INT_MAX, maxId = INT_MIN;
+    std::size_t pos = r.start, checked = pos;
+    bool ok = true;
+    r.stopped = r.stopEnd = false;
+    while (pos < c.limit) {
+        std::string_view line;
+        std::size_t next = 0;
+        int id = 0;
+        double xyz[3];
+        if (!RecordLine(c, pos, line, next)) {
+            // comment lines up to the file's end
+            r.stopped = c.rangeEnd;
+            r.stopNext = c.offset + static_cast<std::int64_t>(c.size);
+            ok = c.rangeEnd;
+            checked = c.size;
+            break;
+        }
+        if (!ParseNodeLine(line, w, id, xyz)) {
+            r.stopped = true;
+            r.stopEnd = RawEnd(line);
+            r.stopNext = c.offset + static_cast<std::int64_t>(next);
+            checked = next;
+            break;
+        }
+        ++count;
+        minId = std::min(minId, id);
+        maxId = std::max(maxId, id);
+        pos = checked = next;
+    }
+    // a NUL byte anywhere makes the line-by-line reading refuse the file
+    r.ok = ok && !std::memchr(c.text + r.start, '\0', checked - r.start);
+    r.count = count;
+    r.minId = minId;
+    r.maxId = maxId;
+    r.end = pos;
+}
+
+// Element records from r.start up to a blank or -1 line.
+void ParseElements(const CTextChunk& c, ElementChunk& r, int shift) {
+    long long counts[4] = {};
+    int minId = INT_MAX, maxId = INT_MIN;
+    std::size_t pos = r.start;
+    bool ok = true;
+    r.stopped = false;
+    while (pos < c.limit) {
+        std::string_view line;
+        std::size_t next = 0;
+        if (!RecordLine(c, pos, line, next)) {
+            // comment lines up to the file's end
+            r.stopped = ok = c.rangeEnd;
+            break;
+        }
+        if (BlankOrEnd(line) || RawEnd(line)) {
+            // what follows is left to the check of the file's tail
+            r.stopped = true;
+            break;
+        }
+        int id = 0, code = 0, propertyId = 0, nodes[20];
+        if (!ParseElement(c, pos, next, id, code, propertyId, nodes, shift)) {
+            ok = false;
+            break;
+        }
+        ++counts[code / 100];
+        minId = std::min(minId, id);
+        maxId = std::max(maxId, id);
+        pos = next;
+    }
+    r.ok = ok && !std::memchr(c.text + r.start, '\0', pos - r.start);
+    std::copy(std::begin(counts), std::end(counts), r.counts);
+    r.minId = minId;
+    r.maxId = maxId;
+    r.end = pos;
+}
+
+// A chunk's first element record: where three records in turn read.
+std::size_t AlignElements(const CTextChunk& c, int shift) {
+    std::size_t pos = FirstLineStart(c);
+    for (int tries = 0; tries < 64 && pos < c.limit; ++tries) {
+        std::size_t next = pos;
+        int records = 0;
+        for (; records < 3; ++records) {
+            int id = 0, code = 0, propertyId = 0, nodes[20];
+            if (next >= c.size || !ParseElement(c, next, next, id, code, propertyId, nodes, shift) || code == 0)
+                break;
+        }
+        if (records == 3 || (records > 0 && next >= c.size))
+            return pos;
+        const void* nl = std::memchr(c.text + pos, '\n', c.size - pos);
+        if (!nl)
+            break;
+        pos = static_cast<std::size_t>(static_cast<const char*>(nl) - c.text) + 1;
+    }
+    return c.limit;
+}
+
 } // namespace
+
+struct CVINTAMeshReader::FastState {
+    std::vector<CRecordRun> runs;
+    std::vector<CRangeCounts> counts; // of each run
+    CChunkBuffers buffers;
+    std::vector<NodeChunk> nodeChunks;
+    std::vector<ElementChunk> elementChunks;
+};
+
+bool CVINTAMeshReader::FastBrowse(FastState& state) {
+    struct stat info {};
+    const int fd = ::fileno(m_file);
+    const long at = std::ftell(m_file);
+    if (!ChunkedTextSettings().fastRoads || fd < 0 || at < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const std::int64_t size = static_cast<std::int64_t>(info.st_size);
+    const int w = m_coordWidth, nodeShift = m_nodeIdShift, elementShift = m_elementIdShift;
+    mesh::CMeshProgress progress("Browse mesh data:");
+    std::int64_t from = at;
+    auto show = [&](std::int64_t done) {
+        progress.Percent(static_cast<int>((from - at + done) * 100 / std::max<std::int64_t>(1, size - at)),
+                         "Browse mesh data: %3d%% complete");
+    };
+    CChunkTotals totals;
+    auto note = [&](int kind, const CChunkResult& r, const CRangeCounts& counts) {
+        if (r.end > r.start) {
+            state.runs.push_back({kind, r.offset + static_cast<std::int64_t>(r.start), r.offset + static_cast<std::int64_t>(r.end)});
+            state.counts.push_back(counts);
+        }
+    };
+
+    // The node block: as many records as the counts line announces, or fewer before a -1 line.
+    NodeChunk nodeStop;
+    const bool nodesToEnd = ReadChunked<NodeChunk>(
+        fd, at, size, [](const CTextChunk& c) { return FirstLineStart(c); },
+        [w](const CTextChunk& c, NodeChunk& r) { ParseNodes(c, r, w); },
+        [&](const NodeChunk& r) {
+            totals.Add(r);
+            note(1, r, CountsOf(r, nodeShift));
+            if (r.stopped)
+                nodeStop = r;
+            return !r.stopped;
+        },
+        show, state.buffers, state.nodeChunks);
+    if ((!nodesToEnd && !nodeStop.stopped) || totals.nodes > m_fileNodeCount)
+        return false;
+    from = size;
+    if (nodeStop.stopped && totals.nodes < m_fileNodeCount) {
+        if (!nodeStop.stopEnd)
+            return false;
+        from = nodeStop.stopNext;
+    } else if (nodeStop.stopped) {
+        from = nodeStop.offset + static_cast<std::int64_t>(nodeStop.end);
+    } else if (totals.nodes < m_fileNodeCount) {
+        return false;
+    }
+
+    // The element block likewise; behind it blank and -1 lines only.
+    ElementChunk elementStop;
+    const bool elementsToEnd = ReadChunked<ElementChunk>(
+        fd, from, size, [nodeShift](const CTextChunk& c) { return AlignElements(c, nodeShift); },
+        [nodeShift](const CTextChunk& c, ElementChunk& r) { ParseElements(c, r, nodeShift); },
+        [&](const ElementChunk& r) {
+            totals.Add(r);
+            note(2, r, CountsOf(r, elementShift));
+            if (r.stopped)
+                elementStop = r;
+            return !r.stopped;
+        },
+        show, state.buffers, state.elementChunks);
+    if ((!elementsToEnd && !elementStop.stopped) || totals.ElementRecords() > m_fileElementCount)
+        return false;
+    const std::int64_t tail = elementStop.stopped ? elementStop.offset + static_cast<std::int64_t>(elementStop.end) : size;
+    bool endLine = totals.ElementRecords() < m_fileElementCount; // the -1 line that ends the block early
+    CBlockLineReader lines(m_file, tail, size);
+    std::string_view line;
+    while (lines.Next(line)) {
+        if (lines.LineHasNul())
+            return false;
+        if (!line.empty() && line.front() == '*')
+            continue;
+        if (endLine ? !RawEnd(line) : !BlankOrEnd(line))
+            return false;
+        endLine = false;
+    }
+    return lines.Good() && !endLine && totals.IdsFit(nodeShift, elementShift);
+}
+
+void CVINTAMeshReader::FastRead(FastState& state) {
+    std::vector<CRangeStore> stores = BeginReadRanges();
+    const int w = m_coordWidth, shift = m_nodeIdShift;
+    StoreRuns(
+        ::fileno(m_file), state.runs, state.buffers, stores,
+        [this](CParallelRun& run, std::size_t count, const std::function<void(std::size_t)>& work) {
+            RunRanges(run, count, work);
+        },
+        [w](const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, double xyz[3]) {
+            std::string_view line;
+            return RecordLine(c, pos, line, next) && ParseNodeLine(line, w, id, xyz);
+        },
+        [shift](const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, int& code, int& propertyId, int* nodes) {
+            return ParseElement(c, pos, next, id, code, propertyId, nodes, shift);
+        },
+        m_nodeIdShift, m_elementIdShift, m_ignoreUnit ? 1.f : LengthUnitFactor(m_unit));
+    EndReadRanges(stores);
+}
 
 int CVINTAMeshReader::LoadMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces) {
     m_pDoc = doc;
@@ -88,15 +384,30 @@ int CVINTAMeshReader::ReadMesh() {
     const mesh::CMeshData& held = Work();
     m_nodeIdShift = Appending() ? std::max(0, held.m_maxNodeId) : 0;
     m_elementIdShift = Appending() ? std::max(0, held.m_maxElementId) : 0;
+    // a load read again on one thread starts from the top as well
+    std::rewind(m_file);
+    Attach(m_file);
     BeginBrowse();
+    auto state = std::make_unique<FastState>();
+    bool fast = false;
     if (ReadHead()) {
-        Nodes(false);
-        Elements(false);
-        CheckNothingFollows();
+        fast = FastBrowse(*state);
+        if (!fast) {
+            Nodes(false);
+            Elements(false);
+            CheckNothingFollows();
+        }
     }
-    if (!EndBrowse())
+    if (!(fast ? EndBrowse(state->counts) : EndBrowse()))
         return 0;
     BeginReadPass();
+    if (fast) {
+        FastRead(*state);
+        state.reset();
+        ++ChunkedTextSettings().fastLoads;
+        return EndRead();
+    }
+    state.reset();
     std::rewind(m_file);
     Attach(m_file);
     if (!ReadHead())

@@ -41,6 +41,13 @@ private:
     bool NextLine(std::string& line);
     // Records behind the counted blocks would be dropped without a word: refuse them.
     void CheckNothingFollows();
+
+    // The fast road: the node and element records parsed by byte ranges on threads. FastBrowse
+    // checks and counts every record as the passes below take it (false: the frame is untouched
+    // and the file is read line by line from the counts line on); FastRead stores.
+    struct FastState;
+    bool FastBrowse(FastState& state);
+    void FastRead(FastState& state);
 };
 
 } // namespace parsers

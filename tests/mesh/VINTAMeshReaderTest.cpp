@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "ChunkedLoads.h"
 #include "MeshDump.h"
 #include "MeshFiles.h"
+#include "common/ParallelRun.h"
 #include "platform/RecordingPlatform.h"
 
 #include <cstdio>
@@ -151,4 +153,129 @@ TEST(VINTAMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
         EXPECT_EQ(rec.messages[0].text, c.message);
         EXPECT_EQ(meshtest::Dump(m), before);
     }
+}
+
+namespace {
+
+std::string Crlf(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+// `text` with `what` put in front of the line that begins with `before`.
+std::string InsertBefore(std::string text, const std::string& before, const std::string& what) {
+    const std::size_t at = text.find("\n" + before);
+    return at == std::string::npos ? text : text.insert(at + 1, what);
+}
+
+// The sample with the counts line announcing more records than there are, the blocks ending
+// early at their -1 lines, and blank and -1 lines behind.
+std::string EndedEarly() {
+    std::string s = Sample();
+    s.replace(s.find(Ints({20, 5})), 17, Ints({25, 9}));
+    s = InsertBefore(s, Ints({1, 3081, 4}).substr(0, 24), Ints({-1}));
+    return s + Ints({-1}) + "\n   -1\n\n";
+}
+
+} // namespace
+
+// Well-formed files are parsed in chunks on threads; what that reading does not take exactly as
+// the line-by-line reading does is left to it. Either way the mesh and every message are those of
+// the line-by-line reading, chunk limits falling inside the two- and three-line records.
+TEST(VINTAMeshReader, ChunkedReadingGivesTheLineByLineMesh) {
+    const std::string sample = Sample();
+    const std::string nodes = Header("EX8D") + Ints({4, 2}) + Node(1, 0, 0, 0, 24) + Node(2, 1, 0, 0, 24) +
+                              Node(3, 0, 1, 0, 24) + Node(4, 0, 0, 1, 24);
+    struct Case {
+        const char* name;
+        std::string text;
+        bool fast;
+    };
+    const Case cases[] = {
+        {"wide", sample, true},
+        {"narrow", Sample("    ", 13), true},
+        {"CRLF", Crlf(sample), true},
+        {"no line end at the end", sample.substr(0, sample.size() - 1), true},
+        {"comments everywhere",
+         InsertBefore(InsertBefore(InsertBefore(InsertBefore(sample, "      12", "* a node\n"), "      23", "* x\n"),
+                                   Ints({5, 2030, 6}).substr(0, 24), "* last\n*\n"),
+                      Ints({11, 12, 13, 14}).substr(0, 32), "* between head and nodes\n") +
+             "* end\n",
+         true},
+        {"blocks ended early", EndedEarly(), true},
+        {"nodes only", Header("EX8D") + Ints({2, 0}) + Node(1, 0, 0, 0, 24) + Node(2, 1, 0, 0, 24), true},
+        {"unknown node", nodes + Ints({1, 3040, 1}) + Ints({1, 2, 3, 9}) + Ints({2, 3040, 1}) + Ints({1, 2, 3, 4}), true},
+        {"repeated node id", InsertBefore(sample, "      14", Node(12, 0, 0, 0, 24)).replace(sample.find(Ints({20, 5})), 17,
+                                                                                           Ints({21, 5})),
+         true},
+        {"short node line", nodes + Ints({1, 3040, 1}) + Ints({1, 2, 3}) + Ints({2, 3040, 1}) + Ints({1, 2, 3, 4}), false},
+        {"fewer nodes than announced", Header("EX8D") + Ints({3, 0}) + Node(1, 0, 0, 0, 24), false},
+        {"element without node line", nodes + Ints({1, 3040, 1}) + Ints({2, 3040, 1}) + Ints({1, 2, 3, 4}), false},
+        {"record behind the blocks", sample + Ints({6, 2030, 6}) + Ints({11, 12, 13}), false},
+        {"element count 0 before elements", ReadText(kFixtures / "damaged" / "zero_element_count.vtn"), false},
+        {"garbage coordinate", Header("EX8D") + Ints({1, 0}) + "       1" + std::string(20, ' ') + "x.5y" +
+                                   std::string(48, ' ') + "\n",
+         false},
+        {"NUL byte", sample.substr(0, 700) + '\0' + sample.substr(700), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        meshtest::ExpectChunkedLoadsLikeLineByLine(MFF_VINTA, WriteText("chunked.vtn", c.text), c.fast);
+    }
+}
+
+TEST(VINTAMeshReader, ChunkedReadingAppendsLikeTheLineByLineReading) {
+    meshtest::ChunkSettings restore;
+    std::string dumps[2];
+    for (bool fast : {false, true}) {
+        parsers::ChunkedTextSettings() = {};
+        parsers::ChunkedTextSettings().fastRoads = fast;
+        parsers::ChunkedTextSettings().threads = 2;
+        parsers::ChunkedTextSettings().chunkBytes = 50;
+        platform::RecordingPlatform rec;
+        CMeshData m;
+        ASSERT_EQ(Load(m, MFF_VINTA, WriteText("first.vtn", Sample())), 1) << rec.LastText();
+        ASSERT_EQ(Load(m, MFF_VINTA, WriteText("second.vtn", Sample("    ", 13)), true, true, 1), 1) << rec.LastText();
+        dumps[fast] = meshtest::Dump(m);
+    }
+    EXPECT_EQ(dumps[1], dumps[0]);
+}
+
+// Files with two faults far apart: whatever the thread count, the message names the first.
+TEST(VINTAMeshReader, AFaultIsToldAsOneThreadMeetsItFirst) {
+    meshtest::ChunkSettings restore;
+    parsers::ChunkedTextSettings().chunkBytes = 64;
+    auto file = [](bool nodeFaults, int twiceAt, int twiceId, int badAt) {
+        std::string text = Header("EX8D") + Ints({40, 40});
+        for (int i = 1; i <= 40; ++i)
+            text += Node(nodeFaults && i == 12 ? 7 : nodeFaults && i == 30 ? 3 : i, i, 0, 0, 24);
+        for (int e = 1; e <= 40; ++e)
+            text += Ints({e == twiceAt ? twiceId : e, 3040, 1}) + Ints({1 + e % 10, 13 + e % 9, 31 + e % 8, e == badAt ? 77 : 40});
+        return text;
+    };
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {file(true, 0, 0, 35), "Error reading input file at node index : 7\nNode id 7 is used twice."},
+        {file(false, 30, 5, 10), "Error reading input file at elem index :10\nNode id 77 is out of range."},
+        {file(false, 10, 5, 30), "Error reading input file at elem index :5\nElement id 5 is used twice."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const fs::path path = WriteText("faults.vtn", c.text);
+        for (int threads : {1, 2, 3, 8}) {
+            SCOPED_TRACE(threads);
+            SetThreadCount(threads);
+            platform::RecordingPlatform rec;
+            CMeshData m;
+            EXPECT_EQ(Load(m, MFF_VINTA, path, true), 0);
+            ASSERT_EQ(rec.messages.size(), 1u);
+            EXPECT_EQ(rec.messages[0].text, c.message);
+        }
+    }
+    SetThreadCount(0);
 }
