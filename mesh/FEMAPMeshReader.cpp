@@ -1,11 +1,13 @@
 #include "mesh/FEMAPMeshReader.h"
 
+#include "mesh/MeshChunks.h"
 #include "mesh/MeshProgress.h"
 #include "mesh/MeshUnit.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace parsers {
 
@@ -24,10 +26,161 @@ constexpr CFEMAPTopology kTopologies[] = {
     {19, 305, {0, 1, 2, 3, 4}},
 };
 
-int BlockNumber(const std::string& line) {
+int BlockNumber(std::string_view line) {
     bool ok = true;
-    const int n = ParseIntField(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 6)), &ok);
+    const int n = ParseIntField(line.substr(0, std::min<std::size_t>(line.size(), 6)), &ok);
     return ok ? n : -1;
+}
+
+bool IsBlockEnd(std::string_view line) { return line.substr(0, 5) == "   -1"; }
+
+// The "   -1" lines of the file, with the number on the line after each.
+struct Marker {
+    std::int64_t line;
+    std::int64_t numberNext; // the line after the number line
+    int number;
+    bool hasNumber;          // false: the file ends behind the marker
+};
+
+using MarkerChunk = CLinesChunk<Marker>;
+
+void ScanMarkers(const CTextChunk& c, MarkerChunk& r) {
+    std::vector<Marker> found = std::move(r.found);
+    found.clear();
+    std::size_t pos = r.start, next = 0;
+    std::string_view line;
+    bool ok = true;
+    while (pos < c.limit) {
+        if (!ChunkLine(c, pos, line, next)) {
+            ok = false;
+            break;
+        }
+        if (IsBlockEnd(line)) {
+            Marker m{c.offset + static_cast<std::int64_t>(pos), 0, -1, false};
+            std::string_view number;
+            std::size_t after = 0;
+            if (ChunkLine(c, next, number, after)) {
+                m.hasNumber = true;
+                m.number = BlockNumber(number);
+                m.numberNext = c.offset + static_cast<std::int64_t>(after);
+            } else if (!c.rangeEnd || next < c.size) {
+                ok = false; // the number line runs past the text
+                break;
+            }
+            found.push_back(m);
+        }
+        pos = next;
+    }
+    // a NUL byte anywhere makes the line-by-line reading refuse the file
+    if (ok && std::memchr(c.text + r.start, '\0', pos - r.start))
+        ok = false;
+    r.found = std::move(found);
+    r.end = pos;
+    r.ok = ok;
+}
+
+// The tokens of a record from its first line on, taken as the line-by-line reading takes them:
+// on across line ends, comment lines passed over, never into a block's closing line. `next`
+// is the line after the one of the last token.
+class CRecordTokens {
+public:
+    CRecordTokens(const CTextChunk& c, std::size_t pos) : m_c(c) {
+        m_good = ChunkLine(c, pos, m_line, m_next) && (m_line.empty() || m_line.front() != '*');
+    }
+    bool Next(std::string_view& token) {
+        while (m_good) {
+            if (LineToken(m_line, m_pos, token))
+                return true;
+            std::string_view line;
+            std::size_t after = 0;
+            do {
+                m_good = ChunkLine(m_c, m_next, line, after);
+                m_next = after;
+            } while (m_good && !line.empty() && line.front() == '*');
+            m_good = m_good && !IsBlockEnd(line);
+            m_line = line;
+            m_pos = 0;
+        }
+        return false;
+    }
+    bool Int(int& value) {
+        std::string_view token;
+        bool ok = false;
+        if (!Next(token))
+            return false;
+        value = ParseIntField(token, &ok);
+        return ok;
+    }
+    bool Skip(int count) {
+        std::string_view token;
+        for (int k = 0; k < count; ++k)
+            if (!Next(token))
+                return false;
+        return true;
+    }
+    std::size_t NextLine() const { return m_next; }
+
+private:
+    const CTextChunk& m_c;
+    std::string_view m_line;
+    std::size_t m_pos = 0;
+    std::size_t m_next = 0;
+    bool m_good = false;
+};
+
+// A node record whose first token stands on its first line. Ids below 1, which the counting
+// refuses anyway, are left to the line-by-line reading: so the middle of a record never reads as
+// the start of one.
+bool ParseNode(const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, double xyz[3]) {
+    CRecordTokens tokens(c, pos);
+    std::string_view token;
+    bool ok = false;
+    std::size_t first = 0;
+    std::string_view line;
+    if (!ChunkLine(c, pos, line, next) || !LineToken(line, first, token) || !tokens.Int(id) || id < 1 ||
+        !tokens.Skip(10))
+        return false;
+    for (int k = 0; k < 3; ++k) {
+        if (!tokens.Next(token))
+            return false;
+        xyz[k] = ParseRealNotation(token, &ok);
+        if (!ok)
+            return false;
+    }
+    next = tokens.NextLine();
+    return true;
+}
+
+// An element record in the layout of `version`; code 0 for a topology the mesh does not hold.
+bool ParseElement(const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, int& code, int& propertyId,
+                  int* nodes, double version) {
+    CRecordTokens tokens(c, pos);
+    std::string_view token, line;
+    std::size_t first = 0;
+    if (!ChunkLine(c, pos, line, next) || !LineToken(line, first, token) || !tokens.Int(id) || id < 1)
+        return false;
+    const int headExtra = (version >= 5 ? 1 : 0) + (version >= 6 ? 3 : 0) + (version > 7.1 ? 1 : 0);
+    const int tailCount = 9 + 12 + (version > 4.1 ? 4 : 0);
+    int head[7];
+    for (int& h : head)
+        if (!tokens.Int(h))
+            return false;
+    int places[20];
+    if (!tokens.Skip(headExtra))
+        return false;
+    for (int& p : places)
+        if (!tokens.Int(p))
+            return false;
+    if (!tokens.Skip(tailCount))
+        return false;
+    next = tokens.NextLine();
+    propertyId = head[1];
+    const CFEMAPTopology* t = FindFEMAPTopology(head[3]);
+    code = t ? t->code : 0;
+    if (t)
+        for (int k = 0, n = mesh::ElementNodeCount(t->code); k < n; ++k)
+            nodes[k] = places[t->places[static_cast<std::size_t>(k)]];
+    return true;
 }
 
 } // namespace
@@ -143,13 +296,139 @@ int CFEMAPMeshReader::AddMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* 
     return LoadOrAdd(mesh, true, extractFreeSurfaces, [this] { return ReadMesh(); });
 }
 
+struct CFEMAPMeshReader::FastState {
+    std::vector<CRecordRun> runs;
+    std::vector<CRangeCounts> counts; // of each run
+    CChunkBuffers buffers;
+    std::vector<MarkerChunk> markerChunks;
+    std::vector<CNodeChunk> nodeChunks;
+    std::vector<CElementChunk> elementChunks;
+};
+
+bool CFEMAPMeshReader::FastBrowse(FastState& state) {
+    std::vector<Marker> markers;
+    if (!FindShapingLines(m_file, ScanMarkers, 20, markers, state.buffers, state.markerChunks))
+        return false;
+    // The blocks as the line-by-line reading meets them: a block runs from the line behind its
+    // number to the next "   -1" line, and the next block opens at the "   -1" line after that.
+    struct Block {
+        int kind; // 1 nodes, 2 elements
+        std::int64_t begin, end;
+    };
+    std::vector<Block> blocks;
+    std::int64_t blockBytes = 1;
+    for (std::size_t i = 0; i < markers.size() && markers[i].hasNumber;) {
+        const Marker& m = markers[i];
+        std::size_t close = i + 1;
+        while (close < markers.size() && markers[close].line < m.numberNext)
+            ++close;
+        if (m.number == 403 || m.number == 404) {
+            if (close >= markers.size())
+                return false; // a block without its end: the line-by-line reading tells
+            blocks.push_back({m.number == 403 ? 1 : 2, m.numberNext, markers[close].line});
+            blockBytes += markers[close].line - m.numberNext;
+        }
+        i = close + 1;
+    }
+
+    const int fd = ::fileno(m_file);
+    const double version = m_version;
+    mesh::CMeshProgress progress("Browse mesh data:");
+    std::int64_t before = 0;
+    auto show = [&](std::int64_t done) {
+        progress.Percent(static_cast<int>(20 + (before + done) * 80 / blockBytes), "Browse mesh data: %3d%% complete");
+    };
+    CChunkTotals totals;
+    auto note = [&](int kind, const CChunkResult& r, const CRangeCounts& counts) {
+        if (r.end > r.start) {
+            state.runs.push_back({kind, r.offset + static_cast<std::int64_t>(r.start), r.offset + static_cast<std::int64_t>(r.end)});
+            state.counts.push_back(counts);
+        }
+        return true;
+    };
+    auto parseNode = [](const CTextChunk& c) {
+        return [&c](std::size_t pos, std::size_t& next, int& id) {
+            double xyz[3];
+            return ParseNode(c, pos, next, id, xyz);
+        };
+    };
+    auto parseElement = [version](const CTextChunk& c) {
+        return [&c, version](std::size_t pos, std::size_t& next, int& id, int& code) {
+            int propertyId = 0, nodes[20];
+            return ParseElement(c, pos, next, id, code, propertyId, nodes, version);
+        };
+    };
+    for (const Block& b : blocks) {
+        const long long records = b.kind == 1 ? totals.nodes : totals.ElementRecords();
+        const bool read =
+            b.kind == 1
+                ? ReadChunked<CNodeChunk>(
+                      fd, b.begin, b.end,
+                      [&](const CTextChunk& c) {
+                          return AlignRecords(c, [&](std::size_t pos, std::size_t& next) {
+                              int id = 0;
+                              return parseNode(c)(pos, next, id);
+                          });
+                      },
+                      [&](const CTextChunk& c, CNodeChunk& r) { CountNodeChunk(c, r, parseNode(c)); },
+                      [&](const CNodeChunk& r) { return totals.Add(r), note(1, r, CountsOf(r, 0)); }, show,
+                      state.buffers, state.nodeChunks)
+                : ReadChunked<CElementChunk>(
+                      fd, b.begin, b.end,
+                      [&](const CTextChunk& c) {
+                          return AlignRecords(c, [&](std::size_t pos, std::size_t& next) {
+                              int id = 0, code = 0;
+                              return parseElement(c)(pos, next, id, code);
+                          });
+                      },
+                      [&](const CTextChunk& c, CElementChunk& r) { CountElementChunk(c, r, parseElement(c)); },
+                      [&](const CElementChunk& r) { return totals.Add(r), note(2, r, CountsOf(r, 0)); }, show,
+                      state.buffers, state.elementChunks);
+        const long long added = (b.kind == 1 ? totals.nodes : totals.ElementRecords()) - records;
+        if (!read || added >= kMaxBlockRecords)
+            return false;
+        before += b.end - b.begin;
+    }
+    return totals.IdsFit(0, 0);
+}
+
+void CFEMAPMeshReader::FastRead(FastState& state) {
+    std::vector<CRangeStore> stores = BeginReadRanges();
+    const double version = m_version;
+    StoreRuns(
+        ::fileno(m_file), state.runs, state.buffers, stores,
+        [this](CParallelRun& run, std::size_t count, const std::function<void(std::size_t)>& work) {
+            RunRanges(run, count, work);
+        },
+        ParseNode,
+        [version](const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, int& code, int& propertyId, int* nodes) {
+            return ParseElement(c, pos, next, id, code, propertyId, nodes, version);
+        },
+        0, 0, m_ignoreUnit ? 1.f : LengthUnitFactor(m_unit));
+    EndReadRanges(stores);
+}
+
 int CFEMAPMeshReader::ReadMesh() {
     std::FILE* file = m_file;
+    // a load read again on one thread starts from the top as well
+    std::rewind(file);
     if (ReadHeader(file) == 0) {
         platform::MessageBox("Wrong data file format or invalid FEMAP version.", platform::MB_ICONERROR);
         return 0;
     }
     BeginBrowse();
+    std::rewind(file);
+    auto state = std::make_unique<FastState>();
+    if (FastBrowse(*state)) {
+        if (!EndBrowse(state->counts))
+            return 0;
+        BeginReadPass();
+        FastRead(*state);
+        state.reset();
+        ++ChunkedTextSettings().fastLoads;
+        return EndRead();
+    }
+    state.reset();
     std::rewind(file);
     AttachBlocks(file);
     Pass(false);

@@ -58,6 +58,12 @@ public:
 
 private:
     int ReadMesh();
+    // The fast road: the records of the node and element blocks parsed by byte ranges on
+    // threads. FastBrowse finds the blocks, checks and counts every record as the passes below
+    // take it (false: the frame is untouched and the file is read line by line); FastRead stores.
+    struct FastState;
+    bool FastBrowse(FastState& state);
+    void FastRead(FastState& state);
     void Pass(bool store);
     void Nodes(bool store);
     void Elements(bool store);

@@ -4,6 +4,7 @@
 
 #include "MeshDump.h"
 #include "common/ChunkedText.h"
+#include "common/ParallelRun.h"
 #include "mesh/MeshData.h"
 #include "mesh/MeshLoadFrame.h"
 #include "platform/RecordingPlatform.h"
@@ -21,6 +22,14 @@ struct ChunkSettings {
     parsers::CChunkedTextSettings saved = parsers::ChunkedTextSettings();
     ~ChunkSettings() { parsers::ChunkedTextSettings() = saved; }
 };
+
+// The text with CRLF line ends.
+inline std::string Crlf(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
 
 inline std::vector<std::string> Texts(const platform::RecordingPlatform& rec) {
     std::vector<std::string> texts;
@@ -57,6 +66,43 @@ inline void ExpectChunkedLoadsLikeLineByLine(int format, const std::filesystem::
             // a record the frame refuses stops the fast road's second pass, which still was taken
             EXPECT_EQ(parsers::ChunkedTextSettings().fastLoads - fastBefore, fast && expected ? 1 : 0);
         }
+}
+
+// Appends `second` to `first`, line by line and chunked (two threads, chunks of 50 bytes): the
+// same mesh.
+inline void ExpectChunkedAppendLikeLineByLine(int format, const std::filesystem::path& first,
+                                              const std::filesystem::path& second) {
+    ChunkSettings restore;
+    std::string dumps[2];
+    for (bool fast : {false, true}) {
+        parsers::ChunkedTextSettings() = {};
+        parsers::ChunkedTextSettings().fastRoads = fast;
+        parsers::ChunkedTextSettings().threads = 2;
+        parsers::ChunkedTextSettings().chunkBytes = 50;
+        platform::RecordingPlatform rec;
+        mesh::CMeshData m;
+        ASSERT_EQ(parsers::LoadMeshFile(m, format, first.string(), nullptr, false), 1) << rec.LastText();
+        ASSERT_EQ(parsers::LoadMeshFile(m, format, second.string(), nullptr, true, true, 1), 1) << rec.LastText();
+        dumps[fast] = Dump(m);
+    }
+    EXPECT_EQ(dumps[1], dumps[0]);
+}
+
+// Loads a broken file chunked (chunks of `chunkBytes`) on 1, 2, 3 and 8 threads: every load
+// fails with `message`, that of the first fault in the file.
+inline void ExpectTheFirstFaultOnAnyThreadCount(int format, const std::filesystem::path& path,
+                                                const std::string& message, std::size_t chunkBytes) {
+    ChunkSettings restore;
+    parsers::ChunkedTextSettings().chunkBytes = chunkBytes;
+    for (int threads : {1, 2, 3, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        SetThreadCount(threads);
+        platform::RecordingPlatform rec;
+        mesh::CMeshData m;
+        EXPECT_EQ(parsers::LoadMeshFile(m, format, path.string(), nullptr, true), 0);
+        EXPECT_EQ(Texts(rec), std::vector<std::string>{message});
+    }
+    SetThreadCount(0);
 }
 
 } // namespace meshtest

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ChunkedLoads.h"
 #include "MeshDump.h"
 #include "MeshFiles.h"
 #include "mesh/FEMAPMeshReader.h"
@@ -156,5 +157,90 @@ TEST(FEMAPMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
         ASSERT_EQ(rec.messages.size(), 1u);
         EXPECT_EQ(rec.messages[0].text, c.message);
         EXPECT_EQ(meshtest::Dump(m), before);
+    }
+}
+
+namespace {
+
+std::string Replaced(std::string text, const std::string& what, const std::string& with) {
+    const std::size_t at = text.find(what);
+    return at == std::string::npos ? text : text.replace(at, what.size(), with);
+}
+
+} // namespace
+
+// Well-formed files are parsed in chunks on threads; what that reading does not take exactly as
+// the line-by-line reading does is left to it. Either way the mesh and every message are those of
+// the line-by-line reading, chunk limits falling inside the records of seven and more lines.
+TEST(FEMAPMeshReader, ChunkedReadingGivesTheLineByLineMesh) {
+    const std::string sample = Sample("8.3", 8.3);
+    const std::string nodes = Header("8.3") + NodeBlock(4, true);
+    const std::string tet = Element(1, 1, 6, {1, 2, 3, 0, 4}, 8.3);
+    struct Case {
+        const char* name;
+        std::string text;
+        bool fast;
+    };
+    const Case cases[] = {
+        {"version 8.3", sample, true},
+        {"version 4.41", Sample("4.41", 4.41), true},
+        {"version 6.0", Sample("6.0", 6.0), true},
+        {"CRLF", meshtest::Crlf(sample), true},
+        {"no line end at the end", sample.substr(0, sample.size() - 1), true},
+        {"records over other lines",
+         Replaced(Replaced(sample, "\n1.,0.5,1,0,\n", ",\n1.,0.5,\n1,0,\n"), ",1,0,0,0,0,0,0,0,\n1,2,3", ",1,0,0,0,0,0,0,0,1,2,3"),
+         true},
+        {"comment within a record", Replaced(sample, "\n0.,0.,0.,\n", "\n0.,0.,0.,\n* note\n"), true},
+        {"block numbered -1", Replaced(sample, "   -1\n   401\n", "   -1\n   -1\n1,0,\n   -1\n"), true},
+        {"unknown node", nodes + "   -1\n   404\n" + Element(1, 1, 6, {1, 2, 3, 0, 7}, 8.3) + tet + "   -1\n", true},
+        {"missing corner", nodes + "   -1\n   404\n" + Element(1, 1, 6, {1, 2, 3, 4}, 8.3) + "   -1\n", true},
+        {"repeated node id", Replaced(sample, "\n3,0,", "\n2,0,"), true},
+        {"node block without its end", Header("8.3") + "   -1\n   403\n1,0,0,1,46,0,0,0,0,0,0,0.,0.,0.,0,\n", false},
+        {"record cut short by the block end",
+         nodes + "   -1\n   404\n" + tet.substr(0, tet.rfind("0,0,0,0,\n")) + "   -1\n", false},
+        {"garbage topology", nodes + "   -1\n   404\n" + std::string(tet).replace(11, 1, "x") + "   -1\n", false},
+        {"comment at a record start", Replaced(sample, "\n3,0,", "\n* x\n3,0,"), false},
+        {"blank line at a record start", Replaced(sample, "\n3,0,", "\n\n3,0,"), false},
+        {"record id -1", Replaced(sample, "\n9,0,", "\n-1,0,"), false},
+        {"NUL byte", sample.substr(0, 300) + '\0' + sample.substr(300), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        meshtest::ExpectChunkedLoadsLikeLineByLine(MFF_FEMAP, WriteText("chunked.neu", c.text), c.fast);
+    }
+}
+
+TEST(FEMAPMeshReader, ChunkedReadingAppendsLikeTheLineByLineReading) {
+    const std::string second = Header("8.3") + "   -1\n   403\n20,0,0,1,46,0,0,0,0,0,0,0.,0.,7.,0,\n"
+                                                "21,0,0,1,46,0,0,0,0,0,0,1.,0.,7.,0,\n   -1\n   -1\n   404\n" +
+                               Element(30, 9, 0, {20, 21}, 8.3) + "   -1\n";
+    meshtest::ExpectChunkedAppendLikeLineByLine(MFF_FEMAP, WriteText("first.neu", Sample("8.3", 8.3)),
+                                                WriteText("second.neu", second));
+}
+
+// Files with two faults far apart: whatever the thread count, the message names the first.
+TEST(FEMAPMeshReader, AFaultIsToldAsOneThreadMeetsItFirst) {
+    auto file = [](bool nodeFaults, int twiceAt, int twiceId, int badAt) {
+        std::string text = Header("8.3") + "   -1\n   403\n";
+        for (int i = 1; i <= 40; ++i)
+            text += std::to_string(nodeFaults && i == 12 ? 7 : nodeFaults && i == 30 ? 3 : i) +
+                    ",0,0,1,46,0,0,0,0,0,0," + std::to_string(i) + ".,0.,0.,0,\n";
+        text += "   -1\n   -1\n   404\n";
+        for (int e = 1; e <= 40; ++e)
+            text += Element(e == twiceAt ? twiceId : e, 1, 6, {1 + e % 10, 13 + e % 9, 31 + e % 8, 0, e == badAt ? 77 : 40}, 8.3);
+        return text + "   -1\n";
+    };
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {file(true, 0, 0, 35), "Error reading input file at node index : 7\nNode id 7 is used twice."},
+        {file(false, 30, 5, 10), "Error reading input file at elem index :10\nNode id 77 is out of range."},
+        {file(false, 10, 5, 30), "Error reading input file at elem index :5\nElement id 5 is used twice."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        meshtest::ExpectTheFirstFaultOnAnyThreadCount(MFF_FEMAP, WriteText("faults.neu", c.text), c.message, 300);
     }
 }

@@ -3,7 +3,6 @@
 #include "ChunkedLoads.h"
 #include "MeshDump.h"
 #include "MeshFiles.h"
-#include "common/ParallelRun.h"
 #include "platform/RecordingPlatform.h"
 
 #include <cstdio>
@@ -157,13 +156,6 @@ TEST(VINTAMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
 
 namespace {
 
-std::string Crlf(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return out;
-}
-
 // `text` with `what` put in front of the line that begins with `before`.
 std::string InsertBefore(std::string text, const std::string& before, const std::string& what) {
     const std::size_t at = text.find("\n" + before);
@@ -196,7 +188,7 @@ TEST(VINTAMeshReader, ChunkedReadingGivesTheLineByLineMesh) {
     const Case cases[] = {
         {"wide", sample, true},
         {"narrow", Sample("    ", 13), true},
-        {"CRLF", Crlf(sample), true},
+        {"CRLF", meshtest::Crlf(sample), true},
         {"no line end at the end", sample.substr(0, sample.size() - 1), true},
         {"comments everywhere",
          InsertBefore(InsertBefore(InsertBefore(InsertBefore(sample, "      12", "* a node\n"), "      23", "* x\n"),
@@ -227,26 +219,12 @@ TEST(VINTAMeshReader, ChunkedReadingGivesTheLineByLineMesh) {
 }
 
 TEST(VINTAMeshReader, ChunkedReadingAppendsLikeTheLineByLineReading) {
-    meshtest::ChunkSettings restore;
-    std::string dumps[2];
-    for (bool fast : {false, true}) {
-        parsers::ChunkedTextSettings() = {};
-        parsers::ChunkedTextSettings().fastRoads = fast;
-        parsers::ChunkedTextSettings().threads = 2;
-        parsers::ChunkedTextSettings().chunkBytes = 50;
-        platform::RecordingPlatform rec;
-        CMeshData m;
-        ASSERT_EQ(Load(m, MFF_VINTA, WriteText("first.vtn", Sample())), 1) << rec.LastText();
-        ASSERT_EQ(Load(m, MFF_VINTA, WriteText("second.vtn", Sample("    ", 13)), true, true, 1), 1) << rec.LastText();
-        dumps[fast] = meshtest::Dump(m);
-    }
-    EXPECT_EQ(dumps[1], dumps[0]);
+    meshtest::ExpectChunkedAppendLikeLineByLine(MFF_VINTA, WriteText("first.vtn", Sample()),
+                                                WriteText("second.vtn", Sample("    ", 13)));
 }
 
 // Files with two faults far apart: whatever the thread count, the message names the first.
 TEST(VINTAMeshReader, AFaultIsToldAsOneThreadMeetsItFirst) {
-    meshtest::ChunkSettings restore;
-    parsers::ChunkedTextSettings().chunkBytes = 64;
     auto file = [](bool nodeFaults, int twiceAt, int twiceId, int badAt) {
         std::string text = Header("EX8D") + Ints({40, 40});
         for (int i = 1; i <= 40; ++i)
@@ -266,16 +244,6 @@ TEST(VINTAMeshReader, AFaultIsToldAsOneThreadMeetsItFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        const fs::path path = WriteText("faults.vtn", c.text);
-        for (int threads : {1, 2, 3, 8}) {
-            SCOPED_TRACE(threads);
-            SetThreadCount(threads);
-            platform::RecordingPlatform rec;
-            CMeshData m;
-            EXPECT_EQ(Load(m, MFF_VINTA, path, true), 0);
-            ASSERT_EQ(rec.messages.size(), 1u);
-            EXPECT_EQ(rec.messages[0].text, c.message);
-        }
+        meshtest::ExpectTheFirstFaultOnAnyThreadCount(MFF_VINTA, WriteText("faults.vtn", c.text), c.message, 64);
     }
-    SetThreadCount(0);
 }
