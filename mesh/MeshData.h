@@ -88,9 +88,9 @@ public:
     static int VolumeFaceCount(int code);
     // Replaces the volume elements by their free surfaces (outer faces and both sides of
     // faces between different properties), then releases the volume array. 1 done, 0 failed.
-    // The faces are matched a range of nodes at a time, at most about facesPerPass per range,
-    // the ranges on several threads (the result depends on neither; fewer pages of fresh
-    // memory are touched). 0 chooses 2M faces shared by the threads.
+    // The faces are matched a range of nodes at a time, each range listing at most about
+    // facesPerPass elements (an element once for each of its faces' smallest nodes), the ranges
+    // on several threads (the result depends on neither). 0 chooses about 16 ranges a thread.
     int ExtractFreeSurfaces(std::size_t facesPerPass = 0);
     // Free edges of the surface elements: the outline and the lines between properties.
     int ExtractFreeEdges();

@@ -437,34 +437,72 @@ int CMeshLoadFrame::EndRead() {
     if (const int bad = m.FixNodeIndexes(&badNode))
         ElementError(bad, Fmt("Node %lld does not exist in the mesh.", badNode, 0));
 
-    // Each node lists the properties of its elements in the order the file names them: the
-    // volume and surface elements are walked in file order, a range of nodes per task.
+    // Each node lists the properties of its elements in the order the file names them. That
+    // order of the volume and surface elements is found once, as runs of either kind; then the
+    // runs are walked for a range of nodes per task.
     const std::size_t nodes = m.m_pNodes.size();
     const std::size_t tasks = nodes < (1u << 16) ? 1 : static_cast<std::size_t>(Threads());
-    const std::size_t elements = m.m_pVolumes.size() + m.m_pSurfaces.size();
+    const std::size_t volumes = m.m_pVolumes.size(), surfaces = m.m_pSurfaces.size();
+    const std::size_t elements = volumes + surfaces;
+    struct Run {
+        const mesh::CMeshElement* from;
+        const mesh::CMeshElement* to;
+    };
+    std::vector<Run> runs;
+    {
+        std::size_t v = static_cast<std::size_t>(m.m_prevVolumeCount);
+        std::size_t s = static_cast<std::size_t>(m.m_prevSurfaceCount);
+        auto seqOf = [&](const mesh::CMeshElement& e) { return m.ElemSeqById(e.m_elementId); };
+        const mesh::CMeshElement* vol = m.m_pVolumes.data();
+        const mesh::CMeshElement* surf = m.m_pSurfaces.data();
+        while (v < volumes || s < surfaces) {
+            if (s >= surfaces) {
+                runs.push_back({vol + v, vol + volumes});
+                v = volumes;
+            } else if (v >= volumes) {
+                runs.push_back({surf + s, surf + surfaces});
+                s = surfaces;
+            } else if (const int sv = seqOf(vol[v]), ss = seqOf(surf[s]); sv < ss) {
+                std::size_t to = v + 1;
+                while (to < volumes && seqOf(vol[to]) < ss)
+                    ++to;
+                runs.push_back({vol + v, vol + to});
+                v = to;
+            } else {
+                std::size_t to = s + 1;
+                while (to < surfaces && !(sv < seqOf(surf[to])))
+                    ++to;
+                runs.push_back({surf + s, surf + to});
+                s = to;
+            }
+        }
+    }
+    // the property each node met last, so that a node's list is searched only when it changes
+    std::vector<int> lastProperty(nodes, INT_MIN);
     mesh::CMeshProgress progress("Node properties :");
     CParallelRun run(progress.Tick(static_cast<long long>(tasks * elements), "Node properties: %3d%% complete"));
     RunRanges(run, tasks, [&](std::size_t t) {
         const int from = static_cast<int>(nodes * t / tasks), to = static_cast<int>(nodes * (t + 1) / tasks);
-        auto note = [&](const mesh::CMeshElement& e) {
-            for (int p : e.m_pNodeList) {
-                if (p < from || p >= to)
-                    continue;
-                std::vector<int>& ids = m.m_pNodes[static_cast<std::size_t>(p)].m_pPropertyIds;
-                if (std::find(ids.begin(), ids.end(), e.m_propertyId) == ids.end())
-                    ids.push_back(e.m_propertyId);
+        std::size_t walked = 0;
+        for (const Run& r : runs) {
+            for (const mesh::CMeshElement* e = r.from; e < r.to; ++e) {
+                if (++walked == 0x10000) {
+                    run.Add(0x10000);
+                    walked = 0;
+                }
+                const int id = e->m_propertyId;
+                for (int p : e->m_pNodeList) {
+                    if (p < from || p >= to)
+                        continue;
+                    int& last = lastProperty[static_cast<std::size_t>(p)];
+                    if (last == id && id != INT_MIN)
+                        continue;
+                    last = id;
+                    std::vector<int>& ids = m.m_pNodes[static_cast<std::size_t>(p)].m_pPropertyIds;
+                    if (std::find(ids.begin(), ids.end(), id) == ids.end())
+                        ids.push_back(id);
+                }
             }
-        };
-        std::size_t v = static_cast<std::size_t>(m.m_prevVolumeCount);
-        std::size_t s = static_cast<std::size_t>(m.m_prevSurfaceCount);
-        auto seqOf = [&](const mesh::CMeshElement& e) { return m.ElemSeqById(e.m_elementId); };
-        for (std::size_t walked = 1; v < m.m_pVolumes.size() || s < m.m_pSurfaces.size(); ++walked) {
-            if ((walked & 0xFFFF) == 0)
-                run.Add(0x10000);
-            if (s >= m.m_pSurfaces.size() || (v < m.m_pVolumes.size() && seqOf(m.m_pVolumes[v]) < seqOf(m.m_pSurfaces[s])))
-                note(m.m_pVolumes[v++]);
-            else
-                note(m.m_pSurfaces[s++]);
         }
     });
 

@@ -162,9 +162,10 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
         return 0;
     }
     // The faces are bucketed by their smallest corner node; inside a bucket, faces with the
-    // same corners lie next to each other once sorted. Every pass but the bucketing itself
-    // walks memory in order. Fresh memory is dear (each page is cleared on first touch), so
-    // the buckets are filled a range of nodes at a time into one block of bounded size.
+    // same corners lie next to each other once sorted. An element is listed under each node
+    // that is the smallest of one of its faces (a tetrahedron under its smallest and second
+    // smallest node only), and its faces are made again from it while such a bucket is
+    // matched: no record per face outlives its bucket, so little fresh memory is touched.
     // The face table of an element, or null when it has none (or too short a node list).
     auto facesOf = [](const CMeshElement& e, int& count) -> const FaceDef* {
         const FaceDef* table = FaceTable(e.m_type, count);
@@ -182,10 +183,61 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
         const int last = key.n[face.count - 1];
         return key.n[0] >= 0 && static_cast<std::size_t>(last) < nodeCount;
     };
-    // 16 bytes a face: the property index is looked up for the shared faces only
-    struct Record {
-        int k1, k2, k3;
-        std::uint32_t owner; // volume position * 8 + face number
+    // Tetrahedra, most of a large mesh, take a path of their own: the four corners sorted once
+    // (each entry node * 4 + corner) give all four sorted faces. False for another element, or
+    // a tetrahedron naming a node the mesh lacks.
+    auto tetSorted = [nodeCount](const CMeshElement& e, std::uint64_t s[4]) {
+        const int* list = e.m_pNodeList.data();
+        int c[4];
+        if (e.m_type == ME_TETRA4 && e.m_pNodeList.size() >= 4) {
+            c[0] = list[0], c[1] = list[1], c[2] = list[2], c[3] = list[3];
+        } else if (e.m_type == ME_TETRA10 && e.m_pNodeList.size() >= 10) {
+            c[0] = list[0], c[1] = list[2], c[2] = list[4], c[3] = list[9];
+        } else {
+            return false;
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (c[i] < 0 || static_cast<std::size_t>(c[i]) >= nodeCount)
+                return false;
+            s[i] = (static_cast<std::uint64_t>(c[i]) << 2) | static_cast<std::uint64_t>(i);
+        }
+        auto cs = [s](int i, int j) {
+            const std::uint64_t lo = std::min(s[i], s[j]), hi = std::max(s[i], s[j]);
+            s[i] = lo;
+            s[j] = hi;
+        };
+        cs(0, 1); cs(2, 3); cs(0, 2); cs(1, 3); cs(1, 2);
+        return true;
+    };
+    // face number (kTetFaces) of the face without the given corner
+    static constexpr std::uint32_t kTetFaceWithout[4] = {3, 1, 2, 0};
+    constexpr std::ptrdiff_t kAhead = 12;
+    // Calls f(node, entry) for each bucket that lists element k: entry = k * 2 + 1 for the
+    // bucket of a tetrahedron's second smallest node (which holds only the face without its
+    // smallest corner), k * 2 for the others (the faces whose smallest node is the bucket's).
+    auto eachBucket = [&](std::size_t k, auto f) {
+        const CMeshElement& e = m_pVolumes[k];
+        const std::uint32_t entry = static_cast<std::uint32_t>(k << 1);
+        std::uint64_t s[4];
+        if (tetSorted(e, s)) {
+            f(static_cast<std::size_t>(s[0] >> 2), entry);
+            f(static_cast<std::size_t>(s[1] >> 2), entry | 1);
+            return;
+        }
+        int faces = 0;
+        const FaceDef* table = facesOf(e, faces);
+        std::size_t met[6];
+        int metCount = 0;
+        for (int face = 0; face < faces; ++face) {
+            Key key;
+            if (!faceKey(e, table[face], key))
+                continue;
+            const std::size_t node = static_cast<std::size_t>(key.n[0]);
+            if (std::find(met, met + metCount, node) == met + metCount) {
+                met[metCount++] = node;
+                f(node, entry);
+            }
+        }
     };
     struct Emitted {
         std::uint32_t owner;
@@ -194,193 +246,163 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
     std::vector<Emitted> emitted;
     long long workFaces = 0;
     const int threads = ThreadCount();
-    if (facesPerPass == 0)
-        facesPerPass = std::max<std::size_t>(std::size_t(1) << 16, (std::size_t(1) << 21) / static_cast<std::size_t>(threads));
-    const std::size_t chunk = std::size_t(1) << 16; // volume elements per counting task
+    const bool shared = threads > 1;
+    const std::size_t chunk = std::size_t(1) << 16; // volume elements per listing task
+    const std::size_t chunks = (volumes + chunk - 1) / chunk;
     try {
-        // faces per smallest node, counted on threads
+        // Entries per bucket counted at [node + 1], summed into starts; filling then moves
+        // [node] on to the end of its bucket, so that bucket a is [a - 1] (or 0) to [a].
         CMeshArray<std::uint32_t> start(nodeCount + 1, 0);
-        const long long chunkCount = static_cast<long long>((volumes + chunk - 1) / chunk);
-        CParallelRun counting(progress.Tick(3 * chunkCount, "Extract free surfaces: counting %3d%%"));
-        counting.Run((volumes + chunk - 1) / chunk, [&](std::size_t c) {
-            counting.Add(1);
-            for (std::size_t k = c * chunk; k < std::min(volumes, (c + 1) * chunk); ++k) {
-                const CMeshElement& e = m_pVolumes[k];
-                int faces = 0;
-                const FaceDef* table = facesOf(e, faces);
-                for (int f = 0; f < faces; ++f) {
-                    // the same faces as faceKey accepts, without sorting them
-                    const FaceDef& face = table[f];
-                    int nodes[4];
-                    for (int i = 0; i < face.count; ++i)
-                        nodes[i] = e.m_pNodeList[face.places[i]];
-                    const auto [lo, hi] = std::minmax_element(nodes, nodes + face.count);
-                    if (*lo >= 0 && static_cast<std::size_t>(*hi) < nodeCount)
-                        std::atomic_ref<std::uint32_t>(start[static_cast<std::size_t>(*lo) + 1])
-                            .fetch_add(1, std::memory_order_relaxed);
-                }
-            }
+        auto bump = [shared](std::uint32_t& x) {
+            return shared ? std::atomic_ref<std::uint32_t>(x).fetch_add(1, std::memory_order_relaxed) : x++;
+        };
+        CParallelRun listing(progress.Tick(2 * static_cast<long long>(chunks), "Extract free surfaces: counting %3d%%"));
+        listing.Run(chunks, [&](std::size_t c) {
+            listing.Add(1);
+            for (std::size_t k = c * chunk; k < std::min(volumes, (c + 1) * chunk); ++k)
+                eachBucket(k, [&](std::size_t node, std::uint32_t) { bump(start[node + 1]); });
         }, threads);
         for (std::size_t i = 0; i < nodeCount; ++i)
             start[i + 1] += start[i];
-        // Node ranges of at most facesPerPass faces each (or one bucket, when a bucket alone is larger).
+        const std::size_t total = start[nodeCount];
+        // Each list is filled in whatever order the threads reach it: the matching sorts a
+        // bucket's faces on their corners and owners, so the result does not depend on it.
+        std::unique_ptr<std::uint32_t, CLargeFree> lists(
+            static_cast<std::uint32_t*>(AllocateLarge(std::max<std::size_t>(total, 1) * sizeof(std::uint32_t))));
+        std::uint32_t* list = lists.get();
+        listing.Run(chunks, [&](std::size_t c) {
+            listing.Add(1);
+            for (std::size_t k = c * chunk; k < std::min(volumes, (c + 1) * chunk); ++k)
+                eachBucket(k, [&](std::size_t node, std::uint32_t entry) { list[bump(start[node])] = entry; });
+        }, threads);
+        auto bucketBegin = [&](std::size_t a) { return a == 0 ? std::size_t(0) : std::size_t(start[a - 1]); };
+
+        // Node ranges of at most facesPerPass entries each (or one bucket, when a bucket alone
+        // is larger), matched on the threads.
+        if (facesPerPass == 0)
+            facesPerPass = std::max<std::size_t>(std::size_t(1) << 15, total / (16 * static_cast<std::size_t>(threads)));
         std::vector<std::size_t> ranges{0};
         for (std::size_t a = 0; a < nodeCount; ++a)
-            if (start[a + 1] - start[ranges.back()] > facesPerPass && a > ranges.back())
+            if (start[a] - bucketBegin(ranges.back()) > facesPerPass && a > ranges.back())
                 ranges.push_back(a);
         ranges.push_back(nodeCount);
         const std::size_t rangeCount = ranges.size() - 1;
-        std::size_t block = 1;
-        for (std::size_t r = 0; r < rangeCount; ++r)
-            block = std::max<std::size_t>(block, start[ranges[r + 1]] - start[ranges[r]]);
-        auto less = [](const Record& a, const Record& b) {
-            if (a.k1 != b.k1)
-                return a.k1 < b.k1;
-            if (a.k2 != b.k2)
-                return a.k2 < b.k2;
-            if (a.k3 != b.k3)
-                return a.k3 < b.k3;
-            return a.owner < b.owner;
-        };
-        auto same = [](const Record& a, const Record& b) { return a.k1 == b.k1 && a.k2 == b.k2 && a.k3 == b.k3; };
-        // the ranges own disjoint entries of the cursors
-        CMeshArray<std::uint32_t> cursor(start.begin(), start.end() - 1);
-        // Each thread fills the ranges it takes into a block of its own, reused from range to
-        // range; every record is written before it is read, so the block is not cleared.
-        std::vector<std::unique_ptr<Record, CLargeFree>> blocks(static_cast<std::size_t>(threads));
         std::vector<std::vector<Emitted>> found(rangeCount);
         std::vector<long long> distinct(rangeCount, 0);
-
-        // The elements each range needs: those with a face whose smallest node lies in it. An
-        // element has few such nodes (a tetrahedron two: its smallest and second smallest), so
-        // a range walks its own elements only, however the nodes are numbered.
-        const std::size_t chunks = (volumes + chunk - 1) / chunk;
-        std::vector<std::uint32_t> rangeOf;
-        std::vector<std::uint32_t> reach; // elements per chunk and range, then where they go
-        CMeshArray<std::uint32_t> lists;
-        std::vector<std::size_t> listStart(rangeCount + 1, 0);
-        bool useLists = rangeCount > 1 && chunks * rangeCount <= (std::size_t(1) << 22);
-        if (useLists) {
-            rangeOf.resize(nodeCount);
-            for (std::size_t r = 0; r < rangeCount; ++r)
-                std::fill(rangeOf.begin() + static_cast<std::ptrdiff_t>(ranges[r]),
-                          rangeOf.begin() + static_cast<std::ptrdiff_t>(ranges[r + 1]), static_cast<std::uint32_t>(r));
-            reach.assign(chunks * rangeCount, 0);
-            CParallelRun& reaching = counting;
-            // calls f(range, element) for every range each element of chunk c reaches, once
-            auto eachReach = [&](std::size_t c, auto f) {
-                for (std::size_t k = c * chunk; k < std::min(volumes, (c + 1) * chunk); ++k) {
-                    const CMeshElement& e = m_pVolumes[k];
-                    int faces = 0;
-                    const FaceDef* table = facesOf(e, faces);
-                    std::uint32_t met[6];
-                    int metCount = 0;
-                    for (int face = 0; face < faces; ++face) {
-                        Key key;
-                        if (!faceKey(e, table[face], key))
-                            continue;
-                        const std::uint32_t r = rangeOf[static_cast<std::size_t>(key.n[0])];
-                        if (std::find(met, met + metCount, r) == met + metCount) {
-                            met[metCount++] = r;
-                            f(r, k);
-                        }
-                    }
-                }
-            };
-            reaching.Run(chunks, [&](std::size_t c) {
-                reaching.Add(1);
-                std::uint32_t* mine = reach.data() + c * rangeCount;
-                eachReach(c, [&](std::uint32_t r, std::size_t) { ++mine[r]; });
-            }, threads);
-            // in range order, and inside a range in element order
-            std::size_t total = 0;
-            for (std::size_t r = 0; r < rangeCount; ++r) {
-                listStart[r] = total;
-                for (std::size_t c = 0; c < chunks; ++c) {
-                    const std::uint32_t n = reach[c * rangeCount + r];
-                    reach[c * rangeCount + r] = static_cast<std::uint32_t>(total);
-                    total += n;
-                }
-            }
-            listStart[rangeCount] = total;
-            useLists = total <= 6 * volumes;
-            if (useLists) {
-                lists.resize(total);
-                reaching.Run(chunks, [&](std::size_t c) {
-                    reaching.Add(1);
-                    std::uint32_t* at = reach.data() + c * rangeCount;
-                    eachReach(c, [&](std::uint32_t r, std::size_t k) { lists[at[r]++] = static_cast<std::uint32_t>(k); });
-                }, threads);
-            }
-        }
-        const long long steps = useLists ? static_cast<long long>(listStart[rangeCount])
-                                         : static_cast<long long>(volumes) * static_cast<long long>(rangeCount);
+        // A face of a bucket: its other corners k1, k2 in hi, k3 + 1 (0 for a triangle), and its
+        // owner (volume position * 8 + face number).
+        struct Record {
+            std::uint64_t hi;
+            std::uint32_t k3, owner;
+        };
+        // the faces met under one key: the least and the largest owner
+        struct Group {
+            std::uint64_t hi;
+            std::uint32_t k3, first, last;
+        };
         CParallelRun matching([&](long long done) {
-            if (steps > 0)
-                progress.Percent(static_cast<int>(done * 100 / steps), "Extract free surfaces: %3d%% complete");
+            if (total > 0)
+                progress.Percent(static_cast<int>(done * 100 / static_cast<long long>(total)),
+                                 "Extract free surfaces: %3d%% complete");
         });
         matching.Run(rangeCount, [&](std::size_t r) {
-            std::unique_ptr<Record, CLargeFree>& own = blocks[static_cast<std::size_t>(CParallelRun::Worker())];
-            if (!own)
-                own.reset(static_cast<Record*>(AllocateLarge(block * sizeof(Record))));
-            Record* records = own.get();
-            const std::size_t from = ranges[r], to = ranges[r + 1];
-            const std::uint32_t base = start[from];
-            const std::size_t walk = useLists ? listStart[r + 1] - listStart[r] : volumes;
-            for (std::size_t i = 0; i < walk; ++i) {
-                if ((i & 0xFFFF) == 0xFFFF)
-                    matching.Add(0x10000);
-                const std::size_t k = useLists ? lists[listStart[r] + i] : i;
-                const CMeshElement& e = m_pVolumes[k];
-                // Nodes numbered in space keep most elements wholly outside a range: passed by
-                // their smallest and largest node alone.
-                if (!useLists && rangeCount > 1 && !e.m_pNodeList.empty()) {
-                    const auto [lo, hi] = std::minmax_element(e.m_pNodeList.begin(), e.m_pNodeList.end());
-                    if (*hi < static_cast<long long>(from) || *lo >= static_cast<long long>(to))
-                        continue;
-                }
-                int faces = 0;
-                const FaceDef* table = facesOf(e, faces);
-                for (int f = 0; f < faces; ++f) {
-                    Key key;
-                    if (faceKey(e, table[f], key) && static_cast<std::size_t>(key.n[0]) >= from &&
-                        static_cast<std::size_t>(key.n[0]) < to)
-                        records[cursor[static_cast<std::size_t>(key.n[0])]++ - base] = {
-                            key.n[1], key.n[2], key.n[3], static_cast<std::uint32_t>(k << 3) | static_cast<std::uint32_t>(f)};
-                }
-            }
-            matching.Add(static_cast<long long>(walk & 0xFFFF));
             // filled here and handed over at the end: neighbouring entries of found and distinct
             // belong to other threads
             std::vector<Emitted> out;
+            std::vector<Record> records;
+            std::vector<Group> groups;
+            std::vector<std::uint32_t> slots;
             long long faces = 0;
-            for (std::size_t a = from; a < to; ++a) {
-                Record* begin = records + (start[a] - base);
-                Record* end = records + (start[a + 1] - base);
-                if (end - begin > 1)
-                    std::sort(begin, end, less);
-                // a group of equal corners: the first met owns the face, the last met is its other side
-                for (Record* g = begin; g < end;) {
-                    Record* h = g + 1;
-                    while (h < end && same(*g, *h))
-                        ++h;
-                    ++faces;
-                    if (h - g == 1)
-                        out.push_back({g->owner, -1});
-                    else if (m_pVolumes[(h - 1)->owner >> 3].m_propertyIndex != m_pVolumes[g->owner >> 3].m_propertyIndex)
-                        out.push_back({g->owner, static_cast<int>((h - 1)->owner >> 3)});
-                    g = h;
+            std::size_t walked = 0;
+            const std::uint32_t* rangeEnd = list + (ranges[r + 1] > ranges[r] ? start[ranges[r + 1] - 1] : 0);
+            for (std::size_t a = ranges[r]; a < ranges[r + 1]; ++a) {
+                const std::uint32_t* from = list + bucketBegin(a);
+                const std::uint32_t* to = list + start[a];
+                walked += static_cast<std::size_t>(to - from);
+                if (walked >= 0x10000) {
+                    matching.Add(static_cast<long long>(walked));
+                    walked = 0;
+                }
+                records.clear();
+                auto put = [&](int k1, int k2, int k3, std::uint32_t owner) {
+                    records.push_back({(static_cast<std::uint64_t>(k1) << 31) | static_cast<std::uint32_t>(k2),
+                                       static_cast<std::uint32_t>(k3 + 1), owner});
+                };
+                for (const std::uint32_t* p = from; p < to; ++p) {
+                    // the elements of a bucket lie anywhere in the array: asked for ahead of use
+                    if (p + kAhead < rangeEnd) {
+                        const char* ahead = reinterpret_cast<const char*>(&m_pVolumes[p[kAhead] >> 1]);
+                        __builtin_prefetch(ahead);
+                        __builtin_prefetch(ahead + sizeof(CMeshElement) - 1);
+                    }
+                    const std::size_t k = *p >> 1;
+                    const CMeshElement& e = m_pVolumes[k];
+                    const std::uint32_t owner = static_cast<std::uint32_t>(k << 3);
+                    std::uint64_t s[4];
+                    if (tetSorted(e, s)) {
+                        const int n1 = static_cast<int>(s[1] >> 2), n2 = static_cast<int>(s[2] >> 2),
+                                  n3 = static_cast<int>(s[3] >> 2);
+                        if (*p & 1) {
+                            put(n2, n3, -1, owner | kTetFaceWithout[s[0] & 3]);
+                        } else {
+                            put(n2, n3, -1, owner | kTetFaceWithout[s[1] & 3]);
+                            put(n1, n3, -1, owner | kTetFaceWithout[s[2] & 3]);
+                            put(n1, n2, -1, owner | kTetFaceWithout[s[3] & 3]);
+                        }
+                        continue;
+                    }
+                    int count = 0;
+                    const FaceDef* table = facesOf(e, count);
+                    for (int f = 0; f < count; ++f) {
+                        Key key;
+                        if (faceKey(e, table[f], key) && static_cast<std::size_t>(key.n[0]) == a)
+                            put(key.n[1], key.n[2], key.n[3], owner | static_cast<std::uint32_t>(f));
+                    }
+                }
+                // Equal faces gathered through a small open-addressing table: a bucket holds a
+                // few dozen faces, where sorting them would cost more than the hashing.
+                std::size_t bits = 2;
+                while ((std::size_t(1) << bits) < 2 * records.size())
+                    ++bits;
+                const std::size_t mask = (std::size_t(1) << bits) - 1;
+                slots.assign(mask + 1, 0);
+                groups.clear();
+                for (const Record& x : records) {
+                    std::size_t i = static_cast<std::size_t>(
+                        ((x.hi + x.k3 * 0xc2b2ae3d27d4eb4fULL) * 0x9e3779b97f4a7c15ULL) >> (64 - bits));
+                    for (;; i = (i + 1) & mask) {
+                        if (slots[i] == 0) {
+                            groups.push_back({x.hi, x.k3, x.owner, x.owner});
+                            slots[i] = static_cast<std::uint32_t>(groups.size());
+                            break;
+                        }
+                        Group& g = groups[slots[i] - 1];
+                        if (g.hi == x.hi && g.k3 == x.k3) {
+                            g.first = std::min(g.first, x.owner);
+                            g.last = std::max(g.last, x.owner);
+                            break;
+                        }
+                    }
+                }
+                // of the elements sharing a face, the first owns it and the last is its other side
+                faces += static_cast<long long>(groups.size());
+                for (const Group& g : groups) {
+                    if (g.first == g.last)
+                        out.push_back({g.first, -1});
+                    else if (m_pVolumes[g.last >> 3].m_propertyIndex != m_pVolumes[g.first >> 3].m_propertyIndex)
+                        out.push_back({g.first, static_cast<int>(g.last >> 3)});
                 }
             }
+            matching.Add(static_cast<long long>(walked));
             found[r] = std::move(out);
             distinct[r] = faces;
         }, threads);
-        std::size_t total = 0;
+        std::size_t emittedCount = 0;
         for (std::size_t r = 0; r < rangeCount; ++r) {
-            total += found[r].size();
+            emittedCount += found[r].size();
             workFaces += distinct[r];
         }
-        emitted.reserve(total);
+        emitted.reserve(emittedCount);
         for (std::vector<Emitted>& f : found)
             emitted.insert(emitted.end(), f.begin(), f.end());
     } catch (const std::bad_alloc&) {

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <numeric>
+#include <random>
 
 using namespace mesh;
 using meshtest::Build;
@@ -204,6 +207,139 @@ TEST(MeshTopology, MixedPrismPyramidAndTetrahedra) {
     for (const CMeshElement& f : m.m_pFreeSurfaces)
         quads += f.m_type == 204;
     EXPECT_EQ(quads, 2);
+}
+
+namespace {
+
+struct FullFace {
+    int code;
+    std::vector<int> nodes;
+    int propertyIndex, propertyId, elementId;
+    bool operator==(const FullFace&) const = default;
+};
+
+// Faces matched through a map of sorted corners, volume by volume: the first element to meet
+// a face owns it, the last one is its other side.
+std::pair<std::vector<FullFace>, int> MapFreeSurfaces(const CMeshData& m) {
+    struct Met {
+        int owner, face, last;
+    };
+    std::map<std::array<int, 4>, Met> met;
+    for (int k = 0; k < static_cast<int>(m.m_pVolumes.size()); ++k)
+        for (int f = 0; f < CMeshData::VolumeFaceCount(m.m_pVolumes[k].m_type); ++f) {
+            std::array<int, 4> n;
+            const int code = m.GetVolumeFace(k, f, n.data());
+            const int count = code == ME_TRIA3 ? 3 : 4;
+            if (code < 0 || std::any_of(n.begin(), n.begin() + count, [&](int x) { return x < 0 || x >= static_cast<int>(m.m_pNodes.size()); }))
+                continue;
+            std::sort(n.begin(), n.begin() + count);
+            auto [at, fresh] = met.try_emplace(n, Met{k, f, -1});
+            if (!fresh)
+                at->second.last = k;
+        }
+    std::vector<Met> kept;
+    for (const auto& [key, x] : met)
+        if (x.last < 0 || m.m_pVolumes[x.last].m_propertyIndex != m.m_pVolumes[x.owner].m_propertyIndex)
+            kept.push_back(x);
+    std::sort(kept.begin(), kept.end(), [](const Met& a, const Met& b) { return std::pair(a.owner, a.face) < std::pair(b.owner, b.face); });
+    std::vector<FullFace> out;
+    for (const Met& x : kept) {
+        int n[4];
+        const int code = m.GetVolumeFace(x.owner, x.face, n);
+        std::vector<int> nodes(n, n + (code == ME_TRIA3 ? 3 : 4));
+        const CMeshElement& a = m.m_pVolumes[x.owner];
+        out.push_back({code, nodes, a.m_propertyIndex, a.m_propertyId, a.m_elementId});
+        if (x.last >= 0) {
+            const CMeshElement& b = m.m_pVolumes[x.last];
+            out.push_back({code, {nodes.rbegin(), nodes.rend()}, b.m_propertyIndex, b.m_propertyId, b.m_elementId});
+        }
+    }
+    return {out, static_cast<int>(met.size())};
+}
+
+} // namespace
+
+TEST(MeshTopology, MixedRandomlyNumberedMeshMatchesAPlainMapOnAnyThreadCount) {
+    // Cubes cut at random into each volume type, three properties, plus tetrahedra thrown over
+    // a few nodes (faces met three times and more), repeated corners, missing nodes and short
+    // node lists; nodes and elements in random order.
+    std::mt19937 random(7);
+    const int nx = 5, ny = 4, nz = 3;
+    const auto grid = meshtest::GridPoints(nx, ny, nz);
+    const int nodeCount = static_cast<int>(grid.size());
+    std::vector<int> renumber(grid.size());
+    std::iota(renumber.begin(), renumber.end(), 0);
+    std::shuffle(renumber.begin(), renumber.end(), random);
+    auto any = [&] { return static_cast<int>(random() % grid.size()); };
+    std::vector<Elem> elems;
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const auto c = meshtest::CubeCorners(nx, ny, i, j, k);
+                const int property = 1 + static_cast<int>(random() % 3);
+                switch (random() % 6) {
+                case 0: elems.push_back({308, property, {c.begin(), c.end()}}); break;
+                case 1: {
+                    std::vector<int> n(20);
+                    for (int p = 0; p < 20; ++p)
+                        n[p] = any();
+                    for (int p = 0; p < 8; ++p)
+                        n[std::array{0, 2, 4, 6, 12, 14, 16, 18}[p]] = c[p];
+                    elems.push_back({320, property, n});
+                    break;
+                }
+                case 2:
+                    for (const auto& t : meshtest::CubeTets(c))
+                        elems.push_back({304, property, {t.begin(), t.end()}});
+                    break;
+                case 3:
+                    for (const auto& t : meshtest::CubeTets(c))
+                        elems.push_back({310, property, {t[0], any(), t[1], any(), t[2], any(), any(), any(), any(), t[3]}});
+                    break;
+                case 4:
+                    elems.push_back({306, property, {c[0], c[1], c[2], c[4], c[5], c[6]}});
+                    elems.push_back({306, property, {c[0], c[2], c[3], c[4], c[6], c[7]}});
+                    break;
+                default:
+                    elems.push_back({305, property, {c[0], c[1], c[2], c[3], c[6]}});
+                    elems.push_back({305, property, {c[4], c[7], c[6], c[5], c[0]}});
+                    elems.push_back({304, property, {c[0], c[3], c[7], c[6]}});
+                    break;
+                }
+            }
+    for (int t = 0; t < 60; ++t)
+        elems.push_back({304, 1 + t % 2, {t % 7, 7 - t % 5, 9 + t % 3, any() % 12}});
+    elems.push_back({304, 2, {3, 3, 8, 9}});
+    elems.push_back({304, 1, {3, 8, 3, 9}});
+    elems.push_back({304, 3, {1, 2, -1, 4}});
+    elems.push_back({308, 3, {0, 1, 2, 3, 4, 5, nodeCount + 2, 7}});
+    elems.push_back({310, 1, {0, 1, 2, 3, 4}}); // the rest of its nodes missing
+    for (Elem& e : elems)
+        for (int& n : e.nodes)
+            if (n >= 0 && n < nodeCount)
+                n = renumber[static_cast<std::size_t>(n)];
+    std::shuffle(elems.begin(), elems.end(), random);
+    CMeshData built = Build(grid, elems);
+    // two elements whose node lists were cut short
+    built.m_pVolumes[3].m_pNodeList.assign(3, 0);
+    built.m_pVolumes[10].m_pNodeList.assign(0, 0);
+    const auto [expected, distinct] = MapFreeSurfaces(built);
+    ASSERT_GT(expected.size(), 100u);
+
+    for (int threads : {1, 2, 3, 8})
+        for (std::size_t facesPerPass : {std::size_t(0), std::size_t(1), std::size_t(9)}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, " << facesPerPass << " a pass");
+            SetThreadCount(threads);
+            CMeshData m = built;
+            ASSERT_EQ(m.ExtractFreeSurfaces(facesPerPass), 1);
+            std::vector<FullFace> faces;
+            for (const CMeshElement& e : m.m_pFreeSurfaces)
+                faces.push_back({e.m_type, {e.m_pNodeList.begin(), e.m_pNodeList.end()}, e.m_propertyIndex, e.m_propertyId, e.m_elementId});
+            EXPECT_EQ(faces, expected);
+            EXPECT_EQ(m.m_freeSurfaceCount, static_cast<int>(expected.size()));
+            EXPECT_EQ(m.m_workFaceCount, distinct);
+        }
+    SetThreadCount(0);
 }
 
 TEST(MeshTopology, QuadraticVolumesGiveTheirCornerFaces) {
