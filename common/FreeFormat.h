@@ -114,6 +114,30 @@ inline bool LineInt(std::string_view line, std::size_t& pos, int& value)
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+')
         ++p;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Up to seven digits followed by a separator within eight bytes, taken in one go:
+        // nearly every integer of a mesh file.
+        if (e - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            const std::uint64_t t = word ^ 0x3030303030303030ULL; // digits become 0 .. 9
+            const std::uint64_t high = 0x8080808080808080ULL;
+            const std::uint64_t other = (((t & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | t) & high;
+            if (other != 0) {
+                const int k = std::countr_zero(other) / 8;
+                const char after = p[k];
+                if (k == 0 || (after != ' ' && after != '\t' && after != ','))
+                    return false;
+                std::uint64_t d = (word & 0x0F0F0F0F0F0F0F0FULL) << (8 * (8 - k));
+                d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFULL;
+                d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFULL;
+                d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFULL;
+                value = negative ? -static_cast<int>(d) : static_cast<int>(d);
+                pos = static_cast<std::size_t>(p + k - line.data());
+                return true;
+            }
+        }
+    }
     const char* const digits = p;
     const char* const stop = e - p > 11 ? p + 11 : e;
     long long v = 0;
@@ -137,6 +161,54 @@ inline bool LineReal(std::string_view line, std::size_t& pos, double& value)
     if (!LineToken(line, pos, token))
         return false;
     value = ParseRealNotation(token, &ok);
+    return ok;
+}
+
+// True when `token` is surely a number LineReal reads without complaint: sign, digits, an
+// optional point with digits, an optional exponent of one or two digits (E or D), at most 40
+// characters. Other tokens may still be numbers (ask ParseRealNotation).
+inline bool PlainRealToken(std::string_view t)
+{
+    const std::size_t n = t.size();
+    if (n > 40)
+        return false;
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < n && static_cast<unsigned>(t[i] - '0') <= 9)
+            ++i;
+        return i - from;
+    };
+    if (i < n && (t[i] == '-' || t[i] == '+'))
+        ++i;
+    if (digits() == 0)
+        return false;
+    if (i < n && t[i] == '.') {
+        ++i;
+        digits();
+    }
+    if (i < n && ((t[i] | 0x20) == 'e' || (t[i] | 0x20) == 'd')) {
+        ++i;
+        if (i < n && (t[i] == '-' || t[i] == '+'))
+            ++i;
+        const std::size_t e = digits();
+        if (e == 0 || e > 2)
+            return false;
+    }
+    return i == n;
+}
+
+// LineReal for a first pass that only checks the numbers: the same answer, with the value
+// converted only where the token's form alone does not tell.
+inline bool LineRealChecked(std::string_view line, std::size_t& pos)
+{
+    std::string_view token;
+    bool ok = false;
+    if (!LineToken(line, pos, token))
+        return false;
+    if (PlainRealToken(token))
+        return true;
+    ParseRealNotation(token, &ok);
     return ok;
 }
 

@@ -96,8 +96,9 @@ void ScanDelimiters(const CTextChunk& c, DelimiterChunk& r) {
     r.ok = true;
 }
 
-// A 2411 record: the label line, then x, y, z on the next line.
-bool ParseNodeRecord(const CTextChunk& c, std::size_t pos, std::size_t& next, int& label, double xyz[3]) {
+// A 2411 record: the label line, then x, y, z on the next line. Without xyz the coordinates are
+// only checked.
+bool ParseNodeRecord(const CTextChunk& c, std::size_t pos, std::size_t& next, int& label, double* xyz) {
     std::string_view line;
     std::size_t after = 0, p = 0;
     if (!ChunkLine(c, pos, line, after) || !LineInt(line, p, label) || label == -1)
@@ -105,6 +106,8 @@ bool ParseNodeRecord(const CTextChunk& c, std::size_t pos, std::size_t& next, in
     if (!ChunkLine(c, after, line, next))
         return false;
     p = 0;
+    if (!xyz)
+        return LineRealChecked(line, p) && LineRealChecked(line, p) && LineRealChecked(line, p);
     return LineReal(line, p, xyz[0]) && LineReal(line, p, xyz[1]) && LineReal(line, p, xyz[2]);
 }
 
@@ -177,8 +180,7 @@ bool ParseStoredElement(const CTextChunk& c, std::size_t pos, std::size_t& next,
 std::size_t AlignNodes(const CTextChunk& c) {
     return AlignRecords(c, [&c](std::size_t pos, std::size_t& next) {
         int label = 0;
-        double xyz[3];
-        return ParseNodeRecord(c, pos, next, label, xyz);
+        return ParseNodeRecord(c, pos, next, label, nullptr);
     });
 }
 
@@ -192,8 +194,7 @@ std::size_t AlignElements(const CTextChunk& c) {
 
 void CountNodes(const CTextChunk& c, CNodeChunk& r) {
     CountNodeChunk(c, r, [&c](std::size_t pos, std::size_t& next, int& id) {
-        double xyz[3];
-        return ParseNodeRecord(c, pos, next, id, xyz);
+        return ParseNodeRecord(c, pos, next, id, nullptr);
     });
 }
 

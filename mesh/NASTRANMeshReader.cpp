@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cctype>
 #include <cmath>
 #include <numbers>
@@ -51,6 +54,31 @@ bool IsContinuation(std::string_view line) {
 
 // An integer field: plain digits are converted here, anything else as ParseIntField does.
 int FieldInt(std::string_view f, bool* ok) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // A small field of blanks around one run of digits, taken in one go: nearly every
+        // integer field of a bulk data file.
+        if (f.size() == 8) {
+            constexpr std::uint64_t kHigh = 0x8080808080808080ULL, kLow = 0x7F7F7F7F7F7F7F7FULL;
+            std::uint64_t word;
+            std::memcpy(&word, f.data(), 8);
+            const std::uint64_t t = word ^ 0x3030303030303030ULL; // digits become 0 .. 9
+            const std::uint64_t digit = ~((((t & kLow) + 0x7676767676767676ULL) | t)) & kHigh;
+            const std::uint64_t b = word ^ 0x2020202020202020ULL; // blanks become 0
+            const std::uint64_t blank = ~(((b & kLow) + kLow) | b) & kHigh;
+            if (digit != 0 && (digit | blank) == kHigh) {
+                const int low = std::countr_zero(digit) / 8;
+                const int count = (63 - std::countl_zero(digit)) / 8 - low + 1;
+                if (digit >> (8 * low) == kHigh >> (8 * (8 - count))) { // one run
+                    std::uint64_t d = ((word >> (8 * low)) & 0x0F0F0F0F0F0F0F0FULL) << (8 * (8 - count));
+                    d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFULL;
+                    d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFULL;
+                    d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFULL;
+                    *ok = true;
+                    return static_cast<int>(d);
+                }
+            }
+        }
+    }
     std::size_t i = 0;
     const std::size_t n = f.size();
     while (i < n && f[i] == ' ')
@@ -149,18 +177,18 @@ void CNASTRANReader::AddField(Card& card, std::string_view text) {
     card.text.append(text);
 }
 
-void CNASTRANReader::AddFreeFields(Card& card, std::string_view line, std::string_view* name) {
+void CNASTRANReader::AddFreeFields(Card& card, std::string_view line, std::string_view* name, bool whole) {
     // Name, eight data fields, then the continuation field.
     std::size_t start = 0;
     for (std::size_t i = 0;; ++i) {
         const std::size_t comma = line.find(',', start);
-        const std::string_view f =
-            Trim(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (i == 0) {
             if (name)
-                *name = f;
+                *name = Trim(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         } else if (i <= 8) {
-            AddField(card, f);
+            if (whole || card.count == 0)
+                AddField(card, Trim(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
+            ++card.count;
         }
         if (comma == std::string_view::npos || i >= 8)
             return;
@@ -168,21 +196,29 @@ void CNASTRANReader::AddFreeFields(Card& card, std::string_view line, std::strin
     }
 }
 
-void CNASTRANReader::AddFixedFields(Card& card, std::string_view line, std::size_t width) {
+void CNASTRANReader::AddFixedFields(Card& card, std::string_view line, std::size_t width, bool whole) {
     // the line is copied once; its fields keep their blanks (the readers of fields skip them)
+    const std::size_t fields = (72 - 8 + width - 1) / width;
+    if (!whole && card.count > 0) {
+        card.count += fields;
+        return;
+    }
     const std::size_t base = card.text.size();
-    card.text.append(line.substr(0, std::min<std::size_t>(line.size(), 72)));
-    for (std::size_t c = 8; c < 72; c += width) {
+    const std::size_t copied = whole ? 72 : 8 + width;
+    card.text.append(line.substr(0, std::min<std::size_t>(line.size(), copied)));
+    for (std::size_t c = 8; c < copied; c += width) {
         const std::size_t size = c < line.size() ? std::min(width, line.size() - c) : 0;
         card.spans.emplace_back(static_cast<std::uint32_t>(base + std::min(c, line.size())), static_cast<std::uint32_t>(size));
     }
+    card.count += fields;
 }
 
-bool CNASTRANReader::ReadCard(Card& card) {
+bool CNASTRANReader::ReadCard(Card& card, bool whole) {
     card.name.clear();
     card.text.clear();
     card.spans.clear();
     card.fields.clear();
+    card.count = 0;
     card.refused = false;
     if (!PeekLine())
         return false;
@@ -194,12 +230,12 @@ bool CNASTRANReader::ReadCard(Card& card) {
     // The line's view ends with the next read: its fields are copied into the card first.
     if (free) {
         std::string_view name;
-        AddFreeFields(card, line, &name);
+        AddFreeFields(card, line, &name, whole);
         AssignUpper(card.name, name);
     } else {
         AssignUpper(card.name, Trim(Columns(line, 0, 8)));
         const bool large = !card.name.empty() && card.name.back() == '*';
-        AddFixedFields(card, line, large ? 16 : 8);
+        AddFixedFields(card, line, large ? 16 : 8, whole);
         m_marker.assign(Trim(Columns(line, 73, 7)));
     }
     if (!card.name.empty() && card.name.back() == '*')
@@ -208,7 +244,7 @@ bool CNASTRANReader::ReadCard(Card& card) {
         const std::string_view next = m_next;
         m_hasNext = false;
         if (IsFree(next)) {
-            AddFreeFields(card, next, nullptr);
+            AddFreeFields(card, next, nullptr, whole);
             continue;
         }
         const std::string_view mark = Trim(Columns(next, 1, 7));
@@ -216,7 +252,7 @@ bool CNASTRANReader::ReadCard(Card& card) {
             card.refused = true;
             continue;
         }
-        AddFixedFields(card, next, next[0] == '*' ? 16 : 8);
+        AddFixedFields(card, next, next[0] == '*' ? 16 : 8, whole);
         m_marker.assign(Trim(Columns(next, 73, 7)));
     }
     for (const auto& [at, size] : card.spans)
@@ -318,7 +354,7 @@ void CNASTRANMeshReader::Pass(std::vector<CRangeCounts>* counts, std::vector<CRa
         Tally& tally = tallies[r];
         Card card;
         std::int64_t reported = 0;
-        for (long long n = 0; cards.ReadCard(card); ++n) {
+        for (long long n = 0; cards.ReadCard(card, store); ++n) {
             if ((n & 4095) == 0) {
                 run.Add(cards.Consumed() - reported);
                 reported = cards.Consumed();
@@ -368,7 +404,7 @@ void CNASTRANMeshReader::ReadNodes(const Card& card, CRangeCounts* counts, CRang
     good = good && ok;
     double x2 = ParseRealNotation(Trim(field(3)), &ok);
     good = good && ok;
-    double x3 = card.fields.size() > 4 ? ParseRealNotation(Trim(field(4)), &ok) : 0.0;
+    double x3 = card.count > 4 ? ParseRealNotation(Trim(field(4)), &ok) : 0.0;
     good = good && ok;
     if (!good)
         NodeError(id, "The GRID card is malformed.");
@@ -391,7 +427,7 @@ void CNASTRANMeshReader::ReadElements(const Card& card, int code, CRangeCounts* 
         ElementError(id, "The element card is malformed.");
     const int n = mesh::ElementNodeCount(code);
     // A card short of its grids lost a continuation: it is left out in both passes.
-    const bool complete = code == 0 || card.fields.size() >= static_cast<std::size_t>(2 + n);
+    const bool complete = code == 0 || card.count >= static_cast<std::size_t>(2 + n);
     if (!complete) {
         ++tally.refused;
         return;

@@ -27,9 +27,11 @@ public:
         bool refused = false;                 // a continuation line did not follow as announced
         std::string text;                     // the fields' characters, one after the other
         std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
+        std::size_t count = 0;                // fields of the card, also where `fields` holds the first only
     };
     // Next card of the file; false at its end. Comment ("$") and blank lines are passed over.
-    bool ReadCard(Card& card);
+    // Without `whole`, only the first field is kept (a pass that counts cards).
+    bool ReadCard(Card& card, bool whole = true);
     // Lines from the file's current position on: called at the start of each pass.
     void StartLines();
     // Lines of the bytes [begin, end) of the file only.
@@ -42,8 +44,8 @@ public:
 protected:
     bool PeekLine();
     static void AddField(Card& card, std::string_view text);
-    static void AddFreeFields(Card& card, std::string_view line, std::string_view* name);
-    static void AddFixedFields(Card& card, std::string_view line, std::size_t width);
+    static void AddFreeFields(Card& card, std::string_view line, std::string_view* name, bool whole);
+    static void AddFixedFields(Card& card, std::string_view line, std::size_t width, bool whole);
 
     std::unique_ptr<CBlockLineReader> m_lines;
     std::string_view m_next; // the line peeked at, a view into the line reader's block

@@ -37,8 +37,8 @@ void ScanMarkers(const CTextChunk& c, MarkerChunk& r) {
             break;
         }
         const char first = line.empty() ? ' ' : line[0];
-        const std::size_t lead = line.find_first_not_of(" \t,");
-        if (first == '*' || first == 'U' || first == 'G' || first == 'C' || (lead != std::string_view::npos && line[lead] == '-')) {
+        const char* lead = SkipSeparators(line.data(), line.data() + line.size());
+        if (first == '*' || first == 'U' || first == 'G' || first == 'C' || (lead < line.data() + line.size() && *lead == '-')) {
             const std::string_view head = line.substr(0, 4);
             Marker m{c.offset + static_cast<std::int64_t>(pos), c.offset + static_cast<std::int64_t>(next), kComment,
                      line.size() > 4 && line[4] == ','};
@@ -70,12 +70,15 @@ void ScanMarkers(const CTextChunk& c, MarkerChunk& r) {
     r.ok = ok;
 }
 
-// A node record: id, x, y, z on one line.
-bool ParseNode(const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, double xyz[3]) {
+// A node record: id, x, y, z on one line. Without xyz the coordinates are only checked.
+bool ParseNode(const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, double* xyz) {
     std::string_view line;
     std::size_t p = 0;
-    return ChunkLine(c, pos, line, next) && LineInt(line, p, id) && id != -1 && LineReal(line, p, xyz[0]) &&
-           LineReal(line, p, xyz[1]) && LineReal(line, p, xyz[2]);
+    if (!ChunkLine(c, pos, line, next) || !LineInt(line, p, id) || id == -1)
+        return false;
+    if (!xyz)
+        return LineRealChecked(line, p) && LineRealChecked(line, p) && LineRealChecked(line, p);
+    return LineReal(line, p, xyz[0]) && LineReal(line, p, xyz[1]) && LineReal(line, p, xyz[2]);
 }
 
 // An element record: id, code and property id on its first line, then (code % 100) node ids
@@ -110,8 +113,7 @@ bool ParseElement(const CTextChunk& c, std::size_t pos, std::size_t& next, int& 
 std::size_t AlignNodes(const CTextChunk& c) {
     return AlignRecords(c, [&c](std::size_t pos, std::size_t& next) {
         int id = 0;
-        double xyz[3];
-        return ParseNode(c, pos, next, id, xyz);
+        return ParseNode(c, pos, next, id, nullptr);
     });
 }
 
@@ -123,10 +125,7 @@ std::size_t AlignElements(const CTextChunk& c) {
 }
 
 void CountNodes(const CTextChunk& c, CNodeChunk& r) {
-    CountNodeChunk(c, r, [&c](std::size_t pos, std::size_t& next, int& id) {
-        double xyz[3];
-        return ParseNode(c, pos, next, id, xyz);
-    });
+    CountNodeChunk(c, r, [&c](std::size_t pos, std::size_t& next, int& id) { return ParseNode(c, pos, next, id, nullptr); });
 }
 
 void CountElements(const CTextChunk& c, CElementChunk& r) {

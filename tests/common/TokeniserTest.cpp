@@ -212,3 +212,44 @@ TEST(FixedFormat, ContinuationMarkers)
         EXPECT_EQ(reader.m_lineCount, 0);
     }
 }
+
+// The fast roads' token readers answer as the token-by-token reading does, whatever stands
+// around the number (the word-at-a-time integer scan looks eight bytes ahead).
+TEST(FreeFormat, LineNumbersReadAsTheirTokens)
+{
+    std::mt19937 random(7);
+    const std::string intChars = "0123456789999  ,\t-+x\xb9";
+    const std::string realChars = "0123456789 .-+eEdDx";
+    auto randomLine = [&](const std::string& chars) {
+        std::string line(random() % 30, ' ');
+        for (char& c : line)
+            c = chars[random() % chars.size()];
+        return line;
+    };
+    std::vector<std::string> lines = {"       1     304       1      12", "2147483647 2147483648 -2147483648 -2147483649",
+                                      "1234567 12345678 123456789 1234567890", "+7,-0\t00000001", "12x 1-2 -",
+                                      "1.5D+03 -2.5e-1 +1. 1e999 .5 1E-005 -1.234560e+01 0.1D0 1+5"};
+    for (int i = 0; i < 20000; ++i)
+        lines.push_back(randomLine(i % 2 ? intChars : realChars));
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        for (std::size_t start = 0; start <= line.size(); ++start) {
+            std::size_t pos = start, tokenPos = start;
+            int value = 0, tokenValue = 0;
+            std::string_view token;
+            const bool expected = LineToken(line, tokenPos, token) && PlainInt(token, tokenValue);
+            ASSERT_EQ(LineInt(line, pos, value), expected) << "from " << start;
+            if (expected) {
+                EXPECT_EQ(value, tokenValue);
+                EXPECT_EQ(pos, tokenPos);
+            }
+            std::size_t realPos = start, checkedPos = start;
+            double real = 0;
+            const bool read = LineReal(line, realPos, real);
+            ASSERT_EQ(LineRealChecked(line, checkedPos), read) << "from " << start;
+            if (read) {
+                EXPECT_EQ(checkedPos, realPos);
+            }
+        }
+    }
+}
