@@ -1,5 +1,6 @@
 #include "common/gui/CoordDlg.h"
 
+#include "common/gui/PageLayout.h"
 #include "platform/Platform.h"
 
 #include <QButtonGroup>
@@ -73,12 +74,7 @@ bool CCoordDlg::OnInitDialog() {
         grid->addWidget(new QLabel(rows[r], this), 2 * r + 1, 0);
     }
     layout->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    auto* apply = new QPushButton("Apply", this);
-    buttons->addStretch(1);
-    buttons->addWidget(apply);
-    layout->addLayout(buttons);
-    layout->addStretch(1);
+    QPushButton* apply = pagelayout::ApplyRow(this, layout);
 
     if (const CCoord* coord = Coord()) {
         m_id = coord->m_id;

@@ -1,6 +1,7 @@
 #include "common/gui/PageFields.h"
 
 #include "common/LineFunctions.h"
+#include "common/gui/ColorEdit.h"
 #include "common/gui/OverlapPage.h"
 #include "platform/Platform.h"
 
@@ -23,22 +24,32 @@ void Caption(QLabel* label, QWidget* field) {
     field->setAccessibleName(CaptionName(label->text()));
 }
 
-QLineEdit* AddEdit(QGridLayout* grid, int row, int column, const QString& caption) {
+QLabel* AddCaptioned(QGridLayout* grid, int row, int column, const QString& caption, QWidget* field) {
     auto* label = new QLabel(caption);
-    auto* edit = new QLineEdit;
     grid->addWidget(label, row, column);
-    grid->addWidget(edit, row, column + 1);
-    Caption(label, edit);
+    grid->addWidget(field, row, column + 1);
+    Caption(label, field);
+    return label;
+}
+
+QLineEdit* AddEdit(QGridLayout* grid, int row, int column, const QString& caption) {
+    auto* edit = new QLineEdit;
+    AddCaptioned(grid, row, column, caption, edit);
     return edit;
 }
 
 QComboBox* AddCombo(QGridLayout* grid, int row, int column, const QString& caption) {
-    auto* label = new QLabel(caption);
     auto* combo = new QComboBox;
-    grid->addWidget(label, row, column);
-    grid->addWidget(combo, row, column + 1);
-    Caption(label, combo);
+    AddCaptioned(grid, row, column, caption, combo);
     return combo;
+}
+
+CColorEdit* AddColorEdit(QGridLayout* grid, int row, int column, const QString& caption, QLabel** label) {
+    auto* edit = new CColorEdit;
+    QLabel* l = AddCaptioned(grid, row, column, caption, edit);
+    if (label)
+        *label = l;
+    return edit;
 }
 
 bool CheckRange(QLineEdit* edit, double value, double low, double high, bool integer) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class CColorEdit;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -18,10 +19,13 @@ class QWidget;
 
 namespace pagefields {
 
-// A caption at (row, column) and the field right of it; the field's accessible name is the
-// caption without its colon.
+// A caption at (row, column) and `field` right of it; the field's accessible name is the
+// caption without its colon. Returns the caption's label.
+QLabel* AddCaptioned(QGridLayout* grid, int row, int column, const QString& caption, QWidget* field);
+// The same with a new field of each kind; `label`, where given, receives the caption's label.
 QLineEdit* AddEdit(QGridLayout* grid, int row, int column, const QString& caption);
 QComboBox* AddCombo(QGridLayout* grid, int row, int column, const QString& caption);
+CColorEdit* AddColorEdit(QGridLayout* grid, int row, int column, const QString& caption, QLabel** label = nullptr);
 // Gives `field` the caption as accessible name and the label as buddy.
 void Caption(QLabel* label, QWidget* field);
 // A caption as a field's accessible name: without its colon and blanks.

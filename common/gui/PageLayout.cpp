@@ -26,6 +26,16 @@ QPushButton* Button(QWidget* parent, const QString& text, QBoxLayout* row)
     return button;
 }
 
+QPushButton* ApplyRow(QWidget* page, QBoxLayout* layout)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    QPushButton* apply = Button(page, QStringLiteral("Apply"), row);
+    layout->addLayout(row);
+    layout->addStretch(1);
+    return apply;
+}
+
 QDialogButtonBox* OkCancel(QDialog* dialog)
 {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);

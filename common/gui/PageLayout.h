@@ -18,6 +18,9 @@ namespace pagelayout {
 QLabel* Caption(QWidget* parent, const QString& text, QWidget* field);
 // A push button named by its text (object name and accessible name).
 QPushButton* Button(QWidget* parent, const QString& text, QBoxLayout* row = nullptr);
+// The "Apply" button at the right end of a row added to `layout`, the rest of the layout's
+// height left empty under it, so that the page keeps its controls at the top.
+QPushButton* ApplyRow(QWidget* page, QBoxLayout* layout);
 
 // OK and Cancel buttons wired to the dialog's accept and reject; OK is the default button.
 QDialogButtonBox* OkCancel(QDialog* dialog);

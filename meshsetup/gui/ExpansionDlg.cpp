@@ -81,11 +81,7 @@ bool CExpansionDlg::OnInitDialog()
     right->addWidget(m_baseEdit);
     m_rotationCheck = new QCheckBox(QStringLiteral("Is rotation"), this);
     right->addWidget(m_rotationCheck);
-    auto* applyRow = new QHBoxLayout;
-    applyRow->addStretch(1);
-    SetApplyButton(pagelayout::Button(this, QStringLiteral("Apply"), applyRow));
-    right->addLayout(applyRow);
-    right->addStretch(1);
+    SetApplyButton(pagelayout::ApplyRow(this, right));
     layout->addLayout(right);
 
     m_rotation = m_expansion.m_rotation;

@@ -21,15 +21,6 @@ using pagelayout::Caption;
 
 namespace {
 
-QPushButton* ApplyRow(QWidget* page, QBoxLayout* layout)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    QPushButton* apply = pagelayout::Button(page, QStringLiteral("Apply"), row);
-    layout->addLayout(row);
-    return apply;
-}
-
 void RedrawView(CTOLVDoc* doc)
 {
     if (doc && doc->Views()) {
@@ -62,8 +53,7 @@ bool CModelGeometryDlg::OnInitDialog()
     row->addWidget(m_deltaEdit);
     row->addStretch(1);
     layout->addLayout(row);
-    SetApplyButton(ApplyRow(this, layout));
-    layout->addStretch(1);
+    SetApplyButton(pagelayout::ApplyRow(this, layout));
 
     m_geometryKind = m_geometry.m_geometryKind;
     m_deltaZ = m_geometry.m_deltaZ;
@@ -163,8 +153,7 @@ bool CModelMeshDlg::OnInitDialog()
     grid->addWidget(m_meshlessCheck, 3, 0, 1, 2);
     grid->setColumnStretch(2, 1);
     layout->addLayout(grid);
-    SetApplyButton(ApplyRow(this, layout));
-    layout->addStretch(1);
+    SetApplyButton(pagelayout::ApplyRow(this, layout));
 
     m_geometryKind = m_geometry.m_geometryKind;
     m_inputMeshFile = m_geometry.m_inputMeshFile;

@@ -121,11 +121,7 @@ bool CExternalConnectionCircuitDlg::OnInitDialog()
     fields->addWidget(m_unitNote, 4, 0, 1, 4);
     fields->setColumnStretch(3, 1);
     layout->addLayout(fields);
-    auto* applyRow = new QHBoxLayout;
-    applyRow->addStretch(1);
-    SetApplyButton(pagelayout::Button(this, QStringLiteral("Apply"), applyRow));
-    layout->addLayout(applyRow);
-    layout->addStretch(1);
+    SetApplyButton(pagelayout::ApplyRow(this, layout));
 
     m_work = m_circuit;
     m_regionFactor = m_work.m_regionFactor;

@@ -3,6 +3,7 @@
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
 #include "common/gui/PageFields.h"
+#include "common/gui/PageLayout.h"
 #include "common/gui/TableCtrl.h"
 #include "platform/Platform.h"
 #include "sources/CoilFieldSource.h"
@@ -111,13 +112,7 @@ bool CCoilDlg::OnInitDialog() {
     fields->addLayout(elementButtons, 7, 0, 1, 7);
     columns->addWidget(elementBox, 2);
 
-    auto* bottom = new QHBoxLayout;
-    auto* apply = new QPushButton("Apply");
-    bottom->addStretch(1);
-    bottom->addWidget(apply);
-    layout->addLayout(bottom);
-    layout->addStretch(1);
-    SetApplyButton(apply);
+    SetApplyButton(pagelayout::ApplyRow(this, layout));
 
     // Page state from the coil.
     m_seriesNo = coil->m_seriesNo;

@@ -6,6 +6,7 @@
 #include "app/TOLVDoc.h"
 #include "common/gui/ColorEdit.h"
 #include "common/gui/PageFields.h"
+#include "common/gui/PageLayout.h"
 #include "common/gui/TableCtrl.h"
 #include "platform/Platform.h"
 #include "sources/EditorFiles.h"
@@ -66,22 +67,11 @@ bool CFieldSourceMagnetDlg::OnInitDialog() {
     layout->addLayout(head);
 
     auto* lists = new QGridLayout;
-    lists->addWidget(new QLabel("Material properties:"), 0, 0);
-    m_materials = new CTableCtrl(this);
-    m_materials->setAccessibleName("Material properties");
-    m_materials->setMaximumWidth(140);
-    m_materials->setMinimumHeight(140);
-    lists->addWidget(m_materials, 1, 0, 3, 1);
-    m_addMaterial = new QPushButton("Add -->");
-    m_deleteMaterial = new QPushButton("Delete");
-    lists->addWidget(m_addMaterial, 1, 1);
-    lists->addWidget(m_deleteMaterial, 2, 1);
-    auto* includedLabel = new QLabel("Included in MAGNET:");
-    m_included = new QListWidget(this);
-    m_included->setMaximumWidth(140);
-    Caption(includedLabel, m_included);
-    lists->addWidget(includedLabel, 0, 2);
-    lists->addWidget(m_included, 1, 2, 3, 1);
+    const sourcepages::MaterialLists magnets = sourcepages::AddMaterialLists(this, lists, "Included in MAGNET:");
+    m_materials = magnets.materials;
+    m_addMaterial = magnets.add;
+    m_deleteMaterial = magnets.remove;
+    m_included = magnets.included;
     auto* material = new QGridLayout;
     m_colour = new CColorEdit;
     m_colour->SetReadOnly(true);
@@ -107,13 +97,7 @@ bool CFieldSourceMagnetDlg::OnInitDialog() {
     og->addWidget(m_addOrder, 0, 3);
     og->addWidget(m_deleteOrder, 1, 3);
     layout->addWidget(ordersBox);
-    auto* bottom = new QHBoxLayout;
-    auto* apply = new QPushButton("Apply");
-    bottom->addStretch(1);
-    bottom->addWidget(apply);
-    layout->addLayout(bottom);
-    layout->addStretch(1);
-    SetApplyButton(apply);
+    SetApplyButton(pagelayout::ApplyRow(this, layout));
 
     m_seriesNo = source->m_seriesNo;
     m_noPoles = source->m_noPoles;

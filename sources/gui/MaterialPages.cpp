@@ -4,6 +4,7 @@
 #include "app/TOLVDoc.h"
 #include "common/gui/ColorEdit.h"
 #include "common/gui/PageFields.h"
+#include "common/gui/PageLayout.h"
 #include "platform/Platform.h"
 #include "sources/gui/MaterialDialogs.h"
 #include "sources/gui/SourcePageParts.h"
@@ -11,7 +12,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,25 +20,6 @@
 using namespace pagefields;
 
 namespace {
-
-CColorEdit* AddIdEdit(QGridLayout* grid, int row, const QString& caption) {
-    auto* label = new QLabel(caption);
-    auto* edit = new CColorEdit;
-    grid->addWidget(label, row, 0);
-    grid->addWidget(edit, row, 1);
-    Caption(label, edit);
-    return edit;
-}
-
-QPushButton* AddApply(QVBoxLayout* layout, QWidget* page) {
-    auto* row = new QHBoxLayout;
-    auto* apply = new QPushButton("Apply", page);
-    row->addStretch(1);
-    row->addWidget(apply);
-    layout->addLayout(row);
-    layout->addStretch(1);
-    return apply;
-}
 
 template <class T>
 T* MaterialAt(CTOLVDoc& doc, int index) {
@@ -66,7 +47,7 @@ bool CMaterialVolumeDlg::OnInitDialog() {
         return false;
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    m_editId = AddIdEdit(grid, 0, "Material ID:");
+    m_editId = AddColorEdit(grid, 0, 0, "Material ID:");
     m_editType = AddEdit(grid, 0, 2, "Type:");
     m_editType->setReadOnly(true);
     m_checkReduced = new QCheckBox("Is reduced potential");
@@ -90,7 +71,7 @@ bool CMaterialVolumeDlg::OnInitDialog() {
     grid->addWidget(m_checkDynamicForce, 7, 0, 1, 4);
     grid->addWidget(m_checkThin, 8, 0);
     layout->addLayout(grid);
-    SetApplyButton(AddApply(layout, this));
+    SetApplyButton(pagelayout::ApplyRow(this, layout));
 
     m_editType->setText(QString::fromStdString(m->m_typeName));
     m_id = m->m_id;
@@ -212,7 +193,7 @@ bool CMaterialSurfaceDlg::OnInitDialog() {
         return false;
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    m_editId = AddIdEdit(grid, 0, "Material ID:");
+    m_editId = AddColorEdit(grid, 0, 0, "Material ID:");
     m_comboType = AddCombo(grid, 1, 0, "Type:");
     m_comboType->addItems({"1. Surface impedance", "2. Gap", "3. Non-magnetic plate"});
     m_comboImpType = AddCombo(grid, 2, 0, "Impedance type:");
@@ -228,7 +209,7 @@ bool CMaterialSurfaceDlg::OnInitDialog() {
     m_more = new QPushButton("More...");
     grid->addWidget(m_more, 10, 1);
     layout->addLayout(grid);
-    SetApplyButton(AddApply(layout, this));
+    SetApplyButton(pagelayout::ApplyRow(this, layout));
 
     m_id = m->m_id;
     m_type = m->m_surfaceType;
@@ -332,7 +313,7 @@ bool CMaterialElectrostaticsDlg::OnInitDialog() {
         return false;
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    m_editId = AddIdEdit(grid, 0, "Property ID:");
+    m_editId = AddColorEdit(grid, 0, 0, "Property ID:");
     m_valueLabel = new QLabel(m_mode == 0 ? "Permitivity:" : "Conductivity:");
     m_editValue = new QLineEdit;
     grid->addWidget(m_valueLabel, 1, 0);
@@ -345,7 +326,7 @@ bool CMaterialElectrostaticsDlg::OnInitDialog() {
         m_editFactor[i] = AddEdit(grid, 3 + i, 0, xyz[i]);
     m_comboCoord = AddCombo(grid, 6, 0, "Coordinate system:");
     layout->addLayout(grid);
-    SetApplyButton(AddApply(layout, this));
+    SetApplyButton(pagelayout::ApplyRow(this, layout));
 
     const bool eps = m_mode == 0;
     m_id = m->m_id;

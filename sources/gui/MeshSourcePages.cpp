@@ -4,6 +4,7 @@
 #include "app/TOLVDoc.h"
 #include "common/gui/ColorEdit.h"
 #include "common/gui/PageFields.h"
+#include "common/gui/PageLayout.h"
 #include "common/gui/TableCtrl.h"
 #include "mesh/MeshData.h"
 #include "sources/MeshFieldSources.h"
@@ -12,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,39 +22,6 @@
 
 using namespace fieldSource;
 using namespace pagefields;
-
-namespace {
-
-CColorEdit* ColourEdit(QGridLayout* grid, int row, int column, const QString& caption, QLabel** label = nullptr) {
-    auto* l = new QLabel(caption);
-    auto* edit = new CColorEdit;
-    grid->addWidget(l, row, column);
-    grid->addWidget(edit, row, column + 1);
-    Caption(l, edit);
-    if (label)
-        *label = l;
-    return edit;
-}
-
-QPushButton* AddApply(QVBoxLayout* layout) {
-    auto* row = new QHBoxLayout;
-    auto* apply = new QPushButton("Apply");
-    row->addStretch(1);
-    row->addWidget(apply);
-    layout->addLayout(row);
-    layout->addStretch(1);
-    return apply;
-}
-
-CTableCtrl* Grid(QWidget* parent, const char* name) {
-    auto* grid = new CTableCtrl(parent);
-    grid->setAccessibleName(name);
-    grid->setMinimumHeight(150);
-    grid->setMaximumWidth(140);
-    return grid;
-}
-
-} // namespace
 
 // ------------------------------------------------------------------ ELMCUR, SDEFCOIL, PHICOIL
 
@@ -95,22 +62,16 @@ bool CMeshPartsSourceDlg::OnInitDialog() {
     layout->addLayout(head);
 
     auto* lists = new QGridLayout;
-    lists->addWidget(new QLabel("Material properties:"), 0, 0);
-    m_materials = Grid(this, "Material properties");
-    lists->addWidget(m_materials, 1, 0, 3, 1);
-    m_addPart = new QPushButton("Add -->");
-    m_deletePart = new QPushButton("Delete");
-    lists->addWidget(m_addPart, 1, 1);
-    lists->addWidget(m_deletePart, 2, 1);
-    const QString included = m_kind == SOURCE_ELMCUR    ? "Included in ELMCUR:"
-                             : m_kind == SOURCE_PHICOIL ? "Included in PHICOIL:"
-                                                        : "Included in SDEFCOIL:";
-    m_includedLabel = new QLabel(included);
-    m_included = new QListWidget(this);
-    m_included->setMaximumWidth(140);
-    Caption(m_includedLabel, m_included);
-    lists->addWidget(m_includedLabel, 0, 2);
-    lists->addWidget(m_included, 1, 2, 3, 1);
+    const sourcepages::MaterialLists parts = sourcepages::AddMaterialLists(
+        this, lists,
+        m_kind == SOURCE_ELMCUR    ? "Included in ELMCUR:"
+        : m_kind == SOURCE_PHICOIL ? "Included in PHICOIL:"
+                                   : "Included in SDEFCOIL:");
+    m_materials = parts.materials;
+    m_addPart = parts.add;
+    m_deletePart = parts.remove;
+    m_includedLabel = parts.includedLabel;
+    m_included = parts.included;
     layout->addLayout(lists);
 
     auto* part = new QGridLayout;
@@ -126,7 +87,7 @@ bool CMeshPartsSourceDlg::OnInitDialog() {
         surfaceCaptions[0] = "Surface ID:";
     }
     for (int i = 0; i < 4; ++i) {
-        m_surface[i] = ColourEdit(part, 1 + i, 0, surfaceCaptions[i], &m_surfaceLabel[i]);
+        m_surface[i] = AddColorEdit(part, 1 + i, 0, surfaceCaptions[i], &m_surfaceLabel[i]);
         m_surface[i]->SetReadOnly(false);
         m_surface[i]->setVisible(i < SurfaceCount());
         m_surfaceLabel[i]->setVisible(i < SurfaceCount());
@@ -137,7 +98,7 @@ bool CMeshPartsSourceDlg::OnInitDialog() {
     part->addWidget(m_editCurrent, 5, 1);
     m_editSigma = AddEdit(part, 6, 0, "Conductivity [S/m]:");
     layout->addLayout(part);
-    SetApplyButton(AddApply(layout));
+    SetApplyButton(pagelayout::ApplyRow(this, layout));
 
     m_seriesNo = source->m_seriesNo;
     if (auto* e = dynamic_cast<CFieldSourceELMCUR*>(source)) {
@@ -370,14 +331,14 @@ bool CSurfaceSourceDlg::OnInitDialog() {
     layout->addLayout(head);
     auto* lists = new QGridLayout;
     lists->addWidget(new QLabel("Surface material properties:"), 0, 0);
-    m_properties = Grid(this, "Surface material properties");
+    m_properties = sourcepages::IdGrid(this, "Surface material properties");
     lists->addWidget(m_properties, 1, 0, 2, 1);
     m_setSurface = new QPushButton("Set surface -->");
     lists->addWidget(m_setSurface, 1, 1);
-    m_editSurface = ColourEdit(lists, 2, 1, "Surface ID:");
+    m_editSurface = AddColorEdit(lists, 2, 1, "Surface ID:");
     m_editSurface->SetReadOnly(false);
     layout->addLayout(lists);
-    SetApplyButton(AddApply(layout));
+    SetApplyButton(pagelayout::ApplyRow(this, layout));
 
     m_seriesNo = source->m_seriesNo;
     if (sufcur) {

@@ -122,11 +122,7 @@ bool CExternalConnectionNetworkDlg::OnInitDialog()
     values->addWidget(m_thetaEdit, 2, 1);
     values->setColumnStretch(2, 1);
     layout->addLayout(values);
-    auto* applyRow = new QHBoxLayout;
-    applyRow->addStretch(1);
-    SetApplyButton(pagelayout::Button(this, QStringLiteral("Apply"), applyRow));
-    layout->addLayout(applyRow);
-    layout->addStretch(1);
+    SetApplyButton(pagelayout::ApplyRow(this, layout));
 
     m_work = m_network;
     m_regionFactor = m_work.m_regionFactor;

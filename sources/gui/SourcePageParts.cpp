@@ -5,11 +5,16 @@
 #include "app/gui/ListEditDlg.h"
 #include "common/Table.h"
 #include "common/gui/ColorEdit.h"
+#include "common/gui/PageFields.h"
 #include "common/gui/TableCtrl.h"
 #include "mesh/MeshData.h"
 #include "platform/Platform.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 
 namespace sourcepages {
 
@@ -88,6 +93,32 @@ void FillVolumeMaterialGrid(CTableCtrl* grid, CTOLVDoc& doc) {
     }
     if (grid->rowCount() > 0)
         grid->SelectRow(0);
+}
+
+CTableCtrl* IdGrid(QWidget* parent, const char* name) {
+    auto* grid = new CTableCtrl(parent);
+    grid->setAccessibleName(name);
+    grid->setMinimumHeight(150);
+    grid->setMaximumWidth(140);
+    return grid;
+}
+
+MaterialLists AddMaterialLists(QWidget* page, QGridLayout* grid, const QString& includedCaption) {
+    MaterialLists lists;
+    grid->addWidget(new QLabel("Material properties:"), 0, 0);
+    lists.materials = IdGrid(page, "Material properties");
+    grid->addWidget(lists.materials, 1, 0, 3, 1);
+    lists.add = new QPushButton("Add -->");
+    lists.remove = new QPushButton("Delete");
+    grid->addWidget(lists.add, 1, 1);
+    grid->addWidget(lists.remove, 2, 1);
+    lists.includedLabel = new QLabel(includedCaption);
+    lists.included = new QListWidget(page);
+    lists.included->setMaximumWidth(140);
+    pagefields::Caption(lists.includedLabel, lists.included);
+    grid->addWidget(lists.includedLabel, 0, 2);
+    grid->addWidget(lists.included, 1, 2, 3, 1);
+    return lists;
 }
 
 void FillPropertyGrid(CTableCtrl* grid, mesh::CMeshData& mesh) {

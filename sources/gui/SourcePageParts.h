@@ -1,7 +1,7 @@
 #pragma once
 // What the material and field-source pages share: ids shown in their mesh domain's colour,
-// the combos of time evolutions and B-H curves, the grid of volume materials, and the refresh
-// of the list row after an Apply.
+// the combos of time evolutions and B-H curves, the grid of volume materials and the lists
+// around it, and the refresh of the list row after an Apply.
 
 #include <QString>
 
@@ -16,6 +16,10 @@ class CTableCtrl;
 class CTimeEvolution;
 class CTOLVDoc;
 class QComboBox;
+class QGridLayout;
+class QLabel;
+class QListWidget;
+class QPushButton;
 class QWidget;
 
 namespace mesh {
@@ -47,6 +51,19 @@ int SelectedCurveId(const QComboBox* combo, const std::vector<std::unique_ptr<CT
 
 // One "ID" column, a row per volume material on its domain colour; row 0 selected.
 void FillVolumeMaterialGrid(CTableCtrl* grid, CTOLVDoc& doc);
+// A grid of ids in the narrow column of a source page, named `name`.
+CTableCtrl* IdGrid(QWidget* parent, const char* name);
+// In rows 0 to 3 of `grid`: the grid of volume materials under "Material properties:", "Add -->"
+// and "Delete" right of it, and right of them the list of the materials the source includes,
+// under `includedCaption`.
+struct MaterialLists {
+    CTableCtrl* materials = nullptr;
+    QPushButton* add = nullptr;
+    QPushButton* remove = nullptr;
+    QLabel* includedLabel = nullptr;
+    QListWidget* included = nullptr;
+};
+MaterialLists AddMaterialLists(QWidget* page, QGridLayout* grid, const QString& includedCaption);
 // The same for every entry of the mesh's property list.
 void FillPropertyGrid(CTableCtrl* grid, mesh::CMeshData& mesh);
 // Id in column 0 of the grid's selected row; false when no row is selected.
