@@ -1,9 +1,14 @@
 #pragma once
-// Helpers of the page tests: a section written into a string, a grid cell typed in place, and
-// an action on the next modal dialog once it is shown.
+// Helpers of the page tests: a section written into a string, a grid cell typed in place, an
+// action on the next modal dialog once it is shown, and the first panel showing the program's
+// pages.
 
 #include "TextFile.h"
+#include "app/TOLVDoc.h"
+#include "app/gui/PageRegistration.h"
+#include "app/gui/PanelView.h"
 #include "common/gui/TableCtrl.h"
+#include "platform/RecordingPlatform.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -37,5 +42,31 @@ template <class Dialog = QDialog> void WhenModal(std::function<void(Dialog*)> ac
         act(dialog);
     });
 }
+
+// A document after File > New and its first panel, shown, with the program's pages registered;
+// `Views` takes the calls the document makes to its views.
+template <class Views> struct PanelFixture {
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    Views views;
+    CPanelView panel{&doc};
+
+    PanelFixture() {
+        RegisterPanelPages();
+        doc.SetViews(&views);
+        doc.OnNewDocument();
+        panel.resize(500, 600);
+        panel.show();
+    }
+    ~PanelFixture() { doc.SetViews(nullptr); }
+    PanelFixture(const PanelFixture&) = delete;
+    PanelFixture& operator=(const PanelFixture&) = delete;
+
+    // The page of `kind`, or null where the panel shows none or another class.
+    template <class Page> Page* Show(int kind) {
+        panel.ShowPanel(kind);
+        return dynamic_cast<Page*>(panel.Page());
+    }
+};
 
 } // namespace pagetest

@@ -37,25 +37,8 @@ public:
     void Redraw3DView() override { ++redraws; }
 };
 
-struct Fixture {
-    platform::RecordingPlatform rec;
-    CTOLVDoc doc;
-    RecordingViews views;
-    CPanelView panel{&doc};
-
-    Fixture() {
-        RegisterPanelPages();
-        doc.SetViews(&views);
-        doc.OnNewDocument();
-        panel.resize(500, 600);
-        panel.show();
-    }
-    ~Fixture() { doc.SetViews(nullptr); }
-
-    CModelBoundaryDlg* Show() {
-        panel.ShowPanel(PANEL_BOUNDARY);
-        return dynamic_cast<CModelBoundaryDlg*>(panel.Page());
-    }
+struct Fixture : PanelFixture<RecordingViews> {
+    CModelBoundaryDlg* Show() { return PanelFixture::Show<CModelBoundaryDlg>(PANEL_BOUNDARY); }
 };
 
 CPlane Plane(double cx, double cy, double cz, double c) {

@@ -39,26 +39,8 @@ public:
     void Redraw3DView() override { calls.push_back("redraw"); }
 };
 
-struct Fixture {
-    platform::RecordingPlatform rec;
-    CTOLVDoc doc;
-    RecordingViews views;
-    CPanelView panel{&doc};
-
-    Fixture() {
-        RegisterPanelPages();
-        doc.SetViews(&views);
-        doc.OnNewDocument();
-        views.calls.clear();
-        panel.resize(500, 600);
-        panel.show();
-    }
-    ~Fixture() { doc.SetViews(nullptr); }
-
-    template <class Page> Page* Show(int kind) {
-        panel.ShowPanel(kind);
-        return dynamic_cast<Page*>(panel.Page());
-    }
+struct Fixture : PanelFixture<RecordingViews> {
+    Fixture() { views.calls.clear(); }
 };
 
 } // namespace

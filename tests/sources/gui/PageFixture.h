@@ -5,7 +5,7 @@
 #include "app/TOLVDoc.h"
 #include "common/gui/OverlapPage.h"
 #include "platform/RecordingPlatform.h"
-#include "TextFile.h"
+#include "PageTestHelpers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,9 +14,7 @@
 #include <QWidget>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
-#include <string>
 
 struct PageFixture {
     platform::RecordingPlatform rec;
@@ -42,9 +40,4 @@ struct PageFixture {
     }
 };
 
-// What `write` puts into a stream.
-inline std::string Written(const std::function<void(std::FILE*)>& write) {
-    testsupport::FilePtr f(std::tmpfile());
-    write(f.get());
-    return testsupport::StreamText(f.get());
-}
+using pagetest::Written;
