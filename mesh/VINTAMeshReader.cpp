@@ -35,10 +35,30 @@ std::string_view Field(std::string_view line, std::size_t start, std::size_t wid
     return start < line.size() ? line.substr(start, width) : std::string_view();
 }
 
+// A fixed field read as the line-by-line reading reads it; its blanks are cut first, so that most
+// numbers take the short conversion.
+std::string_view Unpadded(std::string_view f) {
+    std::size_t b = 0, e = f.size();
+    while (b < e && f[b] == ' ')
+        ++b;
+    while (e > b && f[e - 1] == ' ')
+        --e;
+    return f.substr(b, e - b);
+}
+
+int FieldInt(std::string_view f, bool& ok) {
+    int value = 0;
+    if (PlainInt(Unpadded(f), value)) {
+        ok = true;
+        return value;
+    }
+    return ParseIntField(f, &ok);
+}
+
 // The id field of a line that ends a block early.
 bool RawEnd(std::string_view line) {
     bool ok = true;
-    return ParseIntField(Field(line, 0, 8), &ok) == -1 && ok;
+    return FieldInt(Field(line, 0, 8), ok) == -1 && ok;
 }
 
 // What may stand behind the counted blocks: blank lines and "-1" lines.
@@ -62,11 +82,11 @@ bool RecordLine(const CTextChunk& c, std::size_t pos, std::string_view& line, st
 // so that the element head line behind the block never reads as one.
 bool ParseNodeLine(std::string_view line, int w, int& id, double xyz[3]) {
     bool ok = true;
-    id = ParseIntField(Field(line, 0, 8), &ok);
+    id = FieldInt(Field(line, 0, 8), ok);
     if (!ok || id == -1 || line.size() <= static_cast<std::size_t>(8 + 2 * w))
         return false;
     for (int k = 0; k < 3; ++k) {
-        xyz[k] = ParseRealNotation(Field(line, static_cast<std::size_t>(8 + k * w), static_cast<std::size_t>(w)), &ok);
+        xyz[k] = ParseRealNotation(Unpadded(Field(line, static_cast<std::size_t>(8 + k * w), static_cast<std::size_t>(w))), &ok);
         if (!ok)
             return false;
     }
@@ -82,10 +102,10 @@ bool ParseElement(const CTextChunk& c, std::size_t pos, std::size_t& next, int& 
     if (!RecordLine(c, pos, head, next))
         return false;
     bool ok = true, good = true;
-    id = ParseIntField(Field(head, 0, 8), &ok);
-    code = ParseIntField(Field(head, 8, 8), &good) / 10;
+    id = FieldInt(Field(head, 0, 8), ok);
+    code = FieldInt(Field(head, 8, 8), good) / 10;
     ok = ok && good;
-    propertyId = ParseIntField(Field(head, 16, 8), &good);
+    propertyId = FieldInt(Field(head, 16, 8), good);
     if (!ok || !good || id == -1 || !RecordLine(c, next, first, next) ||
         (code == 320 && !RecordLine(c, next, second, next)))
         return false;
@@ -98,7 +118,7 @@ bool ParseElement(const CTextChunk& c, std::size_t pos, std::size_t& next, int& 
     int k = 0;
     for (const std::string_view l : {first, second})
         for (std::size_t at = 0; at < l.size() && k < n; at += 8) {
-            file[k++] = ParseIntField(l.substr(at, 8), &good);
+            file[k++] = FieldInt(l.substr(at, 8), good);
             if (!good)
                 return false;
         }

@@ -156,6 +156,9 @@ TEST(VINTAMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
 
 namespace {
 
+// `text` right-aligned in a 24-column field.
+std::string Wide(const std::string& text) { return std::string(24 - text.size(), ' ') + text; }
+
 // `text` with `what` put in front of the line that begins with `before`.
 std::string InsertBefore(std::string text, const std::string& before, const std::string& what) {
     const std::size_t at = text.find("\n" + before);
@@ -197,6 +200,11 @@ TEST(VINTAMeshReader, ChunkedReadingGivesTheLineByLineMesh) {
              "* end\n",
          true},
         {"blocks ended early", EndedEarly(), true},
+        {"numbers of the outside notation",
+         Header("EX8D") + Ints({3, 1}) + "      +1" + Wide("1.5-3") + Wide(" 2 . 5") + Wide("1.0D+03") + "\n       2" +
+             Wide("\t3.0") + Wide("-0.5E1") + Wide("7") + "\n  3     " + Wide("1e22") + Wide("123456789012345678901") +
+             Wide("+.5") + "\n" + Ints({1, 2030, 1}) + "      +1 2        3\n",
+         true},
         {"nodes only", Header("EX8D") + Ints({2, 0}) + Node(1, 0, 0, 0, 24) + Node(2, 1, 0, 0, 24), true},
         {"unknown node", nodes + Ints({1, 3040, 1}) + Ints({1, 2, 3, 9}) + Ints({2, 3040, 1}) + Ints({1, 2, 3, 4}), true},
         {"repeated node id", InsertBefore(sample, "      14", Node(12, 0, 0, 0, 24)).replace(sample.find(Ints({20, 5})), 17,
