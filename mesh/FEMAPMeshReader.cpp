@@ -104,6 +104,9 @@ public:
         return false;
     }
     bool Int(int& value) {
+        // most tokens: a plain integer on the current line, read in one scan
+        if (m_good && LineInt(m_line, m_pos, value))
+            return true;
         std::string_view token;
         bool ok = false;
         if (!Next(token))
