@@ -116,6 +116,7 @@ CMeshDrawInput CTOLVView::DrawInput() const {
     in.options = &Options();
     in.colourMap = m_scene.colourMap ? *m_scene.colourMap : m_ownColourMap;
     in.viewScale = m_scale;
+    in.outlineProgram = &m_outlineProgram;
     return in;
 }
 
@@ -278,6 +279,7 @@ void CTOLVView::wheelEvent(QWheelEvent* event) {
 
 void CTOLVView::InitGL() {
     CreateBitmapFont();
+    m_outlineProgram.Create();
     ApplyRenderMode(false);
 }
 

@@ -185,6 +185,7 @@ private:
     std::unique_ptr<CViewOptions> m_ownOptions; // when neither document nor scene gives any
     int m_ownColourMap = 1;
     CMeshDraw m_meshDraw;
+    CFaceOutlineProgram m_outlineProgram; // of the current context
     CViewOptionsDlg* m_pViewOptionsDlg = nullptr;
     QString m_statusText;
     double m_lastFrameMs = 0.0;

@@ -115,7 +115,7 @@ public:
 
     // The same triangles from one plain vertex array: clear, draw, finish.
     double Floor() {
-        const std::vector<float>& positions = MeshDraw().TrianglePositions();
+        const std::span<const float> positions = MeshDraw().TrianglePositions();
         const GLsizei vertices = static_cast<GLsizei>(positions.size() / 3);
         QElapsedTimer t;
         t.start();
@@ -136,12 +136,6 @@ public:
     // The same triangles and, with `lines`, the outline segments, each from a plain vertex
     // array: what this renderer needs at least to draw them.
     double Floor(bool lines) {
-        if (lines && m_linePositions.empty()) {
-            const std::vector<float>& nodes = m_nodes;
-            for (const CMeshDraw::LineGroup& g : MeshDraw().LineGroups())
-                for (std::uint32_t p : g.index)
-                    m_linePositions.insert(m_linePositions.end(), {nodes[3 * p], nodes[3 * p + 1], nodes[3 * p + 2]});
-        }
         double ms = Floor();
         if (!lines)
             return ms;
@@ -155,8 +149,7 @@ public:
         return ms + static_cast<double>(t.nsecsElapsed()) / 1e6;
     }
 
-    std::vector<float> m_nodes;          // 3 per node position
-    std::vector<float> m_linePositions;  // 2 vertices per outline segment
+    std::vector<float> m_linePositions; // 2 vertices per outline segment
 
     // The floor in the state a frame leaves.
     double FloorAfterFrame(bool lines = false) {
@@ -398,10 +391,16 @@ int main(int argc, char** argv) {
     options.m_showEdges = 1;
     double outlineFrame = 0, outlineFloor = 0;
     double lineFloor = 0;
-    for (int p = 0; p < m.m_nodeCount; ++p)
-        view.m_nodes.insert(view.m_nodes.end(), {m.m_pNodes[p].m_x, m.m_pNodes[p].m_y, m.m_pNodes[p].m_z});
+    // The outline segments as lines draw them (the view may draw them in its face pass).
+    CMeshDraw lineDraw;
+    lineDraw.Prepare({&m, nullptr, &options, colourMap, 1.0, nullptr});
+    for (const CMeshDraw::LineGroup& g : lineDraw.LineGroups())
+        for (std::uint32_t p : g.index)
+            view.m_linePositions.insert(view.m_linePositions.end(),
+                                        {m.m_pNodes[p].m_x, m.m_pNodes[p].m_y, m.m_pNodes[p].m_z});
+    const int lines = lineDraw.LineCount();
     view.Measure(std::max(3, frames / 3), true, outlineFrame, outlineFloor, &lineFloor);
-    const int triangles = view.MeshDraw().VisibleTriangleCount(), lines = view.MeshDraw().LineCount();
+    const int triangles = view.MeshDraw().VisibleTriangleCount();
     view.hide();
 
     double openSeconds = 0, loadSeconds = 0;

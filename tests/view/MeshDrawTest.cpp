@@ -56,7 +56,7 @@ TEST_F(MeshDrawTest, FacesTakeTheirPropertyColourWithTheTransparency) {
 TEST_F(MeshDrawTest, LinesOfAQuadFollowItsSidesNotTheDiagonalOfItsTriangles) {
     draw.Prepare(Input());
     const std::vector<unsigned char>& flags = draw.TriangleEdgeFlags();
-    const std::vector<float>& pos = draw.TrianglePositions();
+    const auto pos = draw.TrianglePositions();
     ASSERT_EQ(flags.size() * 3, pos.size());
     int sides = 0;
     for (std::size_t v = 0; v < flags.size(); ++v) {

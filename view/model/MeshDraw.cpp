@@ -1,5 +1,6 @@
 // OpenGL drawing of the mesh and its results from the arrays of CMeshDraw.
 
+#define GL_GLEXT_PROTOTYPES 1
 #include "view/model/MeshDraw.h"
 
 #include "mesh/MeshData.h"
@@ -8,11 +9,108 @@
 #include "view/model/ViewOptions.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 
 namespace {
+
+// Faces with their outlines, in one pass. Each vertex carries its barycentric coordinates
+// (raised by 2 towards a side that is no element side, such as a quadrilateral's diagonal)
+// and the face's property index. Over their screen gradient they give the distance to each
+// side in pixels along the side's minor axis, the measure by which a one-pixel line takes
+// its pixels: a pixel within half a pixel of an element side takes the outline colour.
+// Pixels beyond the side belong to no face where the side lies on the outline of the mesh,
+// so the vertex stage widens each triangle by that half pixel across its element sides,
+// carrying the coordinates on; a side between two faces then gets its half from each.
+const char* const kOutlineVertexShader = R"(#version 110
+attribute vec3 before2;
+attribute vec3 before1;
+attribute vec3 after1;
+attribute vec3 after2;
+uniform vec2 viewport;
+
+// Window position in pixels (about the centre) of a point; of the x, y and w rows only.
+vec2 Screen(vec3 p) {
+    vec4 q = vec4(p, 1.0);
+    mat4 m = gl_ModelViewProjectionMatrix;
+    vec3 c = vec3(dot(vec4(m[0].x, m[1].x, m[2].x, m[3].x), q), dot(vec4(m[0].y, m[1].y, m[2].y, m[3].y), q),
+                  dot(vec4(m[0].w, m[1].w, m[2].w, m[3].w), q));
+    return c.xy / c.z * 0.5 * viewport;
+}
+
+void main() {
+    vec4 b = gl_MultiTexCoord0;
+    // This vertex's corner: its one odd coordinate; the rest is the raise of the sides.
+    vec3 odd = mod(b.xyz, 2.0);
+    vec3 raise = b.xyz - odd;
+    bool c0 = odd.x > 0.5, c1 = odd.y > 0.5;
+    vec4 c = ftransform();
+    // The next corners a and e in turn, and the raise of the sides s-a and s-e.
+    vec2 s = c.xy / c.w * 0.5 * viewport;
+    vec2 a = Screen(c0 || c1 ? after1 : before2);
+    vec2 e = Screen(c0 ? after2 : before1);
+    float raiseA = c0 ? raise.z : (c1 ? raise.x : raise.y);
+    float raiseE = c0 ? raise.y : (c1 ? raise.z : raise.x);
+    float area2 = (a.x - s.x) * (e.y - s.y) - (a.y - s.y) * (e.x - s.x);
+    vec3 own = odd;
+    if (abs(area2) > 1e-4 && c.w > 0.0) {
+        // Outward normals of the two sides, unnormalised: moving a side out by
+        // 0.5 max(|n.x|, |n.y|) / |n| is half a pixel along its minor axis.
+        float sign = area2 > 0.0 ? 1.0 : -1.0;
+        vec2 na = vec2(a.y - s.y, s.x - a.x) * sign;
+        vec2 ne = vec2(s.y - e.y, e.x - s.x) * sign;
+        float da = raiseA > 0.5 ? 0.0 : 0.5 * max(abs(na.x), abs(na.y));
+        float de = raiseE > 0.5 ? 0.0 : 0.5 * max(abs(ne.x), abs(ne.y));
+        // The move d with d.na = da and d.ne = de, at most two pixels long at sharp corners;
+        // the coordinates of e and a fall by the move over their heights.
+        float inv = 1.0 / abs(area2);
+        vec2 d = vec2(da * ne.y - de * na.y, de * na.x - da * ne.x) * (-inv * sign);
+        float k = min(1.0, 2.0 * inversesqrt(max(dot(d, d), 1e-12)));
+        d *= k;
+        float le = -da * inv * k, la = -de * inv * k;
+        float ls = 1.0 - la - le;
+        own = c0 ? vec3(ls, la, le) : (c1 ? vec3(le, ls, la) : vec3(la, le, ls));
+        c.xy += d * 2.0 / viewport * c.w;
+    }
+    gl_Position = c;
+    gl_FrontColor = gl_Color;
+    gl_TexCoord[0] = vec4(own + raise, b.w);
+}
+)";
+
+const char* const kOutlineFragmentShader = R"(#version 110
+uniform vec3 outline[128];
+void main() {
+    vec4 b = gl_TexCoord[0];
+    vec3 g = max(abs(dFdx(b.xyz)), abs(dFdy(b.xyz)));
+    gl_FragColor = any(lessThan(b.xyz, 0.5 * g)) ? vec4(outline[int(b.w + 0.5)], gl_Color.a) : gl_Color;
+}
+)";
+static_assert(CFaceOutlineProgram::kMaxProperties == 128, "the shader's array");
+
+GLuint CompileShader(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    if (!shader)
+        return 0;
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+int GLMajorVersion() {
+    const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return v ? std::atoi(v) : 0;
+}
 
 void SetColour(float r, float g, float b, const CViewOptions& o, bool whiteSpecular = false) {
     const float a = o.m_transparency;
@@ -90,6 +188,59 @@ void SetBandedRampColor(float v, int levels, int colourMap, const CViewOptions& 
 
 } // namespace meshDraw
 
+void CFaceOutlineProgram::BindArrays(std::uint64_t generation, const float* positions, size_t positionFloats,
+                                     const std::int16_t* sideCoordinates, size_t sideValues) const {
+    if (!m_buffer)
+        glGenBuffers(1, &m_buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+    if (generation == m_bufferGeneration)
+        return;
+    const size_t positionBytes = positionFloats * sizeof(float), sideBytes = sideValues * sizeof(std::int16_t);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positionBytes + sideBytes), nullptr, GL_STATIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(positionBytes), positions);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(positionBytes), static_cast<GLsizeiptr>(sideBytes),
+                    sideCoordinates);
+    m_bufferGeneration = generation;
+}
+
+bool CFaceOutlineProgram::Create() {
+    m_program = 0; // any earlier id belonged to a context now gone
+    m_buffer = 0;
+    m_bufferGeneration = 0;
+    if (std::getenv("TOLV_OUTLINE_LINES")) // outlines as lines, to compare
+        return false;
+    if (GLMajorVersion() < 2 || !glGetString(GL_SHADING_LANGUAGE_VERSION))
+        return false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kOutlineVertexShader);
+    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kOutlineFragmentShader);
+    GLint ok = 0;
+    const GLuint program = vertex && fragment ? glCreateProgram() : 0;
+    if (program) {
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glLinkProgram(program);
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    }
+    if (vertex) glDeleteShader(vertex); // freed with the program
+    if (fragment) glDeleteShader(fragment);
+    if (program && ok) {
+        m_colours = glGetUniformLocation(program, "outline");
+        m_viewport = glGetUniformLocation(program, "viewport");
+        const char* names[4] = {"before2", "before1", "after1", "after2"};
+        for (int k = 0; k < 4; ++k) m_neighbours[k] = glGetAttribLocation(program, names[k]);
+        ok = m_colours >= 0 && m_viewport >= 0 &&
+             std::all_of(std::begin(m_neighbours), std::end(m_neighbours), [](int l) { return l >= 0; });
+    }
+    if (!ok || glGetError() != GL_NO_ERROR) {
+        if (program) glDeleteProgram(program);
+        return false;
+    }
+    m_program = program;
+    return true;
+}
+
 void CMeshDraw::DrawEdges(const CMeshDrawInput& in) {
     if (!in.mesh || !in.options || !m_geometryValid) return;
     const CViewOptions& o = *in.options;
@@ -97,11 +248,13 @@ void CMeshDraw::DrawEdges(const CMeshDrawInput& in) {
     if (m_lineGroups.empty()) return;
     const mesh::CMeshData& m = *in.mesh;
     const std::vector<float>& pos = m_drawPos.empty() ? m_nodePos : m_drawPos;
+    if (pos.size() < 3 * static_cast<size_t>(m_nodeCount)) return; // Prepare builds them
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, pos.data());
+    const bool facesDrawThem = OutlinesInFaces(in);
     for (const LineGroup& g : m_lineGroups) {
         if (g.property < 0 || g.property >= static_cast<int>(m.m_properties.size()) ||
-            !m.m_properties[g.property].m_visible || g.index.empty())
+            !m.m_properties[g.property].m_visible || g.index.empty() || (facesDrawThem && !g.edgeElements))
             continue;
         // Outlines over filled faces in the inverse colour, else in the property colour.
         if (!g.edgeElements && o.m_showElements) meshDraw::SetInversePropertyColor(m, g.property, o);
@@ -123,7 +276,8 @@ void CMeshDraw::DrawElements(const CMeshDrawInput& in, bool lighting, bool depth
             glEnableClientState(GL_NORMAL_ARRAY);
             glNormalPointer(GL_FLOAT, 0, m_triNormal.data());
         }
-        glVertexPointer(3, GL_FLOAT, 0, m_triPos.data());
+        const float* positions = m_triPos.data() + kTriPad;
+        glVertexPointer(3, GL_FLOAT, 0, positions);
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, m_triColour.data());
         // Wireframe and contour lines follow the element sides, not the triangles.
         const bool edgeFlags = m_triEdge.size() == m_triNode.size();
@@ -131,12 +285,57 @@ void CMeshDraw::DrawElements(const CMeshDrawInput& in, bool lighting, bool depth
             glEnableClientState(GL_EDGE_FLAG_ARRAY);
             glEdgeFlagPointer(0, m_triEdge.data());
         }
+        // The outlines in the same pass, when shown and the arrays for them are there.
+        const bool outlines = o.m_showEdges && OutlinesInFaces(in) && m_triBary.size() == 4 * m_triNode.size();
+        if (outlines) {
+            glUseProgram(in.outlineProgram->Id());
+            // Outlines over filled faces: the inverse property colour, alpha from the face.
+            const auto& props = in.mesh->m_properties;
+            std::vector<GLfloat> colours(3 * props.size());
+            for (size_t i = 0; i < props.size(); ++i) {
+                const mesh::COLORREF c = 0xFFFFFFu - (props[i].m_colour & 0xFFFFFFu);
+                colours[3 * i] = static_cast<float>(c & 0xFF) / 255.f;
+                colours[3 * i + 1] = static_cast<float>((c >> 8) & 0xFF) / 255.f;
+                colours[3 * i + 2] = static_cast<float>((c >> 16) & 0xFF) / 255.f;
+            }
+            if (!props.empty())
+                glUniform3fv(in.outlineProgram->ColoursLocation(), static_cast<GLsizei>(props.size()), colours.data());
+            GLint viewport[4];
+            glGetIntegerv(GL_VIEWPORT, viewport);
+            glUniform2f(in.outlineProgram->ViewportLocation(), static_cast<float>(viewport[2]),
+                        static_cast<float>(viewport[3]));
+            // Positions and side coordinates from the array buffer (offsets into it), the
+            // colours as before from client memory; in the fill mode no edge flag counts.
+            if (edgeFlags)
+                glDisableClientState(GL_EDGE_FLAG_ARRAY);
+            in.outlineProgram->BindArrays(m_arraysGeneration, m_triPos.data(), m_triPos.size(), m_triBary.data(),
+                                          m_triBary.size());
+            auto offset = [](size_t bytes) { return reinterpret_cast<const void*>(bytes); };
+            glVertexPointer(3, GL_FLOAT, 0, offset(kTriPad * sizeof(float)));
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(4, GL_SHORT, 0, offset(m_triPos.size() * sizeof(float)));
+            // The padding keeps every neighbour read inside the array.
+            const int offsets[4] = {-2, -1, 1, 2};
+            for (int k = 0; k < 4; ++k) {
+                const GLuint location = static_cast<GLuint>(in.outlineProgram->Neighbours(k));
+                glEnableVertexAttribArray(location);
+                glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, 0,
+                                      offset((kTriPad + 3 * offsets[k]) * sizeof(float)));
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+        }
         if (m_allVisible)
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_triNode.size()));
         else if (!m_visibleTriIndex.empty())
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_visibleTriIndex.size()), GL_UNSIGNED_INT,
                            m_visibleTriIndex.data());
-        if (edgeFlags)
+        if (outlines) {
+            for (int k = 0; k < 4; ++k)
+                glDisableVertexAttribArray(static_cast<GLuint>(in.outlineProgram->Neighbours(k)));
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            glUseProgram(0);
+        }
+        if (edgeFlags && !outlines)
             glDisableClientState(GL_EDGE_FLAG_ARRAY);
         EndColourArrays(o);
     }
@@ -150,7 +349,7 @@ void CMeshDraw::DrawElements(const CMeshDrawInput& in, bool lighting, bool depth
             if (!f.visible || f.vertexCount < 3) continue;
             float c[3] = {0, 0, 0};
             for (int v = 0; v < 3; ++v)
-                for (int a = 0; a < 3; ++a) c[a] += m_triPos[3 * (f.firstVertex + v) + a] / 3.f;
+                for (int a = 0; a < 3; ++a) c[a] += m_triPos[kTriPad + 3 * (f.firstVertex + v) + a] / 3.f;
             glRasterPos3f(c[0], c[1], c[2]);
             std::snprintf(buf, sizeof buf, "%d", f.elementId);
             text->DrawBitmapText(buf);
@@ -160,7 +359,9 @@ void CMeshDraw::DrawElements(const CMeshDrawInput& in, bool lighting, bool depth
 }
 
 void CMeshDraw::DrawNodes(const CMeshDrawInput& in, bool lighting, bool depthTest, bool blend, CGLText* text) {
-    if (!in.mesh || !in.options || !m_geometryValid || m_visibleNodes.empty()) return;
+    if (!in.mesh || !in.options || !m_geometryValid || m_visibleNodes.empty() ||
+        m_nodePos.size() < 3 * static_cast<size_t>(m_nodeCount))
+        return;
     const CViewOptions& o = *in.options;
     if (o.m_shading) {
         const GLfloat green[4] = {0.f, 1.f, 0.f, o.m_transparency};
@@ -207,7 +408,8 @@ void CMeshDraw::DrawVectors(const CMeshDrawInput& in) {
 }
 
 void CMeshDraw::DrawNodeCloud(const CMeshDrawInput& in) {
-    if (!in.options || !m_geometryValid) return;
+    if (!in.options || !in.mesh || !m_geometryValid) return;
+    BuildNodePositions(in);
     const int n = static_cast<int>(m_nodePos.size() / 3);
     if (n == 0) return;
     const int k = n <= 5000 ? 1 : n / 5000;

@@ -8,6 +8,7 @@
 #include "view/model/ColourRamp.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,38 @@ class CPostData;
 class CViewOptions;
 class CGLText;
 
+// The GL program that draws the element outlines inside the face pass: each fragment of a
+// face near one of its element's sides takes the outline colour, so the outlines cost no
+// line drawing. One per rendering context; not ready where the context has no GLSL.
+class CFaceOutlineProgram {
+public:
+    // With the new context current; false (and not ready) where the program cannot be built.
+    bool Create();
+    bool Ready() const { return m_program != 0; }
+    unsigned Id() const { return m_program; }
+    // Binds the array buffer holding the triangle positions (`positionFloats` floats) then
+    // the side coordinates, filling it when `generation` names other arrays than last time:
+    // the vertex stage reads each position up to five times, which from client memory would
+    // be copied that often on every frame.
+    void BindArrays(std::uint64_t generation, const float* positions, size_t positionFloats,
+                    const std::int16_t* sideCoordinates, size_t sideValues) const;
+    // Location of the outline colours, one per property index.
+    int ColoursLocation() const { return m_colours; }
+    int ViewportLocation() const { return m_viewport; }
+    // Locations of the positions one and two array entries before and after the vertex.
+    int Neighbours(int k) const { return m_neighbours[k]; }
+    // More properties than this: the outlines are drawn as lines.
+    static constexpr int kMaxProperties = 128;
+
+private:
+    unsigned m_program = 0;
+    int m_colours = -1;
+    int m_viewport = -1;
+    int m_neighbours[4] = {-1, -1, -1, -1}; // -2, -1, +1, +2
+    mutable unsigned m_buffer = 0;
+    mutable std::uint64_t m_bufferGeneration = 0; // 0: empty
+};
+
 // What one frame of mesh drawing reads.
 struct CMeshDrawInput {
     const mesh::CMeshData* mesh = nullptr;
@@ -27,6 +60,8 @@ struct CMeshDrawInput {
     const CViewOptions* options = nullptr;
     int colourMap = 1;
     double viewScale = 1.0; // the view's scale, for the arrow lengths
+    // Null or not ready: the outlines are drawn as lines.
+    const CFaceOutlineProgram* outlineProgram = nullptr;
 };
 
 namespace meshDraw {
@@ -73,11 +108,21 @@ public:
         bool visible = true;
     };
     const std::vector<Face>& Faces() const { return m_faces; }
-    const std::vector<float>& TrianglePositions() const { return m_triPos; }
+    std::span<const float> TrianglePositions() const {
+        return m_triPos.size() < 2 * kTriPad ? std::span<const float>{}
+                                             : std::span<const float>(m_triPos).subspan(kTriPad, m_triPos.size() - 2 * kTriPad);
+    }
     const std::vector<Rgba>& TriangleColours() const { return m_triColour; }
     // Empty unless Shading is on.
     const std::vector<float>& TriangleNormals() const { return m_triNormal; }
     const std::vector<unsigned char>& TriangleEdgeFlags() const { return m_triEdge; }
+    // True when the face pass draws the outlines of the faces (filled faces, no Shading, a
+    // ready outline program); the outline lines then hold only the edge elements.
+    static bool OutlinesInFaces(const CMeshDrawInput& in);
+    // Per triangle vertex, for the outlines in the face pass: its barycentric coordinates,
+    // each raised by 2 where the side facing that corner is no element side (a fan's
+    // diagonal), then the face's property index.
+    const std::vector<std::int16_t>& TriangleSideCoordinates() const { return m_triBary; }
     // Colour of the first vertex of face i (a corner node's colour).
     Rgba FaceColour(int face) const;
     // Colour of the vertex of face i placed at the node position.
@@ -85,7 +130,8 @@ public:
     int VisibleTriangleCount() const;
     // Outlines as node-position pairs, each side once per property, grouped by property so
     // that a group is drawn in one colour straight from the node positions; groups and
-    // segments in the order the faces, then the edge elements, first meet them.
+    // segments in the order the faces, then the edge elements, first meet them. The sides
+    // of the faces are left out while the face pass draws them.
     struct LineGroup {
         int property = 0;
         bool edgeElements = false; // edge elements: always the property colour
@@ -117,12 +163,21 @@ private:
     };
 
     void BuildGeometry(const CMeshDrawInput& in);
+    // m_nodePos, for what draws from the nodes (lines, points, arrows).
+    void BuildNodePositions(const CMeshDrawInput& in);
+    // The outline segments: those of the edge elements, and with `faceSides` the faces' too.
+    void BuildOutlines(const CMeshDrawInput& in, bool faceSides);
+    void BuildSideCoordinates();
+    // The four values of each vertex of the triangle starting at vertex t.
+    void WriteSideCoordinates(size_t t, int property);
     // The face normals per triangle vertex, which only the lighting of Shading reads.
     void BuildNormals(const CMeshDrawInput& in);
     void FindDisplacement(const CMeshDrawInput& in, int leading, int& dx, int& dy, int& dz) const;
     void ApplyDisplacement(const CMeshDrawInput& in, int dx, int dy, int dz);
     void BuildColours(const CMeshDrawInput& in);
     void BuildVisibility(const CMeshDrawInput& in);
+    // The nodes DrawNodes shows, when nodes are shown.
+    void BuildVisibleNodes(const CMeshDrawInput& in);
     void BuildVectors(const CMeshDrawInput& in);
     std::uint64_t ColourKey(const CMeshDrawInput& in) const;
     std::uint64_t VectorKey(const CMeshDrawInput& in) const;
@@ -135,11 +190,15 @@ private:
     std::uint64_t m_vectorKey = 0;
     bool m_vectorsValid = false;
 
-    std::vector<float> m_nodePos;   // undisplaced, 3 per node
+    int m_nodeCount = 0;
+    std::vector<float> m_nodePos;   // undisplaced, 3 per node; empty until needed
     std::vector<float> m_drawPos;   // displaced when a deformation is shown, else empty
     std::vector<Face> m_faces;
     std::vector<int> m_triNode;     // node position of each triangle vertex
     std::vector<unsigned char> m_triEdge; // GL edge flag of each triangle vertex: an element side starts there
+    // 3 per triangle vertex, behind and followed by two vertices of padding, so that the
+    // outline program can read each vertex's neighbours in the array.
+    static constexpr size_t kTriPad = 6;
     std::vector<float> m_triPos;
     std::vector<float> m_triNormal;
     std::vector<Rgba> m_triColour;
@@ -148,8 +207,13 @@ private:
 
     class COutlineBuilder;
     std::vector<LineGroup> m_lineGroups;
+    enum class Outlines { None, EdgeElements, All };
+    Outlines m_outlines = Outlines::None; // what m_lineGroups holds
+    std::vector<std::int16_t> m_triBary;
+    std::uint64_t m_arraysGeneration = 0; // new for every build of positions or side coordinates
 
     std::vector<std::uint32_t> m_visibleNodes; // node positions used by visible elements
+    bool m_visibleNodesValid = false;
     bool m_hasElements = false;
 
     // Arrows: four line sets of widths 4, 3, 2, 1.

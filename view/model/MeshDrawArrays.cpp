@@ -43,9 +43,10 @@ int CornerCount(const mesh::CMeshElement& e) {
     const auto& corners = mesh::CornerPositions(e.m_type);
     return corners.empty() ? n : std::min<int>(n, static_cast<int>(corners.size()));
 }
-int CornerNode(const mesh::CMeshElement& e, int k) {
-    const auto& corners = mesh::CornerPositions(e.m_type);
-    return corners.empty() ? e.m_pNodeList[k] : e.m_pNodeList[corners[k]];
+
+std::uint64_t NextGeneration() {
+    static std::uint64_t last = 0;
+    return ++last;
 }
 
 } // namespace
@@ -181,7 +182,8 @@ CMeshDraw::Rgba CMeshDraw::ToRgba(const colourRamp::Rgb& c, float alpha) const {
     auto byte = [](float v) {
         if (!(v > 0.f)) return std::uint8_t{0};
         if (v >= 1.f) return std::uint8_t{255};
-        return static_cast<std::uint8_t>(std::lround(v * 255.f));
+        // v * 255 rounded half up, exact in double as lround would give it
+        return static_cast<std::uint8_t>(static_cast<double>(v * 255.f) + 0.5);
     };
     return {byte(c.r), byte(c.g), byte(c.b), byte(alpha)};
 }
@@ -225,24 +227,23 @@ void CMeshDraw::ApplyDisplacement(const CMeshDrawInput& in, int dx, int dy, int 
 void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
     const mesh::CMeshData& m = *in.mesh;
     const int nodeCount = std::min<int>(m.m_nodeCount, static_cast<int>(m.m_pNodes.size()));
-    m_nodePos.assign(3 * static_cast<size_t>(nodeCount), 0.f);
-    for (int p = 0; p < nodeCount; ++p) {
-        m_nodePos[3 * p] = m.m_pNodes[p].m_x;
-        m_nodePos[3 * p + 1] = m.m_pNodes[p].m_y;
-        m_nodePos[3 * p + 2] = m.m_pNodes[p].m_z;
-    }
+    m_nodeCount = nodeCount;
+    m_nodePos.clear(); // when a frame needs them (BuildNodePositions)
     int leading = -1;
     if (ResultsLoaded(in.post)) leading = in.post->m_contourComponent;
     int dx, dy, dz;
     FindDisplacement(in, leading, dx, dy, dz);
+    if (dx >= 0 || dy >= 0 || dz >= 0)
+        BuildNodePositions(in);
     ApplyDisplacement(in, dx, dy, dz);
-    const std::vector<float>& pos = m_drawPos.empty() ? m_nodePos : m_drawPos;
+
     auto validNode = [&](int p) { return p >= 0 && p < nodeCount; };
 
     m_faces.clear();
     m_triNormal.clear(); // with Shading only (BuildNormals)
-    COutlineBuilder outlines(m_lineGroups, nodeCount);
-    auto addSegment = [&](int property, bool edgeElement, int a, int b) { outlines.Add(property, edgeElement, a, b); };
+    m_lineGroups.clear(); // when a frame needs them (BuildOutlines)
+    m_outlines = Outlines::None;
+    m_triBary.clear();
     const int freeCount = std::min<int>(m.m_freeSurfaceCount, static_cast<int>(m.m_pFreeSurfaces.size()));
     const int surfCount = std::min<int>(m.m_surfaceCount, static_cast<int>(m.m_pSurfaces.size()));
     const int edgeCount = std::min<int>(m.m_edgeCount, static_cast<int>(m.m_pEdges.size()));
@@ -250,31 +251,35 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
 
     // The arrays at their largest size at once, so that nothing moves while they fill; a face
     // left out only shortens them.
-    size_t vertexBound = 0, sideBound = static_cast<size_t>(edgeCount);
+    size_t vertexBound = 0;
     auto bound = [&](const mesh::CMeshElement& e) {
         const int corners = CornerCount(e);
-        if (corners >= 3) {
+        if (corners >= 3)
             vertexBound += 3 * static_cast<size_t>(corners - 2);
-            sideBound += static_cast<size_t>(corners);
-        }
     };
     for (int i = 0; i < freeCount; ++i) bound(m.m_pFreeSurfaces[i]);
     for (int j = 0; j < surfCount; ++j) bound(m.m_pSurfaces[j]);
     m_faces.reserve(static_cast<size_t>(freeCount + surfCount));
-    outlines.Reserve(sideBound);
     m_triNode.resize(vertexBound);
     m_triEdge.resize(vertexBound);
-    m_triPos.resize(3 * vertexBound);
+    m_triPos.assign(3 * vertexBound + 2 * kTriPad, 0.f);
     size_t written = 0;
+    const bool displaced = !m_drawPos.empty();
+    const bool sideCoordinates = in.options->m_showEdges && OutlinesInFaces(in);
+    if (sideCoordinates)
+        m_triBary.resize(4 * vertexBound);
+
 
     std::vector<int> corner;
     auto addFace = [&](int kind, int index, const mesh::CMeshElement& e) {
-        const int corners = CornerCount(e);
+        const std::vector<int>& positions = mesh::CornerPositions(e.m_type);
+        const int n = e.m_pNodeList.size();
+        const int corners = positions.empty() ? n : std::min<int>(n, static_cast<int>(positions.size()));
         if (corners < 3)
             return;
         corner.resize(static_cast<size_t>(corners));
         for (int k = 0; k < corners; ++k) {
-            corner[k] = CornerNode(e, k);
+            corner[k] = positions.empty() ? e.m_pNodeList[k] : e.m_pNodeList[positions[k]];
             if (!validNode(corner[k]))
                 return; // a broken node list draws without that face
         }
@@ -294,32 +299,106 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
                 const int p = nodes[v];
                 m_triNode[written] = p;
                 m_triEdge[written] = sides[v] ? 1 : 0;
-                float* out = &m_triPos[3 * written];
-                out[0] = pos[3 * p];
-                out[1] = pos[3 * p + 1];
-                out[2] = pos[3 * p + 2];
+                float* out = &m_triPos[kTriPad + 3 * written];
+                if (displaced) {
+                    std::memcpy(out, &m_drawPos[3 * static_cast<size_t>(p)], 3 * sizeof(float));
+                } else {
+                    const mesh::CMeshNode& node = m.m_pNodes[p];
+                    out[0] = node.m_x;
+                    out[1] = node.m_y;
+                    out[2] = node.m_z;
+                }
                 ++written;
             }
+            if (sideCoordinates)
+                WriteSideCoordinates(written - 3, f.property);
         }
         f.vertexCount = static_cast<int>(written) - f.firstVertex;
         m_faces.push_back(f);
-        // The outline: one segment per side.
-        for (int k = 0; k < corners; ++k)
-            addSegment(e.m_propertyIndex, false, corner[k], corner[(k + 1) % corners]);
     };
     for (int i = 0; i < freeCount; ++i) addFace(0, i, m.m_pFreeSurfaces[i]);
     for (int j = 0; j < surfCount; ++j) addFace(1, j, m.m_pSurfaces[j]);
+    m_arraysGeneration = NextGeneration();
     m_triNode.resize(written);
     m_triEdge.resize(written);
-    m_triPos.resize(3 * written);
+    m_triPos.resize(3 * written + 2 * kTriPad); // the end pad: still zeros
+    if (sideCoordinates)
+        m_triBary.resize(4 * written);
+    m_coloursValid = false;
+    m_vectorsValid = false;
+}
+
+void CMeshDraw::BuildNodePositions(const CMeshDrawInput& in) {
+    const mesh::CMeshData& m = *in.mesh;
+    if (m_nodePos.size() == 3 * static_cast<size_t>(m_nodeCount) ||
+        m_nodeCount > static_cast<int>(m.m_pNodes.size()))
+        return;
+    m_nodePos.resize(3 * static_cast<size_t>(m_nodeCount));
+    for (int p = 0; p < m_nodeCount; ++p) {
+        m_nodePos[3 * p] = m.m_pNodes[p].m_x;
+        m_nodePos[3 * p + 1] = m.m_pNodes[p].m_y;
+        m_nodePos[3 * p + 2] = m.m_pNodes[p].m_z;
+    }
+}
+
+void CMeshDraw::BuildOutlines(const CMeshDrawInput& in, bool faceSides) {
+    const mesh::CMeshData& m = *in.mesh;
+    const int nodeCount = m_nodeCount;
+    const int edgeCount = std::min<int>(m.m_edgeCount, static_cast<int>(m.m_pEdges.size()));
+    COutlineBuilder outlines(m_lineGroups, nodeCount);
+    if (faceSides) {
+        size_t sides = static_cast<size_t>(edgeCount);
+        for (const Face& f : m_faces) sides += static_cast<size_t>(f.vertexCount / 3 + 2);
+        outlines.Reserve(sides);
+        // The corners of a face come back from its fan: the first triangle's three, then the
+        // last corner of each further triangle.
+        for (const Face& f : m_faces) {
+            const int* fan = &m_triNode[static_cast<size_t>(f.firstVertex)];
+            const int corners = f.vertexCount / 3 + 2;
+            auto corner = [&](int k) { return k < 3 ? fan[k] : fan[3 * (k - 2) + 2]; };
+            for (int k = 0; k < corners; ++k)
+                outlines.Add(f.property, false, corner(k), corner((k + 1) % corners));
+        }
+    } else {
+        outlines.Reserve(static_cast<size_t>(edgeCount));
+    }
+    auto validNode = [&](int p) { return p >= 0 && p < nodeCount; };
     for (int i = 0; i < edgeCount; ++i) {
         const mesh::CMeshElement& e = m.m_pEdges[i];
         if (e.m_pNodeList.size() < 2 || !validNode(e.m_pNodeList[0]) || !validNode(e.m_pNodeList[1]))
             continue;
-        addSegment(e.m_propertyIndex, true, e.m_pNodeList[0], e.m_pNodeList[1]);
+        outlines.Add(e.m_propertyIndex, true, e.m_pNodeList[0], e.m_pNodeList[1]);
     }
-    m_coloursValid = false;
-    m_vectorsValid = false;
+    m_outlines = faceSides ? Outlines::All : Outlines::EdgeElements;
+}
+
+void CMeshDraw::BuildSideCoordinates() {
+    m_arraysGeneration = NextGeneration();
+    m_triBary.resize(4 * m_triNode.size());
+    for (const Face& f : m_faces)
+        for (int t = f.firstVertex; t + 2 < f.firstVertex + f.vertexCount; t += 3)
+            WriteSideCoordinates(t, f.property);
+}
+
+void CMeshDraw::WriteSideCoordinates(size_t t, int property) {
+    // m_triEdge[t + i] marks the side from corner i to corner i + 1, which faces corner i + 2.
+    std::int16_t raise[3];
+    for (int c = 0; c < 3; ++c) raise[c] = m_triEdge[t + (c + 1) % 3] ? 0 : 2;
+    for (int v = 0; v < 3; ++v) {
+        std::int16_t* out = &m_triBary[4 * (t + v)];
+        for (int c = 0; c < 3; ++c) out[c] = static_cast<std::int16_t>((c == v ? 1 : 0) + raise[c]);
+        out[3] = static_cast<std::int16_t>(property);
+    }
+}
+
+bool CMeshDraw::OutlinesInFaces(const CMeshDrawInput& in) {
+    if (!in.options || !in.mesh || !in.outlineProgram || !in.outlineProgram->Ready() ||
+        in.mesh->m_properties.size() > static_cast<size_t>(CFaceOutlineProgram::kMaxProperties))
+        return false;
+    const CViewOptions& o = *in.options;
+    // Lighting would need the outline colour lit too, and blended faces would show the
+    // outline under them: Shading and Transparent keep the lines.
+    return o.m_showElements && !o.m_shading && o.m_renderMode == RenderModeRender;
 }
 
 void CMeshDraw::BuildNormals(const CMeshDrawInput& in) {
@@ -380,9 +459,18 @@ void CMeshDraw::BuildVisibility(const CMeshDrawInput& in) {
                 for (int v = 0; v < f.vertexCount; ++v)
                     m_visibleTriIndex.push_back(static_cast<std::uint32_t>(f.firstVertex + v));
     }
+    m_visibleNodesValid = false;
+}
+
+void CMeshDraw::BuildVisibleNodes(const CMeshDrawInput& in) {
+    const auto& props = in.mesh->m_properties;
+    auto visible = [&](int property) {
+        return property >= 0 && property < static_cast<int>(props.size()) && props[property].m_visible;
+    };
     // Nodes of visible elements, each once; every node when the mesh has no elements.
+    m_visibleNodesValid = true;
     m_visibleNodes.clear();
-    const int nodeCount = static_cast<int>(m_nodePos.size() / 3);
+    const int nodeCount = m_nodeCount;
     if (!m_hasElements) {
         m_visibleNodes.resize(static_cast<size_t>(nodeCount));
         for (int p = 0; p < nodeCount; ++p) m_visibleNodes[p] = static_cast<std::uint32_t>(p);
@@ -430,6 +518,7 @@ void CMeshDraw::BuildColours(const CMeshDrawInput& in) {
         return ToRgba(colourRamp::Colour(in.colourMap, colourRamp::Banded(range.Map(value), levels)), alpha);
     };
 
+
     if (!comp) {
         for (const Face& f : m_faces) {
             const Rgba c = propertyColour(f.property, false);
@@ -437,9 +526,26 @@ void CMeshDraw::BuildColours(const CMeshDrawInput& in) {
         }
     } else if (comp->m_location == 0) {
         const int count = std::min<int>(comp->m_valueCount, static_cast<int>(comp->m_values.size()));
+        // A node's colour serves the neighbouring faces too: a small cache by node position
+        // spares most of the ramp evaluations.
+        constexpr std::uint32_t kSlots = 1u << 13;
+        struct Slot {
+            int node = -1;
+            Rgba colour;
+        };
+        std::vector<Slot> cache(kSlots);
         for (size_t v = 0; v < m_triNode.size(); ++v) {
             const int p = m_triNode[v];
-            m_triColour[v] = p >= 0 && p < count ? rampColour(comp->m_values[p]) : grey;
+            if (p < 0 || p >= count) {
+                m_triColour[v] = grey;
+                continue;
+            }
+            Slot& slot = cache[static_cast<std::uint32_t>(p) & (kSlots - 1)];
+            if (slot.node != p) {
+                slot.node = p;
+                slot.colour = rampColour(comp->m_values[p]);
+            }
+            m_triColour[v] = slot.colour;
         }
     } else if (comp->m_location == 1) {
         // Nodal averages within one material domain and one face kind: the colour jumps
@@ -456,7 +562,7 @@ void CMeshDraw::BuildColours(const CMeshDrawInput& in) {
         std::unordered_map<long long, std::vector<int>> groups;
         for (int i = 0; i < static_cast<int>(m_faces.size()); ++i)
             groups[static_cast<long long>(m_faces[i].property) * 2 + m_faces[i].kind].push_back(i);
-        const int nodeCount = static_cast<int>(m_nodePos.size() / 3);
+        const int nodeCount = m_nodeCount;
         std::vector<double> sum(static_cast<size_t>(nodeCount), 0.0);
         std::vector<int> n(static_cast<size_t>(nodeCount), 0);
         for (const auto& [key, faces] : groups) {
@@ -528,6 +634,7 @@ void CMeshDraw::BuildVectors(const CMeshDrawInput& in) {
     if (!(M >= 1e-30f)) return;
     const double G = in.viewScale * post->m_vectorScale / 5.0 / M;
     const mesh::CMeshData& m = *in.mesh;
+    BuildNodePositions(in);
     const std::vector<float>& pos = m_drawPos.empty() ? m_nodePos : m_drawPos;
     const int nodeCount = static_cast<int>(m_nodePos.size() / 3);
     const float alpha = in.options->m_transparency;
@@ -655,6 +762,21 @@ void CMeshDraw::Prepare(const CMeshDrawInput& in) {
         m_coloursValid = true;
         m_vectorsValid = false;
     }
+    // The face pass draws the faces' outlines where it can; lines only what it cannot.
+    if (!in.options->m_showEdges) {
+        // built when shown
+    } else if (OutlinesInFaces(in)) {
+        if (m_triBary.size() != 4 * m_triNode.size())
+            BuildSideCoordinates();
+        if (m_outlines == Outlines::None)
+            BuildOutlines(in, false);
+    } else if (m_outlines != Outlines::All) {
+        BuildOutlines(in, true);
+    }
+    if (in.options->m_showNodes && !m_visibleNodesValid)
+        BuildVisibleNodes(in);
+    if (in.options->m_showNodes || (in.options->m_showEdges && !m_lineGroups.empty()))
+        BuildNodePositions(in);
     if (in.options->m_resultStyle == 2) {
         const std::uint64_t vectorKey = VectorKey(in);
         if (!m_vectorsValid || vectorKey != m_vectorKey) {

@@ -22,6 +22,7 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -75,6 +76,94 @@ private:
     }
 
 private slots:
+    // Element outlines over filled faces, drawn in the face pass: on the sides of the elements,
+    // never on the diagonal that splits a quadrilateral into triangles, the faces' colour
+    // inside, and pixel for pixel (give or take a few) what the outlines drawn as lines show,
+    // with neither gaps nor doubled widths where faces meet or end at the mesh's outline.
+    void outlinesFollowTheElementSides() {
+        Scene s;
+        // A hexahedron over x 0..1 and a tetrahedron over x 2..3, seen from above (+z).
+        std::vector<std::array<float, 3>> points = meshtest::GridPoints(1, 1, 1);
+        for (const auto& p : std::vector<std::array<float, 3>>{{2, 0, 0}, {3, 0, 0}, {2, 1, 0}, {2, 0, 1}})
+            points.push_back(p);
+        const auto c = meshtest::CubeCorners(1, 1, 0, 0, 0);
+        s.mesh = meshtest::Build(points, {{308, 1, {c.begin(), c.end()}}, {304, 2, {8, 9, 10, 11}}});
+        QCOMPARE(s.mesh.ExtractFreeSurfaces(), 1);
+        s.mesh.PrepareNormals();
+        s.mesh.ComputeBoundingBox();
+        Plain(s.options);
+        s.options.m_showEdges = 1;
+        auto view = Show(s);
+        QVERIFY(view);
+        QImage image = Frame(*view);
+        // The face pass drew the outlines: no line is kept for a face's side.
+        for (const CMeshDraw::LineGroup& g : view->MeshDraw().LineGroups())
+            QVERIFY(g.edgeElements);
+        const QRgb face1 = qRgb(255, 128, 128), face2 = qRgb(255, 255, 128);
+        const QRgb outline1 = qRgb(0, 127, 127), outline2 = qRgb(0, 0, 127);
+        // Along each side of the hexahedron's top and of the tetrahedron's slanted face: the
+        // outline colour within a pixel of the side; inside: the face colour.
+        auto onSide = [&](const QImage& im, std::array<double, 3> a, std::array<double, 3> b, QRgb colour) {
+            for (double t = 0.1; t < 0.95; t += 0.1) {
+                const QPoint p = At(*view, a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2]));
+                bool found = false;
+                for (int dy = -1; dy <= 1 && !found; ++dy)
+                    for (int dx = -1; dx <= 1 && !found; ++dx)
+                        found = im.pixel(p + QPoint(dx, dy)) == colour;
+                if (!found)
+                    return false;
+            }
+            return true;
+        };
+        const std::array<std::array<double, 3>, 4> top = {{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}};
+        for (int k = 0; k < 4; ++k)
+            QVERIFY2(onSide(image, top[k], top[(k + 1) % 4], outline1), qPrintable(QString::number(k)));
+        QVERIFY(onSide(image, {2, 0, 1}, {3, 0, 0}, outline2));
+        QVERIFY(onSide(image, {3, 0, 0}, {2, 1, 0}, outline2));
+        for (double t = 0.15; t < 0.9; t += 0.05) {
+            // Both diagonals of the top: one of them splits it into triangles.
+            QCOMPARE(image.pixel(At(*view, t, t, 1)), face1);
+            QCOMPARE(image.pixel(At(*view, t, 1 - t, 1)), face1);
+        }
+        QCOMPARE(image.pixel(At(*view, 2.25, 0.25, 0.5)), face2);
+
+        // Turned so that faces meet at visible sides and the outline runs at slants; then
+        // against the same frame from a view that draws the outlines as lines.
+        view->OnRotateX();
+        view->OnRotateY();
+        view->OnRotateY();
+        image = Frame(*view);
+        qputenv("TOLV_OUTLINE_LINES", "1");
+        CTOLVView lineView(nullptr);
+        lineView.SetScene({&s.mesh, &s.post, &s.options, &s.colourMap});
+        lineView.resize(view->size());
+        lineView.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lineView));
+        qunsetenv("TOLV_OUTLINE_LINES");
+        lineView.FitView();
+        lineView.OnRotateX();
+        lineView.OnRotateY();
+        lineView.OnRotateY();
+        const QImage lines = Frame(lineView);
+        QVERIFY(!lineView.MeshDraw().LineGroups().empty());
+        int outlinePixels = 0, lineOutlinePixels = 0, differing = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool a = image.pixel(x, y) == outline1 || image.pixel(x, y) == outline2;
+                const bool b = lines.pixel(x, y) == outline1 || lines.pixel(x, y) == outline2;
+                outlinePixels += a;
+                lineOutlinePixels += b;
+                differing += a != b;
+            }
+        QVERIFY2(lineOutlinePixels > 300, qPrintable(QString::number(lineOutlinePixels)));
+        QVERIFY2(differing * 50 < lineOutlinePixels,
+                 qPrintable(QString("%1 of %2 and %3").arg(differing).arg(outlinePixels).arg(lineOutlinePixels)));
+        if (const char* out = std::getenv("TOLV_TEST_IMAGE")) {
+            image.save(out);
+            lines.save(QString(out) + ".lines.png");
+        }
+    }
+
     void backgroundAndPropertyColours() {
         Scene s;
         Plain(s.options);
