@@ -39,6 +39,7 @@ std::size_t CBlockLineReader::Read(char* to, std::size_t bytes) {
 // Moves the unread rest to the front and reads behind them; grows
 // the buffer for a line longer than it. False when nothing more could be read.
 bool CBlockLineReader::Fill() {
+    m_peekFrom = static_cast<std::size_t>(-1);
     if (m_eof)
         return false;
     if (m_keep > 0) {
@@ -71,7 +72,8 @@ bool CBlockLineReader::Next(std::string_view& line) {
     std::size_t searched = m_begin;
     for (;;) {
         const char* from = m_buffer.data() + searched;
-        const void* nl = std::memchr(from, '\n', m_end - searched);
+        // the line end PeekBuffered found, while the block has not moved
+        const void* nl = searched == m_peekFrom ? m_buffer.data() + m_peekEnd : std::memchr(from, '\n', m_end - searched);
         std::size_t stop;  // end of the line's text
         std::size_t after; // start of the next line
         if (nl) {
@@ -106,6 +108,23 @@ bool CBlockLineReader::Next(std::string_view& line) {
         ++m_lineNumber;
         return true;
     }
+}
+
+bool CBlockLineReader::PeekBuffered(std::string_view& line) const {
+    if (m_begin >= m_end)
+        return false;
+    const void* nl = std::memchr(m_buffer.data() + m_begin, '\n', m_end - m_begin);
+    if (!nl)
+        return false;
+    std::size_t stop = static_cast<std::size_t>(static_cast<const char*>(nl) - m_buffer.data());
+    m_peekFrom = m_begin;
+    m_peekEnd = stop;
+    if (m_nulAt >= 0 && m_nulAt < m_bufferOffset + static_cast<std::int64_t>(stop))
+        return false;
+    if (stop > m_begin && m_buffer[stop - 1] == '\r')
+        --stop;
+    line = std::string_view(m_buffer.data() + m_begin, stop - m_begin);
+    return true;
 }
 
 bool ByteRangeOf(std::FILE* file, std::int64_t& begin, std::int64_t& end) {

@@ -28,6 +28,9 @@ public:
     CBlockLineReader& operator=(const CBlockLineReader&) = delete;
 
     bool Next(std::string_view& line);
+    // The line Next would hand out, when the block already holds it whole without a NUL byte;
+    // nothing is read, so the view of the last line stays valid. False otherwise.
+    bool PeekBuffered(std::string_view& line) const;
     // Number of the last line handed out (the first line is 1; counted from the range's start).
     std::int64_t LineNumber() const { return m_lineNumber; }
     // True when the last line handed out holds a NUL byte.
@@ -61,6 +64,9 @@ private:
     bool m_eof = false;
     bool m_error = false;
     bool m_lineHasNul = false;
+    // where PeekBuffered found the end of the line at m_peekFrom (npos: none known)
+    mutable std::size_t m_peekFrom = static_cast<std::size_t>(-1);
+    mutable std::size_t m_peekEnd = 0;
 };
 
 // The byte range from the file's current position to its end, when the file is a regular file

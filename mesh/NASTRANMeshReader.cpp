@@ -52,8 +52,10 @@ bool IsContinuation(std::string_view line) {
     return Trim(Columns(line, 0, 8)).empty() && !Trim(line).empty() && line[0] != '$';
 }
 
+int FieldIntSlow(std::string_view f, bool* ok);
+
 // An integer field: plain digits are converted here, anything else as ParseIntField does.
-int FieldInt(std::string_view f, bool* ok) {
+inline int FieldInt(std::string_view f, bool* ok) {
     if constexpr (std::endian::native == std::endian::little) {
         // A small field of blanks around one run of digits, taken in one go: nearly every
         // integer field of a bulk data file.
@@ -79,6 +81,10 @@ int FieldInt(std::string_view f, bool* ok) {
             }
         }
     }
+    return FieldIntSlow(f, ok);
+}
+
+[[gnu::noinline]] int FieldIntSlow(std::string_view f, bool* ok) {
     std::size_t i = 0;
     const std::size_t n = f.size();
     while (i < n && f[i] == ' ')
@@ -235,8 +241,21 @@ bool CNASTRANReader::ReadCard(Card& card, bool whole) {
     } else {
         AssignUpper(card.name, Trim(Columns(line, 0, 8)));
         const bool large = !card.name.empty() && card.name.back() == '*';
-        AddFixedFields(card, line, large ? 16 : 8, whole);
+        const std::size_t width = large ? 16 : 8;
         m_marker.assign(Trim(Columns(line, 73, 7)));
+        std::string_view after;
+        // A card of one line (the next line starts with a card name), nearly every card: its
+        // fields are taken where they stand, as the line stays in the block until the next read.
+        const auto starts = [](char c) { return c > ' ' && c != '$' && c != '+' && c != '*' && c != ','; };
+        if (m_lines->PeekBuffered(after) && !after.empty() && starts(after[0])) {
+            for (std::size_t c = 8; c < 72 && (whole || c == 8); c += width)
+                card.fields.push_back(c < line.size() ? line.substr(c, width) : std::string_view());
+            card.count = (72 - 8 + width - 1) / width;
+            if (large)
+                card.name.pop_back();
+            return true;
+        }
+        AddFixedFields(card, line, width, whole);
     }
     if (!card.name.empty() && card.name.back() == '*')
         card.name.pop_back();

@@ -49,3 +49,31 @@ TEST(BlockLineReader, LinesAreTheSameWhateverTheBlockSize) {
     EXPECT_TRUE(ReadAll("", 8).empty());
     EXPECT_EQ(ReadAll("one\n", 8), (std::vector<Line>{{"one", false}}));
 }
+
+TEST(BlockLineReader, PeekShowsTheNextLineOnlyWhenTheBlockHoldsIt) {
+    const std::string bytes = std::string("ab\ncd\r\nxy\n") + std::string(20, 'l') + std::string("\nn\0l\nlast", 9);
+    std::FILE* f = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::rewind(f);
+    CBlockLineReader reader(f, 16);
+    std::string_view line, peeked;
+    ASSERT_TRUE(reader.Next(line));
+    ASSERT_TRUE(reader.PeekBuffered(peeked));
+    EXPECT_EQ(peeked, "cd"); // without its CR
+    EXPECT_EQ(line, "ab");   // the last line stays
+    ASSERT_TRUE(reader.Next(line));
+    EXPECT_EQ(line, "cd");
+    ASSERT_TRUE(reader.Next(line));
+    EXPECT_EQ(line, "xy");
+    EXPECT_FALSE(reader.PeekBuffered(peeked)); // the long line runs past the block
+    ASSERT_TRUE(reader.Next(line));
+    EXPECT_EQ(line, std::string(20, 'l'));
+    EXPECT_FALSE(reader.PeekBuffered(peeked)); // a NUL byte is left to Next
+    ASSERT_TRUE(reader.Next(line));
+    EXPECT_TRUE(reader.LineHasNul());
+    EXPECT_FALSE(reader.PeekBuffered(peeked)); // no line end
+    ASSERT_TRUE(reader.Next(line));
+    EXPECT_EQ(line, "last");
+    EXPECT_FALSE(reader.PeekBuffered(peeked));
+    std::fclose(f);
+}
