@@ -266,7 +266,7 @@ void CMeshData::AddNodePropertyId(int nodeId, int propertyId) {
     const int pos = NodePosById(nodeId);
     if (pos < 0 || static_cast<std::size_t>(pos) >= m_pNodes.size())
         return;
-    std::vector<int>& ids = m_pNodes[static_cast<std::size_t>(pos)].m_pPropertyIds;
+    CPropertyIdList& ids = m_pNodes[static_cast<std::size_t>(pos)].m_pPropertyIds;
     if (std::find(ids.begin(), ids.end(), propertyId) == ids.end())
         ids.push_back(propertyId);
 }
@@ -283,11 +283,11 @@ int CMeshData::ElemSeqById(long long id) const {
     return m_pElemSeqById[static_cast<std::size_t>(id - 1)];
 }
 
-const std::vector<int>* CMeshData::GetNodePropertyIds(int nodeId) const {
+const CPropertyIdList* CMeshData::GetNodePropertyIds(int nodeId) const {
     const int pos = NodePosById(nodeId);
     if (pos < 0 || static_cast<std::size_t>(pos) >= m_pNodes.size())
         return nullptr;
-    const std::vector<int>& ids = m_pNodes[static_cast<std::size_t>(pos)].m_pPropertyIds;
+    const CPropertyIdList& ids = m_pNodes[static_cast<std::size_t>(pos)].m_pPropertyIds;
     return ids.empty() ? nullptr : &ids;
 }
 

@@ -66,7 +66,7 @@ public:
     // Position of a node / sequence number of an element by id; -1 for an id not held.
     int NodePosById(long long id) const;
     int ElemSeqById(long long id) const;
-    const std::vector<int>* GetNodePropertyIds(int nodeId) const;
+    const CPropertyIdList* GetNodePropertyIds(int nodeId) const;
     int GetElementPropertyId(int elementId) const;
     int TotalElementCount() const { return m_volumeCount + m_surfaceCount + m_edgeCount; }
 

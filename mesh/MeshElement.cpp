@@ -117,6 +117,73 @@ void CNodeList::MoveFrom(CNodeList& other) noexcept {
     other.m_size = 0;
 }
 
+CPropertyIdList& CPropertyIdList::operator=(const CPropertyIdList& other) {
+    if (this != &other) {
+        Release();
+        CopyFrom(other);
+    }
+    return *this;
+}
+
+CPropertyIdList& CPropertyIdList::operator=(CPropertyIdList&& other) noexcept {
+    if (this != &other) {
+        Release();
+        MoveFrom(other);
+    }
+    return *this;
+}
+
+void CPropertyIdList::push_back(int id) {
+    if (m_size == m_capacity) {
+        const std::uint32_t capacity = 2 * m_capacity;
+        int* grown = new int[capacity];
+        std::memcpy(grown, data(), sizeof(int) * m_size);
+        if (m_capacity > kInline)
+            delete[] m_heap;
+        m_heap = grown;
+        m_capacity = capacity;
+    }
+    (m_capacity > kInline ? m_heap : m_inline)[m_size++] = id;
+}
+
+bool CPropertyIdList::operator==(const CPropertyIdList& other) const {
+    return std::equal(begin(), end(), other.begin(), other.end());
+}
+
+bool CPropertyIdList::operator==(const std::vector<int>& other) const {
+    return std::equal(begin(), end(), other.begin(), other.end());
+}
+
+void CPropertyIdList::Release() {
+    if (m_capacity > kInline)
+        delete[] m_heap;
+    m_size = 0;
+    m_capacity = kInline;
+}
+
+void CPropertyIdList::CopyFrom(const CPropertyIdList& other) {
+    if (other.m_size > kInline) {
+        m_heap = new int[other.m_size];
+        std::memcpy(m_heap, other.m_heap, sizeof(int) * other.m_size);
+        m_capacity = other.m_size;
+    } else {
+        std::memcpy(m_inline, other.data(), sizeof(int) * other.m_size);
+        m_capacity = kInline;
+    }
+    m_size = other.m_size;
+}
+
+void CPropertyIdList::MoveFrom(CPropertyIdList& other) noexcept {
+    if (other.m_capacity > kInline)
+        m_heap = other.m_heap;
+    else
+        std::memcpy(m_inline, other.m_inline, sizeof(m_inline));
+    m_size = other.m_size;
+    m_capacity = other.m_capacity;
+    other.m_size = 0;
+    other.m_capacity = kInline;
+}
+
 int CMeshElement::AllocateNodeList() {
     m_pNodeList.assign(ElementNodeCount(m_type), -1);
     return m_pNodeList.size();

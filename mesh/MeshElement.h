@@ -79,6 +79,48 @@ private:
     };
 };
 
+// The distinct property ids of a node in order of first use. Nearly every node has one or
+// two, held inside the record: a mesh of a million nodes then makes no million small
+// allocations (each of them touching fresh memory) while its lists are built.
+class CPropertyIdList {
+public:
+    using value_type = int;
+    using size_type = std::size_t;
+    using iterator = const int*;
+    using const_iterator = const int*;
+
+    CPropertyIdList() = default;
+    CPropertyIdList(const CPropertyIdList& other) { CopyFrom(other); }
+    CPropertyIdList(CPropertyIdList&& other) noexcept { MoveFrom(other); }
+    CPropertyIdList& operator=(const CPropertyIdList& other);
+    CPropertyIdList& operator=(CPropertyIdList&& other) noexcept;
+    ~CPropertyIdList() { Release(); }
+
+    void push_back(int id);
+    void clear() { Release(); }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const int* data() const { return m_capacity > kInline ? m_heap : m_inline; }
+    const int* begin() const { return data(); }
+    const int* end() const { return data() + m_size; }
+    int operator[](std::size_t i) const { return data()[i]; }
+    bool operator==(const CPropertyIdList& other) const;
+    bool operator==(const std::vector<int>& other) const;
+
+private:
+    static constexpr std::uint32_t kInline = 2;
+    void Release();
+    void CopyFrom(const CPropertyIdList& other);
+    void MoveFrom(CPropertyIdList& other) noexcept;
+
+    std::uint32_t m_size = 0;
+    std::uint32_t m_capacity = kInline;
+    union {
+        int m_inline[kInline] = {};
+        int* m_heap;
+    };
+};
+
 // Nodes and elements are plain records, millions of them in a large mesh: no virtual
 // operations, so no per-record table pointer.
 class CMeshNode {
@@ -86,7 +128,7 @@ public:
     int m_nodeId = 0;
     // Distinct property ids of the surface and volume elements using this node, in order of
     // first use; empty until the first one is added.
-    std::vector<int> m_pPropertyIds;
+    CPropertyIdList m_pPropertyIds;
     float m_x = 0.f;
     float m_y = 0.f;
     float m_z = 0.f;

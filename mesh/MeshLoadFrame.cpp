@@ -498,7 +498,7 @@ int CMeshLoadFrame::EndRead() {
                     if (last == id && id != INT_MIN)
                         continue;
                     last = id;
-                    std::vector<int>& ids = m.m_pNodes[static_cast<std::size_t>(p)].m_pPropertyIds;
+                    mesh::CPropertyIdList& ids = m.m_pNodes[static_cast<std::size_t>(p)].m_pPropertyIds;
                     if (std::find(ids.begin(), ids.end(), id) == ids.end())
                         ids.push_back(id);
                 }

@@ -17,10 +17,10 @@ public:
     }
     int ElementPropertyId(int elementId) const override { return m_mesh.GetElementPropertyId(elementId); }
     std::span<const int> NodePropertyIds(int nodeId) const override {
-        const std::vector<int>* ids = m_mesh.GetNodePropertyIds(nodeId);
+        const mesh::CPropertyIdList* ids = m_mesh.GetNodePropertyIds(nodeId);
         if (!ids)
             return {};
-        return *ids;
+        return {ids->data(), ids->size()};
     }
 
 private:

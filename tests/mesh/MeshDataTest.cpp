@@ -205,3 +205,31 @@ TEST(MeshData, NodeListsKeepTheirValuesThroughCopiesAndMoves) {
         EXPECT_TRUE(moved.m_pNodeList.empty());
     }
 }
+
+TEST(MeshData, NodePropertyListsKeepTheirIdsThroughGrowthCopiesAndMoves) {
+    // up to two ids live in the record, more on the heap, which grows as ids are added
+    for (int n : {0, 1, 2, 3, 9}) {
+        SCOPED_TRACE(n);
+        std::vector<int> ids;
+        CMeshNode node;
+        for (int k = 0; k < n; ++k) {
+            ids.push_back(3 * k - 4);
+            node.m_pPropertyIds.push_back(3 * k - 4);
+        }
+        EXPECT_EQ(node.m_pPropertyIds, ids);
+        CMeshNode copy = node;
+        node.m_pPropertyIds.push_back(99);
+        EXPECT_EQ(copy.m_pPropertyIds, ids);
+        CMeshNode moved = std::move(copy);
+        EXPECT_EQ(moved.m_pPropertyIds, ids);
+        EXPECT_TRUE(copy.m_pPropertyIds.empty());
+        copy = node; // assignment over a moved-from list
+        moved = std::move(node);
+        ids.push_back(99);
+        EXPECT_EQ(copy.m_pPropertyIds, ids);
+        EXPECT_EQ(moved.m_pPropertyIds, ids);
+        copy.m_pPropertyIds.push_back(7);
+        EXPECT_EQ(copy.m_pPropertyIds.size(), ids.size() + 1);
+        EXPECT_EQ(copy.m_pPropertyIds[ids.size()], 7);
+    }
+}
