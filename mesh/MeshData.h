@@ -7,6 +7,7 @@
 #include "mesh/MeshElement.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <span>
@@ -23,6 +24,19 @@ enum MeshFileFormat : int {
     MFF_FEMAP = 5,
     MFF_VINTA = 6,
     MFF_NUBRA_CSV = 12,
+};
+
+// Face numbers using each node, in one block: node n's are faces[start[n]] up to
+// faces[start[n + 1]]. Empty until built; then size() is the node count.
+struct CNodeIncidence {
+    CMeshArray<std::uint32_t> start;
+    CMeshArray<int> faces;
+    std::size_t size() const { return start.empty() ? 0 : start.size() - 1; }
+    bool empty() const { return start.empty(); }
+    void swap(CNodeIncidence& other) noexcept {
+        start.swap(other.start);
+        faces.swap(other.faces);
+    }
 };
 
 class CMeshData {
@@ -127,7 +141,7 @@ public:
     CMeshArray<int> m_pElemKindById; // [id-1]: MeshElementKind
     CMeshArray<int> m_pNodeIdByPos;   // [pos]: node id
 
-    std::vector<std::vector<int>> m_ppNodeIncidence; // [pos]: face numbers using the node
+    CNodeIncidence m_ppNodeIncidence; // face numbers using each node
 
     CMeshArray<CMeshElement> m_pVolumes;
     CMeshArray<CMeshElement> m_pFreeSurfaces;

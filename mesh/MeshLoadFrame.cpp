@@ -439,9 +439,9 @@ int CMeshLoadFrame::EndRead() {
 
     // Each node lists the properties of its elements in the order the file names them. That
     // order of the volume and surface elements is found once, as runs of either kind; then the
-    // runs are walked for a range of nodes per task.
+    // runs are walked on one thread: split by nodes, every thread would read all elements
+    // again for a few lookups each, more work in all than one walk.
     const std::size_t nodes = m.m_pNodes.size();
-    const std::size_t tasks = nodes < (1u << 16) ? 1 : static_cast<std::size_t>(Threads());
     const std::size_t volumes = m.m_pVolumes.size(), surfaces = m.m_pSurfaces.size();
     const std::size_t elements = volumes + surfaces;
     struct Run {
@@ -480,9 +480,8 @@ int CMeshLoadFrame::EndRead() {
     // the property each node met last, so that a node's list is searched only when it changes
     std::vector<int> lastProperty(nodes, INT_MIN);
     mesh::CMeshProgress progress("Node properties :");
-    CParallelRun run(progress.Tick(static_cast<long long>(tasks * elements), "Node properties: %3d%% complete"));
-    RunRanges(run, tasks, [&](std::size_t t) {
-        const int from = static_cast<int>(nodes * t / tasks), to = static_cast<int>(nodes * (t + 1) / tasks);
+    CParallelRun run(progress.Tick(static_cast<long long>(elements), "Node properties: %3d%% complete"));
+    RunRanges(run, 1, [&](std::size_t) {
         std::size_t walked = 0;
         for (const Run& r : runs) {
             for (const mesh::CMeshElement* e = r.from; e < r.to; ++e) {
@@ -492,7 +491,7 @@ int CMeshLoadFrame::EndRead() {
                 }
                 const int id = e->m_propertyId;
                 for (int p : e->m_pNodeList) {
-                    if (p < from || p >= to)
+                    if (p < 0 || static_cast<std::size_t>(p) >= nodes)
                         continue;
                     int& last = lastProperty[static_cast<std::size_t>(p)];
                     if (last == id && id != INT_MIN)

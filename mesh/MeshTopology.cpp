@@ -566,47 +566,65 @@ int CMeshData::ExtractFreeEdges() {
 }
 
 int CMeshData::BuildNodeElementIncidence() {
+    const std::size_t nodeCount = m_pNodes.size();
+    CNodeIncidence incidence;
     try {
-        m_ppNodeIncidence.assign(m_pNodes.size(), {});
+        incidence.start.assign(nodeCount + 1, 0);
     } catch (const std::bad_alloc&) {
         ShowOk("CMeshElement at nodes index list : Work nodes index alloc error");
         return 0;
     }
     CMeshProgress progress("Build list of element incidence on nodes :");
     const char* text = "Build list of element incidence on nodes: %3d%% complete";
-    const std::size_t nodeCount = m_ppNodeIncidence.size();
-    try {
-        auto add = [&](const CMeshElement& e, int face) {
-            for (int n : e.m_pNodeList) {
-                if (n < 0 || static_cast<std::size_t>(n) >= nodeCount)
-                    continue;
-                std::vector<int>& list = m_ppNodeIncidence[static_cast<std::size_t>(n)];
-                // faces come in increasing order: a face is listed already only when it is last
-                if (list.empty() || list.back() != face)
-                    list.push_back(face);
+    const long long freeCount = static_cast<long long>(m_pFreeSurfaces.size());
+    const long long surfCount = static_cast<long long>(m_pSurfaces.size());
+    // Calls f(node, face) for the faces in increasing order (the free surfaces, then the
+    // surface elements), each node of a face once.
+    auto each = [&](bool show, auto f) {
+        auto nodesOf = [&](const CMeshElement& e, int face) {
+            const int* list = e.m_pNodeList.data();
+            for (int k = 0; k < e.m_pNodeList.size(); ++k) {
+                const int n = list[k];
+                if (n >= 0 && static_cast<std::size_t>(n) < nodeCount && std::find(list, list + k, n) == list + k)
+                    f(static_cast<std::size_t>(n), face);
             }
         };
-        const long long freeCount = static_cast<long long>(m_pFreeSurfaces.size());
         for (long long i = 0; i < freeCount; ++i) {
-            progress.Step(i, freeCount, text, 100, 200);
-            add(m_pFreeSurfaces[static_cast<std::size_t>(i)], static_cast<int>(i));
+            if (show)
+                progress.Step(i, freeCount, text, 100, 200);
+            nodesOf(m_pFreeSurfaces[static_cast<std::size_t>(i)], static_cast<int>(i));
         }
-        const long long surfCount = static_cast<long long>(m_pSurfaces.size());
         for (long long j = 0; j < surfCount; ++j) {
-            progress.Step(j, surfCount, text);
-            add(m_pSurfaces[static_cast<std::size_t>(j)], static_cast<int>(freeCount + j));
+            if (show)
+                progress.Step(j, surfCount, text);
+            nodesOf(m_pSurfaces[static_cast<std::size_t>(j)], static_cast<int>(freeCount + j));
         }
+    };
+    CMeshArray<std::uint32_t>& start = incidence.start;
+    each(false, [&](std::size_t n, int) { ++start[n + 1]; });
+    for (std::size_t n = 0; n < nodeCount; ++n)
+        start[n + 1] += start[n];
+    try {
+        incidence.faces.resize(start[nodeCount]);
     } catch (const std::bad_alloc&) {
         ShowOk("CMeshElement at nodes index list : Work nodes element adj. realloc error");
         return 0;
     }
+    // filled through start[n] as a cursor, which leaves it at the start of node n + 1
+    each(true, [&](std::size_t n, int face) { incidence.faces[start[n]++] = face; });
+    for (std::size_t n = nodeCount; n > 0; --n)
+        start[n] = start[n - 1];
+    start[0] = 0;
+    m_ppNodeIncidence.swap(incidence);
     return 1;
 }
 
 std::span<const int> CMeshData::GetNodeIncidence(int nodePos) const {
     if (nodePos < 0 || static_cast<std::size_t>(nodePos) >= m_ppNodeIncidence.size())
         return {};
-    return m_ppNodeIncidence[static_cast<std::size_t>(nodePos)];
+    const std::size_t n = static_cast<std::size_t>(nodePos);
+    const std::uint32_t* start = m_ppNodeIncidence.start.data();
+    return {m_ppNodeIncidence.faces.data() + start[n], start[n + 1] - start[n]};
 }
 
 bool TriangleNormal(const float a[3], const float b[3], const float c[3], float out[3]) {

@@ -438,6 +438,31 @@ TEST(MeshTopology, IncidenceListsNumberFreeSurfacesThenSurfaceElements) {
     EXPECT_TRUE(list(99).empty());
 }
 
+TEST(MeshTopology, IncidenceListsFaceOnceWhereItRepeatsANodeAndSkipMissingNodes) {
+    CMeshData m = Build({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {5, 5, 5}},
+                        {{304, 1, {0, 1, 2, 3}}, {203, 2, {3, 3, 4}}, {204, 2, {4, 2, 4, 2}}, {203, 3, {1, -1, 4}}});
+    m.m_pSurfaces[2].m_pNodeList[1] = 17; // no such node
+    ASSERT_EQ(m.ExtractFreeSurfaces(), 1);
+    ASSERT_EQ(m.BuildNodeElementIncidence(), 1);
+    std::vector<std::vector<int>> expected(m.m_pNodes.size());
+    auto add = [&](const CMeshElement& e, int face) {
+        for (int n : e.m_pNodeList)
+            if (n >= 0 && n < static_cast<int>(expected.size()) && (expected[n].empty() || expected[n].back() != face))
+                expected[n].push_back(face);
+    };
+    for (std::size_t i = 0; i < m.m_pFreeSurfaces.size(); ++i)
+        add(m.m_pFreeSurfaces[i], static_cast<int>(i));
+    for (std::size_t j = 0; j < m.m_pSurfaces.size(); ++j)
+        add(m.m_pSurfaces[j], static_cast<int>(m.m_pFreeSurfaces.size() + j));
+    for (int n = 0; n < 5; ++n) {
+        const auto s = m.GetNodeIncidence(n);
+        EXPECT_EQ(std::vector<int>(s.begin(), s.end()), expected[n]) << n;
+    }
+    EXPECT_EQ(expected[4], (std::vector<int>{4, 5, 6}));
+    EXPECT_TRUE(m.GetNodeIncidence(5).empty());
+    EXPECT_TRUE(m.GetNodeIncidence(-1).empty());
+}
+
 TEST(MeshTopology, CoincidentNodesAreMergedAndTheOutlineRebuilt) {
     platform::RecordingPlatform rec;
     // two unit squares side by side whose shared side has its nodes twice (1/4 and 2/5)
