@@ -3,6 +3,7 @@
 // solver run on it (built next to the test programs), and its results loaded into a document.
 
 #include "app/TOLVDoc.h"
+#include "platform/RecordingPlatform.h"
 #include "ScratchFolder.h"
 
 #include <QCoreApplication>
@@ -55,3 +56,21 @@ inline std::filesystem::path RunStandIn(const ScratchDir& dir, CTOLVDoc& doc, in
     doc.LoadRunResults();
     return input;
 }
+
+// A whole test program's results: a stand-in run in a scratch folder loaded into a document whose
+// views count the switches to the graph view, over a recording platform.
+struct StandInResults {
+    platform::RecordingPlatform rec;
+    ScratchDir dir;
+    GraphViewCounter views;
+    CTOLVDoc doc;
+
+    // Runs the stand-in with `steps` steps; false where the run or its load failed.
+    bool Run(int steps) {
+        if (RunStandIn(dir, doc, steps).empty())
+            return false;
+        doc.SetViews(&views);
+        return true;
+    }
+    ~StandInResults() { doc.SetViews(nullptr); }
+};

@@ -66,38 +66,28 @@ postProcessor::CPostOutputData Synthetic(int kind, std::vector<int> groupIds, in
 
 class OutputPlotPageTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<ScratchDir> dir;
-    std::unique_ptr<platform::RecordingPlatform> rec;
-    std::unique_ptr<CTOLVDoc> doc;
-    GraphViewCounter views;
+    std::unique_ptr<StandInResults> run;
 
     template <class Page, class Data>
     std::unique_ptr<Page> MakePage(Data* data) {
-        auto page = std::make_unique<Page>(data, doc.get());
+        auto page = std::make_unique<Page>(data, &run->doc);
         page->Create(nullptr);
         return page;
     }
 
 private slots:
     void initTestCase() {
-        rec = std::make_unique<platform::RecordingPlatform>();
-        dir = std::make_unique<ScratchDir>();
-        doc = std::make_unique<CTOLVDoc>();
-        QVERIFY(!RunStandIn(*dir, *doc, 16).empty());
-        QCOMPARE(doc->m_pPostOutputData->m_steps.size(), size_t(16));
-        doc->SetViews(&views);
+        run = std::make_unique<StandInResults>();
+        QVERIFY(run->Run(16));
+        QCOMPARE(run->doc.m_pPostOutputData->m_steps.size(), size_t(16));
     }
-    void cleanupTestCase() {
-        doc.reset();
-        rec.reset();
-        dir.reset();
-    }
-    void init() { rec->messages.clear(); }
+    void cleanupTestCase() { run.reset(); }
+    void init() { run->rec.messages.clear(); }
 
     // The forces of material 2 as time curves hold what the 'output' file says, and the CSV
     // save writes the graphed columns.
     void outputCurvesFollowTheOutputFile() {
-        auto page = MakePage<CPostOutputDataPlotSelectionDlg>(doc->m_pPostOutputData.get());
+        auto page = MakePage<CPostOutputDataPlotSelectionDlg>(run->doc.m_pPostOutputData.get());
         QCOMPARE(page->DataSetCombo()->itemText(0), QString("Force JxB [N]"));
         QCOMPARE(page->DataSetCombo()->itemText(1), QString("Magnetic energy [J]"));
         QCOMPARE(page->StartStepCombo()->itemText(0), QString("STEP:     1 Time: 0.00125"));
@@ -110,16 +100,16 @@ private slots:
 
         Check(page->GroupList(), {0});
         Check(page->ComponentList(), {0, 1});
-        const int shown = views.graphViewShown;
+        const int shown = run->views.graphViewShown;
         QTest::mouseClick(page->ApplyPushButton(), Qt::LeftButton);
-        QCOMPARE(views.graphViewShown, shown + 1);
-        QVERIFY(!doc->m_graphPicture.empty());
+        QCOMPARE(run->views.graphViewShown, shown + 1);
+        QVERIFY(!run->doc.m_graphPicture.empty());
         QVERIFY(page->SaveButton()->isEnabled());
         const GraphData& g = page->LastGraph();
         QCOMPARE(g.ColumnCount(), 3);
         QCOMPARE(QString::fromStdString(g.columnNames[0]), QString("Time step [s]"));
         QCOMPARE(QString::fromStdString(g.columnNames[1]), QString("Fx [N] : MAT      2"));
-        const auto forces = Mat2Forces(dir->path() / "output");
+        const auto forces = Mat2Forces(run->dir.path() / "output");
         QCOMPARE(forces.size(), size_t(16));
         QCOMPARE(g.RowCount(), 16);
         for (int r = 0; r < 16; ++r) {
@@ -127,10 +117,10 @@ private slots:
             QCOMPARE(g.rows[size_t(r)][2], forces[size_t(r)].second);
         }
 
-        const auto csv = dir->path() / "forces.csv";
-        rec->paths.push_back(csv.string());
+        const auto csv = run->dir.path() / "forces.csv";
+        run->rec.paths.push_back(csv.string());
         QTest::mouseClick(page->SaveButton(), Qt::LeftButton);
-        QCOMPARE(rec->dialogRequests.back().title, std::string("Save Vendralume 'output' file as selected format"));
+        QCOMPARE(run->rec.dialogRequests.back().title, std::string("Save Vendralume 'output' file as selected format"));
         QVERIFY(!page->SaveButton()->isEnabled());
         const auto lines = ReadFileLines(csv);
         QCOMPARE(lines.size(), size_t(17));
@@ -140,13 +130,13 @@ private slots:
         QCOMPARE(fx, forces[4].first);
         QCOMPARE(fy, forces[4].second);
         // The selection is cleared by the save.
-        QCOMPARE(doc->m_pPostOutputData->m_steps[0].m_sets[0].m_groups[0].m_components[0].m_selected, 0);
+        QCOMPARE(run->doc.m_pPostOutputData->m_steps[0].m_sets[0].m_groups[0].m_components[0].m_selected, 0);
     }
 
     // Fx of the stand-in turns once over the run: its spectrum peaks at the first harmonic, the
     // graph holds the harmonics asked for and never their mirror image, and the save agrees.
     void spectrumShowsTheHarmonicsAskedFor() {
-        auto page = MakePage<CPostOutputDataPlotSelectionDlg>(doc->m_pPostOutputData.get());
+        auto page = MakePage<CPostOutputDataPlotSelectionDlg>(run->doc.m_pPostOutputData.get());
         Check(page->GroupList(), {0});
         Check(page->ComponentList(), {0});
         page->m_analysisKind = 1;
@@ -162,8 +152,8 @@ private slots:
         page->m_harmonicCount = 3;
         page->OnApply1243();
         QCOMPARE(page->LastGraph().RowCount(), 3);
-        const auto txt = dir->path() / "spectrum.txt";
-        rec->paths.push_back(txt.string());
+        const auto txt = run->dir.path() / "spectrum.txt";
+        run->rec.paths.push_back(txt.string());
         page->OnSaveAsFile();
         const auto lines = ReadFileLines(txt);
         QCOMPARE(lines.size(), size_t(4));
@@ -196,9 +186,9 @@ private slots:
         QCOMPARE(page->BuildTimeGraph(), drawn);
         if (drawn) {
             QCOMPARE(page->LastGraph().ColumnCount(), 101);
-            QVERIFY(rec->messages.empty());
+            QVERIFY(run->rec.messages.empty());
         } else {
-            QCOMPARE(rec->LastText(), std::string(postProcessorGUI::kTooManyPlotsText));
+            QCOMPARE(run->rec.LastText(), std::string(postProcessorGUI::kTooManyPlotsText));
             QVERIFY(!page->SaveButton()->isEnabled());
         }
     }
@@ -222,7 +212,7 @@ private slots:
     // The motion page draws the checked quantities by their names alone; its spectra carry the
     // group's words.
     void motionCurves() {
-        auto page = MakePage<CPostMotionDataPlotSelectionDlg>(doc->m_pPostMotionData.get());
+        auto page = MakePage<CPostMotionDataPlotSelectionDlg>(run->doc.m_pPostMotionData.get());
         QVERIFY(page->DataSetCombo()->isHidden());
         QVERIFY(page->GroupList()->isHidden());
         QCOMPARE(page->ComponentList()->count(), 3);
@@ -230,11 +220,11 @@ private slots:
         page->OnApply1243();
         QCOMPARE(QString::fromStdString(page->LastGraph().columnNames[1]), QString("POSITION"));
         QCOMPARE(QString::fromStdString(page->LastGraph().columnNames[2]), QString("MAG_FORCE"));
-        QCOMPARE(page->LastGraph().rows[3][1], doc->m_pPostMotionData->m_steps[3].m_sets[0].m_groups[0].m_components[0].m_value);
-        const auto csv = dir->path() / "motion.csv";
-        rec->paths.push_back(csv.string());
+        QCOMPARE(page->LastGraph().rows[3][1], run->doc.m_pPostMotionData->m_steps[3].m_sets[0].m_groups[0].m_components[0].m_value);
+        const auto csv = run->dir.path() / "motion.csv";
+        run->rec.paths.push_back(csv.string());
         page->OnSaveAsFile();
-        QCOMPARE(rec->dialogRequests.back().filters.size(), size_t(1));
+        QCOMPARE(run->rec.dialogRequests.back().filters.size(), size_t(1));
         QCOMPARE(ReadFileLines(csv)[0], std::string("TimeStep, POSITION: Mat. 1 , MAG_FORCE: Mat. 1 , "));
 
         page->m_analysisKind = 1;

@@ -30,12 +30,6 @@ using Page205 = CPostOutputOutputFileDlg;
 
 namespace {
 
-std::filesystem::path CopyExample(const ScratchDir& dir) {
-    std::filesystem::copy_file(ExampleProject() / "pre_geom", dir / "pre_geom");
-    std::filesystem::copy_file(ExampleProject() / "coil_in_air.vdr", dir / "coil_in_air.vdr");
-    return dir / "coil_in_air.vdr";
-}
-
 template <class Page>
 std::unique_ptr<Page> MakePage(CTOLVDoc& doc) {
     auto page = std::make_unique<Page>(&doc.m_postOutput, &doc);
@@ -60,7 +54,7 @@ private slots:
     void requestRoundTripsThroughTheSavedFile() {
         ScratchDir dir;
         CTOLVDoc doc;
-        QVERIFY(doc.OpenDocumentFile(CopyExample(dir).string()));
+        QVERIFY(doc.OpenDocumentFile(CopyExampleProject(dir.path()).string()));
         auto& q = doc.m_postOutput;
         {
             auto page = MakePage<CPostDataCreateSelectionDlg>(doc);
@@ -213,7 +207,7 @@ private slots:
     void nodalForceRegionsRenumberAndAsk() {
         ScratchDir dir;
         CTOLVDoc doc;
-        QVERIFY(doc.OpenDocumentFile(CopyExample(dir).string()));
+        QVERIFY(doc.OpenDocumentFile(CopyExampleProject(dir.path()).string()));
         auto& q = doc.m_postOutput;
         CPostOutputNodalForceDlg dlg(&q, &doc);
         for (int r = 0; r < 3; ++r)

@@ -23,38 +23,28 @@ using postProcessorGUI::PostDataPlotSelectionDlg;
 
 class PostPlotPageTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<ScratchDir> dir;
-    std::unique_ptr<platform::RecordingPlatform> rec;
-    std::unique_ptr<CTOLVDoc> doc;
-    GraphViewCounter views;
+    std::unique_ptr<StandInResults> run;
 
     std::unique_ptr<PostDataPlotSelectionDlg> MakePage() {
-        auto page = std::make_unique<PostDataPlotSelectionDlg>(doc->m_pPostData.get(), doc.get());
+        auto page = std::make_unique<PostDataPlotSelectionDlg>(run->doc.m_pPostData.get(), &run->doc);
         page->Create(nullptr);
         return page;
     }
 
 private slots:
     void initTestCase() {
-        rec = std::make_unique<platform::RecordingPlatform>();
-        dir = std::make_unique<ScratchDir>();
-        doc = std::make_unique<CTOLVDoc>();
-        QVERIFY(!RunStandIn(*dir, *doc, 16).empty());
-        QCOMPARE(doc->m_pPostData->m_stepCount, 16);
-        doc->SetViews(&views);
+        run = std::make_unique<StandInResults>();
+        QVERIFY(run->Run(16));
+        QCOMPARE(run->doc.m_pPostData->m_stepCount, 16);
     }
-    void cleanupTestCase() {
-        doc.reset();
-        rec.reset();
-        dir.reset();
-    }
-    void init() { rec->messages.clear(); }
+    void cleanupTestCase() { run.reset(); }
+    void init() { run->rec.messages.clear(); }
 
     // The time graph of node 7 reaches the graph view and the clipboard; the CSV and the
     // tab-separated saves hold the post data's values, the name on a line of its own.
     void nodeValueIsPlottedAndSaved() {
         auto page = MakePage();
-        const postProcessor::CPostData& d = *doc->m_pPostData;
+        const postProcessor::CPostData& d = *run->doc.m_pPostData;
         QCOMPARE(page->StartStepCombo()->count(), 16);
         QCOMPARE(page->EndStepCombo()->currentIndex(), 15);
         QVERIFY(!page->ApplyPushButton()->isEnabled());
@@ -66,12 +56,12 @@ private slots:
         page->IdEdit()->setText("7");
         QVERIFY(page->ApplyPushButton()->isEnabled());
 
-        const int shownBefore = views.graphViewShown;
-        doc->m_graphPicture.clear();
+        const int shownBefore = run->views.graphViewShown;
+        run->doc.m_graphPicture.clear();
         QTest::mouseClick(page->ApplyPushButton(), Qt::LeftButton);
-        QCOMPARE(views.graphViewShown, shownBefore + 1);
-        QVERIFY(!doc->m_graphPicture.empty());
-        QVERIFY(rec->clipboard.count(kGraphPictureMime));
+        QCOMPARE(run->views.graphViewShown, shownBefore + 1);
+        QVERIFY(!run->doc.m_graphPicture.empty());
+        QVERIFY(run->rec.clipboard.count(kGraphPictureMime));
         QVERIFY(!page->ApplyPushButton()->isEnabled());
         QVERIFY(page->SaveButton()->isEnabled());
         const GraphData& g = page->LastGraph();
@@ -88,11 +78,11 @@ private slots:
         }
 
         // CSV: header, the name alone, then one record of four fields per step.
-        const auto csv = dir->path() / "node7.csv";
-        rec->paths.push_back(csv.string());
+        const auto csv = run->dir.path() / "node7.csv";
+        run->rec.paths.push_back(csv.string());
         QTest::mouseClick(page->SaveButton(), Qt::LeftButton);
         QVERIFY(!page->SaveButton()->isEnabled());
-        QCOMPARE(rec->dialogRequests.back().title, std::string("Save Vendralume selected post data in file format"));
+        QCOMPARE(run->rec.dialogRequests.back().title, std::string("Save Vendralume selected post data in file format"));
         auto lines = ReadFileLines(csv);
         QCOMPARE(lines.size(), size_t(10));
         QCOMPARE(lines[0], std::string("Step, Time, ID, Value,"));
@@ -110,8 +100,8 @@ private slots:
         QTest::keyClicks(page->IdEdit(), "8");
         QVERIFY(page->ApplyPushButton()->isEnabled());
         QTest::mouseClick(page->ApplyPushButton(), Qt::LeftButton);
-        const auto txt = dir->path() / "node8.txt";
-        rec->paths.push_back(txt.string());
+        const auto txt = run->dir.path() / "node8.txt";
+        run->rec.paths.push_back(txt.string());
         QTest::mouseClick(page->SaveButton(), Qt::LeftButton);
         lines = ReadFileLines(txt);
         QCOMPARE(lines.size(), size_t(10));
@@ -126,9 +116,9 @@ private slots:
     void spectrumOfAPureHarmonicPeaksAtItsHarmonic() {
         auto page = MakePage();
         page->DataSetCombo()->setCurrentIndex(0); // the x component: cos of the turn plus a constant
-        QCOMPARE(QString::fromStdString(doc->m_pPostData->m_components[0].m_name), QString("BMAG-node-1"));
+        QCOMPARE(QString::fromStdString(run->doc.m_pPostData->m_components[0].m_name), QString("BMAG-node-1"));
         // A node where the field turns with a clear amplitude.
-        const postProcessor::CPostData& d = *doc->m_pPostData;
+        const postProcessor::CPostData& d = *run->doc.m_pPostData;
         const auto over = d.ComponentsOverSteps(0, 15, 0);
         int node = 1;
         for (auto swing = [&](int id) {
@@ -153,8 +143,8 @@ private slots:
         page->m_harmonicCount = 3;
         page->OnApply1243();
         QCOMPARE(page->LastGraph().RowCount(), 3);
-        const auto csv = dir->path() / "spectrum.csv";
-        rec->paths.push_back(csv.string());
+        const auto csv = run->dir.path() / "spectrum.csv";
+        run->rec.paths.push_back(csv.string());
         page->OnSaveAsFile();
         const auto lines = ReadFileLines(csv);
         QCOMPARE(lines.size(), size_t(4));
@@ -167,8 +157,8 @@ private slots:
         page->EndStepCombo()->setCurrentIndex(0);
         page->OnApply1243();
         QCOMPARE(page->LastGraph().RowCount(), 0);
-        const auto one = dir->path() / "one.txt";
-        rec->paths.push_back(one.string());
+        const auto one = run->dir.path() / "one.txt";
+        run->rec.paths.push_back(one.string());
         page->OnSaveAsFile();
         QCOMPARE(ReadFileLines(one).size(), size_t(1));
     }
@@ -178,7 +168,7 @@ private slots:
         page->IdEdit()->setText("3");
         page->m_logY = 1;
         page->OnApply1243();
-        const postProcessor::CPostData& d = *doc->m_pPostData;
+        const postProcessor::CPostData& d = *run->doc.m_pPostData;
         const auto over = d.ComponentsOverSteps(0, 15, d.m_contourComponent);
         for (int r = 0; r < 16; ++r) {
             const double v = d.GetValue(3, d.m_steps[size_t(r)].m_stepNumber, over[size_t(r)]);
@@ -196,7 +186,7 @@ private slots:
         }
         page->IdEdit()->setText("x");
         QVERIFY(!page->BuildTimeGraph());
-        QCOMPARE(rec->LastText(), std::string("Enter an integer."));
+        QCOMPARE(run->rec.LastText(), std::string("Enter an integer."));
     }
 };
 
