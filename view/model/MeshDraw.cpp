@@ -31,6 +31,7 @@ attribute vec3 before2;
 attribute vec3 before1;
 attribute vec3 after1;
 attribute vec3 after2;
+attribute vec4 side;
 uniform vec2 viewport;
 
 // Window position in pixels (about the centre) of a point; of the x, y and w rows only.
@@ -43,7 +44,7 @@ vec2 Screen(vec3 p) {
 }
 
 void main() {
-    vec4 b = gl_MultiTexCoord0;
+    vec4 b = side;
     // This vertex's corner: its one odd coordinate; the rest is the raise of the sides.
     vec3 odd = mod(b.xyz, 2.0);
     vec3 raise = b.xyz - odd;
@@ -189,13 +190,13 @@ void SetBandedRampColor(float v, int levels, int colourMap, const CViewOptions& 
 } // namespace meshDraw
 
 void CFaceOutlineProgram::BindArrays(std::uint64_t generation, const float* positions, size_t positionFloats,
-                                     const std::int16_t* sideCoordinates, size_t sideValues) const {
+                                     const std::uint8_t* sideCoordinates, size_t sideValues) const {
     if (!m_buffer)
         glGenBuffers(1, &m_buffer);
     glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
     if (generation == m_bufferGeneration)
         return;
-    const size_t positionBytes = positionFloats * sizeof(float), sideBytes = sideValues * sizeof(std::int16_t);
+    const size_t positionBytes = positionFloats * sizeof(float), sideBytes = sideValues;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positionBytes + sideBytes), nullptr, GL_STATIC_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(positionBytes), positions);
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(positionBytes), static_cast<GLsizeiptr>(sideBytes),
@@ -230,7 +231,8 @@ bool CFaceOutlineProgram::Create() {
         m_viewport = glGetUniformLocation(program, "viewport");
         const char* names[4] = {"before2", "before1", "after1", "after2"};
         for (int k = 0; k < 4; ++k) m_neighbours[k] = glGetAttribLocation(program, names[k]);
-        ok = m_colours >= 0 && m_viewport >= 0 &&
+        m_side = glGetAttribLocation(program, "side");
+        ok = m_colours >= 0 && m_viewport >= 0 && m_side >= 0 &&
              std::all_of(std::begin(m_neighbours), std::end(m_neighbours), [](int l) { return l >= 0; });
     }
     if (!ok || glGetError() != GL_NO_ERROR) {
@@ -312,8 +314,9 @@ void CMeshDraw::DrawElements(const CMeshDrawInput& in, bool lighting, bool depth
                                           m_triBary.size());
             auto offset = [](size_t bytes) { return reinterpret_cast<const void*>(bytes); };
             glVertexPointer(3, GL_FLOAT, 0, offset(kTriPad * sizeof(float)));
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(4, GL_SHORT, 0, offset(m_triPos.size() * sizeof(float)));
+            const GLuint side = static_cast<GLuint>(in.outlineProgram->SideLocation());
+            glEnableVertexAttribArray(side);
+            glVertexAttribPointer(side, 4, GL_UNSIGNED_BYTE, GL_FALSE, 0, offset(m_triPos.size() * sizeof(float)));
             // The padding keeps every neighbour read inside the array.
             const int offsets[4] = {-2, -1, 1, 2};
             for (int k = 0; k < 4; ++k) {
@@ -332,7 +335,7 @@ void CMeshDraw::DrawElements(const CMeshDrawInput& in, bool lighting, bool depth
         if (outlines) {
             for (int k = 0; k < 4; ++k)
                 glDisableVertexAttribArray(static_cast<GLuint>(in.outlineProgram->Neighbours(k)));
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            glDisableVertexAttribArray(static_cast<GLuint>(in.outlineProgram->SideLocation()));
             glUseProgram(0);
         }
         if (edgeFlags && !outlines)

@@ -35,12 +35,13 @@ public:
     // the vertex stage reads each position up to five times, which from client memory would
     // be copied that often on every frame.
     void BindArrays(std::uint64_t generation, const float* positions, size_t positionFloats,
-                    const std::int16_t* sideCoordinates, size_t sideValues) const;
+                    const std::uint8_t* sideCoordinates, size_t sideValues) const;
     // Location of the outline colours, one per property index.
     int ColoursLocation() const { return m_colours; }
     int ViewportLocation() const { return m_viewport; }
     // Locations of the positions one and two array entries before and after the vertex.
     int Neighbours(int k) const { return m_neighbours[k]; }
+    int SideLocation() const { return m_side; }
     // More properties than this: the outlines are drawn as lines.
     static constexpr int kMaxProperties = 128;
 
@@ -49,6 +50,7 @@ private:
     int m_colours = -1;
     int m_viewport = -1;
     int m_neighbours[4] = {-1, -1, -1, -1}; // -2, -1, +1, +2
+    int m_side = -1;
     mutable unsigned m_buffer = 0;
     mutable std::uint64_t m_bufferGeneration = 0; // 0: empty
 };
@@ -122,7 +124,7 @@ public:
     // Per triangle vertex, for the outlines in the face pass: its barycentric coordinates,
     // each raised by 2 where the side facing that corner is no element side (a fan's
     // diagonal), then the face's property index.
-    const std::vector<std::int16_t>& TriangleSideCoordinates() const { return m_triBary; }
+    const std::vector<std::uint8_t>& TriangleSideCoordinates() const { return m_triBary; }
     // Colour of the first vertex of face i (a corner node's colour).
     Rgba FaceColour(int face) const;
     // Colour of the vertex of face i placed at the node position.
@@ -209,7 +211,7 @@ private:
     std::vector<LineGroup> m_lineGroups;
     enum class Outlines { None, EdgeElements, All };
     Outlines m_outlines = Outlines::None; // what m_lineGroups holds
-    std::vector<std::int16_t> m_triBary;
+    std::vector<std::uint8_t> m_triBary;
     std::uint64_t m_arraysGeneration = 0; // new for every build of positions or side coordinates
 
     std::vector<std::uint32_t> m_visibleNodes; // node positions used by visible elements

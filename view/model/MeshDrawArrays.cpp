@@ -382,12 +382,12 @@ void CMeshDraw::BuildSideCoordinates() {
 
 void CMeshDraw::WriteSideCoordinates(size_t t, int property) {
     // m_triEdge[t + i] marks the side from corner i to corner i + 1, which faces corner i + 2.
-    std::int16_t raise[3];
+    std::uint8_t raise[3];
     for (int c = 0; c < 3; ++c) raise[c] = m_triEdge[t + (c + 1) % 3] ? 0 : 2;
     for (int v = 0; v < 3; ++v) {
-        std::int16_t* out = &m_triBary[4 * (t + v)];
-        for (int c = 0; c < 3; ++c) out[c] = static_cast<std::int16_t>((c == v ? 1 : 0) + raise[c]);
-        out[3] = static_cast<std::int16_t>(property);
+        std::uint8_t* out = &m_triBary[4 * (t + v)];
+        for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>((c == v ? 1 : 0) + raise[c]);
+        out[3] = static_cast<std::uint8_t>(property); // below kMaxProperties where this is drawn
     }
 }
 
