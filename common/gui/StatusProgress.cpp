@@ -52,8 +52,10 @@ QString CStatusProgress::PaneText() const { return m_label->text(); }
 void CStatusProgress::Begin(const std::string& text) {
     m_savedTexts.push_back(m_label->text());
     if (++m_active == 1) {
-        // A new read shows its text at its first step; the passes within it follow the pace.
-        m_pumped = false;
+        // A read shows its text once it has run a pump interval: a shorter one would only make
+        // it flash, and painting the window costs a large share of such a read.
+        m_pumped = true;
+        m_nextPump = std::chrono::steady_clock::now() + kMinPumpInterval;
         HoldWindowPaint(true);
     }
     SetBarValue(0);

@@ -436,6 +436,11 @@ private slots:
                 bar.StepIt();
                 PumpPendingMessages();
             }
+            // A read pumps once it has run a while; until then the close waits in the queue.
+            QElapsedTimer running;
+            running.start();
+            while (!f->IsCloseHeld() && running.elapsed() < 10000)
+                PumpPendingMessages();
             QCOMPARE(f->Progress().Bar()->value(), 5);
             QVERIFY(f->IsCloseHeld());
             QVERIFY(f->isVisible());
@@ -467,7 +472,12 @@ private slots:
             view->update();
             bar.SetText("Read Nodes:   1% complete");
             bar.StepIt();
+            // The bar is painted once the read has run a pump interval.
             PumpPendingMessages();
+            QElapsedTimer running;
+            running.start();
+            while (barPaints.paints == 0 && running.elapsed() < 10000)
+                PumpPendingMessages();
             QVERIFY(barPaints.paints > 0);
             QCOMPARE(view->FramesPainted(), frames);
             // A read within it keeps the hold; its end does not lift it.
