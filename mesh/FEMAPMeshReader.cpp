@@ -299,9 +299,7 @@ int CFEMAPMeshReader::AddMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* 
     return LoadOrAdd(mesh, true, extractFreeSurfaces, [this] { return ReadMesh(); });
 }
 
-struct CFEMAPMeshReader::FastState {
-    std::vector<CRecordRun> runs;
-    std::vector<CRangeCounts> counts; // of each run
+struct CFEMAPMeshReader::FastState : CRecordRuns {
     CChunkBuffers buffers;
     std::vector<MarkerChunk> markerChunks;
     std::vector<CNodeChunk> nodeChunks;
@@ -342,13 +340,6 @@ bool CFEMAPMeshReader::FastBrowse(FastState& state) {
         progress.Percent(static_cast<int>(20 + (before + done) * 80 / blockBytes), "Browse mesh data: %3d%% complete");
     };
     CChunkTotals totals;
-    auto note = [&](int kind, const CChunkResult& r, const CRangeCounts& counts) {
-        if (r.end > r.start) {
-            state.runs.push_back({kind, r.offset + static_cast<std::int64_t>(r.start), r.offset + static_cast<std::int64_t>(r.end)});
-            state.counts.push_back(counts);
-        }
-        return true;
-    };
     auto parseNode = [](const CTextChunk& c) {
         return [&c](std::size_t pos, std::size_t& next, int& id) {
             double xyz[3];
@@ -374,7 +365,7 @@ bool CFEMAPMeshReader::FastBrowse(FastState& state) {
                           });
                       },
                       [&](const CTextChunk& c, CNodeChunk& r) { CountNodeChunk(c, r, parseNode(c)); },
-                      [&](const CNodeChunk& r) { return totals.Add(r), note(1, r, CountsOf(r, 0)); }, show,
+                      [&](const CNodeChunk& r) { return totals.Add(r), state.Note(1, r, CountsOf(r, 0)); }, show,
                       state.buffers, state.nodeChunks)
                 : ReadChunked<CElementChunk>(
                       fd, b.begin, b.end,
@@ -385,7 +376,7 @@ bool CFEMAPMeshReader::FastBrowse(FastState& state) {
                           });
                       },
                       [&](const CTextChunk& c, CElementChunk& r) { CountElementChunk(c, r, parseElement(c)); },
-                      [&](const CElementChunk& r) { return totals.Add(r), note(2, r, CountsOf(r, 0)); }, show,
+                      [&](const CElementChunk& r) { return totals.Add(r), state.Note(2, r, CountsOf(r, 0)); }, show,
                       state.buffers, state.elementChunks);
         const long long added = (b.kind == 1 ? totals.nodes : totals.ElementRecords()) - records;
         if (!read || added >= kMaxBlockRecords)

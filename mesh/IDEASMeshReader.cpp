@@ -207,10 +207,8 @@ void CountElements(const CTextChunk& c, CElementChunk& r) {
 
 } // namespace
 
-struct CIDEASMeshReader::FastState {
+struct CIDEASMeshReader::FastState : CRecordRuns {
     std::vector<Dataset> datasets;
-    std::vector<CRecordRun> runs;
-    std::vector<CRangeCounts> counts; // of each run
     CChunkBuffers buffers;
     std::vector<DelimiterChunk> delimiterChunks;
     std::vector<CNodeChunk> nodeChunks;
@@ -290,23 +288,16 @@ bool CIDEASMeshReader::FastBrowse(FastState& state) {
         progress.Percent(static_cast<int>(10 + (before + done) * 90 / total), "Browse mesh data: %3d%% complete");
     };
     CChunkTotals totals;
-    auto note = [&](int kind, const CChunkResult& r, const CRangeCounts& counts) {
-        if (r.end > r.start) {
-            state.runs.push_back({kind, r.offset + static_cast<std::int64_t>(r.start), r.offset + static_cast<std::int64_t>(r.end)});
-            state.counts.push_back(counts);
-        }
-        return true;
-    };
     for (const Dataset& d : datasets) {
         const bool read =
             d.number == 2411
                 ? ReadChunked<CNodeChunk>(
                       fd, d.begin, d.end, AlignNodes, CountNodes,
-                      [&](const CNodeChunk& r) { return totals.Add(r), note(1, r, CountsOf(r, m_nodeIdShift)); }, show,
+                      [&](const CNodeChunk& r) { return totals.Add(r), state.Note(1, r, CountsOf(r, m_nodeIdShift)); }, show,
                       state.buffers, state.nodeChunks)
                 : ReadChunked<CElementChunk>(
                       fd, d.begin, d.end, AlignElements, CountElements,
-                      [&](const CElementChunk& r) { return totals.Add(r), note(2, r, CountsOf(r, m_elementIdShift)); },
+                      [&](const CElementChunk& r) { return totals.Add(r), state.Note(2, r, CountsOf(r, m_elementIdShift)); },
                       show, state.buffers, state.elementChunks);
         if (!read)
             return false;

@@ -168,6 +168,20 @@ struct CRecordRun {
     std::int64_t end;
 };
 
+// The runs of records a first pass found, in file order, with what each holds.
+struct CRecordRuns {
+    std::vector<CRecordRun> runs;
+    std::vector<CRangeCounts> counts; // of each run
+    // Keeps the run of a chunk that holds records; true, so that a pass may go on.
+    bool Note(int kind, const CChunkResult& r, const CRangeCounts& c) {
+        if (r.end > r.start) {
+            runs.push_back({kind, r.offset + static_cast<std::int64_t>(r.start), r.offset + static_cast<std::int64_t>(r.end)});
+            counts.push_back(c);
+        }
+        return true;
+    }
+};
+
 inline CRangeCounts CountsOf(const CNodeChunk& r, long long shift) {
     CRangeCounts c;
     c.nodes = r.count;

@@ -137,10 +137,8 @@ void CountElements(const CTextChunk& c, CElementChunk& r) {
 
 } // namespace
 
-struct CNUBRAMeshReader::FastState {
+struct CNUBRAMeshReader::FastState : CRecordRuns {
     std::vector<Block> blocks;
-    std::vector<CRecordRun> runs;
-    std::vector<CRangeCounts> counts; // of each run
     std::int64_t blockBytes = 1;
     CChunkBuffers buffers;
     std::vector<MarkerChunk> markerChunks;
@@ -191,24 +189,17 @@ bool CNUBRAMeshReader::FastBrowse(FastState& state) {
         progress.Percent(static_cast<int>(20 + (before + done) * 80 / state.blockBytes), "Browse mesh data: %3d%% complete");
     };
     CChunkTotals totals;
-    auto note = [&](int kind, const CChunkResult& r, const CRangeCounts& counts) {
-        if (r.end > r.start) {
-            state.runs.push_back({kind, r.offset + static_cast<std::int64_t>(r.start), r.offset + static_cast<std::int64_t>(r.end)});
-            state.counts.push_back(counts);
-        }
-        return true;
-    };
     for (const Block& b : state.blocks) {
         if (b.kind == 0)
             continue;
         const bool read =
             b.kind == 1 ? ReadChunked<CNodeChunk>(
                               fd, b.begin, b.end, AlignNodes, CountNodes,
-                              [&](const CNodeChunk& r) { return totals.Add(r), note(1, r, CountsOf(r, 0)); }, show,
+                              [&](const CNodeChunk& r) { return totals.Add(r), state.Note(1, r, CountsOf(r, 0)); }, show,
                               state.buffers, state.nodeChunks)
                         : ReadChunked<CElementChunk>(
                               fd, b.begin, b.end, AlignElements, CountElements,
-                              [&](const CElementChunk& r) { return totals.Add(r), note(2, r, CountsOf(r, 0)); }, show,
+                              [&](const CElementChunk& r) { return totals.Add(r), state.Note(2, r, CountsOf(r, 0)); }, show,
                               state.buffers, state.elementChunks);
         if (!read)
             return false;

@@ -240,9 +240,7 @@ std::size_t AlignElements(const CTextChunk& c, int shift) {
 
 } // namespace
 
-struct CVINTAMeshReader::FastState {
-    std::vector<CRecordRun> runs;
-    std::vector<CRangeCounts> counts; // of each run
+struct CVINTAMeshReader::FastState : CRecordRuns {
     CChunkBuffers buffers;
     std::vector<NodeChunk> nodeChunks;
     std::vector<ElementChunk> elementChunks;
@@ -263,12 +261,6 @@ bool CVINTAMeshReader::FastBrowse(FastState& state) {
                          "Browse mesh data: %3d%% complete");
     };
     CChunkTotals totals;
-    auto note = [&](int kind, const CChunkResult& r, const CRangeCounts& counts) {
-        if (r.end > r.start) {
-            state.runs.push_back({kind, r.offset + static_cast<std::int64_t>(r.start), r.offset + static_cast<std::int64_t>(r.end)});
-            state.counts.push_back(counts);
-        }
-    };
 
     // The node block: as many records as the counts line announces, or fewer before a -1 line.
     NodeChunk nodeStop;
@@ -277,7 +269,7 @@ bool CVINTAMeshReader::FastBrowse(FastState& state) {
         [w](const CTextChunk& c, NodeChunk& r) { ParseNodes(c, r, w); },
         [&](const NodeChunk& r) {
             totals.Add(r);
-            note(1, r, CountsOf(r, nodeShift));
+            state.Note(1, r, CountsOf(r, nodeShift));
             if (r.stopped)
                 nodeStop = r;
             return !r.stopped;
@@ -303,7 +295,7 @@ bool CVINTAMeshReader::FastBrowse(FastState& state) {
         [nodeShift](const CTextChunk& c, ElementChunk& r) { ParseElements(c, r, nodeShift); },
         [&](const ElementChunk& r) {
             totals.Add(r);
-            note(2, r, CountsOf(r, elementShift));
+            state.Note(2, r, CountsOf(r, elementShift));
             if (r.stopped)
                 elementStop = r;
             return !r.stopped;
