@@ -1,5 +1,7 @@
 #include "common/gui/PageLayout.h"
 
+#include "common/gui/PageFields.h"
+
 #include <QBoxLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -12,7 +14,7 @@ QLabel* Caption(QWidget* parent, const QString& text, QWidget* field)
     auto* label = new QLabel(text, parent);
     if (field) {
         label->setBuddy(field);
-        field->setAccessibleName(text.trimmed());
+        field->setAccessibleName(pagefields::CaptionName(text));
     }
     return label;
 }

@@ -13,10 +13,10 @@ class QWidget;
 
 namespace pagelayout {
 
-// A label with `text` whose buddy is `field`; the field also takes the text (without a trailing
-// colon's blanks) as its accessible name.
+// A label with `text` whose buddy is `field`; the field also takes the text, without a trailing
+// colon, as its accessible name, as every captioned field does.
 QLabel* Caption(QWidget* parent, const QString& text, QWidget* field);
-// A push button named by its text (object name and accessible name).
+// A push button whose accessible name is its text as shown ("&&" read as "&").
 QPushButton* Button(QWidget* parent, const QString& text, QBoxLayout* row = nullptr);
 // The "Apply" button at the right end of a row added to `layout`, the rest of the layout's
 // height left empty under it, so that the page keeps its controls at the top.

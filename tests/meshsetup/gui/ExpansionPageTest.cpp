@@ -75,6 +75,15 @@ void FillPage(CExpansionDlg* page) {
 class ExpansionPageTest : public QObject {
     Q_OBJECT
 private slots:
+    // A field is found by its caption as the user reads it, without the caption's colon.
+    void fieldsAreNamedByTheirCaptions() {
+        Fixture f;
+        auto* page = f.Show();
+        QVERIFY(page);
+        QCOMPARE(page->CoordList()->accessibleName(), QStringLiteral("Coordinate system ID"));
+        QCOMPARE(page->BaseEdit()->accessibleName(), QStringLiteral("Base plane"));
+    }
+
     void applyWritesTheFileThePreviewDraws() {
         Fixture f;
         auto* page = f.Show();
