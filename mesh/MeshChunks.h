@@ -109,12 +109,17 @@ bool FindShapingLines(std::FILE* file, Scan scan, int percent, std::vector<Line>
         buffers, chunks);
 }
 
-// Guesses a chunk's first record: a line where parseAt(pos, next) reads one, followed by another.
-template <class ParseAt> std::size_t AlignRecords(const CTextChunk& c, ParseAt parseAt) {
+// Guesses a chunk's first record: a line where parseAt(pos, next) reads one, followed by
+// `inTurn - 1` more (or by the chunk's end). Records of several lines want more than two, so
+// that a record's inner line is not taken for a start.
+template <class ParseAt> std::size_t AlignRecords(const CTextChunk& c, ParseAt parseAt, int inTurn = 2) {
     std::size_t pos = FirstLineStart(c);
     for (int tries = 0; tries < 64 && pos < c.limit; ++tries) {
-        std::size_t next = 0, after = 0;
-        if (parseAt(pos, next) && (next >= c.size || parseAt(next, after)))
+        std::size_t next = pos;
+        int read = 0;
+        for (std::size_t after = 0; read < inTurn && next < c.size && parseAt(next, after); ++read)
+            next = after;
+        if (read == inTurn || (read > 0 && next >= c.size))
             return pos;
         const void* nl = std::memchr(c.text + pos, '\n', c.size - pos);
         if (!nl)

@@ -219,23 +219,10 @@ void ParseElements(const CTextChunk& c, ElementChunk& r, int shift) {
 
 // A chunk's first element record: where three records in turn read.
 std::size_t AlignElements(const CTextChunk& c, int shift) {
-    std::size_t pos = FirstLineStart(c);
-    for (int tries = 0; tries < 64 && pos < c.limit; ++tries) {
-        std::size_t next = pos;
-        int records = 0;
-        for (; records < 3; ++records) {
-            int id = 0, code = 0, propertyId = 0, nodes[20];
-            if (next >= c.size || !ParseElement(c, next, next, id, code, propertyId, nodes, shift) || code == 0)
-                break;
-        }
-        if (records == 3 || (records > 0 && next >= c.size))
-            return pos;
-        const void* nl = std::memchr(c.text + pos, '\n', c.size - pos);
-        if (!nl)
-            break;
-        pos = static_cast<std::size_t>(static_cast<const char*>(nl) - c.text) + 1;
-    }
-    return c.limit;
+    return AlignRecords(c, [&c, shift](std::size_t pos, std::size_t& next) {
+        int id = 0, code = 0, propertyId = 0, nodes[20];
+        return ParseElement(c, pos, next, id, code, propertyId, nodes, shift) && code != 0;
+    }, 3);
 }
 
 } // namespace
