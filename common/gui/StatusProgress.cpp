@@ -52,10 +52,11 @@ QString CStatusProgress::PaneText() const { return m_label->text(); }
 void CStatusProgress::Begin(const std::string& text) {
     m_savedTexts.push_back(m_label->text());
     if (++m_active == 1) {
-        // A read shows its text once it has run a pump interval: a shorter one would only make
-        // it flash, and painting the window costs a large share of such a read.
+        // A read shows its text once it has run half a second: a shorter one would only make it
+        // flash, and each paint of the window (a whole composition through GL, tens of
+        // milliseconds on a busy machine) would hold back the new mesh's first frame.
         m_pumped = true;
-        m_nextPump = std::chrono::steady_clock::now() + kMinPumpInterval;
+        m_nextPump = std::chrono::steady_clock::now() + kFirstPumpDelay;
         HoldWindowPaint(true);
     }
     SetBarValue(0);

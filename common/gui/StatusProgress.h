@@ -60,8 +60,10 @@ private:
     int m_sizePercent = 40;
     bool m_quitRequested = false;
     std::vector<QPointer<QWidget>> m_held; // the GL views whose painting waits for the read
-    // The pump's pace: the next pump not before m_nextPump, once a pump has run.
+    // The pump's pace: the next pump not before m_nextPump, once a pump has run; a read's first
+    // pump waits longer.
     static constexpr std::chrono::milliseconds kMinPumpInterval{250};
+    static constexpr std::chrono::milliseconds kFirstPumpDelay{500};
     bool m_pumped = false;
     std::chrono::steady_clock::time_point m_nextPump{};
 };

@@ -472,8 +472,10 @@ private slots:
             view->update();
             bar.SetText("Read Nodes:   1% complete");
             bar.StepIt();
-            // The bar is painted once the read has run a pump interval.
+            // The bar is painted once the read has run a while: a read shorter than that paints
+            // nothing before the frame of what it read.
             PumpPendingMessages();
+            QCOMPARE(barPaints.paints, 0);
             QElapsedTimer running;
             running.start();
             while (barPaints.paints == 0 && running.elapsed() < 10000)
