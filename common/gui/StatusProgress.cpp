@@ -52,9 +52,10 @@ QString CStatusProgress::PaneText() const { return m_label->text(); }
 void CStatusProgress::Begin(const std::string& text) {
     m_savedTexts.push_back(m_label->text());
     if (++m_active == 1) {
-        // A read shows its text once it has run half a second: a shorter one would only make it
-        // flash, and each paint of the window (a whole composition through GL, tens of
-        // milliseconds on a busy machine) would hold back the new mesh's first frame.
+        // A read shows its text once it has run a second, when the user starts to wait for it: a
+        // shorter one would only make it flash, and each paint of the window (a whole
+        // composition through GL, up to a tenth of a second on a busy machine) would hold back
+        // the new mesh's first frame.
         m_pumped = true;
         m_nextPump = std::chrono::steady_clock::now() + kFirstPumpDelay;
         HoldWindowPaint(true);

@@ -63,7 +63,7 @@ private:
     // The pump's pace: the next pump not before m_nextPump, once a pump has run; a read's first
     // pump waits longer.
     static constexpr std::chrono::milliseconds kMinPumpInterval{250};
-    static constexpr std::chrono::milliseconds kFirstPumpDelay{500};
+    static constexpr std::chrono::milliseconds kFirstPumpDelay{1000};
     bool m_pumped = false;
     std::chrono::steady_clock::time_point m_nextPump{};
 };
