@@ -61,9 +61,11 @@ void CStatusProgress::Begin(const std::string& text) {
         HoldWindowPaint(true);
     }
     SetBarValue(0);
-    m_bar->show();
     m_label->setText(QString::fromStdString(text));
+    // Sized before it shows: a bar taller than the pane would grow the status bar, and with it
+    // resize and redraw every view above.
     Layout();
+    m_bar->show();
     m_label->update();
 }
 

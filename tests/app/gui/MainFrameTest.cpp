@@ -466,8 +466,13 @@ private slots:
         } barPaints;
         f->Progress().Bar()->installEventFilter(&barPaints);
         const int frames = view->FramesPainted();
+        const QSize viewSize = view->size();
         {
             CProgressBar bar("Read Nodes :", 40, 100, true, 0);
+            // The bar fits the status bar: the views above keep their size (a resize would
+            // rebuild the view's frame buffer and draw it again).
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCOMPARE(view->size(), viewSize);
             // Something asks for a new picture while the read runs.
             view->update();
             bar.SetText("Read Nodes:   1% complete");
@@ -489,6 +494,7 @@ private slots:
         QVERIFY(view->updatesEnabled());
         // After the read the window paints what was asked for.
         QTRY_VERIFY(view->FramesPainted() > frames);
+        QCOMPARE(view->size(), viewSize);
     }
 
     void closeDuringAnAnimationEndsItsWait() {
