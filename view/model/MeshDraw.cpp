@@ -22,64 +22,14 @@ namespace {
 // (raised by 2 towards a side that is no element side, such as a quadrilateral's diagonal)
 // and the face's property index. Over their screen gradient they give the distance to each
 // side in pixels along the side's minor axis, the measure by which a one-pixel line takes
-// its pixels: a pixel within half a pixel of an element side takes the outline colour.
-// Pixels beyond the side belong to no face where the side lies on the outline of the mesh,
-// so the vertex stage widens each triangle by that half pixel across its element sides,
-// carrying the coordinates on; a side between two faces then gets its half from each.
+// its pixels: a pixel within half a pixel of an element side takes the outline colour. A
+// side between two faces in view so gets its half from each.
 const char* const kOutlineVertexShader = R"(#version 110
-attribute vec3 before2;
-attribute vec3 before1;
-attribute vec3 after1;
-attribute vec3 after2;
 attribute vec4 side;
-uniform vec2 viewport;
-
-// Window position in pixels (about the centre) of a point; of the x, y and w rows only.
-vec2 Screen(vec3 p) {
-    vec4 q = vec4(p, 1.0);
-    mat4 m = gl_ModelViewProjectionMatrix;
-    vec3 c = vec3(dot(vec4(m[0].x, m[1].x, m[2].x, m[3].x), q), dot(vec4(m[0].y, m[1].y, m[2].y, m[3].y), q),
-                  dot(vec4(m[0].w, m[1].w, m[2].w, m[3].w), q));
-    return c.xy / c.z * 0.5 * viewport;
-}
-
 void main() {
-    vec4 b = side;
-    // This vertex's corner: its one odd coordinate; the rest is the raise of the sides.
-    vec3 odd = mod(b.xyz, 2.0);
-    vec3 raise = b.xyz - odd;
-    bool c0 = odd.x > 0.5, c1 = odd.y > 0.5;
-    vec4 c = ftransform();
-    // The next corners a and e in turn, and the raise of the sides s-a and s-e.
-    vec2 s = c.xy / c.w * 0.5 * viewport;
-    vec2 a = Screen(c0 || c1 ? after1 : before2);
-    vec2 e = Screen(c0 ? after2 : before1);
-    float raiseA = c0 ? raise.z : (c1 ? raise.x : raise.y);
-    float raiseE = c0 ? raise.y : (c1 ? raise.z : raise.x);
-    float area2 = (a.x - s.x) * (e.y - s.y) - (a.y - s.y) * (e.x - s.x);
-    vec3 own = odd;
-    if (abs(area2) > 1e-4 && c.w > 0.0) {
-        // Outward normals of the two sides, unnormalised: moving a side out by
-        // 0.5 max(|n.x|, |n.y|) / |n| is half a pixel along its minor axis.
-        float sign = area2 > 0.0 ? 1.0 : -1.0;
-        vec2 na = vec2(a.y - s.y, s.x - a.x) * sign;
-        vec2 ne = vec2(s.y - e.y, e.x - s.x) * sign;
-        float da = raiseA > 0.5 ? 0.0 : 0.5 * max(abs(na.x), abs(na.y));
-        float de = raiseE > 0.5 ? 0.0 : 0.5 * max(abs(ne.x), abs(ne.y));
-        // The move d with d.na = da and d.ne = de, at most two pixels long at sharp corners;
-        // the coordinates of e and a fall by the move over their heights.
-        float inv = 1.0 / abs(area2);
-        vec2 d = vec2(da * ne.y - de * na.y, de * na.x - da * ne.x) * (-inv * sign);
-        float k = min(1.0, 2.0 * inversesqrt(max(dot(d, d), 1e-12)));
-        d *= k;
-        float le = -da * inv * k, la = -de * inv * k;
-        float ls = 1.0 - la - le;
-        own = c0 ? vec3(ls, la, le) : (c1 ? vec3(le, ls, la) : vec3(la, le, ls));
-        c.xy += d * 2.0 / viewport * c.w;
-    }
-    gl_Position = c;
+    gl_Position = ftransform();
     gl_FrontColor = gl_Color;
-    gl_TexCoord[0] = vec4(own + raise, b.w);
+    gl_TexCoord[0] = side;
 }
 )";
 
@@ -189,25 +139,8 @@ void SetBandedRampColor(float v, int levels, int colourMap, const CViewOptions& 
 
 } // namespace meshDraw
 
-void CFaceOutlineProgram::BindArrays(std::uint64_t generation, const float* positions, size_t positionFloats,
-                                     const std::uint8_t* sideCoordinates, size_t sideValues) const {
-    if (!m_buffer)
-        glGenBuffers(1, &m_buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
-    if (generation == m_bufferGeneration)
-        return;
-    const size_t positionBytes = positionFloats * sizeof(float), sideBytes = sideValues;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positionBytes + sideBytes), nullptr, GL_STATIC_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(positionBytes), positions);
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(positionBytes), static_cast<GLsizeiptr>(sideBytes),
-                    sideCoordinates);
-    m_bufferGeneration = generation;
-}
-
 bool CFaceOutlineProgram::Create() {
     m_program = 0; // any earlier id belonged to a context now gone
-    m_buffer = 0;
-    m_bufferGeneration = 0;
     if (std::getenv("TOLV_OUTLINE_LINES")) // outlines as lines, to compare
         return false;
     if (GLMajorVersion() < 2 || !glGetString(GL_SHADING_LANGUAGE_VERSION))
@@ -228,12 +161,8 @@ bool CFaceOutlineProgram::Create() {
     if (fragment) glDeleteShader(fragment);
     if (program && ok) {
         m_colours = glGetUniformLocation(program, "outline");
-        m_viewport = glGetUniformLocation(program, "viewport");
-        const char* names[4] = {"before2", "before1", "after1", "after2"};
-        for (int k = 0; k < 4; ++k) m_neighbours[k] = glGetAttribLocation(program, names[k]);
         m_side = glGetAttribLocation(program, "side");
-        ok = m_colours >= 0 && m_viewport >= 0 && m_side >= 0 &&
-             std::all_of(std::begin(m_neighbours), std::end(m_neighbours), [](int l) { return l >= 0; });
+        ok = m_colours >= 0 && m_side >= 0;
     }
     if (!ok || glGetError() != GL_NO_ERROR) {
         if (program) glDeleteProgram(program);
@@ -278,8 +207,7 @@ void CMeshDraw::DrawElements(const CMeshDrawInput& in, bool lighting, bool depth
             glEnableClientState(GL_NORMAL_ARRAY);
             glNormalPointer(GL_FLOAT, 0, m_triNormal.data());
         }
-        const float* positions = m_triPos.data() + kTriPad;
-        glVertexPointer(3, GL_FLOAT, 0, positions);
+        glVertexPointer(3, GL_FLOAT, 0, m_triPos.data());
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, m_triColour.data());
         // Wireframe and contour lines follow the element sides, not the triangles.
         const bool edgeFlags = m_triEdge.size() == m_triNode.size();
@@ -302,30 +230,12 @@ void CMeshDraw::DrawElements(const CMeshDrawInput& in, bool lighting, bool depth
             }
             if (!props.empty())
                 glUniform3fv(in.outlineProgram->ColoursLocation(), static_cast<GLsizei>(props.size()), colours.data());
-            GLint viewport[4];
-            glGetIntegerv(GL_VIEWPORT, viewport);
-            glUniform2f(in.outlineProgram->ViewportLocation(), static_cast<float>(viewport[2]),
-                        static_cast<float>(viewport[3]));
-            // Positions and side coordinates from the array buffer (offsets into it), the
-            // colours as before from client memory; in the fill mode no edge flag counts.
+            // In the fill mode no edge flag counts.
             if (edgeFlags)
                 glDisableClientState(GL_EDGE_FLAG_ARRAY);
-            in.outlineProgram->BindArrays(m_arraysGeneration, m_triPos.data(), m_triPos.size(), m_triBary.data(),
-                                          m_triBary.size());
-            auto offset = [](size_t bytes) { return reinterpret_cast<const void*>(bytes); };
-            glVertexPointer(3, GL_FLOAT, 0, offset(kTriPad * sizeof(float)));
             const GLuint side = static_cast<GLuint>(in.outlineProgram->SideLocation());
             glEnableVertexAttribArray(side);
-            glVertexAttribPointer(side, 4, GL_UNSIGNED_BYTE, GL_FALSE, 0, offset(m_triPos.size() * sizeof(float)));
-            // The padding keeps every neighbour read inside the array.
-            const int offsets[4] = {-2, -1, 1, 2};
-            for (int k = 0; k < 4; ++k) {
-                const GLuint location = static_cast<GLuint>(in.outlineProgram->Neighbours(k));
-                glEnableVertexAttribArray(location);
-                glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, 0,
-                                      offset((kTriPad + 3 * offsets[k]) * sizeof(float)));
-            }
-            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            glVertexAttribPointer(side, 4, GL_UNSIGNED_BYTE, GL_FALSE, 0, m_triBary.data());
         }
         if (m_allVisible)
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_triNode.size()));
@@ -333,14 +243,14 @@ void CMeshDraw::DrawElements(const CMeshDrawInput& in, bool lighting, bool depth
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_visibleTriIndex.size()), GL_UNSIGNED_INT,
                            m_visibleTriIndex.data());
         if (outlines) {
-            for (int k = 0; k < 4; ++k)
-                glDisableVertexAttribArray(static_cast<GLuint>(in.outlineProgram->Neighbours(k)));
             glDisableVertexAttribArray(static_cast<GLuint>(in.outlineProgram->SideLocation()));
             glUseProgram(0);
         }
         if (edgeFlags && !outlines)
             glDisableClientState(GL_EDGE_FLAG_ARRAY);
         EndColourArrays(o);
+        if (outlines)
+            DrawSideLines(in);
     }
     if (o.m_showElementLabels && text) {
         glDisable(GL_BLEND);
@@ -352,13 +262,49 @@ void CMeshDraw::DrawElements(const CMeshDrawInput& in, bool lighting, bool depth
             if (!f.visible || f.vertexCount < 3) continue;
             float c[3] = {0, 0, 0};
             for (int v = 0; v < 3; ++v)
-                for (int a = 0; a < 3; ++a) c[a] += m_triPos[kTriPad + 3 * (f.firstVertex + v) + a] / 3.f;
+                for (int a = 0; a < 3; ++a) c[a] += m_triPos[3 * (f.firstVertex + v) + a] / 3.f;
             glRasterPos3f(c[0], c[1], c[2]);
             std::snprintf(buf, sizeof buf, "%d", f.elementId);
             text->DrawBitmapText(buf);
         }
         Reenable(lighting, depthTest, blend);
     }
+}
+
+void CMeshDraw::DrawSideLines(const CMeshDrawInput& in) {
+    // The centre of projection: the point that the x, y and w rows of the model-view-projection
+    // matrix all take to zero, their generalised cross product.
+    double mv[16], p[16], m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, p);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k) sum += p[4 * k + r] * mv[4 * c + k];
+            m[4 * c + r] = sum;
+        }
+    const int rows[3] = {0, 1, 3};
+    auto at = [&](int row, int column) { return m[4 * column + rows[row]]; };
+    auto minor = [&](int skip) { // the 3 x 3 determinant without column `skip`
+        int c[3], n = 0;
+        for (int k = 0; k < 4; ++k)
+            if (k != skip) c[n++] = k;
+        return at(0, c[0]) * (at(1, c[1]) * at(2, c[2]) - at(1, c[2]) * at(2, c[1])) -
+               at(0, c[1]) * (at(1, c[0]) * at(2, c[2]) - at(1, c[2]) * at(2, c[0])) +
+               at(0, c[2]) * (at(1, c[0]) * at(2, c[1]) - at(1, c[1]) * at(2, c[0]));
+    };
+    const std::array<double, 4> eye = {minor(0), -minor(1), minor(2), -minor(3)};
+    const std::vector<LineGroup>& groups = SideLines(eye);
+    if (groups.empty())
+        return;
+    const mesh::CMeshData& mesh = *in.mesh;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, m_triPos.data());
+    for (const LineGroup& g : groups) {
+        meshDraw::SetInversePropertyColor(mesh, g.property, *in.options);
+        glDrawElements(GL_LINES, static_cast<GLsizei>(g.index.size()), GL_UNSIGNED_INT, g.index.data());
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 void CMeshDraw::DrawNodes(const CMeshDrawInput& in, bool lighting, bool depthTest, bool blend, CGLText* text) {

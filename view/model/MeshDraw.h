@@ -7,7 +7,10 @@
 
 #include "view/model/ColourRamp.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,25 +25,18 @@ class CViewOptions;
 class CGLText;
 
 // The GL program that draws the element outlines inside the face pass: each fragment of a
-// face near one of its element's sides takes the outline colour, so the outlines cost no
-// line drawing. One per rendering context; not ready where the context has no GLSL.
+// face within half a pixel of one of its element's sides takes the outline colour, so the
+// outlines cost no line drawing. The half outside a face is drawn by its neighbour; where
+// there is none in view (the mesh's outline), by lines (CMeshDraw::SideLines). One per
+// rendering context; not ready where the context has no GLSL.
 class CFaceOutlineProgram {
 public:
     // With the new context current; false (and not ready) where the program cannot be built.
     bool Create();
     bool Ready() const { return m_program != 0; }
     unsigned Id() const { return m_program; }
-    // Binds the array buffer holding the triangle positions (`positionFloats` floats) then
-    // the side coordinates, filling it when `generation` names other arrays than last time:
-    // the vertex stage reads each position up to five times, which from client memory would
-    // be copied that often on every frame.
-    void BindArrays(std::uint64_t generation, const float* positions, size_t positionFloats,
-                    const std::uint8_t* sideCoordinates, size_t sideValues) const;
     // Location of the outline colours, one per property index.
     int ColoursLocation() const { return m_colours; }
-    int ViewportLocation() const { return m_viewport; }
-    // Locations of the positions one and two array entries before and after the vertex.
-    int Neighbours(int k) const { return m_neighbours[k]; }
     int SideLocation() const { return m_side; }
     // More properties than this: the outlines are drawn as lines.
     static constexpr int kMaxProperties = 128;
@@ -48,11 +44,7 @@ public:
 private:
     unsigned m_program = 0;
     int m_colours = -1;
-    int m_viewport = -1;
-    int m_neighbours[4] = {-1, -1, -1, -1}; // -2, -1, +1, +2
     int m_side = -1;
-    mutable unsigned m_buffer = 0;
-    mutable std::uint64_t m_bufferGeneration = 0; // 0: empty
 };
 
 // What one frame of mesh drawing reads.
@@ -81,6 +73,11 @@ void SetBandedRampColor(float v, int levels, int colourMap, const CViewOptions& 
 
 class CMeshDraw {
 public:
+    CMeshDraw() = default;
+    CMeshDraw(CMeshDraw&&) = default;
+    CMeshDraw& operator=(CMeshDraw&&) = default;
+    ~CMeshDraw() { m_sidesJob.Wait(); }
+
     struct Rgba {
         std::uint8_t r = 0, g = 0, b = 0, a = 255;
     };
@@ -110,10 +107,7 @@ public:
         bool visible = true;
     };
     const std::vector<Face>& Faces() const { return m_faces; }
-    std::span<const float> TrianglePositions() const {
-        return m_triPos.size() < 2 * kTriPad ? std::span<const float>{}
-                                             : std::span<const float>(m_triPos).subspan(kTriPad, m_triPos.size() - 2 * kTriPad);
-    }
+    std::span<const float> TrianglePositions() const { return m_triPos; }
     const std::vector<Rgba>& TriangleColours() const { return m_triColour; }
     // Empty unless Shading is on.
     const std::vector<float>& TriangleNormals() const { return m_triNormal; }
@@ -140,6 +134,12 @@ public:
         std::vector<std::uint32_t> index;
     };
     const std::vector<LineGroup>& LineGroups() const { return m_lineGroups; }
+    // The element sides the face pass outlines only on their inner half, seen from `eye` (the
+    // centre of projection in model coordinates, w 0 for a parallel projection): where the
+    // visible faces of a property turn away from the eye, and where they end (a side of one
+    // face, or of three and more). Grouped by property as LineGroups are, but each index is a
+    // triangle vertex (TrianglePositions), and no group is one of edge elements.
+    const std::vector<LineGroup>& SideLines(const std::array<double, 4>& eye);
     // Outline segments: each shared side once.
     int LineCount() const;
     int ArrowCount() const { return m_arrowCount; }
@@ -151,6 +151,47 @@ public:
     static bool LegendRange(const postProcessor::CPostData& post, int resultStyle, float& max, float& min);
 
 private:
+    // A side two faces of one property share, which shows a line where exactly one of them
+    // faces the eye; or, with `second` -1, a side that always does.
+    struct Side {
+        std::uint32_t a = 0, b = 0; // triangle vertices at its ends
+        int first = 0, second = -1; // faces
+        bool sameWay = false;       // both faces run from a to b (or both from b to a)
+    };
+    // The sides, found on another thread while the first frame of new arrays draws. It reads
+    // the arrays, so it is waited for before they change or go: it is the first member, and a
+    // move waits for both jobs before any array moves.
+    class CSidesJob {
+    public:
+        CSidesJob() = default;
+        CSidesJob(CSidesJob&& other) noexcept : m_result((other.Wait(), std::move(other.m_result))) {}
+        CSidesJob& operator=(CSidesJob&& other) noexcept {
+            Wait();
+            other.Wait();
+            m_result = std::move(other.m_result);
+            return *this;
+        }
+        ~CSidesJob() { Wait(); }
+        // Where no thread can be had, nothing starts: the sides are found when asked.
+        void Start(std::function<std::vector<Side>()> work);
+        bool Pending() const { return m_result.valid(); } // started, not yet taken
+        // Drops what the job found (or met), once it has ended.
+        void Discard() {
+            Wait();
+            m_result = {};
+        }
+        void Wait() const {
+            if (m_result.valid())
+                m_result.wait();
+        }
+        // The sides, once: the job is over after it.
+        std::vector<Side> Take() { return m_result.get(); }
+
+    private:
+        std::future<std::vector<Side>> m_result;
+    };
+    CSidesJob m_sidesJob;
+
     struct GeometryKey {
         const void* mesh = nullptr;
         const void* nodes = nullptr;
@@ -172,6 +213,11 @@ private:
     void BuildSideCoordinates();
     // The four values of each vertex of the triangle starting at vertex t.
     void WriteSideCoordinates(size_t t, int property);
+    // The element sides of the faces that can need a line, each once per property. Reads only
+    // the faces' places, property and nodes, the triangle nodes and positions.
+    std::vector<Side> FindSides() const;
+    // The lines of SideLines for the current GL matrices.
+    void DrawSideLines(const CMeshDrawInput& in);
     // The face normals per triangle vertex, which only the lighting of Shading reads.
     void BuildNormals(const CMeshDrawInput& in);
     void FindDisplacement(const CMeshDrawInput& in, int leading, int& dx, int& dy, int& dz) const;
@@ -198,10 +244,7 @@ private:
     std::vector<Face> m_faces;
     std::vector<int> m_triNode;     // node position of each triangle vertex
     std::vector<unsigned char> m_triEdge; // GL edge flag of each triangle vertex: an element side starts there
-    // 3 per triangle vertex, behind and followed by two vertices of padding, so that the
-    // outline program can read each vertex's neighbours in the array.
-    static constexpr size_t kTriPad = 6;
-    std::vector<float> m_triPos;
+    std::vector<float> m_triPos;    // 3 per triangle vertex
     std::vector<float> m_triNormal;
     std::vector<Rgba> m_triColour;
     std::vector<std::uint32_t> m_visibleTriIndex; // used when some faces are hidden
@@ -212,7 +255,12 @@ private:
     enum class Outlines { None, EdgeElements, All };
     Outlines m_outlines = Outlines::None; // what m_lineGroups holds
     std::vector<std::uint8_t> m_triBary;
-    std::uint64_t m_arraysGeneration = 0; // new for every build of positions or side coordinates
+
+    std::vector<Side> m_sides;
+    bool m_sidesValid = false;
+    std::vector<LineGroup> m_sideLines;
+    std::array<double, 4> m_sideLinesEye{};
+    bool m_sideLinesValid = false; // for m_sideLinesEye and the faces' visibility
 
     std::vector<std::uint32_t> m_visibleNodes; // node positions used by visible elements
     bool m_visibleNodesValid = false;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <system_error>
 #include <unordered_map>
 
 namespace {
@@ -35,18 +37,6 @@ std::uint64_t MixP(std::uint64_t h, const void* p) {
 
 bool ValidComponent(const postProcessor::CPostData& post, int c) {
     return c >= 0 && c < post.m_componentCount && c < static_cast<int>(post.m_components.size());
-}
-
-// The corner nodes of a face, which shape its outline (all nodes for an unknown code).
-int CornerCount(const mesh::CMeshElement& e) {
-    const int n = e.m_pNodeList.size();
-    const auto& corners = mesh::CornerPositions(e.m_type);
-    return corners.empty() ? n : std::min<int>(n, static_cast<int>(corners.size()));
-}
-
-std::uint64_t NextGeneration() {
-    static std::uint64_t last = 0;
-    return ++last;
 }
 
 } // namespace
@@ -225,6 +215,7 @@ void CMeshDraw::ApplyDisplacement(const CMeshDrawInput& in, int dx, int dy, int 
 }
 
 void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
+    m_sidesJob.Discard(); // found for the arrays about to change
     const mesh::CMeshData& m = *in.mesh;
     const int nodeCount = std::min<int>(m.m_nodeCount, static_cast<int>(m.m_pNodes.size()));
     m_nodeCount = nodeCount;
@@ -237,55 +228,84 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
         BuildNodePositions(in);
     ApplyDisplacement(in, dx, dy, dz);
 
-    auto validNode = [&](int p) { return p >= 0 && p < nodeCount; };
+    auto validNode = [&](int p) { return static_cast<unsigned>(p) < static_cast<unsigned>(nodeCount); };
 
     m_faces.clear();
     m_triNormal.clear(); // with Shading only (BuildNormals)
     m_lineGroups.clear(); // when a frame needs them (BuildOutlines)
     m_outlines = Outlines::None;
     m_triBary.clear();
+    m_sidesValid = false;
+    m_sideLinesValid = false;
     const int freeCount = std::min<int>(m.m_freeSurfaceCount, static_cast<int>(m.m_pFreeSurfaces.size()));
     const int surfCount = std::min<int>(m.m_surfaceCount, static_cast<int>(m.m_pSurfaces.size()));
     const int edgeCount = std::min<int>(m.m_edgeCount, static_cast<int>(m.m_pEdges.size()));
     m_hasElements = freeCount + surfCount + edgeCount > 0;
 
+    // The faces: free surfaces, then surface elements.
+    const int total = freeCount + surfCount;
+    auto element = [&](int i) -> const mesh::CMeshElement& {
+        return i < freeCount ? m.m_pFreeSurfaces[i] : m.m_pSurfaces[i - freeCount];
+    };
+    // The corner positions of the last element type met: a mesh's faces are of a type or two.
+    int lastType = -1;
+    const std::vector<int>* lastPositions = nullptr;
+    auto cornerPositions = [&](int type) -> const std::vector<int>& {
+        if (type != lastType) {
+            lastType = type;
+            lastPositions = &mesh::CornerPositions(type);
+        }
+        return *lastPositions;
+    };
+    auto cornerCount = [&](const mesh::CMeshElement& e, const std::vector<int>& positions) {
+        const int n = e.m_pNodeList.size();
+        return positions.empty() ? n : std::min<int>(n, static_cast<int>(positions.size()));
+    };
+
     // The arrays at their largest size at once, so that nothing moves while they fill; a face
     // left out only shortens them.
     size_t vertexBound = 0;
-    auto bound = [&](const mesh::CMeshElement& e) {
-        const int corners = CornerCount(e);
+    for (int i = 0; i < total; ++i) {
+        const mesh::CMeshElement& e = element(i);
+        const int corners = cornerCount(e, cornerPositions(e.m_type));
         if (corners >= 3)
             vertexBound += 3 * static_cast<size_t>(corners - 2);
-    };
-    for (int i = 0; i < freeCount; ++i) bound(m.m_pFreeSurfaces[i]);
-    for (int j = 0; j < surfCount; ++j) bound(m.m_pSurfaces[j]);
-    m_faces.reserve(static_cast<size_t>(freeCount + surfCount));
+    }
+    m_faces.reserve(static_cast<size_t>(total));
     m_triNode.resize(vertexBound);
     m_triEdge.resize(vertexBound);
-    m_triPos.assign(3 * vertexBound + 2 * kTriPad, 0.f);
+    m_triPos.resize(3 * vertexBound);
     size_t written = 0;
     const bool displaced = !m_drawPos.empty();
     const bool sideCoordinates = in.options->m_showEdges && OutlinesInFaces(in);
     if (sideCoordinates)
         m_triBary.resize(4 * vertexBound);
 
-
-    std::vector<int> corner;
-    auto addFace = [&](int kind, int index, const mesh::CMeshElement& e) {
-        const std::vector<int>& positions = mesh::CornerPositions(e.m_type);
-        const int n = e.m_pNodeList.size();
-        const int corners = positions.empty() ? n : std::min<int>(n, static_cast<int>(positions.size()));
+    std::vector<int> cornerHeap;
+    for (int i = 0; i < total; ++i) {
+        const mesh::CMeshElement& e = element(i);
+        const std::vector<int>& positions = cornerPositions(e.m_type);
+        const int corners = cornerCount(e, positions);
         if (corners < 3)
-            return;
-        corner.resize(static_cast<size_t>(corners));
-        for (int k = 0; k < corners; ++k) {
-            corner[k] = positions.empty() ? e.m_pNodeList[k] : e.m_pNodeList[positions[k]];
-            if (!validNode(corner[k]))
-                return; // a broken node list draws without that face
+            continue;
+        int cornerBuffer[8];
+        int* corner = cornerBuffer;
+        if (corners > 8) {
+            cornerHeap.resize(static_cast<size_t>(corners));
+            corner = cornerHeap.data();
         }
-        Face f;
-        f.kind = kind;
-        f.index = index;
+        const int* nodeList = e.m_pNodeList.data();
+        bool whole = true;
+        for (int k = 0; k < corners; ++k) {
+            corner[k] = positions.empty() ? nodeList[k] : nodeList[positions[k]];
+            whole &= validNode(corner[k]);
+        }
+        if (!whole)
+            continue; // a broken node list draws without that face
+        const bool free = i < freeCount;
+        Face& f = m_faces.emplace_back();
+        f.kind = free ? 0 : 1;
+        f.index = free ? i : i - freeCount;
         f.property = e.m_propertyIndex;
         f.elementId = e.m_elementId;
         f.firstVertex = static_cast<int>(written);
@@ -299,7 +319,7 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
                 const int p = nodes[v];
                 m_triNode[written] = p;
                 m_triEdge[written] = sides[v] ? 1 : 0;
-                float* out = &m_triPos[kTriPad + 3 * written];
+                float* out = &m_triPos[3 * written];
                 if (displaced) {
                     std::memcpy(out, &m_drawPos[3 * static_cast<size_t>(p)], 3 * sizeof(float));
                 } else {
@@ -314,14 +334,10 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
                 WriteSideCoordinates(written - 3, f.property);
         }
         f.vertexCount = static_cast<int>(written) - f.firstVertex;
-        m_faces.push_back(f);
-    };
-    for (int i = 0; i < freeCount; ++i) addFace(0, i, m.m_pFreeSurfaces[i]);
-    for (int j = 0; j < surfCount; ++j) addFace(1, j, m.m_pSurfaces[j]);
-    m_arraysGeneration = NextGeneration();
+    }
     m_triNode.resize(written);
     m_triEdge.resize(written);
-    m_triPos.resize(3 * written + 2 * kTriPad); // the end pad: still zeros
+    m_triPos.resize(3 * written);
     if (sideCoordinates)
         m_triBary.resize(4 * written);
     m_coloursValid = false;
@@ -373,7 +389,6 @@ void CMeshDraw::BuildOutlines(const CMeshDrawInput& in, bool faceSides) {
 }
 
 void CMeshDraw::BuildSideCoordinates() {
-    m_arraysGeneration = NextGeneration();
     m_triBary.resize(4 * m_triNode.size());
     for (const Face& f : m_faces)
         for (int t = f.firstVertex; t + 2 < f.firstVertex + f.vertexCount; t += 3)
@@ -389,6 +404,162 @@ void CMeshDraw::WriteSideCoordinates(size_t t, int property) {
         for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>((c == v ? 1 : 0) + raise[c]);
         out[3] = static_cast<std::uint8_t>(property); // below kMaxProperties where this is drawn
     }
+}
+
+void CMeshDraw::CSidesJob::Start(std::function<std::vector<Side>()> work) {
+    Discard();
+    try {
+        m_result = std::async(std::launch::async, std::move(work));
+    } catch (const std::system_error&) {
+    }
+}
+
+std::vector<CMeshDraw::Side> CMeshDraw::FindSides() const {
+    std::vector<Side> sides;
+    // Each element side of each face as a half side, found again through its smaller node:
+    // the halves of one node sorted by larger node, property and face.
+    struct Half {
+        std::uint32_t high;
+        int property;
+        std::uint32_t face;
+        std::uint32_t corner; // where the side starts, times 2, plus 1 when it runs up
+    };
+    auto vertex = [&](const Face& f, int k) {
+        return static_cast<std::uint32_t>(f.firstVertex + (k < 3 ? k : 3 * (k - 2) + 2));
+    };
+    auto forEachSide = [&](auto&& fn) {
+        for (std::uint32_t i = 0; i < m_faces.size(); ++i) {
+            const Face& f = m_faces[i];
+            if (f.vertexCount < 3)
+                continue;
+            const int corners = f.vertexCount / 3 + 2;
+            int na = m_triNode[vertex(f, 0)];
+            for (int k = 0; k < corners; ++k) {
+                const int nb = m_triNode[vertex(f, k + 1 < corners ? k + 1 : 0)];
+                if (na != nb) // a repeated corner makes no side
+                    fn(f, i, k, na, nb);
+                na = nb;
+            }
+        }
+    };
+    const size_t nodes = static_cast<size_t>(std::max(0, m_nodeCount));
+    // end[n]: first the number of halves below node n, then, once placed, the end of node n's.
+    std::vector<std::uint32_t> end(nodes + 1, 0);
+    forEachSide([&](const Face&, std::uint32_t, int, int na, int nb) { ++end[std::min(na, nb) + 1]; });
+    for (size_t n = 0; n < nodes; ++n) end[n + 1] += end[n];
+    const std::unique_ptr<Half[]> halves(new Half[end[nodes]]);
+    forEachSide([&](const Face& f, std::uint32_t face, int k, int na, int nb) {
+        halves[end[std::min(na, nb)]++] = {static_cast<std::uint32_t>(std::max(na, nb)), f.property, face,
+                                            static_cast<std::uint32_t>(2 * k + (na < nb ? 1 : 0))};
+    });
+    // The face normals, for the sides where two faces lie flat.
+    std::unique_ptr<float[]> normals(new float[3 * m_faces.size()]);
+    for (size_t i = 0; i < m_faces.size(); ++i) {
+        const float* p = &m_triPos[3 * static_cast<size_t>(m_faces[i].firstVertex)];
+        const float u[3] = {p[3] - p[0], p[4] - p[1], p[5] - p[2]}, v[3] = {p[6] - p[0], p[7] - p[1], p[8] - p[2]};
+        float* n = &normals[3 * i];
+        n[0] = u[1] * v[2] - u[2] * v[1];
+        n[1] = u[2] * v[0] - u[0] * v[2];
+        n[2] = u[0] * v[1] - u[1] * v[0];
+    }
+    auto before = [](const Half& x, const Half& y) {
+        return x.high != y.high ? x.high < y.high : x.property != y.property ? x.property < y.property : x.face < y.face;
+    };
+    std::uint32_t begin = 0;
+    for (size_t n = 0; n < nodes; begin = end[n], ++n) {
+        Half* first = halves.get() + begin;
+        Half* last = halves.get() + end[n];
+        if (last - first > 16) {
+            std::sort(first, last, before);
+        } else {
+            for (Half* h = first + 1; h < last; ++h)
+                for (Half* g = h; g > first && before(*g, g[-1]); --g) std::swap(*g, g[-1]);
+        }
+        for (Half* run = first; run != last;) {
+            Half* stop = run + 1;
+            while (stop != last && stop->high == run->high && stop->property == run->property) ++stop;
+            Side side{0, 0, static_cast<int>(run->face), -1, false};
+            bool keep = true;
+            if (stop - run == 2) {
+                side.second = static_cast<int>(run[1].face);
+                side.sameWay = (run[0].corner & 1) == (run[1].corner & 1);
+                // Two faces in one plane, on either side of it, never turn apart: no line.
+                const float* n1 = &normals[3 * static_cast<size_t>(run[0].face)];
+                const float* n2 = &normals[3 * static_cast<size_t>(run[1].face)];
+                const double c[3] = {double(n1[1]) * n2[2] - double(n1[2]) * n2[1],
+                                     double(n1[2]) * n2[0] - double(n1[0]) * n2[2],
+                                     double(n1[0]) * n2[1] - double(n1[1]) * n2[0]};
+                const double dot = double(n1[0]) * n2[0] + double(n1[1]) * n2[1] + double(n1[2]) * n2[2];
+                const double n11 = double(n1[0]) * n1[0] + double(n1[1]) * n1[1] + double(n1[2]) * n1[2];
+                const double n22 = double(n2[0]) * n2[0] + double(n2[1]) * n2[1] + double(n2[2]) * n2[2];
+                const bool flat = c[0] * c[0] + c[1] * c[1] + c[2] * c[2] <= 1e-10 * n11 * n22;
+                keep = !(flat && (side.sameWay ? dot < 0 : dot > 0));
+            }
+            if (keep) {
+                const Face& f = m_faces[run->face];
+                const int k = static_cast<int>(run->corner / 2), corners = f.vertexCount / 3 + 2;
+                side.a = vertex(f, k);
+                side.b = vertex(f, k + 1 < corners ? k + 1 : 0);
+                sides.push_back(side);
+            }
+            run = stop;
+        }
+    }
+    return sides;
+}
+
+const std::vector<CMeshDraw::LineGroup>& CMeshDraw::SideLines(const std::array<double, 4>& eye) {
+    if (!m_sidesValid) {
+        m_sides = m_sidesJob.Pending() ? m_sidesJob.Take() : FindSides();
+        m_sidesValid = true;
+    }
+    if (m_sideLinesValid && eye == m_sideLinesEye)
+        return m_sideLines;
+    m_sideLines.clear();
+    m_sideLinesEye = eye;
+    m_sideLinesValid = true;
+    // Which way each face turns: the side of its plane the eye is on, found when first asked.
+    std::vector<signed char> facing(m_faces.size(), 2);
+    auto facingOf = [&](int face) {
+        signed char& s = facing[static_cast<size_t>(face)];
+        if (s == 2) {
+            const float* p = &m_triPos[3 * static_cast<size_t>(m_faces[face].firstVertex)];
+            const double u[3] = {double(p[3]) - p[0], double(p[4]) - p[1], double(p[5]) - p[2]};
+            const double v[3] = {double(p[6]) - p[0], double(p[7]) - p[1], double(p[8]) - p[2]};
+            const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+            const double d = n[0] * (eye[0] - p[0] * eye[3]) + n[1] * (eye[1] - p[1] * eye[3]) +
+                             n[2] * (eye[2] - p[2] * eye[3]);
+            s = d > 0 ? 1 : d < 0 ? -1 : 0;
+        }
+        return s;
+    };
+    int lastProperty = 0, lastGroup = -1;
+    for (const Side& side : m_sides) {
+        const Face& f = m_faces[static_cast<size_t>(side.first)];
+        if (!f.visible)
+            continue;
+        if (side.second >= 0) {
+            // Seen edge on, a face shows no pixels: its sides take lines.
+            const int s1 = facingOf(side.first), s2 = facingOf(side.second);
+            if (s1 != 0 && s2 != 0 && (side.sameWay ? s1 != s2 : s1 == s2))
+                continue;
+        }
+        if (lastGroup < 0 || lastProperty != f.property) {
+            lastGroup = -1;
+            for (size_t g = 0; g < m_sideLines.size() && lastGroup < 0; ++g)
+                if (m_sideLines[g].property == f.property)
+                    lastGroup = static_cast<int>(g);
+            if (lastGroup < 0) {
+                m_sideLines.push_back({f.property, false, {}});
+                lastGroup = static_cast<int>(m_sideLines.size()) - 1;
+            }
+            lastProperty = f.property;
+        }
+        std::vector<std::uint32_t>& index = m_sideLines[static_cast<size_t>(lastGroup)].index;
+        index.push_back(side.a);
+        index.push_back(side.b);
+    }
+    return m_sideLines;
 }
 
 bool CMeshDraw::OutlinesInFaces(const CMeshDrawInput& in) {
@@ -453,6 +624,7 @@ void CMeshDraw::BuildVisibility(const CMeshDrawInput& in) {
         m_allVisible = m_allVisible && f.visible;
     }
     m_visibleTriIndex.clear();
+    m_sideLinesValid = false;
     if (!m_allVisible) {
         for (const Face& f : m_faces)
             if (f.visible)
@@ -520,9 +692,11 @@ void CMeshDraw::BuildColours(const CMeshDrawInput& in) {
 
 
     if (!comp) {
+        std::vector<Rgba> colours(props.size());
+        for (size_t p = 0; p < props.size(); ++p) colours[p] = propertyColour(static_cast<int>(p), false);
         for (const Face& f : m_faces) {
-            const Rgba c = propertyColour(f.property, false);
-            for (int v = 0; v < f.vertexCount; ++v) m_triColour[f.firstVertex + v] = c;
+            const Rgba c = f.property >= 0 && f.property < static_cast<int>(colours.size()) ? colours[f.property] : Rgba{};
+            std::fill_n(m_triColour.begin() + f.firstVertex, f.vertexCount, c);
         }
     } else if (comp->m_location == 0) {
         const int count = std::min<int>(comp->m_valueCount, static_cast<int>(comp->m_values.size()));
@@ -748,11 +922,15 @@ void CMeshDraw::Prepare(const CMeshDrawInput& in) {
         key.componentCount = in.post->m_componentCount;
         FindDisplacement(in, in.post->m_contourComponent, key.dispX, key.dispY, key.dispZ);
     }
+    const bool sidesWanted = in.options->m_showEdges && OutlinesInFaces(in);
     if (!m_geometryValid || !(key == m_geometryKey)) {
         BuildGeometry(in);
         m_geometryKey = key;
         m_geometryValid = true;
     }
+    // Found while the rest is built and the faces are drawn.
+    if (sidesWanted && !m_sidesValid && !m_sidesJob.Pending())
+        m_sidesJob.Start([this] { return FindSides(); });
     if (in.options->m_shading && m_triNormal.size() != 3 * m_triNode.size())
         BuildNormals(in);
     const std::uint64_t colourKey = ColourKey(in);
