@@ -8,9 +8,12 @@
 #include "view/model/ColourRamp.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -76,7 +79,7 @@ public:
     CMeshDraw() = default;
     CMeshDraw(CMeshDraw&&) = default;
     CMeshDraw& operator=(CMeshDraw&&) = default;
-    ~CMeshDraw() { m_sidesJob.Wait(); }
+    ~CMeshDraw() { m_sidesJob.Discard(); }
 
     struct Rgba {
         std::uint8_t r = 0, g = 0, b = 0, a = 255;
@@ -158,37 +161,39 @@ private:
         int first = 0, second = -1; // faces
         bool sameWay = false;       // both faces run from a to b (or both from b to a)
     };
-    // The sides, found on another thread while the first frame of new arrays draws. It reads
-    // the arrays, so it is waited for before they change or go: it is the first member, and a
-    // move waits for both jobs before any array moves.
+    // The sides, found on another thread while the first frame of new arrays draws. The job
+    // reads the arrays, so whoever is about to change them or needs the sides claims the work:
+    // when the job has not begun it yet (a busy machine may not have run it), it never will
+    // and nobody waits for it; else they wait for its end. It is the first member, so that a
+    // move has settled both jobs before any array moves.
     class CSidesJob {
     public:
         CSidesJob() = default;
-        CSidesJob(CSidesJob&& other) noexcept : m_result((other.Wait(), std::move(other.m_result))) {}
+        CSidesJob(CSidesJob&& other) noexcept { *this = std::move(other); }
         CSidesJob& operator=(CSidesJob&& other) noexcept {
-            Wait();
-            other.Wait();
+            Settle();
+            other.Settle();
             m_result = std::move(other.m_result);
             return *this;
         }
-        ~CSidesJob() { Wait(); }
+        ~CSidesJob() { Settle(); }
         // Where no thread can be had, nothing starts: the sides are found when asked.
         void Start(std::function<std::vector<Side>()> work);
-        bool Pending() const { return m_result.valid(); } // started, not yet taken
-        // Drops what the job found (or met), once it has ended.
+        bool Pending() const { return m_claimed != nullptr || m_result.valid(); } // started, not yet taken
+        // The job's sides; none when it had not begun them (the caller finds them itself).
+        std::optional<std::vector<Side>> Take();
+        // Once this returns the job no longer reads the arrays; what it found is dropped.
         void Discard() {
-            Wait();
+            Settle();
             m_result = {};
         }
-        void Wait() const {
-            if (m_result.valid())
-                m_result.wait();
-        }
-        // The sides, once: the job is over after it.
-        std::vector<Side> Take() { return m_result.get(); }
 
     private:
-        std::future<std::vector<Side>> m_result;
+        // Claims the work or waits for the job that has it; keeps a result it left.
+        void Settle();
+        std::shared_ptr<std::atomic<bool>> m_claimed; // null when no job is out
+        std::future<std::vector<Side>> m_job;
+        std::future<std::vector<Side>> m_result; // a job's ended work, not yet taken
     };
     CSidesJob m_sidesJob;
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -281,6 +282,9 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
     if (sideCoordinates)
         m_triBary.resize(4 * vertexBound);
 
+    int* const triNode = m_triNode.data();
+    unsigned char* const triEdge = m_triEdge.data();
+    float* const triPos = m_triPos.data();
     std::vector<int> cornerHeap;
     for (int i = 0; i < total; ++i) {
         const mesh::CMeshElement& e = element(i);
@@ -317,9 +321,9 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
             const bool sides[3] = {k == 1, true, k + 2 == corners};
             for (int v = 0; v < 3; ++v) {
                 const int p = nodes[v];
-                m_triNode[written] = p;
-                m_triEdge[written] = sides[v] ? 1 : 0;
-                float* out = &m_triPos[3 * written];
+                triNode[written] = p;
+                triEdge[written] = sides[v] ? 1 : 0;
+                float* out = triPos + 3 * written;
                 if (displaced) {
                     std::memcpy(out, &m_drawPos[3 * static_cast<size_t>(p)], 3 * sizeof(float));
                 } else {
@@ -408,10 +412,38 @@ void CMeshDraw::WriteSideCoordinates(size_t t, int property) {
 
 void CMeshDraw::CSidesJob::Start(std::function<std::vector<Side>()> work) {
     Discard();
+    auto claimed = std::make_shared<std::atomic<bool>>(false);
+    std::packaged_task<std::vector<Side>()> task([claimed, work = std::move(work)] {
+        return claimed->exchange(true) ? std::vector<Side>{} : work();
+    });
+    std::future<std::vector<Side>> job = task.get_future();
     try {
-        m_result = std::async(std::launch::async, std::move(work));
+        // Detached: a job that never got the work touches nothing but its own state.
+        std::thread(std::move(task)).detach();
     } catch (const std::system_error&) {
+        return;
     }
+    m_claimed = std::move(claimed);
+    m_job = std::move(job);
+}
+
+void CMeshDraw::CSidesJob::Settle() {
+    if (!m_claimed)
+        return;
+    if (m_claimed->exchange(true)) {
+        m_job.wait();
+        m_result = std::move(m_job);
+    }
+    m_claimed.reset();
+    m_job = {};
+}
+
+std::optional<std::vector<CMeshDraw::Side>> CMeshDraw::CSidesJob::Take() {
+    Settle();
+    if (!m_result.valid())
+        return std::nullopt;
+    std::future<std::vector<Side>> result = std::move(m_result);
+    return result.get();
 }
 
 std::vector<CMeshDraw::Side> CMeshDraw::FindSides() const {
@@ -510,7 +542,8 @@ std::vector<CMeshDraw::Side> CMeshDraw::FindSides() const {
 
 const std::vector<CMeshDraw::LineGroup>& CMeshDraw::SideLines(const std::array<double, 4>& eye) {
     if (!m_sidesValid) {
-        m_sides = m_sidesJob.Pending() ? m_sidesJob.Take() : FindSides();
+        std::optional<std::vector<Side>> found = m_sidesJob.Take();
+        m_sides = found ? std::move(*found) : FindSides();
         m_sidesValid = true;
     }
     if (m_sideLinesValid && eye == m_sideLinesEye)
