@@ -462,10 +462,15 @@ std::vector<CMeshDraw::Side> CMeshDraw::FindSides() const {
     auto forEachSide = [&](auto&& fn) {
         for (std::uint32_t i = 0; i < m_faces.size(); ++i) {
             const Face& f = m_faces[i];
-            if (f.vertexCount < 3)
+            const int* node = &m_triNode[static_cast<size_t>(f.firstVertex)];
+            if (f.vertexCount == 3) { // a triangle, the most common face
+                for (int k = 0; k < 3; ++k)
+                    if (node[k] != node[k < 2 ? k + 1 : 0])
+                        fn(f, i, k, node[k], node[k < 2 ? k + 1 : 0]);
                 continue;
+            }
             const int corners = f.vertexCount / 3 + 2;
-            int na = m_triNode[vertex(f, 0)];
+            int na = node[0];
             for (int k = 0; k < corners; ++k) {
                 const int nb = m_triNode[vertex(f, k + 1 < corners ? k + 1 : 0)];
                 if (na != nb) // a repeated corner makes no side
@@ -499,6 +504,8 @@ std::vector<CMeshDraw::Side> CMeshDraw::FindSides() const {
     };
     std::uint32_t begin = 0;
     for (size_t n = 0; n < nodes; begin = end[n], ++n) {
+        if (end[n] == begin)
+            continue;
         Half* first = halves.get() + begin;
         Half* last = halves.get() + end[n];
         if (last - first > 16) {
@@ -518,14 +525,14 @@ std::vector<CMeshDraw::Side> CMeshDraw::FindSides() const {
                 // Two faces in one plane, on either side of it, never turn apart: no line.
                 const float* n1 = &normals[3 * static_cast<size_t>(run[0].face)];
                 const float* n2 = &normals[3 * static_cast<size_t>(run[1].face)];
-                const double c[3] = {double(n1[1]) * n2[2] - double(n1[2]) * n2[1],
-                                     double(n1[2]) * n2[0] - double(n1[0]) * n2[2],
-                                     double(n1[0]) * n2[1] - double(n1[1]) * n2[0]};
                 const double dot = double(n1[0]) * n2[0] + double(n1[1]) * n2[1] + double(n1[2]) * n2[2];
-                const double n11 = double(n1[0]) * n1[0] + double(n1[1]) * n1[1] + double(n1[2]) * n1[2];
-                const double n22 = double(n2[0]) * n2[0] + double(n2[1]) * n2[1] + double(n2[2]) * n2[2];
-                const bool flat = c[0] * c[0] + c[1] * c[1] + c[2] * c[2] <= 1e-10 * n11 * n22;
-                keep = !(flat && (side.sameWay ? dot < 0 : dot > 0));
+                if (side.sameWay ? dot < 0 : dot > 0) {
+                    const double c[3] = {double(n1[1]) * n2[2] - double(n1[2]) * n2[1],
+                                         double(n1[2]) * n2[0] - double(n1[0]) * n2[2],
+                                         double(n1[0]) * n2[1] - double(n1[1]) * n2[0]};
+                    // Flat: the normals within about 1e-5 of a radian, |n1 x n2| against n1.n2.
+                    keep = c[0] * c[0] + c[1] * c[1] + c[2] * c[2] > 1e-10 * dot * dot;
+                }
             }
             if (keep) {
                 const Face& f = m_faces[run->face];
