@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include <QOpenGLContext>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QSurfaceFormat>
 
@@ -160,9 +161,29 @@ void CGLEnabledView::DrawPendingTexts() {
     painter.setFont(font);
     const qreal dpr = devicePixelRatioF();
     const qreal heightPx = height() * dpr;
+    // The same few texts come back frame after frame: each is laid out once (a laid-out text
+    // is placed by its top, a drawn one by its baseline). Many texts (labels of nodes or
+    // elements) are drawn as they come.
+    constexpr size_t kLaidOut = 256;
+    const bool few = m_texts.size() <= kLaidOut;
+    if (!few || m_laidOut.size() > 4 * kLaidOut)
+        m_laidOut.clear();
+    const qreal ascent = QFontMetricsF(font).ascent();
     for (const PendingText& t : m_texts) {
         painter.setPen(t.colour);
-        painter.drawText(QPointF(t.x / dpr, (heightPx - t.y) / dpr), t.text);
+        const QPointF baseline(t.x / dpr, (heightPx - t.y) / dpr);
+        if (!few) {
+            painter.drawText(baseline, t.text);
+            continue;
+        }
+        auto it = m_laidOut.find(t.text);
+        if (it == m_laidOut.end()) {
+            QStaticText laidOut(t.text);
+            laidOut.setTextFormat(Qt::PlainText);
+            laidOut.prepare(QTransform(), font);
+            it = m_laidOut.emplace(t.text, std::move(laidOut)).first;
+        }
+        painter.drawStaticText(baseline - QPointF(0, ascent), it->second);
     }
     painter.end();
     m_texts.clear();

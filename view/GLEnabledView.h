@@ -8,8 +8,10 @@
 
 #include <QColor>
 #include <QOpenGLWidget>
+#include <QStaticText>
 #include <QString>
 
+#include <unordered_map>
 #include <vector>
 
 class CGLEnabledView : public QOpenGLWidget, public CGLText {
@@ -63,6 +65,8 @@ private:
     void ReportContextFailure();
 
     std::vector<PendingText> m_texts;
+    // The laid-out texts of the last frames, while they are few (legend, title, axes).
+    std::unordered_map<QString, QStaticText> m_laidOut;
     bool m_bGLFailed = false;
     int m_framesPainted = 0;
     bool m_bInPaint = false;
