@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QStringList>
+#include <QThread>
+#include <QTimer>
 
 namespace platform::qt {
 
@@ -46,28 +48,72 @@ int QtMessages::Show(const std::string& text, unsigned type, const std::string& 
     }
 }
 
+namespace {
+
+// Settings whose writes reach the file together, a moment after the first. Each write of the
+// file is synced to the disk, tens of milliseconds on a busy one: a File > Open that wrote its
+// three values one by one would wait for three of them before its first frame.
+class DeferredSettings : public QSettings {
+public:
+    DeferredSettings() : QSettings("PELD", "TOLV") {
+        timer_.setSingleShot(true);
+        timer_.setInterval(200);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { sync(); });
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::UpdateRequest)
+            return QSettings::event(e);
+        timer_.start();
+        return true;
+    }
+
+private:
+    QTimer timer_;
+};
+
+} // namespace
+
+QtProfile::QtProfile() = default;
+
+QtProfile::~QtProfile() = default; // the settings write what they still hold
+
+template <class Fn>
+auto QtProfile::WithSettings(Fn&& fn) {
+    // Another thread takes settings of its own, which write at once.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        QSettings s("PELD", "TOLV");
+        return fn(s);
+    }
+    if (!settings_)
+        settings_ = std::make_unique<DeferredSettings>();
+    return fn(*settings_);
+}
+
 std::string QtProfile::GetString(const std::string& section, const std::string& entry,
                                  const std::string& def) {
-    QSettings s("PELD", "TOLV");
-    return s.value(Q(section) + "/" + Q(entry), Q(def)).toString().toStdString();
+    return WithSettings([&](QSettings& s) {
+        return s.value(Q(section) + "/" + Q(entry), Q(def)).toString().toStdString();
+    });
 }
 
 void QtProfile::WriteString(const std::string& section, const std::string& entry,
                             const std::string& value) {
-    QSettings s("PELD", "TOLV");
-    s.setValue(Q(section) + "/" + Q(entry), Q(value));
+    WithSettings([&](QSettings& s) { s.setValue(Q(section) + "/" + Q(entry), Q(value)); });
 }
 
 int QtProfile::GetInt(const std::string& section, const std::string& entry, int def) {
-    QSettings s("PELD", "TOLV");
-    bool ok = false;
-    int v = s.value(Q(section) + "/" + Q(entry), def).toInt(&ok);
-    return ok ? v : def;
+    return WithSettings([&](QSettings& s) {
+        bool ok = false;
+        const int v = s.value(Q(section) + "/" + Q(entry), def).toInt(&ok);
+        return ok ? v : def;
+    });
 }
 
 void QtProfile::WriteInt(const std::string& section, const std::string& entry, int value) {
-    QSettings s("PELD", "TOLV");
-    s.setValue(Q(section) + "/" + Q(entry), value);
+    WithSettings([&](QSettings& s) { s.setValue(Q(section) + "/" + Q(entry), value); });
 }
 
 QString FilterString(const FileDialogRequest& request) {

@@ -7,6 +7,7 @@
 
 class QWidget;
 class QMimeData;
+class QSettings;
 class QString;
 
 namespace platform::qt {
@@ -17,14 +18,23 @@ public:
 };
 
 // QSettings("PELD", "TOLV"): the profile sections become groups with the same value names.
+// A value written is read back at once; the file takes the writes of a moment together (and
+// what is left when the profile goes), rather than once per value.
 class QtProfile : public IProfile {
 public:
+    QtProfile();
+    ~QtProfile() override;
     std::string GetString(const std::string& section, const std::string& entry,
                           const std::string& def) override;
     void WriteString(const std::string& section, const std::string& entry,
                      const std::string& value) override;
     int GetInt(const std::string& section, const std::string& entry, int def) override;
     void WriteInt(const std::string& section, const std::string& entry, int value) override;
+
+private:
+    template <class Fn>
+    auto WithSettings(Fn&& fn);
+    std::unique_ptr<QSettings> settings_; // of the UI thread, made at the first use there
 };
 
 class QtFileDialogs : public IFileDialogs {
