@@ -365,6 +365,11 @@ void CMeshDraw::BuildOutlines(const CMeshDrawInput& in, bool faceSides) {
     const mesh::CMeshData& m = *in.mesh;
     const int nodeCount = m_nodeCount;
     const int edgeCount = std::min<int>(m.m_edgeCount, static_cast<int>(m.m_pEdges.size()));
+    m_outlines = faceSides ? Outlines::All : Outlines::EdgeElements;
+    if (!faceSides && edgeCount == 0) {
+        m_lineGroups.clear(); // nothing to find: spares a table over every node
+        return;
+    }
     COutlineBuilder outlines(m_lineGroups, nodeCount);
     if (faceSides) {
         size_t sides = static_cast<size_t>(edgeCount);
@@ -389,7 +394,6 @@ void CMeshDraw::BuildOutlines(const CMeshDrawInput& in, bool faceSides) {
             continue;
         outlines.Add(e.m_propertyIndex, true, e.m_pNodeList[0], e.m_pNodeList[1]);
     }
-    m_outlines = faceSides ? Outlines::All : Outlines::EdgeElements;
 }
 
 void CMeshDraw::BuildSideCoordinates() {
