@@ -45,38 +45,22 @@ struct Marker {
 using MarkerChunk = CLinesChunk<Marker>;
 
 void ScanMarkers(const CTextChunk& c, MarkerChunk& r) {
-    std::vector<Marker> found = std::move(r.found);
-    found.clear();
-    std::size_t pos = r.start, next = 0;
-    std::string_view line;
-    bool ok = true;
-    while (pos < c.limit) {
-        if (!ChunkLine(c, pos, line, next)) {
-            ok = false;
-            break;
+    ScanShapingLines(c, r, [&c](std::size_t pos, std::string_view line, std::size_t next, std::vector<Marker>& found) {
+        if (!IsBlockEnd(line))
+            return true;
+        Marker m{c.offset + static_cast<std::int64_t>(pos), 0, -1, false};
+        std::string_view number;
+        std::size_t after = 0;
+        if (ChunkLine(c, next, number, after)) {
+            m.hasNumber = true;
+            m.number = BlockNumber(number);
+            m.numberNext = c.offset + static_cast<std::int64_t>(after);
+        } else if (!c.rangeEnd || next < c.size) {
+            return false; // the number line runs past the text
         }
-        if (IsBlockEnd(line)) {
-            Marker m{c.offset + static_cast<std::int64_t>(pos), 0, -1, false};
-            std::string_view number;
-            std::size_t after = 0;
-            if (ChunkLine(c, next, number, after)) {
-                m.hasNumber = true;
-                m.number = BlockNumber(number);
-                m.numberNext = c.offset + static_cast<std::int64_t>(after);
-            } else if (!c.rangeEnd || next < c.size) {
-                ok = false; // the number line runs past the text
-                break;
-            }
-            found.push_back(m);
-        }
-        pos = next;
-    }
-    // a NUL byte anywhere makes the line-by-line reading refuse the file
-    if (ok && std::memchr(c.text + r.start, '\0', pos - r.start))
-        ok = false;
-    r.found = std::move(found);
-    r.end = pos;
-    r.ok = ok;
+        found.push_back(m);
+        return true;
+    });
 }
 
 // The tokens of a record from its first line on, taken as the line-by-line reading takes them:

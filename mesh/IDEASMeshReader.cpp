@@ -65,35 +65,24 @@ struct Delimiter {
 using DelimiterChunk = CLinesChunk<Delimiter>;
 
 void ScanDelimiters(const CTextChunk& c, DelimiterChunk& r) {
-    r.found.clear(); // rare: a few per file
-    std::size_t pos = r.start;
-    std::string_view line;
-    std::size_t next = 0;
-    while (pos < c.limit) {
-        if (!ChunkLine(c, pos, line, next))
-            return;
-        if (IsDelimiter(line)) {
-            Delimiter d;
-            d.line = c.offset + static_cast<std::int64_t>(pos);
-            d.numberLine = c.offset + static_cast<std::int64_t>(next);
-            std::string_view numberLine;
-            std::size_t after = 0;
-            if (ChunkLine(c, next, numberLine, after)) {
-                d.hasNumber = true;
-                d.body = c.offset + static_cast<std::int64_t>(after);
-                d.number = ParseIntField(numberLine.substr(0, std::min<std::size_t>(numberLine.size(), 6)), &d.numberOk);
-            } else if (!(c.rangeEnd && next >= c.size)) {
-                return;
-            }
-            r.found.push_back(d);
+    ScanShapingLines(c, r, [&c](std::size_t pos, std::string_view line, std::size_t next, std::vector<Delimiter>& found) {
+        if (!IsDelimiter(line))
+            return true;
+        Delimiter d;
+        d.line = c.offset + static_cast<std::int64_t>(pos);
+        d.numberLine = c.offset + static_cast<std::int64_t>(next);
+        std::string_view numberLine;
+        std::size_t after = 0;
+        if (ChunkLine(c, next, numberLine, after)) {
+            d.hasNumber = true;
+            d.body = c.offset + static_cast<std::int64_t>(after);
+            d.number = ParseIntField(numberLine.substr(0, std::min<std::size_t>(numberLine.size(), 6)), &d.numberOk);
+        } else if (!(c.rangeEnd && next >= c.size)) {
+            return false;
         }
-        pos = next;
-    }
-    // a NUL byte anywhere makes the line-by-line reading refuse the file
-    if (std::memchr(c.text + r.start, '\0', pos - r.start))
-        return;
-    r.end = pos;
-    r.ok = true;
+        found.push_back(d);
+        return true;
+    });
 }
 
 // A 2411 record: the label line, then x, y, z on the next line. Without xyz the coordinates are

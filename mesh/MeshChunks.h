@@ -84,6 +84,30 @@ template <class Line> struct CLinesChunk : CChunkResult {
     std::vector<Line> found;
 };
 
+// Looks at each whole line of a chunk from r.start on: mark(pos, line, next, found) adds the
+// lines that shape the file to `found`, and returns false where it cannot tell (a line it needs
+// runs past the text). r.ok when every line ended within the text and none holds a NUL byte,
+// which makes the line-by-line reading refuse the file.
+template <class Line, class Mark> void ScanShapingLines(const CTextChunk& c, CLinesChunk<Line>& r, Mark mark) {
+    std::vector<Line> found = std::move(r.found);
+    found.clear();
+    std::size_t pos = r.start, next = 0;
+    std::string_view line;
+    bool ok = true;
+    while (pos < c.limit) {
+        if (!ChunkLine(c, pos, line, next) || !mark(pos, line, next, found)) {
+            ok = false;
+            break;
+        }
+        pos = next;
+    }
+    if (ok && std::memchr(c.text + r.start, '\0', pos - r.start))
+        ok = false;
+    r.found = std::move(found);
+    r.end = pos;
+    r.ok = ok;
+}
+
 // The lines scan(chunk, result) picks from the open file, from its current position on, in file
 // order; the progress bar shows up to `percent` per cent meanwhile. False when the file is no
 // regular file, or a chunk holds what the fast road leaves to the line-by-line reading.

@@ -26,16 +26,7 @@ struct Marker {
 using MarkerChunk = CLinesChunk<Marker>;
 
 void ScanMarkers(const CTextChunk& c, MarkerChunk& r) {
-    std::vector<Marker> found = std::move(r.found);
-    found.clear();
-    std::size_t pos = r.start, next = 0;
-    std::string_view line;
-    bool ok = true;
-    while (pos < c.limit) {
-        if (!ChunkLine(c, pos, line, next)) {
-            ok = false;
-            break;
-        }
+    ScanShapingLines(c, r, [&c](std::size_t pos, std::string_view line, std::size_t next, std::vector<Marker>& found) {
         const char first = line.empty() ? ' ' : line[0];
         const char* lead = SkipSeparators(line.data(), line.data() + line.size());
         if (first == '*' || first == 'U' || first == 'G' || first == 'C' || (lead < line.data() + line.size() && *lead == '-')) {
@@ -60,14 +51,8 @@ void ScanMarkers(const CTextChunk& c, MarkerChunk& r) {
             if (mark)
                 found.push_back(m);
         }
-        pos = next;
-    }
-    // a NUL byte anywhere makes the line-by-line reading refuse the file
-    if (ok && std::memchr(c.text + r.start, '\0', pos - r.start))
-        ok = false;
-    r.found = std::move(found);
-    r.end = pos;
-    r.ok = ok;
+        return true;
+    });
 }
 
 // A node record: id, x, y, z on one line. Without xyz the coordinates are only checked.

@@ -3,6 +3,7 @@
 // reading gives.
 
 #include "MeshDump.h"
+#include "MeshFiles.h"
 #include "common/ChunkedText.h"
 #include "common/ParallelRun.h"
 #include "mesh/MeshData.h"
@@ -103,6 +104,28 @@ inline void ExpectTheFirstFaultOnAnyThreadCount(int format, const std::filesyste
         EXPECT_EQ(Texts(rec), std::vector<std::string>{message});
     }
     SetThreadCount(0);
+}
+
+// Files of 40 nodes and 40 elements with two faults far apart, written by file(nodeFaults,
+// twiceAt, twiceId, badAt): with nodeFaults node 7 again at index 12 and node 3 at 30; element
+// `twiceAt` numbered `twiceId`; element `badAt` naming node 77. Whatever the thread count, the
+// message names the first of the two.
+template <class File>
+void ExpectTheFirstOfTwoFaultsOnAnyThreadCount(int format, const std::string& fileName, std::size_t chunkBytes,
+                                               File file) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {file(true, 0, 0, 35), "Error reading input file at node index : 7\nNode id 7 is used twice."},
+        {file(false, 30, 5, 10), "Error reading input file at elem index :10\nNode id 77 is out of range."},
+        {file(false, 10, 5, 30), "Error reading input file at elem index :5\nElement id 5 is used twice."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ExpectTheFirstFaultOnAnyThreadCount(format, meshfiles::WriteText(fileName, c.text), c.message, chunkBytes);
+    }
 }
 
 } // namespace meshtest

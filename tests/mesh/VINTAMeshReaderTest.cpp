@@ -241,17 +241,5 @@ TEST(VINTAMeshReader, AFaultIsToldAsOneThreadMeetsItFirst) {
             text += Ints({e == twiceAt ? twiceId : e, 3040, 1}) + Ints({1 + e % 10, 13 + e % 9, 31 + e % 8, e == badAt ? 77 : 40});
         return text;
     };
-    struct Case {
-        std::string text;
-        std::string message;
-    };
-    const Case cases[] = {
-        {file(true, 0, 0, 35), "Error reading input file at node index : 7\nNode id 7 is used twice."},
-        {file(false, 30, 5, 10), "Error reading input file at elem index :10\nNode id 77 is out of range."},
-        {file(false, 10, 5, 30), "Error reading input file at elem index :5\nElement id 5 is used twice."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        meshtest::ExpectTheFirstFaultOnAnyThreadCount(MFF_VINTA, WriteText("faults.vtn", c.text), c.message, 64);
-    }
+    meshtest::ExpectTheFirstOfTwoFaultsOnAnyThreadCount(MFF_VINTA, "faults.vtn", 64, file);
 }

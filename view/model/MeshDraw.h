@@ -154,8 +154,8 @@ public:
     static bool LegendRange(const postProcessor::CPostData& post, int resultStyle, float& max, float& min);
 
 private:
-    // A side two faces of one property share, which shows a line where exactly one of them
-    // faces the eye; or, with `second` -1, a side that always does.
+    // A side two faces of one property share, which shows a line where the two turn apart as
+    // seen from the eye (or one is seen edge on); or, with `second` -1, a side that always does.
     struct Side {
         std::uint32_t a = 0, b = 0; // triangle vertices at its ends
         int first = 0, second = -1; // faces
