@@ -13,7 +13,6 @@
 #include "view/model/ViewOptions.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QAction>
 #include <QMouseEvent>
@@ -336,8 +335,6 @@ void CTOLVView::RenderScene() {
         DrawGeometryModel(); // a model drawn before any mesh
         return;
     }
-    QElapsedTimer timer;
-    timer.start();
     const CViewOptions& o = Options();
     ApplyRenderMode(true);
     glMatrixMode(GL_MODELVIEW);
@@ -396,8 +393,8 @@ void CTOLVView::RenderScene() {
     if (o.m_showColourScale)
         DrawColourLegend();
     DrawTitle();
-    glFinish();
-    m_lastFrameMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    // No glFinish: the texts and the buffer swap follow, and a renderer that draws on the
+    // CPU would wake its threads once more for it.
     ++m_meshFrames;
 }
 

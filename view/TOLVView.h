@@ -93,8 +93,6 @@ public:
 
     // The status text of the last mouse move ("Pos:[x : y] Val: {0 0 0}").
     const QString& StatusText() const { return m_statusText; }
-    // Milliseconds of the last frame's scene drawing, for the benchmark.
-    double LastFrameMs() const { return m_lastFrameMs; }
     // Frames drawn so far that showed a mesh.
     int MeshFrames() const { return m_meshFrames; }
     CMeshDraw& MeshDraw() { return m_meshDraw; }
@@ -188,6 +186,5 @@ private:
     CFaceOutlineProgram m_outlineProgram; // of the current context
     CViewOptionsDlg* m_pViewOptionsDlg = nullptr;
     QString m_statusText;
-    double m_lastFrameMs = 0.0;
     int m_meshFrames = 0;
 };
