@@ -286,7 +286,25 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
     unsigned char* const triEdge = m_triEdge.data();
     float* const triPos = m_triPos.data();
     std::vector<int> cornerHeap;
+    // The faces come in element order and their nodes do not: the loop would wait for each
+    // node's position, so those of a face a few places ahead are asked for early.
+    constexpr int kAhead = 8;
+    auto prefetchNodes = [&](const mesh::CMeshElement& e) {
+        const int* list = e.m_pNodeList.data();
+        const int n = std::min(e.m_pNodeList.size(), 4);
+        for (int k = 0; k < n; ++k) {
+            const int p = list[k];
+            if (!validNode(p))
+                continue;
+            if (displaced)
+                __builtin_prefetch(&m_drawPos[3 * static_cast<size_t>(p)]);
+            else
+                __builtin_prefetch(&m.m_pNodes[p]);
+        }
+    };
     for (int i = 0; i < total; ++i) {
+        if (i + kAhead < total)
+            prefetchNodes(element(i + kAhead));
         const mesh::CMeshElement& e = element(i);
         const std::vector<int>& positions = cornerPositions(e.m_type);
         const int corners = cornerCount(e, positions);
