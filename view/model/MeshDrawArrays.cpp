@@ -502,25 +502,25 @@ std::vector<CMeshDraw::Side> CMeshDraw::FindSides() const {
         }
     };
     const size_t nodes = static_cast<size_t>(std::max(0, m_nodeCount));
+    // The tables of a big mesh take huge pages, and the normals are found where needed: on some
+    // virtual machines the first touch of fresh 4 KB pages costs several times the search.
     // end[n]: first the number of halves below node n, then, once placed, the end of node n's.
-    std::vector<std::uint32_t> end(nodes + 1, 0);
+    mesh::CMeshArray<std::uint32_t> end(nodes + 1, 0);
     forEachSide([&](const Face&, std::uint32_t, int, int na, int nb) { ++end[std::min(na, nb) + 1]; });
     for (size_t n = 0; n < nodes; ++n) end[n + 1] += end[n];
-    const std::unique_ptr<Half[]> halves(new Half[end[nodes]]);
+    mesh::CMeshArray<Half> halves(end[nodes]);
     forEachSide([&](const Face& f, std::uint32_t face, int k, int na, int nb) {
         halves[end[std::min(na, nb)]++] = {static_cast<std::uint32_t>(std::max(na, nb)), f.property, face,
                                             static_cast<std::uint32_t>(2 * k + (na < nb ? 1 : 0))};
     });
-    // The face normals, for the sides where two faces lie flat.
-    std::unique_ptr<float[]> normals(new float[3 * m_faces.size()]);
-    for (size_t i = 0; i < m_faces.size(); ++i) {
-        const float* p = &m_triPos[3 * static_cast<size_t>(m_faces[i].firstVertex)];
+    // A face's normal, for the sides where two faces lie flat.
+    auto normalOf = [&](std::uint32_t face, float (&n)[3]) {
+        const float* p = &m_triPos[3 * static_cast<size_t>(m_faces[face].firstVertex)];
         const float u[3] = {p[3] - p[0], p[4] - p[1], p[5] - p[2]}, v[3] = {p[6] - p[0], p[7] - p[1], p[8] - p[2]};
-        float* n = &normals[3 * i];
         n[0] = u[1] * v[2] - u[2] * v[1];
         n[1] = u[2] * v[0] - u[0] * v[2];
         n[2] = u[0] * v[1] - u[1] * v[0];
-    }
+    };
     auto before = [](const Half& x, const Half& y) {
         return x.high != y.high ? x.high < y.high : x.property != y.property ? x.property < y.property : x.face < y.face;
     };
@@ -528,8 +528,8 @@ std::vector<CMeshDraw::Side> CMeshDraw::FindSides() const {
     for (size_t n = 0; n < nodes; begin = end[n], ++n) {
         if (end[n] == begin)
             continue;
-        Half* first = halves.get() + begin;
-        Half* last = halves.get() + end[n];
+        Half* first = halves.data() + begin;
+        Half* last = halves.data() + end[n];
         if (last - first > 16) {
             std::sort(first, last, before);
         } else {
@@ -545,8 +545,9 @@ std::vector<CMeshDraw::Side> CMeshDraw::FindSides() const {
                 side.second = static_cast<int>(run[1].face);
                 side.sameWay = (run[0].corner & 1) == (run[1].corner & 1);
                 // Two faces in one plane, on either side of it, never turn apart: no line.
-                const float* n1 = &normals[3 * static_cast<size_t>(run[0].face)];
-                const float* n2 = &normals[3 * static_cast<size_t>(run[1].face)];
+                float n1[3], n2[3];
+                normalOf(run[0].face, n1);
+                normalOf(run[1].face, n2);
                 const double dot = double(n1[0]) * n2[0] + double(n1[1]) * n2[1] + double(n1[2]) * n2[2];
                 if (side.sameWay ? dot < 0 : dot > 0) {
                     const double c[3] = {double(n1[1]) * n2[2] - double(n1[2]) * n2[1],
