@@ -221,6 +221,8 @@ private:
     // The element sides of the faces that can need a line, each once per property. Reads only
     // the faces' places, property and nodes, the triangle nodes and positions.
     std::vector<Side> FindSides() const;
+    // The normal of a face's first triangle, unnormalised: which way the face turns.
+    std::array<double, 3> FaceNormal(std::uint32_t face) const;
     // The lines of SideLines for the current GL matrices.
     void DrawSideLines(const CMeshDrawInput& in);
     // The face normals per triangle vertex, which only the lighting of Shading reads.

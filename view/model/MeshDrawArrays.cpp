@@ -513,14 +513,6 @@ std::vector<CMeshDraw::Side> CMeshDraw::FindSides() const {
         halves[end[std::min(na, nb)]++] = {static_cast<std::uint32_t>(std::max(na, nb)), f.property, face,
                                             static_cast<std::uint32_t>(2 * k + (na < nb ? 1 : 0))};
     });
-    // A face's normal, for the sides where two faces lie flat.
-    auto normalOf = [&](std::uint32_t face, float (&n)[3]) {
-        const float* p = &m_triPos[3 * static_cast<size_t>(m_faces[face].firstVertex)];
-        const float u[3] = {p[3] - p[0], p[4] - p[1], p[5] - p[2]}, v[3] = {p[6] - p[0], p[7] - p[1], p[8] - p[2]};
-        n[0] = u[1] * v[2] - u[2] * v[1];
-        n[1] = u[2] * v[0] - u[0] * v[2];
-        n[2] = u[0] * v[1] - u[1] * v[0];
-    };
     auto before = [](const Half& x, const Half& y) {
         return x.high != y.high ? x.high < y.high : x.property != y.property ? x.property < y.property : x.face < y.face;
     };
@@ -545,14 +537,11 @@ std::vector<CMeshDraw::Side> CMeshDraw::FindSides() const {
                 side.second = static_cast<int>(run[1].face);
                 side.sameWay = (run[0].corner & 1) == (run[1].corner & 1);
                 // Two faces in one plane, on either side of it, never turn apart: no line.
-                float n1[3], n2[3];
-                normalOf(run[0].face, n1);
-                normalOf(run[1].face, n2);
-                const double dot = double(n1[0]) * n2[0] + double(n1[1]) * n2[1] + double(n1[2]) * n2[2];
+                const std::array<double, 3> n1 = FaceNormal(run[0].face), n2 = FaceNormal(run[1].face);
+                const double dot = n1[0] * n2[0] + n1[1] * n2[1] + n1[2] * n2[2];
                 if (side.sameWay ? dot < 0 : dot > 0) {
-                    const double c[3] = {double(n1[1]) * n2[2] - double(n1[2]) * n2[1],
-                                         double(n1[2]) * n2[0] - double(n1[0]) * n2[2],
-                                         double(n1[0]) * n2[1] - double(n1[1]) * n2[0]};
+                    const double c[3] = {n1[1] * n2[2] - n1[2] * n2[1], n1[2] * n2[0] - n1[0] * n2[2],
+                                         n1[0] * n2[1] - n1[1] * n2[0]};
                     // Flat: the normals within about 1e-5 of a radian, |n1 x n2| against n1.n2.
                     keep = c[0] * c[0] + c[1] * c[1] + c[2] * c[2] > 1e-10 * dot * dot;
                 }
@@ -568,6 +557,13 @@ std::vector<CMeshDraw::Side> CMeshDraw::FindSides() const {
         }
     }
     return sides;
+}
+
+std::array<double, 3> CMeshDraw::FaceNormal(std::uint32_t face) const {
+    const float* p = &m_triPos[3 * static_cast<size_t>(m_faces[face].firstVertex)];
+    const double u[3] = {double(p[3]) - p[0], double(p[4]) - p[1], double(p[5]) - p[2]};
+    const double v[3] = {double(p[6]) - p[0], double(p[7]) - p[1], double(p[8]) - p[2]};
+    return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
 }
 
 const std::vector<CMeshDraw::LineGroup>& CMeshDraw::SideLines(const std::array<double, 4>& eye) {
@@ -587,9 +583,7 @@ const std::vector<CMeshDraw::LineGroup>& CMeshDraw::SideLines(const std::array<d
         signed char& s = facing[static_cast<size_t>(face)];
         if (s == 2) {
             const float* p = &m_triPos[3 * static_cast<size_t>(m_faces[face].firstVertex)];
-            const double u[3] = {double(p[3]) - p[0], double(p[4]) - p[1], double(p[5]) - p[2]};
-            const double v[3] = {double(p[6]) - p[0], double(p[7]) - p[1], double(p[8]) - p[2]};
-            const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+            const std::array<double, 3> n = FaceNormal(face);
             const double d = n[0] * (eye[0] - p[0] * eye[3]) + n[1] * (eye[1] - p[1] * eye[3]) +
                              n[2] * (eye[2] - p[2] * eye[3]);
             s = d > 0 ? 1 : d < 0 ? -1 : 0;
