@@ -14,6 +14,7 @@ CColorMapDlg::CColorMapDlg(int& colourMap, QWidget* parent) : QDialog(parent), m
     setWindowTitle("ColorMap");
     auto* layout = new QVBoxLayout(this);
     m_combo = new QComboBox(this);
+    m_combo->setAccessibleName("Color map");
     for (int i = 0; i < colourRamp::kMapCount; ++i)
         m_combo->addItem(QString::fromLatin1(colourRamp::MapNames()[i]));
     layout->addWidget(m_combo);

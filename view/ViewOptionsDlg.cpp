@@ -125,6 +125,7 @@ CViewOptionsDlg::CViewOptionsDlg(CViewOptions* options, CTOLVDoc* doc, QWidget* 
     auto* propertyBox = new QGroupBox("Property domains selection", this);
     auto* propertyLayout = new QVBoxLayout(propertyBox);
     m_propertyList = MakeList(propertyBox, {"Property", "Dim.", "Mesh"}, {60, 38, 40});
+    m_propertyList->setAccessibleName(propertyBox->title());
     propertyLayout->addWidget(m_propertyList);
     auto* propertyButtons = new QHBoxLayout;
     m_colourButton = new QPushButton("Color", propertyBox);
@@ -140,6 +141,7 @@ CViewOptionsDlg::CViewOptionsDlg(CViewOptions* options, CTOLVDoc* doc, QWidget* 
     auto* coilBox = new QGroupBox("Coils selection", this);
     auto* coilLayout = new QVBoxLayout(coilBox);
     m_coilList = MakeList(coilBox, {"Coil", "No. Elem."}, {67, 67});
+    m_coilList->setAccessibleName(coilBox->title());
     coilLayout->addWidget(m_coilList);
     auto* coilButtons = new QHBoxLayout;
     m_allCoils = new QPushButton("All", coilBox);

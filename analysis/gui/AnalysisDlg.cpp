@@ -1,4 +1,5 @@
 #include "analysis/gui/AnalysisDlg.h"
+#include "common/gui/ControlNames.h"
 
 #include "analysis/gui/AnalysisSettingsDlgs.h"
 #include "analysis/gui/AnalysisStepDlgs.h"
@@ -82,12 +83,12 @@ bool CAnalysisDlg::OnInitDialog() {
     m_circuit = Named(new QComboBox(this), "circuit");
     m_circuit->addItems({"None", "CIRCUIT input", "NETWORK input"});
     circuitLabel->setBuddy(m_circuit);
-    m_circuit->setAccessibleName(circuitLabel->text());
+    controlnames::Name(m_circuit, circuitLabel->text());
     auto* motionLabel = new QLabel(QStringLiteral("Motion:"), this);
     m_motion = Named(new QComboBox(this), "motion");
     m_motion->addItems({"0. No motion", "1. Source motion", "2. Slide motion", "3. Mesh deform."});
     motionLabel->setBuddy(m_motion);
-    m_motion->setAccessibleName(motionLabel->text());
+    controlnames::Name(m_motion, motionLabel->text());
     combos->addWidget(circuitLabel, 0, 0);
     combos->addWidget(m_circuit, 0, 1);
     combos->addWidget(motionLabel, 1, 0);

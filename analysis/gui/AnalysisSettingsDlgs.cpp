@@ -1,4 +1,5 @@
 #include "analysis/gui/AnalysisSettingsDlgs.h"
+#include "common/gui/ControlNames.h"
 
 #include "common/gui/FieldExchange.h"
 #include "sources/MaterialSet.h"
@@ -134,13 +135,13 @@ CAnalysisSolverDlg::CAnalysisSolverDlg(analysis::CAnalysisICCG* iccg, analysis::
     m_edits[2] = fields::AddField(iccgGrid, 2, 0, "Divergence factor:", "divFactor");
     m_edits[3] = fields::AddField(iccgGrid, 3, 0, "Divergence iterations:", "divIter");
     m_edits[4] = fields::AddField(iccgGrid, 4, 0, "Time integration factor (Theta CrankNicholson):", "theta");
-    m_edits[0]->setAccessibleName(QStringLiteral("ICCG Stop error:"));
+    m_edits[0]->setAccessibleDescription(QStringLiteral("ICCG stop error"));
     layout->addWidget(iccgGroup);
 
     auto* nlGroup = new QGroupBox(QStringLiteral("Nonlinear problem options"));
     auto* nlGrid = new QGridLayout(nlGroup);
     m_edits[5] = fields::AddField(nlGrid, 0, 0, "Stop error:", "conv");
-    m_edits[5]->setAccessibleName(QStringLiteral("Nonlinear Stop error:"));
+    m_edits[5]->setAccessibleDescription(QStringLiteral("Nonlinear stop error"));
     m_edits[6] = fields::AddField(nlGrid, 1, 0, "Relaxation factor:", "relaxation");
     m_edits[7] = fields::AddField(nlGrid, 2, 0, "Maximum number of iterations:", "noIterations");
     auto* initLabel = new QLabel(QStringLiteral("Initial value:"));
@@ -149,7 +150,7 @@ CAnalysisSolverDlg::CAnalysisSolverDlg(analysis::CAnalysisICCG* iccg, analysis::
     m_initOption->addItems({"From previous step", "Reset to zero"});
     m_initOption->setCurrentIndex(nonlinear->m_initOption == 1 ? 1 : 0);
     initLabel->setBuddy(m_initOption);
-    m_initOption->setAccessibleName(initLabel->text());
+    controlnames::Name(m_initOption, initLabel->text());
     nlGrid->addWidget(initLabel, 3, 0);
     nlGrid->addWidget(m_initOption, 3, 1);
     m_edits[8] = fields::AddField(nlGrid, 4, 0, "ICCG Conv. ratio:", "iccgConvRatio");

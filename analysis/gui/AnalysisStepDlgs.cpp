@@ -1,4 +1,5 @@
 #include "analysis/gui/AnalysisStepDlgs.h"
+#include "common/gui/ControlNames.h"
 
 #include "app/TOLVDoc.h"
 #include "common/gui/FieldExchange.h"
@@ -62,7 +63,7 @@ CAnalysisCalculationStepsDlg::CAnalysisCalculationStepsDlg(CTOLVDoc* doc, int an
     auto* gridLabel = new QLabel(QStringLiteral("Time steps:"));
     m_grid = new CTableCtrl;
     m_grid->setObjectName(QStringLiteral("timeSteps"));
-    m_grid->setAccessibleName(gridLabel->text());
+    controlnames::Name(m_grid, gridLabel->text());
     gridLabel->setBuddy(m_grid);
     m_grid->SetColumns("No. steps,85,1;Time step [s],95,1");
     m_grid->SetColumnKind(0, CTableCtrl::ColumnKind::Integer);

@@ -1,4 +1,5 @@
 #include "analysis/gui/MotionDlg.h"
+#include "common/gui/ControlNames.h"
 
 #include "app/TOLVDoc.h"
 #include "common/gui/FieldExchange.h"
@@ -132,7 +133,7 @@ bool CMotionGlobalDlg::OnInitDialog() {
     auto* gridLabel = new QLabel(QStringLiteral("Global motions:"), this);
     m_grid = new CTableCtrl(this);
     m_grid->setObjectName(QStringLiteral("globalMotions"));
-    m_grid->setAccessibleName(gridLabel->text());
+    controlnames::Name(m_grid, gridLabel->text());
     gridLabel->setBuddy(m_grid);
     m_grid->SetColumns("No.,55,0;Motion ID,65,0;Slip coef.,65,0");
     m_grid->m_editable = 0;
@@ -143,7 +144,7 @@ bool CMotionGlobalDlg::OnInitDialog() {
     auto* listLabel = new QLabel(QStringLiteral("Motions:"), this);
     m_motions = new QListWidget(this);
     m_motions->setObjectName(QStringLiteral("motions"));
-    m_motions->setAccessibleName(listLabel->text());
+    controlnames::Name(m_motions, listLabel->text());
     listLabel->setBuddy(m_motions);
     m_motions->setMaximumHeight(100);
     grid->addWidget(listLabel, 2, 0, 1, 2);

@@ -1,6 +1,7 @@
 #include "analysis/gui/NewProjectDlg.h"
 
 #include "analysis/AnalysisSimulation.h"
+#include "common/gui/ControlNames.h"
 #include "common/gui/PathDialog.h"
 #include "platform/Platform.h"
 
@@ -46,48 +47,51 @@ CNewProjectDlg::CNewProjectDlg(QWidget* parent) : QDialog(parent) {
     m_projectEdit->setReadOnly(true);
     auto* projectButton = new QPushButton(QStringLiteral("..."), this);
     projectButton->setObjectName("projectPathButton");
-    grid->addWidget(new QLabel(QStringLiteral("Project path:"), this), row, 0);
+    projectButton->setAccessibleName(QStringLiteral("Browse for the project path"));
+    grid->addWidget(controlnames::NewCaption(QStringLiteral("Project path:"), m_projectEdit, this), row, 0);
     grid->addWidget(m_projectEdit, row, 1);
     grid->addWidget(projectButton, row++, 2);
 
     m_fileNameEdit = new QLineEdit(m_strFileName, this);
     m_fileNameEdit->setObjectName("fileName");
-    grid->addWidget(new QLabel(QStringLiteral("File name:"), this), row, 0);
+    grid->addWidget(controlnames::NewCaption(QStringLiteral("File name:"), m_fileNameEdit, this), row, 0);
     grid->addWidget(m_fileNameEdit, row++, 1);
 
-    m_meshLabel = new QLabel(QStringLiteral("Mesh file name:"), this);
     m_meshEdit = new QLineEdit(this);
+    m_meshLabel = controlnames::NewCaption(QStringLiteral("Mesh file name:"), m_meshEdit, this);
     m_meshEdit->setObjectName("meshFile");
     m_meshEdit->setReadOnly(true);
     m_meshButton = new QPushButton(QStringLiteral("..."), this);
     m_meshButton->setObjectName("meshFileButton");
+    m_meshButton->setAccessibleName(QStringLiteral("Browse for the mesh file"));
     grid->addWidget(m_meshLabel, row, 0);
     grid->addWidget(m_meshEdit, row, 1);
     grid->addWidget(m_meshButton, row++, 2);
 
-    m_additionalLabel = new QLabel(QStringLiteral("Additional mesh file(s):"), this);
     m_additional = new QListWidget(this);
+    m_additionalLabel = controlnames::NewCaption(QStringLiteral("Additional mesh file(s):"), m_additional, this);
     m_additional->setObjectName("additionalMeshes");
     m_additionalButton = new QPushButton(QStringLiteral("..."), this);
     m_additionalButton->setObjectName("additionalMeshButton");
+    m_additionalButton->setAccessibleName(QStringLiteral("Browse for an additional mesh file"));
     grid->addWidget(m_additionalLabel, row, 0);
     grid->addWidget(m_additional, row, 1);
     grid->addWidget(m_additionalButton, row++, 2);
 
-    m_countLabel = new QLabel(QStringLiteral("No. meshes:"), this);
     m_count = MakeCombo(this, "meshCount", {"2", "3", "4"});
+    m_countLabel = controlnames::NewCaption(QStringLiteral("No. meshes:"), m_count, this);
     grid->addWidget(m_countLabel, row, 0);
     grid->addWidget(m_count, row++, 1);
 
     m_analysis = MakeList(this, "analysisType",
                           {"Magnetostatic", "AC", "Transient", "Steady-State", "Electrostatic",
                            "Stationary current flow"});
-    grid->addWidget(new QLabel(QStringLiteral("Analysis type:"), this), row, 0);
+    grid->addWidget(controlnames::NewCaption(QStringLiteral("Analysis type:"), m_analysis, this), row, 0);
     grid->addWidget(m_analysis, row++, 1);
     m_dimension = MakeList(this, "modelDimension",
                            {"0. 3D", "1. 2D Z-invariant", "2. 2D Axisymmetric",
                             "3. 3D Axisym. from 360 rot.", "4. 3D from 2D Expansion"});
-    grid->addWidget(new QLabel(QStringLiteral("Model dimension and type:"), this), row, 0);
+    grid->addWidget(controlnames::NewCaption(QStringLiteral("Model dimension and type:"), m_dimension, this), row, 0);
     grid->addWidget(m_dimension, row++, 1);
     m_format = MakeList(this, "meshFormat",
                         {"0. Block mesh", "1. I-DEAS Universal (*.unv)", "2. NUBRA", "3. MSC.NASTRAN (*.nas)",
@@ -95,17 +99,18 @@ CNewProjectDlg::CNewProjectDlg(QWidget* parent) : QDialog(parent) {
                          "12. NUBRA_CSV"});
     // There is no reader for it: the row is shown but cannot be chosen.
     m_format->item(kUnsupportedFormatRow)->setFlags(Qt::NoItemFlags);
-    grid->addWidget(new QLabel(QStringLiteral("Input mesh file format:"), this), row, 0);
+    grid->addWidget(controlnames::NewCaption(QStringLiteral("Input mesh file format:"), m_format, this), row, 0);
     grid->addWidget(m_format, row++, 1);
 
     m_nonlinear = new QCheckBox(QStringLiteral("                               Nonlinear "), this);
     m_nonlinear->setObjectName("nonlinear");
+    controlnames::Name(m_nonlinear, m_nonlinear->text());
     grid->addWidget(m_nonlinear, row++, 1);
     m_motion = MakeCombo(this, "motion", {"0. No motion", "1. Source mov.", "2. Slide", "3. Mesh deform."});
-    grid->addWidget(new QLabel(QStringLiteral("Motion:"), this), row, 0);
+    grid->addWidget(controlnames::NewCaption(QStringLiteral("Motion:"), m_motion, this), row, 0);
     grid->addWidget(m_motion, row++, 1);
     m_circuit = MakeCombo(this, "circuit", {"None", "CIRCUIT input", "NETWORK input"});
-    grid->addWidget(new QLabel(QStringLiteral("Circuit connexion:"), this), row, 0);
+    grid->addWidget(controlnames::NewCaption(QStringLiteral("Circuit connexion:"), m_circuit, this), row, 0);
     grid->addWidget(m_circuit, row++, 1);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -1,4 +1,5 @@
 #include "analysis/gui/TimeEvolutionDlg.h"
+#include "common/gui/ControlNames.h"
 
 #include "app/TOLVDoc.h"
 #include "app/gui/GraphHandOff.h"
@@ -50,7 +51,7 @@ bool CTimeEvolutionDlg::OnInitDialog() {
     auto* typeLabel = new QLabel(QStringLiteral("Type:"), this);
     m_kinds = new QListWidget(this);
     m_kinds->setObjectName(QStringLiteral("kind"));
-    m_kinds->setAccessibleName(typeLabel->text());
+    controlnames::Name(m_kinds, typeLabel->text());
     typeLabel->setBuddy(m_kinds);
     m_kinds->addItems({"0.  Described by equation", "1.  Data table", "2.  Harmonic time evolution",
                        "11. Hand-written functions"});

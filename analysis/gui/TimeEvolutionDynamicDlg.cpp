@@ -1,4 +1,5 @@
 #include "analysis/gui/TimeEvolutionDynamicDlg.h"
+#include "common/gui/ControlNames.h"
 
 #include "app/TOLVDoc.h"
 #include "app/gui/GraphHandOff.h"
@@ -70,7 +71,7 @@ bool CTimeEvolutionDynamicDlg::OnInitDialog() {
     auto* timeLabel = new QLabel(QStringLiteral("Time evolution of additional force:"), scalars);
     m_forceTime = new QComboBox(scalars);
     m_forceTime->setObjectName(QStringLiteral("forceTimeEvolution"));
-    m_forceTime->setAccessibleName(timeLabel->text());
+    controlnames::Name(m_forceTime, timeLabel->text());
     timeLabel->setBuddy(m_forceTime);
     sGrid->addWidget(timeLabel, 5, 0, 1, 2);
     sGrid->addWidget(m_forceTime, 5, 2, 1, 2);
@@ -98,7 +99,7 @@ bool CTimeEvolutionDynamicDlg::OnInitDialog() {
     auto* recordsLabel = new QLabel(QStringLiteral("Springs, dampers and additional force equations:"), laws);
     m_records = new CTableCtrl(laws);
     m_records->setObjectName(QStringLiteral("records"));
-    m_records->setAccessibleName(recordsLabel->text());
+    controlnames::Name(m_records, recordsLabel->text());
     recordsLabel->setBuddy(m_records);
     m_records->SetColumns("Type,60,0;Details,175,0");
     m_records->m_editable = 0;
@@ -258,6 +259,9 @@ void CTimeEvolutionDynamicDlg::ApplyLayout(RecordClass cls, int type) {
     m_lawLabels[1]->setText(ranged ? QStringLiteral("Upper range:") : QString());
     m_lawEdits[0]->setVisible(ranged);
     m_lawEdits[1]->setVisible(ranged);
+    // A caption without its field would be read out as an empty label.
+    m_lawLabels[0]->setVisible(ranged);
+    m_lawLabels[1]->setVisible(ranged);
     int shownEdits = 0;
     const char* const* labels = nullptr;
     if (cls == RECORD_SPRING && type == 0) {
@@ -270,10 +274,11 @@ void CTimeEvolutionDynamicDlg::ApplyLayout(RecordClass cls, int type) {
     for (int n = 2; n < 6; ++n) {
         m_lawLabels[n]->setText(labels ? QString::fromLatin1(labels[n - 2]) : QString());
         m_lawEdits[n]->setVisible(n - 2 < shownEdits);
-        m_lawEdits[n]->setAccessibleName(m_lawLabels[n]->text());
+        m_lawLabels[n]->setVisible(n - 2 < shownEdits);
+        controlnames::Name(m_lawEdits[n], m_lawLabels[n]->text());
     }
-    m_lawEdits[0]->setAccessibleName(m_lawLabels[0]->text());
-    m_lawEdits[1]->setAccessibleName(m_lawLabels[1]->text());
+    controlnames::Name(m_lawEdits[0], m_lawLabels[0]->text());
+    controlnames::Name(m_lawEdits[1], m_lawLabels[1]->text());
     const bool grid = cls == RECORD_FORCE || (ranged && type > 0);
     m_law->setVisible(grid);
     m_addLaw->setVisible(grid);

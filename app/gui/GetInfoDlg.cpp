@@ -14,6 +14,7 @@ CGetInfoDlg::CGetInfoDlg(const mesh::CMeshData& mesh, QWidget* parent) : QDialog
     for (const auto& [name, value] : MeshInfoRows(mesh))
         infotable::AddRow(m_list, {name, value});
     infotable::SelectFirstRow(m_list);
+    m_list->setAccessibleName(windowTitle());
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -5,6 +5,8 @@
 #include "app/gui/SecondPanelView.h"
 #include "common/gui/TableCtrl.h"
 
+#include "common/gui/ControlNames.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCursor>
@@ -24,6 +26,7 @@ bool CListEditDlg::OnInitDialog() {
     auto* layout = new QVBoxLayout(this);
     m_title = new QLabel(QString::fromLatin1(m_core.Title()), this);
     m_list = new CTableCtrl(this);
+    controlnames::Caption(m_title, m_list);
     m_list->setObjectName("list");
     m_add = new QPushButton("Add", this);
     m_delete = new QPushButton("Delete", this);

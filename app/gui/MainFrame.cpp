@@ -11,6 +11,7 @@
 #include "app/gui/ViewFactory.h"
 #include "app/gui/ViewRoles.h"
 #include "common/SplitterLayout.h"
+#include "common/gui/ControlNames.h"
 #include "common/gui/PageDialog.h"
 #include "common/gui/SplitterWnd.h"
 #include "common/gui/StatusProgress.h"
@@ -207,6 +208,7 @@ void CMainFrame::OnCreate() {
     CreateToolBars();
     CreateAccelerators();
     setAcceptDrops(true);
+    qApp->installEventFilter(new controlnames::DialogNamer(this));
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -390,6 +392,8 @@ void CMainFrame::CreateToolBars() {
                {ID_ANIM_PLAY, ID_ANIM_STOP, ID_ANIM_FIRST, ID_ANIM_PREV, ID_ANIM_NEXT, ID_ANIM_LAST, ID_ANIM_CLOSE});
     addToolBar(Qt::BottomToolBarArea, m_wndAnimationBar);
     m_wndAnimationBar->hide();
+    controlnames::NameToolButtons(m_wndToolBar);
+    controlnames::NameToolButtons(m_wndAnimationBar);
 }
 
 void CMainFrame::CreateAccelerators() {

@@ -21,6 +21,7 @@ COutputInfoDlg::COutputInfoDlg(const postProcessor::CConvergenceData& data, QWid
     for (const auto& row : ConvergenceRows(data))
         infotable::AddRow(m_list, row);
     infotable::SelectFirstRow(m_list);
+    m_list->setAccessibleName(QStringLiteral("Convergence of the steps"));
 
     m_totals = infotable::Create(this, "m_totals",
                                  {{"Total No. of ICCG", 100}, {"Total No. of Nonlinear", 120},
@@ -29,6 +30,7 @@ COutputInfoDlg::COutputInfoDlg(const postProcessor::CConvergenceData& data, QWid
     infotable::AddRow(m_totals, {std::to_string(t.iccgIterations), std::to_string(t.nonlinearIterations),
                                  std::to_string(t.iccgNotConverged), std::to_string(t.nonlinearNotConverged)});
     infotable::SelectFirstRow(m_totals);
+    m_totals->setAccessibleName(QStringLiteral("Totals"));
     m_totals->setFixedHeight(m_totals->horizontalHeader()->height() + m_totals->rowHeight(0) + 2 * m_totals->frameWidth());
 
     m_saveCsv = new QPushButton(QStringLiteral("output csv..."), this);

@@ -7,6 +7,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include "common/gui/ControlNames.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +72,9 @@ bool CCoordDlg::OnInitDialog() {
             grid->addWidget(caption, 2 * r, 1 + c);
             m_edits[3 * r + c] = new QLineEdit(this);
             grid->addWidget(m_edits[3 * r + c], 2 * r + 1, 1 + c);
+            // Three captions repeat in each row: the row says which vector an edit belongs to.
+            if (r > 0)
+                controlnames::Name(m_edits[3 * r + c], QString(r == 1 ? "Local x axis " : "Local z axis ") + axisCaptions[c]);
         }
         grid->addWidget(new QLabel(rows[r], this), 2 * r + 1, 0);
     }
@@ -108,8 +113,10 @@ bool CCoordDlg::OnInitDialog() {
 void CCoordDlg::SetOriginCaptions(bool cylindrical) {
     const char* cartesian[3] = {"X:", "Y:", "Z:"};
     const char* polar[3] = {"R:", "Theta:", "Z:"};
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < 3; ++c) {
         m_originCaptions[c]->setText(cylindrical ? polar[c] : cartesian[c]);
+        controlnames::Name(m_edits[c], QStringLiteral("Origin ") + m_originCaptions[c]->text());
+    }
 }
 
 void CCoordDlg::OnCartesian() {

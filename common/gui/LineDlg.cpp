@@ -6,6 +6,8 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include "common/gui/ControlNames.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,6 +27,7 @@ CLineDlg::CLineDlg(QWidget* parent)
     for (int i = 0; i < 6; ++i) {
         m_edits[i] = numberedits::Make(this, names[i]);
         grid->addWidget(m_edits[i], 1 + i / 3, 1 + i % 3);
+        controlnames::Name(m_edits[i], QString(i < 3 ? "Start point " : "End point ") + QChar('X' + i % 3));
     }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -78,13 +81,13 @@ CPlaneDlg::CPlaneDlg(QWidget* parent)
     m_editCZ = numberedits::Make(this, "cz");
     m_editC = numberedits::Make(this, "c");
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("CX:"), this), 0, 0);
+    grid->addWidget(controlnames::NewCaption(QStringLiteral("CX:"), m_editCX, this), 0, 0);
     grid->addWidget(m_editCX, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("CY:"), this), 0, 2);
+    grid->addWidget(controlnames::NewCaption(QStringLiteral("CY:"), m_editCY, this), 0, 2);
     grid->addWidget(m_editCY, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("CZ:"), this), 1, 0);
+    grid->addWidget(controlnames::NewCaption(QStringLiteral("CZ:"), m_editCZ, this), 1, 0);
     grid->addWidget(m_editCZ, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("C:"), this), 1, 2);
+    grid->addWidget(controlnames::NewCaption(QStringLiteral("C:"), m_editC, this), 1, 2);
     grid->addWidget(m_editC, 1, 3);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

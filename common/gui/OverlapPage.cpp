@@ -1,6 +1,7 @@
 #include "common/gui/OverlapPage.h"
 
 #include "common/LineFunctions.h"
+#include "common/gui/ControlNames.h"
 #include "common/gui/NumberEdits.h"
 #include "platform/Platform.h"
 
@@ -54,6 +55,7 @@ bool COverlapPage::Create(QWidget* parent) {
         LoadingScope loading(m_loading);
         ok = OnInitDialog();
     }
+    controlnames::NameControls(this);
     m_modified = false;
     UpdateApplyButton();
     return ok;

@@ -2,6 +2,7 @@
 
 #include "common/LineFunctions.h"
 #include "common/gui/ColorEdit.h"
+#include "common/gui/ControlNames.h"
 #include "common/gui/OverlapPage.h"
 #include "platform/Platform.h"
 
@@ -12,17 +13,9 @@
 
 namespace pagefields {
 
-QString CaptionName(const QString& caption) {
-    QString name = caption.trimmed();
-    if (name.endsWith(':'))
-        name.chop(1);
-    return name.trimmed();
-}
+QString CaptionName(const QString& caption) { return controlnames::FromCaption(caption); }
 
-void Caption(QLabel* label, QWidget* field) {
-    label->setBuddy(field);
-    field->setAccessibleName(CaptionName(label->text()));
-}
+void Caption(QLabel* label, QWidget* field) { controlnames::Caption(label, field); }
 
 QLabel* AddCaptioned(QGridLayout* grid, int row, int column, const QString& caption, QWidget* field) {
     auto* label = new QLabel(caption);

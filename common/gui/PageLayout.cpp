@@ -1,6 +1,6 @@
 #include "common/gui/PageLayout.h"
 
-#include "common/gui/PageFields.h"
+#include "common/gui/ControlNames.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -11,18 +11,13 @@ namespace pagelayout {
 
 QLabel* Caption(QWidget* parent, const QString& text, QWidget* field)
 {
-    auto* label = new QLabel(text, parent);
-    if (field) {
-        label->setBuddy(field);
-        field->setAccessibleName(pagefields::CaptionName(text));
-    }
-    return label;
+    return controlnames::NewCaption(text, field, parent);
 }
 
 QPushButton* Button(QWidget* parent, const QString& text, QBoxLayout* row)
 {
     auto* button = new QPushButton(text, parent);
-    button->setAccessibleName(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")));
+    controlnames::Name(button, text);
     if (row)
         row->addWidget(button);
     return button;

@@ -61,9 +61,9 @@ bool CExpansionDlg::OnInitDialog()
         m_add[g] = pagelayout::Button(this, QStringLiteral("Add"), buttons);
         m_insert[g] = pagelayout::Button(this, QStringLiteral("Insert"), buttons);
         m_delete[g] = pagelayout::Button(this, QStringLiteral("Delete"), buttons);
-        m_add[g]->setAccessibleName(QStringLiteral("Add ") + QString::fromLatin1(names[g]));
-        m_insert[g]->setAccessibleName(QStringLiteral("Insert ") + QString::fromLatin1(names[g]));
-        m_delete[g]->setAccessibleName(QStringLiteral("Delete ") + QString::fromLatin1(names[g]));
+        m_add[g]->setAccessibleDescription(QStringLiteral("Add ") + QString::fromLatin1(names[g]));
+        m_insert[g]->setAccessibleDescription(QStringLiteral("Insert ") + QString::fromLatin1(names[g]));
+        m_delete[g]->setAccessibleDescription(QStringLiteral("Delete ") + QString::fromLatin1(names[g]));
         columns[g]->addLayout(buttons);
         connect(m_add[g], &QPushButton::clicked, this, [this, g] { OnAdd(g); });
         connect(m_insert[g], &QPushButton::clicked, this, [this, g] { OnInsert(g); });

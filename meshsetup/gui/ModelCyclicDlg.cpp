@@ -1,4 +1,5 @@
 #include "meshsetup/gui/ModelCyclicDlg.h"
+#include "common/gui/ControlNames.h"
 
 #include "app/TOLVDoc.h"
 #include "common/SectionReading.h"
@@ -76,9 +77,9 @@ CModelCyclicDlg::CModelCyclicDlg(CModelCyclic& cyclic, CTOLVDoc* doc, QWidget* p
     QPushButton* add = pagelayout::Button(this, QStringLiteral("Add"), directionButtons);
     QPushButton* edit = pagelayout::Button(this, QStringLiteral("Edit"), directionButtons);
     QPushButton* remove = pagelayout::Button(this, QStringLiteral("Delete"), directionButtons);
-    add->setAccessibleName(QStringLiteral("Add direction"));
-    edit->setAccessibleName(QStringLiteral("Edit direction"));
-    remove->setAccessibleName(QStringLiteral("Delete direction"));
+    add->setAccessibleDescription(QStringLiteral("Add direction"));
+    edit->setAccessibleDescription(QStringLiteral("Edit direction"));
+    remove->setAccessibleDescription(QStringLiteral("Delete direction"));
     directionButtons->addStretch(1);
     layout->addLayout(directionButtons);
     m_directionGrid = MakeGrid(this,
@@ -109,8 +110,8 @@ CModelCyclicDlg::CModelCyclicDlg(CModelCyclic& cyclic, CTOLVDoc* doc, QWidget* p
     auto* surfaceButtons = new QHBoxLayout;
     m_addSurface = pagelayout::Button(slide, QStringLiteral("Add"), surfaceButtons);
     m_deleteSurface = pagelayout::Button(slide, QStringLiteral("Delete"), surfaceButtons);
-    m_addSurface->setAccessibleName(QStringLiteral("Add sliding surface"));
-    m_deleteSurface->setAccessibleName(QStringLiteral("Delete sliding surface"));
+    m_addSurface->setAccessibleDescription(QStringLiteral("Add sliding surface"));
+    m_deleteSurface->setAccessibleDescription(QStringLiteral("Delete sliding surface"));
     m_lineInput = new QCheckBox(QStringLiteral("Line input"), slide);
     surfaceButtons->addWidget(m_lineInput);
     surfaceButtons->addStretch(1);
@@ -160,7 +161,7 @@ void CModelCyclicDlg::EnableForm()
     m_pitch->setEnabled(type >= CYCLIC_ROTATIONAL);
     m_pitchLabel->setText(type == CYCLIC_HELICAL || type == CYCLIC_TRANSLATIONAL ? QStringLiteral("Pitch (m):")
                                                                                  : QStringLiteral("Separate Angle(deg):"));
-    m_pitch->setAccessibleName(m_pitchLabel->text());
+    controlnames::Name(m_pitch, m_pitchLabel->text());
 }
 
 bool CModelCyclicDlg::TakeForm(int& type, int& anti, double distance[3], double& angle, double& field)

@@ -1,4 +1,5 @@
 #include "meshsetup/gui/ModelGeometryDlg.h"
+#include "common/gui/ControlNames.h"
 
 #include "app/TOLVDoc.h"
 #include "common/gui/PageLayout.h"
@@ -149,7 +150,7 @@ bool CModelMeshDlg::OnInitDialog()
     grid->addWidget(m_meshesLabel, 2, 0);
     grid->addWidget(m_meshesList, 2, 1);
     m_meshlessCheck = new QCheckBox(QStringLiteral("Meshless:              "), this);
-    m_meshlessCheck->setAccessibleName(QStringLiteral("Meshless:"));
+    controlnames::Name(m_meshlessCheck, QStringLiteral("Meshless:"));
     grid->addWidget(m_meshlessCheck, 3, 0, 1, 2);
     grid->setColumnStretch(2, 1);
     layout->addLayout(grid);

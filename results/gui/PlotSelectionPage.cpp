@@ -69,10 +69,10 @@ void CPlotSelectionPage::BuildControls() {
     m_componentsAll = Named(new QPushButton("All", this), "1128");
     m_componentsNone = Named(new QPushButton("None", this), "1130");
     // Two "All" and two "None": the accessible names say which list they act on.
-    m_groupsAll->setAccessibleName("All groups");
-    m_groupsNone->setAccessibleName("No group");
-    m_componentsAll->setAccessibleName("All components");
-    m_componentsNone->setAccessibleName("No component");
+    m_groupsAll->setAccessibleDescription("All groups");
+    m_groupsNone->setAccessibleDescription("No group");
+    m_componentsAll->setAccessibleDescription("All components");
+    m_componentsNone->setAccessibleDescription("No component");
     auto addList = [&](QLabel* label, QListWidget* list, QPushButton* all, QPushButton* none) {
         outer->addWidget(label);
         outer->addWidget(list, 1);

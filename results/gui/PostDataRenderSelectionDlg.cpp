@@ -68,23 +68,24 @@ void CPostDataRenderSelectionDlg::BuildControls() {
     auto* outer = new QVBoxLayout(this);
 
     auto* steps = new QGridLayout;
-    steps->addWidget(new QLabel("Start time step:", this), 0, 0);
     m_startStep = Named(new QComboBox(this), "1210");
+    steps->addWidget(Caption("Start time step:", m_startStep, this), 0, 0);
     steps->addWidget(m_startStep, 0, 1);
-    steps->addWidget(new QLabel("End time step:", this), 1, 0);
     m_endStep = Named(new QComboBox(this), "1215");
+    steps->addWidget(Caption("End time step:", m_endStep, this), 1, 0);
     steps->addWidget(m_endStep, 1, 1);
     outer->addLayout(steps);
 
     auto* contour = new QGroupBox("Contour data", this);
     auto* cg = new QGridLayout(contour);
     m_contour = Named(new QComboBox(contour), "1211");
+    m_contour->setAccessibleName(contour->title());
     cg->addWidget(m_contour, 0, 0, 1, 4);
-    cg->addWidget(new QLabel("Min:", contour), 1, 0);
     m_min = Named(new QLineEdit(contour), "1118");
+    cg->addWidget(Caption("Min:", m_min, contour), 1, 0);
     cg->addWidget(m_min, 1, 1);
-    cg->addWidget(new QLabel("Max:", contour), 1, 2);
     m_max = Named(new QLineEdit(contour), "1119");
+    cg->addWidget(Caption("Max:", m_max, contour), 1, 2);
     cg->addWidget(m_max, 1, 3);
     m_userSelect = Named(new QCheckBox("User select.", contour), "1216");
     cg->addWidget(m_userSelect, 2, 0, 1, 2);
@@ -101,10 +102,11 @@ void CPostDataRenderSelectionDlg::BuildControls() {
         QLabel* label = axis == 0 ? m_xLabel : axis == 1 ? m_yLabel : new QLabel("Z:", vector);
         vg->addWidget(label, axis, 0);
         m_vector[axis] = Named(new QComboBox(vector), ids[axis]);
+        controlnames::Caption(label, m_vector[axis]);
         vg->addWidget(m_vector[axis], axis, 1, 1, 3);
     }
-    vg->addWidget(new QLabel("Scale:", vector), 3, 0);
     m_scale = Named(new QLineEdit(vector), "1122");
+    vg->addWidget(Caption("Scale:", m_scale, vector), 3, 0);
     vg->addWidget(m_scale, 3, 1);
     m_unitVector = Named(new QCheckBox("Unit Vecter", vector), "1222");
     vg->addWidget(m_unitVector, 4, 0, 1, 2);
@@ -127,8 +129,8 @@ void CPostDataRenderSelectionDlg::BuildControls() {
     auto* animation = new QHBoxLayout;
     m_animation = Named(new QCheckBox("Animation", this), "1220");
     animation->addWidget(m_animation);
-    animation->addWidget(new QLabel("Frame delay  [s]", this));
     m_frameDelay = Named(new QLineEdit(this), "1120");
+    animation->addWidget(Caption("Frame delay  [s]", m_frameDelay, this));
     animation->addWidget(m_frameDelay);
     outer->addLayout(animation);
 
@@ -293,6 +295,8 @@ void CPostDataRenderSelectionDlg::ClearChecks() {
 void CPostDataRenderSelectionDlg::SetRowLabels(bool cylindrical) {
     m_xLabel->setText(cylindrical ? "R:" : "X:");
     m_yLabel->setText(cylindrical ? "Theta:" : "Y:");
+    controlnames::Caption(m_xLabel, m_vector[0]);
+    controlnames::Caption(m_yLabel, m_vector[1]);
 }
 
 void CPostDataRenderSelectionDlg::UpdateApplyForVectors() {

@@ -1,4 +1,5 @@
 #include "results/gui/PostOutputDialogs.h"
+#include "common/gui/ControlNames.h"
 #include "results/gui/ResultControls.h"
 
 #include "app/TOLVDoc.h"
@@ -79,7 +80,7 @@ CPostOutputIntegralDlg::CPostOutputIntegralDlg(postProcessor::CPostOutput* reque
         auto* group = new QButtonGroup(box);
         for (int v = 0; v < 3; ++v) {
             m_symmetry[a][v] = Named(new QRadioButton(texts[v], box), ids[a][v]);
-            m_symmetry[a][v]->setAccessibleName(QString("%1 %2").arg(axes[a], texts[v]));
+            m_symmetry[a][v]->setAccessibleDescription(QString("%1 %2").arg(axes[a], texts[v]));
             group->addButton(m_symmetry[a][v], v);
             bl->addWidget(m_symmetry[a][v]);
         }
@@ -287,7 +288,7 @@ CPostOutputLoopDlg::CPostOutputLoopDlg(std::vector<postProcessor::CPostOutputLoo
 
     auto* edits = new QGridLayout;
     m_nodeEdit = Named(new QPlainTextEdit(this), "1051");
-    m_nodeEdit->setAccessibleName("Node IDs:");
+    controlnames::Name(m_nodeEdit, "Node IDs:");
     m_idEdit = Named(new QLineEdit(this), "1052");
     m_idLabel = Named(Caption(m_readOption == 2 ? "Surface ID:" : "Line ID:", m_idEdit, this), "1240");
     edits->addWidget(Caption("Node IDs:", m_nodeEdit, this), 0, 0);
@@ -495,8 +496,8 @@ CPostOutputCurrentFluxDlg::CPostOutputCurrentFluxDlg(postProcessor::CPostOutput*
         g->SetGridLines(true);
         g->m_editable = 0;
     }
-    m_properties->setAccessibleName("Mesh property ID's:");
-    m_surfaces->setAccessibleName("Total current surfaces:");
+    controlnames::Name(m_properties, "Mesh property ID's:");
+    controlnames::Name(m_surfaces, "Total current surfaces:");
     grids->addWidget(Caption("Mesh property ID's:", m_properties, this), 0, 0);
     grids->addWidget(Caption("Total current surfaces:", m_surfaces, this), 0, 2);
     grids->addWidget(m_properties, 1, 0, 2, 1);

@@ -1,4 +1,5 @@
 #include "results/gui/PostOutputPages.h"
+#include "common/gui/ControlNames.h"
 
 #include "app/TOLVDoc.h"
 #include "common/gui/TableCtrl.h"
@@ -54,7 +55,7 @@ bool CPostDataCreateSelectionDlg::OnInitDialog() {
     m_grid->SetColumns("ID,75,0");
     m_grid->m_editable = 0;
     m_grid->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
-    m_grid->setAccessibleName("Materials:");
+    controlnames::Name(m_grid, "Materials:");
     outer->addWidget(Caption("Materials:", m_grid, this));
     outer->addWidget(m_grid, 1);
     auto* allNone = new QHBoxLayout;

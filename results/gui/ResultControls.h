@@ -2,6 +2,8 @@
 // Small helpers of the result pages' controls: a control named by its template id, a caption
 // that gives its control an accessible name, and an entry of a check list.
 
+#include "common/gui/ControlNames.h"
+
 #include <QLabel>
 #include <QListWidget>
 #include <QString>
@@ -15,9 +17,7 @@ W* Named(W* w, const char* id) {
 }
 
 inline QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
+    return controlnames::NewCaption(text, buddy, parent);
 }
 
 inline void AddCheckEntry(QListWidget* list, const QString& text, bool checked = false) {

@@ -78,7 +78,7 @@ bool CExternalConnectionCircuitDlg::OnInitDialog()
     grids->addWidget(Caption(this, QStringLiteral("Field sources in circuit:"), m_seriesGrid), 0, 2);
     grids->addWidget(m_seriesGrid, 1, 2);
     m_deleteSeries = pagelayout::Button(this, QStringLiteral("Delete"));
-    m_deleteSeries->setAccessibleName(QStringLiteral("Delete field source from circuit"));
+    m_deleteSeries->setAccessibleDescription(QStringLiteral("Delete field source from circuit"));
     grids->addWidget(m_deleteSeries, 2, 2);
     layout->addLayout(grids);
 
@@ -89,9 +89,9 @@ bool CExternalConnectionCircuitDlg::OnInitDialog()
     m_addSupply = pagelayout::Button(this, QStringLiteral("Add"), supplyButtons);
     m_deleteSupply = pagelayout::Button(this, QStringLiteral("Delete"), supplyButtons);
     m_editSupply = pagelayout::Button(this, QStringLiteral("Edit"), supplyButtons);
-    m_addSupply->setAccessibleName(QStringLiteral("Add power source"));
-    m_deleteSupply->setAccessibleName(QStringLiteral("Delete power source"));
-    m_editSupply->setAccessibleName(QStringLiteral("Edit power source"));
+    m_addSupply->setAccessibleDescription(QStringLiteral("Add power source"));
+    m_deleteSupply->setAccessibleDescription(QStringLiteral("Delete power source"));
+    m_editSupply->setAccessibleDescription(QStringLiteral("Edit power source"));
     supplyButtons->addStretch(1);
     layout->addLayout(supplyButtons);
 
@@ -463,7 +463,7 @@ CExternalConnectionCircuitConectDlg::CExternalConnectionCircuitConectDlg(CExtern
         g->addWidget(m_edits[w], 1, 0);
         g->addWidget(new QLabel(QString::fromLatin1(units[w]), group), 1, 1);
         m_updates[w] = pagelayout::Button(group, QStringLiteral("Update"));
-        m_updates[w]->setAccessibleName(QStringLiteral("Update ") + QString::fromLatin1(groups[w]).toLower());
+        m_updates[w]->setAccessibleDescription(QStringLiteral("Update ") + QString::fromLatin1(groups[w]).toLower());
         g->addWidget(m_updates[w], 1, 2);
         layout->addWidget(group);
         const bool on = Mode(w) != 2;

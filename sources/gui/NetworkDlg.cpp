@@ -3,6 +3,7 @@
 #include "analysis/gui/HandWrittenDlg.h"
 #include "app/TOLVDoc.h"
 #include "common/LineFunctions.h"
+#include "common/gui/ControlNames.h"
 #include "common/gui/NumberEdits.h"
 #include "common/gui/PageLayout.h"
 #include "common/gui/TableCtrl.h"
@@ -236,7 +237,7 @@ void CExternalConnectionNetworkDlg::ShowKindFields(int kind)
     }
     for (int i = 0; i < F_COUNT; ++i) {
         m_labels[i]->setText(QString::fromLatin1(labels[i]));
-        m_fields[i]->setAccessibleName(QString::fromLatin1(labels[i]));
+        controlnames::Name(m_fields[i], QString::fromLatin1(labels[i]));
         m_fields[i]->setVisible(shown[i]);
         m_labels[i]->setVisible(shown[i]);
     }
@@ -575,8 +576,8 @@ CNetworkTableDlg::CNetworkTableDlg(CExternalConnectionNetwork& network, int aske
     layout->addWidget(m_list, 1, 0, 1, 2);
     QPushButton* addTable = pagelayout::Button(this, QStringLiteral("Add"));
     m_deleteTable = pagelayout::Button(this, QStringLiteral("Delete"));
-    addTable->setAccessibleName(QStringLiteral("Add table"));
-    m_deleteTable->setAccessibleName(QStringLiteral("Delete table"));
+    addTable->setAccessibleDescription(QStringLiteral("Add table"));
+    m_deleteTable->setAccessibleDescription(QStringLiteral("Delete table"));
     layout->addWidget(addTable, 2, 0);
     layout->addWidget(m_deleteTable, 2, 1);
     m_idEdit = new QLineEdit(this);
@@ -591,8 +592,8 @@ CNetworkTableDlg::CNetworkTableDlg(CExternalConnectionNetwork& network, int aske
     auto* rowButtons = new QHBoxLayout;
     QPushButton* addRow = pagelayout::Button(group, QStringLiteral("Add"), rowButtons);
     m_deleteRow = pagelayout::Button(group, QStringLiteral("Delete"), rowButtons);
-    addRow->setAccessibleName(QStringLiteral("Add row"));
-    m_deleteRow->setAccessibleName(QStringLiteral("Delete row"));
+    addRow->setAccessibleDescription(QStringLiteral("Add row"));
+    m_deleteRow->setAccessibleDescription(QStringLiteral("Delete row"));
     g->addLayout(rowButtons);
     layout->addWidget(group, 0, 2, 4, 1);
     layout->addWidget(OkCancel(this), 4, 0, 1, 3);

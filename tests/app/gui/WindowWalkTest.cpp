@@ -1,0 +1,266 @@
+// A walk through the whole window as a user meets it, on the example project with results of the
+// stand-in solver: every page of the two panels, every dialog its buttons open, and the dialogs
+// of the menus. Each control is found by its name.
+
+#include "analysis/AnalysisSimulation.h"
+#include "analysis/gui/HandWrittenDlg.h"
+#include "analysis/gui/NewProjectDlg.h"
+#include "app/PanelKinds.h"
+#include "app/gui/AboutDlg.h"
+#include "app/gui/CommandTreeView.h"
+#include "app/gui/GetInfoDlg.h"
+#include "app/gui/ListEditDlg.h"
+#include "app/gui/OutputInfoDlg.h"
+#include "app/gui/PanelView.h"
+#include "app/gui/SecondPanelView.h"
+#include "common/gui/LineDlg.h"
+#include "common/gui/OverlapPage.h"
+#include "common/gui/TableCtrl.h"
+#include "common/gui/SplitterWnd.h"
+#include "mesh/MeshData.h"
+#include "platform/RecordingPlatform.h"
+#include "results/PostOutputData.h"
+#include "results/gui/PostOutputPages.h"
+#include "view/ColorMapDlg.h"
+#include "view/ViewOptionsDlg.h"
+
+#include "ControlNamesSweep.h"
+#include "MainWindow.h"
+#include "ScratchFolder.h"
+#include "StandInRun.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+using testsupport::NameProblems;
+using testsupport::Screenshot;
+
+namespace {
+
+// Popup commands of the list pages: new volume and surface materials, new field sources.
+constexpr int kNewMaterials[] = {32816, 32817};
+constexpr int kNewSources[] = {32815, 32810, 32811, 32813, 32812, 32814};
+
+// The first-panel pages by their tree items.
+constexpr int kFirstPanelKinds[] = {PANEL_ANALYSIS,      PANEL_GEOMETRY,      PANEL_MESH_SOURCE,     PANEL_MATERIALS,
+                                    PANEL_FIELD_SOURCES, PANEL_BOUNDARY,      PANEL_COORDINATES,     PANEL_MOTIONS,
+                                    PANEL_TIME_EVOLUTIONS, PANEL_BH_CURVES,   PANEL_GLOBAL_MOTION,   PANEL_CIRCUIT,
+                                    PANEL_NETWORK,       PANEL_POST_FILES,    PANEL_OUTPUT_FILE,     PANEL_POST_VIEW_SELECTION,
+                                    PANEL_POST_PLOT,     PANEL_OUTPUT_PLOT,   PANEL_MOTION_PLOT};
+
+// Fails with every problem listed.
+void Report(const QStringList& problems) {
+    for (const QString& p : problems)
+        qWarning().noquote() << p;
+    QVERIFY2(problems.isEmpty(), qPrintable(QString("%1 problems, listed above").arg(problems.size())));
+}
+
+struct Window {
+    std::unique_ptr<platform::RecordingPlatform> rec = std::make_unique<platform::RecordingPlatform>();
+    testsupport::MainWindow w;
+    CCommandTreeView* tree = nullptr;
+    CPanelView* panel = nullptr;
+    CSecondPanelView* second = nullptr;
+
+    ~Window() {
+        w = {};
+        rec.reset();
+    }
+};
+
+} // namespace
+
+class WindowWalkTest : public QObject {
+    Q_OBJECT
+    ScratchDir m_dir;
+    std::filesystem::path m_input;
+
+    // The main window at `size` on the example project with its results; every item of the tree shown.
+    std::unique_ptr<Window> Start(const QSize& size) {
+        auto win = std::make_unique<Window>();
+        win->w = testsupport::StartMainWindow({}, size);
+        if (!win->w.frame || !win->w.doc->OpenDocumentFile(m_input.string()))
+            return nullptr;
+        win->w.doc->LoadRunResults();
+        CMainFrame* frame = win->w.frame;
+        frame->ShowCircuitItem(true);
+        frame->ShowNetworkItem(true);
+        frame->ShowMotionItems(true);
+        frame->ShowDynamicMotionItem(true);
+        frame->ShowBHCurvesItem(true);
+        frame->ShowExpansionItem(true);
+        win->tree = qobject_cast<CCommandTreeView*>(frame->CommandTreeView());
+        win->panel = qobject_cast<CPanelView*>(frame->PanelView());
+        win->second = qobject_cast<CSecondPanelView*>(frame->SecondPanelView());
+        QCoreApplication::processEvents();
+        return win;
+    }
+
+    // Selects the tree item of `kind` as the user clicks it; the page shown, or null.
+    static COverlapPage* Select(Window& win, int kind) {
+        QTreeWidgetItem* item = win.tree->FindItem(kind);
+        if (!item)
+            return nullptr;
+        win.tree->setCurrentItem(item);
+        QCoreApplication::processEvents();
+        CPageHost* host = kind == PANEL_DYNAMIC_MOTION || kind == PANEL_EXPANSION
+                              ? static_cast<CPageHost*>(win.second)
+                              : static_cast<CPageHost*>(win.panel);
+        return host->Page();
+    }
+
+    // Every page the window has: `visit` gets each as it is shown, with its panel.
+    static void WalkPages(Window& win, const std::function<void(const QString&, CPageHost*, COverlapPage*)>& visit) {
+        CTOLVDoc* doc = win.w.doc;
+        auto visitEditor = [&](const QString& where) {
+            QCoreApplication::processEvents();
+            QVERIFY2(win.second->Page(), qPrintable(where + ": no editor"));
+            visit(where, win.second, win.second->Page());
+        };
+        for (int kind : kFirstPanelKinds) {
+            COverlapPage* page = Select(win, kind);
+            const QString where = QString("page %1").arg(kind);
+            QVERIFY2(page, qPrintable(where + ": not shown"));
+            visit(where, win.panel, page);
+            auto* list = qobject_cast<CListEditDlg*>(win.panel->Page());
+            if (!list)
+                continue;
+            // Each kind of item: added as the user adds it, its editor opened.
+            if (kind == PANEL_MATERIALS)
+                for (int command : kNewMaterials) {
+                    list->OnNewItem(command);
+                    visitEditor(QString("editor of %1").arg(command));
+                }
+            else if (kind == PANEL_FIELD_SOURCES)
+                for (int command : kNewSources) {
+                    list->OnNewItem(command);
+                    visitEditor(QString("editor of %1").arg(command));
+                }
+            else {
+                list->OnAdd();
+                visitEditor(QString("editor of list %1").arg(kind));
+            }
+        }
+        // The editors of the electrostatic and current-flow analyses.
+        const int analysisType = doc->m_simulation.m_analysisType;
+        Select(win, PANEL_MATERIALS);
+        for (int type : {4, 5}) {
+            doc->m_simulation.m_analysisType = type;
+            list_click(win, PANEL_MATERIALS, 0);
+            visitEditor(QString("material editor of analysis %1").arg(type));
+        }
+        doc->m_simulation.m_analysisType = 4;
+        if (auto* list = qobject_cast<CListEditDlg*>(Select(win, PANEL_FIELD_SOURCES))) {
+            list->OnAdd();
+            visitEditor("EPOTSUF editor");
+        }
+        doc->m_simulation.m_analysisType = analysisType;
+        for (int kind : {PANEL_EXPANSION, PANEL_DYNAMIC_MOTION}) {
+            COverlapPage* page = Select(win, kind);
+            QVERIFY2(page, qPrintable(QString("page %1: not shown").arg(kind)));
+            visit(QString("page %1").arg(kind), win.second, page);
+        }
+    }
+
+    // The list page's row click on `row`.
+    static void list_click(Window& win, int kind, int row) {
+        auto* list = qobject_cast<CListEditDlg*>(Select(win, kind));
+        QVERIFY(list);
+        list->List()->SelectRow(row);
+        list->OnClickList();
+    }
+
+    // Clicks each enabled push button of `page` that does not change the model, and hands each
+    // modal dialog it opens to `visit` before closing it. Popup menus are closed.
+    static void OpenDialogs(COverlapPage* page, const QString& where, const std::function<void(const QString&, QDialog*)>& visit) {
+        QPointer<COverlapPage> alive(page);
+        const QSet<QString> skip{"Apply", "Add", "Delete", "OK", "Cancel", "Save as file...", "Run", "Import"};
+        for (QPointer<QPushButton> button : page->findChildren<QPushButton*>()) {
+            if (!alive || !button || !button->isEnabled() || !button->isVisibleTo(page) || skip.contains(button->text()))
+                continue;
+            std::set<QDialog*> seen;
+            QTimer watch;
+            watch.setInterval(20);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                if (seen.insert(dialog).second)
+                    visit(where + " > " + button->text() + " > " + dialog->windowTitle(), dialog);
+                dialog->done(QDialog::Rejected); // also a dialog that refuses Escape
+            });
+            watch.start();
+            button->click();
+            QCoreApplication::processEvents();
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        m_input = RunStandIn(m_dir, doc);
+        QVERIFY(!m_input.empty());
+    }
+
+    void everyControlIsFoundByItsName() {
+        auto win = Start(QSize(1600, 1000));
+        QVERIFY(win);
+        QStringList problems;
+        std::set<QString> dialogs;
+        auto sweepDialog = [&](const QString& where, QDialog* dialog) {
+            dialogs.insert(dialog->metaObject()->className());
+            problems << NameProblems(dialog, where);
+        };
+        problems << NameProblems(win->w.frame->CommandToolBar(), "toolbar");
+        problems << NameProblems(win->w.frame->AnimationToolBar(), "animation toolbar");
+        WalkPages(*win, [&](const QString& where, CPageHost*, COverlapPage* page) {
+            problems << NameProblems(page, where);
+            // The output request's "Define" buttons open their dialogs once their results are asked for.
+            if (qobject_cast<postProcessorGUI::CPostOutputOutputFileDlg*>(page))
+                for (QCheckBox* check : page->findChildren<QCheckBox*>())
+                    check->setChecked(true);
+            OpenDialogs(page, where, sweepDialog);
+        });
+
+        // The dialogs of the menus and those the pages open only in a state of theirs.
+        CTOLVDoc* doc = win->w.doc;
+        int colourMap = 0;
+        std::vector<std::unique_ptr<QDialog>> more;
+        more.emplace_back(new analysisGUI::CNewProjectDlg(win->w.frame));
+        more.emplace_back(new CViewOptionsDlg(&doc->m_viewOptions, doc, win->w.frame));
+        more.emplace_back(new CColorMapDlg(colourMap, win->w.frame));
+        more.emplace_back(new CAboutDlg(win->w.frame));
+        more.emplace_back(new CGetInfoDlg(*doc->m_pMesh, win->w.frame));
+        more.emplace_back(new COutputInfoDlg(*doc->m_pConvergence, win->w.frame));
+        more.emplace_back(new CLineDlg(win->w.frame));
+        more.emplace_back(new CPlaneDlg(win->w.frame));
+        more.emplace_back(new CHandWrittenDlg(0, win->w.frame));
+        for (auto& dialog : more) {
+            dialog->show();
+            QCoreApplication::processEvents();
+            sweepDialog(dialog->metaObject()->className(), dialog.get());
+            dialog->hide();
+        }
+        Report(problems);
+        for (const char* expected : {"postProcessorGUI::CPostOutputIntegralDlg", "postProcessorGUI::CPostOutputNodalForceDlg",
+                                     "postProcessorGUI::CPostPlotOptionsDlg"})
+            QVERIFY2(dialogs.count(expected), expected);
+    }
+};
+
+QTEST_MAIN(WindowWalkTest)
+#include "WindowWalkTest.moc"
