@@ -84,11 +84,9 @@ int CAnalysisSimulation::ReadSimulation(std::FILE* file, int& nonLinear)
         m_postProcessing = b;
 
         int statik = 0, step = 0, ac = 0, transient = 0, displacement = 0, nonLin = 0, temp = 0, steady = 0;
-        // Six flags (older files) or all eight: seven is a line with one flag missing, whose
-        // later flags would each be read as the one before (a transient run read as AC).
-        const int flags = ScanDataLine(file, "%d%d%d%d%d%d%d%d", &statik, &step, &ac, &transient, &displacement,
-                                       &nonLin, &temp, &steady);
-        if (flags < 6 || flags == 7)
+        // Six flags or more: the flags a shorter line leaves out at its end are 0.
+        if (ScanDataLine(file, "%d%d%d%d%d%d%d%d", &statik, &step, &ac, &transient, &displacement, &nonLin, &temp,
+                         &steady) < 6)
             throw Raised{"* STATIC *"};
         if (statik == 1)
             m_analysisType = ANALYSIS_MAGNETOSTATIC;

@@ -50,8 +50,7 @@ std::vector<int> CTimeEvolutionDynamic::WrittenMaterialIds(const std::vector<int
 std::string CTimeEvolutionDynamic::SaveWarning(const std::vector<int>& forceMaterialIds) const {
     if (m_forceType != 0 || !forceMaterialIds.empty())
         return {};
-    return "Dynamic motion: no material is marked for the force computation.\n"
-           "The file is saved with the predefined materials.";
+    return "Dynamic motion: no material is marked for the force computation.";
 }
 
 std::string CTimeEvolutionDynamic::CheckBeforeSave(const std::vector<int>&) const {
@@ -134,8 +133,9 @@ int CTimeEvolutionDynamic::WriteDynamic(std::FILE* file, const std::vector<int>&
 
     const std::vector<int> ids = WrittenMaterialIds(forceMaterialIds);
     std::fprintf(file, "* FORCE_TYPE   *  REGION_FACTOR  *  NO_MAT_IDS *\n");
-    // FORCE_TYPE 0 without ids reads back as 1: written as it will be read (SaveWarning says so).
-    const int forceType = m_forceType != 0 || ids.empty() ? 1 : 0;
+    // As held, also 0 without ids: the solver then takes the force of no material, not of the
+    // predefined ones.
+    const int forceType = m_forceType != 0 ? 1 : 0;
     std::fprintf(file, "    %3d            %10.7lf      %4d\n", forceType, m_regionFactor,
                  static_cast<int>(ids.size()));
     if (!ids.empty()) {
@@ -261,7 +261,9 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
         if (ScanLine(line.c_str(), "%d %lf %d", &forceType, &factor, &count) < 1)
             throw sectionio::SectionError{matText};
         m_regionFactor = factor;
-        m_forceType = count == 0 ? 1 : 0;
+        // Ids mean the marked materials; without them FORCE_TYPE says which, so that a 0 written
+        // without ids comes back as 0.
+        m_forceType = forceType == 0 || count > 0 ? 0 : 1;
         // Whatever FORCE_TYPE says, a stated id line is consumed so that the next section
         // starts where it should.
         if (count > 0) {

@@ -28,8 +28,8 @@ public:
     std::vector<int> WrittenMaterialIds(const std::vector<int>& forceMaterialIds) const;
     // Why the definition could not be read back as saved; empty when fine.
     std::string CheckBeforeSave(const std::vector<int>& forceMaterialIds) const;
-    // FORCE_TYPE 0 with no marked material is written with no ids, which reads back as
-    // FORCE_TYPE 1: the text that tells the user so, empty otherwise.
+    // FORCE_TYPE 0 with no marked material: no electromagnetic force drives the motion. The
+    // text that tells the user so, empty otherwise.
     std::string SaveWarning(const std::vector<int>& forceMaterialIds) const;
 
     double m_initialPosition = 0.0;

@@ -272,8 +272,11 @@ fieldSource::CSourceContext CTOLVDoc::SourceContext() {
 std::vector<int> CTOLVDoc::PotentialIds() const {
     std::vector<int> ids;
     for (int i = 0; i < m_materials.GetVolumeMaterialCount(); ++i) {
-        const int id = m_materials.GetVolumeMaterial(i)->m_potentialNo;
-        if (id > 1 && std::find(ids.begin(), ids.end(), id) == ids.end())
+        // A material that is no longer a reduced-potential region keeps its number for the page
+        // but is written without it.
+        const CMaterialPropertyVolume* material = m_materials.GetVolumeMaterial(i);
+        const int id = material->m_potentialNo;
+        if (material->m_reducedPotential && id > 1 && std::find(ids.begin(), ids.end(), id) == ids.end())
             ids.push_back(id);
     }
     return ids;

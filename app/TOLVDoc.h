@@ -197,7 +197,8 @@ public:
 
     // What the field sources need of the model while they are read, written, checked and drawn.
     fieldSource::CSourceContext SourceContext();
-    // The distinct POTENTIAL numbers above 1 of the volume materials, derived on each call.
+    // The distinct POTENTIAL numbers above 1 of the reduced-potential volume materials, derived
+    // on each call.
     std::vector<int> PotentialIds() const;
     // The COIL sources' integration flags, in list order, for the output request.
     std::vector<postProcessor::CPostOutputCoilFlags> CoilFlags() const;

@@ -5,6 +5,8 @@
 #include "platform/Platform.h"
 #include "sources/SourceText.h"
 
+#include <cctype>
+
 namespace fieldSource {
 
 namespace {
@@ -44,6 +46,14 @@ int ElementKindOf(const std::string& word) {
         if (EqualsNoCase(word, keyword))
             return kind;
     return -1;
+}
+
+// The value lines of an element begin with a number; keyword lines with a letter.
+bool BeginsWithNumber(const std::string& word) {
+    std::size_t i = word[0] == '+' || word[0] == '-' ? 1 : 0;
+    if (i < word.size() && word[i] == '.')
+        ++i;
+    return i < word.size() && std::isdigit(static_cast<unsigned char>(word[i]));
 }
 
 } // namespace
@@ -405,8 +415,13 @@ int CCoilFieldSource::ReadBody(std::FILE* file, int elementCount, const CSourceC
     try {
         int created = 0;
         std::string word;
+        bool afterUnreadElement = false;
         while (created < elementCount) {
             const std::string line = nextWordLine(word);
+            // The value lines left of an element that could not be read are passed over.
+            if (afterUnreadElement && BeginsWithNumber(word))
+                continue;
+            afterUnreadElement = false;
             if (EqualsNoCase(word, "COORDID")) {
                 ScanKeywordLine(line, "%d", &state.coordId);
             } else if (EqualsNoCase(word, "LINE_APPROX")) {
@@ -429,8 +444,8 @@ int CCoilFieldSource::ReadBody(std::FILE* file, int elementCount, const CSourceC
                 element->m_symmetry = state.symmetry;
                 element->m_conductivity = state.conductivity;
                 // An element line that cannot be read is said and the element kept as far as it
-                // was read; the lines left of it start with a number and are passed over below.
-                element->Read(file, line);
+                // was read.
+                afterUnreadElement = element->Read(file, line) == 0;
                 m_elements.push_back(std::move(element));
                 ++created;
             } else {

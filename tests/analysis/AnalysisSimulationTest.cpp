@@ -115,6 +115,9 @@ TEST(AnalysisSimulation, SimulationLines)
         {Lines("0 0 0 0 0 0 0 1", "0"), 1, "", ANALYSIS_STEADY_STATE, 0, 0, 0, 0, 0, 0},
         {Lines("0 0 0 0 5 2 1 0", "0"), 1, "", ANALYSIS_MAGNETOSTATIC, 0, 0, 1, 0, 0, 0},
         {Lines("0 0 0 0 -1 1 2 0", "0"), 1, "", ANALYSIS_MAGNETOSTATIC, 0, 1, 0, 0, 0, 0},
+        // Seven flags: the missing STEADY_CURRENT is 0, the others keep their places.
+        {Lines("0 0 0 1 2 1 1", "0"), 1, "", ANALYSIS_TRANSIENT, 2, 1, 1, 0, 0, 0},
+        {Lines("0 0 0 0 0 0 1", "0"), 1, "", ANALYSIS_MAGNETOSTATIC, 0, 0, 1, 0, 0, 0},
         {Lines("1 0 0 0 3", "0"), 0, "Error reading data file: * STATIC *", 0, 0, 0, 0, 0, 0, 0},
         {Lines("1 0 0 0 0 0", "5 0 0 0"), 0, "Error reading data file: invalid potential", 0, 0, 0, 0, 0, 0, 0},
         {Lines("1 0 0 0 0 0", "2 1 2 0"), 0, "Error reading data file: invalid Phi option", 0, 0, 0, 0, 2, 1, 0},

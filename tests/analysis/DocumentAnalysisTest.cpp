@@ -336,15 +336,22 @@ TEST(DocumentAnalysis, MaterialMarksOfMotionAndDynamicForceRoundTrip) {
     ASSERT_TRUE(read.WriteInputFile(again.string()));
     EXPECT_EQ(ReadAll(again), text);
 
-    // FORCE_TYPE 0 with no marked material reads back as predefined materials: the save says so
-    // and goes on.
+    // FORCE_TYPE 0 with no marked material is written as 0 (the solver then takes no material's
+    // force, not the predefined ones) and comes back as 0: save, open and save give the same
+    // bytes. The save says once that no material is marked.
     volume(read, 2)->m_dynamicForce = 0;
     ASSERT_TRUE(read.OnSaveDocument(again.string()));
     ASSERT_EQ(rec.messages.size(), 1u);
-    EXPECT_EQ(rec.LastText().rfind("Dynamic motion: no material is marked", 0), 0u) << rec.LastText();
-    EXPECT_NE(ReadAll(again).find("* FORCE_TYPE   *  REGION_FACTOR  *  NO_MAT_IDS *\n      1 "), std::string::npos)
-        << "written as it reads back";
-    CTOLVDoc predefined;
-    ASSERT_TRUE(predefined.OnOpenDocument(again.string())) << rec.LastText();
-    EXPECT_EQ(predefined.m_dynamicTimeEvolution.m_forceType, 1);
+    EXPECT_EQ(rec.LastText(), "Dynamic motion: no material is marked for the force computation.");
+    const std::string none = ReadAll(again);
+    EXPECT_NE(none.find("* FORCE_TYPE   *  REGION_FACTOR  *  NO_MAT_IDS *\n      0             1.0000000         0\n"),
+              std::string::npos);
+    EXPECT_EQ(none.find("* MAT_IDS *"), std::string::npos);
+    CTOLVDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(again.string())) << rec.LastText();
+    EXPECT_EQ(reopened.m_dynamicTimeEvolution.m_forceType, 0);
+    EXPECT_TRUE(reopened.DynamicForceMaterialIds().empty());
+    const fs::path third = folder.path / "third.vdr";
+    ASSERT_TRUE(reopened.WriteInputFile(third.string()));
+    EXPECT_EQ(ReadAll(third), none);
 }

@@ -104,6 +104,20 @@ TEST(TimeEvolution, DynamicDefinitionEdges) {
     ASSERT_EQ(dynamic.ReadDynamic(in.get(), ids), 1) << rec.LastText();
     EXPECT_EQ(ids, (std::vector<int>{4, 9}));
     EXPECT_EQ(Rest(in.get()), "NEXT\n");
+
+    // FORCE_TYPE without ids is read as it stands; stated ids mean the marked materials.
+    const struct {
+        const char* line;
+        int forceType;
+    } lines[] = {{"1 1.0 0", 1}, {"0 1.0 0", 0}, {"0 1.0", 0}, {"1 1.0 1\n 5", 0}, {"0 1.0 1\n 5", 0}};
+    for (const auto& c : lines) {
+        SCOPED_TRACE(c.line);
+        CTimeEvolutionDynamic read;
+        std::vector<int> marked;
+        auto text = TextStream(std::string("0 0\n0 0\n1 0 0\n0 0 0\n") + c.line + "\n");
+        ASSERT_EQ(read.ReadDynamic(text.get(), marked), 1) << rec.LastText();
+        EXPECT_EQ(read.m_forceType, c.forceType);
+    }
 }
 
 TEST(TimeEvolution, BrokenBlocksGiveTheirExactMessage) {

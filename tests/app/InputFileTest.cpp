@@ -236,8 +236,9 @@ TEST(InputFile, BrokenFilesGiveTheirMessageAndLeaveANewDocument)
          "Error reading data file: * SOLVE_EQUATION *"},
         {"number with a letter", Replace(good, "POST_PROCESSING *\n         1          1\n", "POST_PROCESSING *\n         1          1x\n"),
          "Error reading data file: * SOLVE_EQUATION *"},
-        {"one flag missing", Replace(good, "      0       0     0          1          0            0            0            0\n",
-                                     "      0       0     1          0            0            0            0\n"),
+        // Six flags or more are read (the later ones default to 0); five are too few.
+        {"three flags missing", Replace(good, "      0       0     0          1          0            0            0            0\n",
+                                        "      0       0     1          0            0\n"),
          "Error reading data file: * STATIC *"},
         {"nan", Replace(good, "     1e-06       1.02", "       nan       1.02"), "Error reading data file: * ICCG_CONV *"},
         {"1e400", Replace(good, "     1e-06       1.02", "    1e400       1.02"), "Error reading data file: * ICCG_CONV *"},

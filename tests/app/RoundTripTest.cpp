@@ -44,6 +44,7 @@ TEST(RoundTrip, EveryProjectTheReaderAcceptsSavesToTheSameBytesTwice) {
         "project_magflux_option5.vdr",
         "project_magflux_without_loops.vdr",
         "project_time_id_int_max.vdr",
+        "seven_flags.vdr",
     };
     const std::vector<fs::path> files = ProjectFiles();
     ASSERT_GE(files.size(), mustOpen.size());

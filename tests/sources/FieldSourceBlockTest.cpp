@@ -335,11 +335,23 @@ TEST(SourceBlock, AnUnreadableCoilElementLineIsNamedAndTheElementKept) {
         const char* message;
         int elements;
         double current; // kept from the lines read before the bad one
+        double lastCurrent; // of the element read after it
     } cases[] = {
         {"COIL 1 1 1 0\nLOOP 1 2 3\nEND\nEND\n",
-         "Error reading file: LOOP/LOOP-\nCoil element line: \"LOOP 1 2 3\"\nThe element is kept with the values read.", 1, 0.0},
+         "Error reading file: LOOP/LOOP-\nCoil element line: \"LOOP 1 2 3\"\nThe element is kept with the values read.", 1, 0.0,
+         0.0},
         {"COIL 1 1 2 0\nARC- 1\n1 2 3 4 5 6\n1 2 3 4\n1 2\nLOOP 5 0.1 0 0 0\nEND\nEND\n",
-         "Error reading file: INTEGRAL/DISCR.\nCoil element line: \"ARC- 1\"\nThe element is kept with the values read.", 2, 1.0},
+         "Error reading file: INTEGRAL/DISCR.\nCoil element line: \"ARC- 1\"\nThe element is kept with the values read.", 2, 1.0,
+         5.0},
+        // The element's lines after a bad one are passed over, comments among them, up to the next keyword.
+        {"COIL 1 1 2 0\nARC x\n1 2 3 4 5 6\n* ALPHA *\n0 0 0 360\nCOORDID 0\nLOOP 5 0.1 0 0 0\nEND\nEND\n",
+         "Error reading file: ARC/ARC-\nCoil element line: \"ARC x\"\nThe element is kept with the values read.", 2, 0.0,
+         5.0},
+        {"COIL 1 1 2 0\nLOOP-\t1\t2\n* NDIV * INT_X * INT_Y * INT_Z *\n    1     3     3     3\nDIPO 4\nEND\nEND\n",
+         "Error reading file: LOOP/LOOP-\nCoil element line: \"LOOP-\t1\t2\"\nThe element is kept with the values read.", 2,
+         0.0, 4.0},
+        {"COIL 1 1 2 0\nGCE\n-1 -2 -3 .5 +.5 0.5\n.1 .2 .3 .4 .5 .6\nDIPO 3\nEND\nEND\n",
+         "Error reading file: GCE/GCE-\nCoil element line: \"GCE\"\nThe element is kept with the values read.", 2, 0.0, 3.0},
     };
     for (const Case& c : cases) {
         platform::RecordingPlatform rec;
@@ -350,6 +362,7 @@ TEST(SourceBlock, AnUnreadableCoilElementLineIsNamedAndTheElementKept) {
         auto* coil = static_cast<CCoilFieldSource*>(model.sources.GetCoil(0));
         ASSERT_EQ(static_cast<int>(coil->m_elements.size()), c.elements);
         EXPECT_EQ(coil->m_elements[0]->m_params[P_CURRENT], c.current);
+        EXPECT_EQ(coil->m_elements.back()->m_params[P_CURRENT], c.elements > 1 ? c.lastCurrent : c.current);
     }
 }
 

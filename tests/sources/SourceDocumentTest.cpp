@@ -164,3 +164,30 @@ TEST(SourceDocument, SaveRuleSavesUnfinishedModelsAndRunRefusesThem) {
                 << c.name;
     }
 }
+
+// An element line that cannot be read costs the element its values, not the project: the
+// element's other lines are passed over and the project opens with the one warning.
+TEST(SourceDocument, ProjectWithAnUnreadableCoilElementLineOpensWithOneWarning) {
+    platform::RecordingPlatform rec;
+    Folder folder;
+    const fs::path example = fs::path(TOLV_FIXTURES).parent_path().parent_path() / "examples" / "coil_in_air";
+    fs::copy_file(example / "pre_geom", folder.path / "pre_geom");
+    std::string text = ReadAll(example / "coil_in_air.vdr");
+    const std::string good = "RECT   1.00000000e+03        1\n";
+    ASSERT_NE(text.find(good), std::string::npos);
+    text.replace(text.find(good), good.size(), "RECT   1.0x\n");
+    const fs::path project = folder.path / "damaged.vdr";
+    std::ofstream(project, std::ios::binary) << text;
+
+    CTOLVDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(project.string())) << rec.LastText();
+    ASSERT_EQ(rec.Texts(), std::vector<std::string>{"Error reading file: RECT\nCoil element line: \"RECT   1.0x\"\n"
+                                                    "The element is kept with the values read."});
+    EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
+    auto* coil = static_cast<fieldSource::CCoilFieldSource*>(doc.m_fieldSources.GetCoil(0));
+    ASSERT_NE(coil, nullptr);
+    ASSERT_EQ(coil->m_elements.size(), 1u);
+    EXPECT_EQ(coil->m_elements[0]->m_kind, fieldSource::COIL_RECT);
+    // The time evolutions after the coil are read as they stand.
+    EXPECT_EQ(doc.m_timeEvolutions.size(), 1u);
+}

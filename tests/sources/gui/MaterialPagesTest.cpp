@@ -5,11 +5,15 @@
 
 #include "common/gui/ColorEdit.h"
 #include "sources/gui/MaterialDialogs.h"
+#include "sources/CoilFieldSource.h"
+#include "sources/gui/CoilPage.h"
 #include "sources/gui/MaterialPages.h"
+#include "ScratchFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -117,6 +121,46 @@ private slots:
         QVERIFY(page->Apply());
         QCOMPARE(f.doc.m_potentialIds, std::vector<int>({5}));
         QCOMPARE(static_cast<CMaterialPropertyVolume*>(f.doc.m_materials.m_materials[0].get())->m_potentialNo, 5);
+    }
+
+    // Off, the material's number leaves the potential list: the coil lines lose their POTENTIAL
+    // column and the coil page stops offering it, so the file saved opens to one that saves the same.
+    void reducedPotentialSwitchedOffLeavesAStableFile() {
+        PageFixture f;
+        f.doc.m_geometry.m_inputMeshFile = MESH_BLOCK; // opens without a mesh file
+        f.doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
+        f.doc.m_materials.Reset();
+        CMaterialPropertyVolume* m = AddVolume(f.doc, 1);
+        m->m_reducedPotential = 1;
+        m->m_potentialNo = 7;
+        auto coil = std::make_unique<fieldSource::CCoilFieldSource>();
+        coil->m_potential = 7;
+        coil->m_elements.push_back(std::make_unique<fieldSource::CCoilElem>(fieldSource::COIL_DIPO));
+        f.doc.m_fieldSources.m_sources.push_back(std::move(coil));
+        QCOMPARE(f.doc.PotentialIds(), std::vector<int>({7}));
+
+        auto* page = f.Show(new CMaterialVolumeDlg(f.doc, 0));
+        QCOMPARE(page->m_editPotential->text(), QString("7"));
+        page->m_checkReduced->setChecked(false);
+        QVERIFY(page->Apply());
+        QCOMPARE(m->m_potentialNo, 7); // kept for the page
+        QVERIFY(f.doc.PotentialIds().empty());
+        QVERIFY(f.doc.m_potentialIds.empty());
+        auto* coilPage = f.Show(new CCoilDlg(f.doc, 0));
+        QVERIFY(!coilPage->m_comboPotential->isEnabled());
+
+        QTemporaryDir folder;
+        const std::string once = folder.filePath("once.vdr").toStdString();
+        const std::string twice = folder.filePath("twice.vdr").toStdString();
+        QVERIFY2(f.doc.OnSaveDocument(once), f.rec.LastText().c_str());
+        const std::string text = ReadFileBytes(once);
+        QVERIFY(text.find("*COIL * SERIES_NO * TIME_ID * NO_ELEMENTS * MOTION_ID * IN_ROTOR *\n") != std::string::npos);
+        QVERIFY(text.find("POTENTIAL *\nCOIL") == std::string::npos);
+        CTOLVDoc reopened;
+        QVERIFY2(reopened.OnOpenDocument(once), f.rec.LastText().c_str());
+        QVERIFY(reopened.PotentialIds().empty());
+        QVERIFY(reopened.WriteInputFile(twice));
+        QCOMPARE(QString::fromStdString(ReadFileBytes(twice)), QString::fromStdString(text));
     }
 
     void surfacePageThicknessRuleAndSection() {
