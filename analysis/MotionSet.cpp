@@ -60,6 +60,30 @@ std::string CMotionSet::CheckBeforeSave(int motionType, int noMeshes) const {
            std::to_string(expected) + ".";
 }
 
+std::string CMotionSet::FitGlobalMotions(int motionType, int noMeshes) {
+    if (motionType == 0)
+        return {};
+    const int expected = ExpectedGlobalMotionCount(motionType, noMeshes);
+    std::string dropped;
+    for (int i = expected; i < static_cast<int>(m_globalMotions.size()); ++i) {
+        const CMotionGlobal& global = m_globalMotions[static_cast<size_t>(i)];
+        char slip[32];
+        std::snprintf(slip, sizeof slip, "%g", global.m_suberiS);
+        dropped += "\n- global motion " + std::to_string(i + 1) + ": motion ID " + std::to_string(global.m_id) +
+                   ", slip coefficient " + slip;
+    }
+    while (static_cast<int>(m_globalMotions.size()) < expected) {
+        CMotionGlobal global;
+        global.m_id = static_cast<int>(m_globalMotions.size()) + 1;
+        m_globalMotions.push_back(global);
+    }
+    m_globalMotions.resize(static_cast<size_t>(expected));
+    if (dropped.empty())
+        return {};
+    return "The motion type takes " + std::to_string(expected) +
+           (expected == 1 ? " global motion" : " global motions") + "; these are dropped:" + dropped;
+}
+
 int CMotionSet::WriteMotion(std::FILE* file, const MotionModelContext& context) const {
     std::fprintf(file, "* MOTION * NO_MOTION_DATA *\n");
     std::fprintf(file, "MOTION   %2d\n", static_cast<int>(m_motions.size()));

@@ -57,6 +57,10 @@ public:
     int WriteMotion(std::FILE* file, const MotionModelContext& context) const;
     // Global motions beyond what the reader expects would be lost on saving; empty when fine.
     std::string CheckBeforeSave(int motionType, int noMeshes) const;
+    // Gives a model with motion the global motions its motion type and meshes take: missing ones
+    // as the writer writes them, the ones beyond dropped. The text naming what was dropped, for
+    // the user; empty when nothing was. Motion type 0 keeps the list as it is.
+    std::string FitGlobalMotions(int motionType, int noMeshes);
     // Appends what it reads; a slide model with fewer than 2 meshes gets 2 in
     // `context.noMeshes`, and the rigid and deformable material ids are appended there.
     int ReadMotion(std::FILE* file, MotionModelContext& context);

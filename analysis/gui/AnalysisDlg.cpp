@@ -249,6 +249,11 @@ bool CAnalysisDlg::OnApply() {
     sim.m_tempDepend = m_tempDepend;
     sim.m_dynamicMotion = m_dynamicMotion;
     m_doc->m_nonlinear.m_nonLinear = m_nonLinear;
+    // The file carries as many global motions as the motion type takes; the others would stop
+    // every save.
+    if (const std::string dropped = m_doc->m_motions.FitGlobalMotions(sim.m_motionType, m_doc->m_geometry.m_noMeshes);
+        !dropped.empty())
+        platform::MessageBox(dropped, platform::MB_ICONWARNING);
     UpdateDynamicMotionEvolution();
     UpdateTree();
     return true;

@@ -4,6 +4,7 @@
 #include "app/TOLVDoc.h"
 #include "common/gui/PageLayout.h"
 #include "meshsetup/ModelGeometry.h"
+#include "platform/Platform.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -205,6 +206,12 @@ bool CModelMeshDlg::OnApply()
     m_geometry.m_distanceJudge = m_distanceJudge;
     m_geometry.m_noMeshes = m_noMeshes;
     m_geometry.m_meshless = m_meshless;
+    // A slide motion takes one global motion per mesh after the first.
+    if (m_pDoc)
+        if (const std::string dropped =
+                m_pDoc->m_motions.FitGlobalMotions(m_pDoc->m_simulation.m_motionType, m_noMeshes);
+            !dropped.empty())
+            platform::MessageBox(dropped, platform::MB_ICONWARNING);
     if (m_pDoc && m_pDoc->Views())
         m_pDoc->Views()->SetMeshItem(m_inputMeshFile != MESH_BLOCK);
     RedrawView(m_pDoc);

@@ -126,6 +126,82 @@ private slots:
         QVERIFY(doc->OnSaveDocument(path.string()));
         QCOMPARE(ReadFileBytes(path), saved);
     }
+
+    // A slide model of three meshes has two global motions; the motion types that take one keep
+    // the first on Apply, say once which went, and every save after it goes through.
+    void motionTypeSwitchKeepsTheGlobalMotionsItTakes_data() {
+        QTest::addColumn<int>("motionType");
+        QTest::newRow("source motion") << 1;
+        QTest::newRow("mesh deformation") << 3;
+    }
+    void motionTypeSwitchKeepsTheGlobalMotionsItTakes() {
+        QFETCH(int, motionType);
+        platform::RecordingPlatform rec;
+        ScratchDir dir;
+        auto w = testsupport::StartMainWindow({}, QSize(1500, 950));
+        QVERIFY(w.frame);
+        CTOLVDoc* doc = w.doc;
+        NewProjectChoice choice;
+        choice.projectPath = dir.path().string();
+        choice.fileName = "slide.vdr";
+        choice.meshFile = (ExampleProject() / "pre_geom").string();
+        choice.inputMeshFile = 2;
+        choice.geometryKind = 0;
+        choice.externalConnection = 0;
+        QVERIFY(doc->BuildNewProject(choice));
+        // The slide model as its own File > New would leave it.
+        doc->m_simulation.m_motionType = analysis::MOTION_SLIDE;
+        doc->m_geometry.m_noMeshes = 3;
+        for (int i = 1; i <= 2; ++i) {
+            CMotion motion;
+            motion.m_motionId = i;
+            motion.m_xTimeId = 1;
+            doc->m_motions.m_motions.push_back(motion);
+            CMotionGlobal global;
+            global.m_id = i;
+            global.m_suberiS = i == 1 ? 0.75 : 0.5;
+            doc->m_motions.m_globalMotions.push_back(global);
+        }
+        doc->RebuildCommandTree();
+        rec.messages.clear();
+
+        auto* tree = static_cast<CCommandTreeView*>(w.frame->CommandTreeView());
+        tree->setCurrentItem(tree->FindItem(PANEL_ANALYSIS));
+        auto* page = dynamic_cast<analysisGUI::CAnalysisDlg*>(static_cast<CPanelView*>(w.frame->PanelView())->Page());
+        QVERIFY(page);
+        QCOMPARE(page->MotionCombo()->currentIndex(), int(analysis::MOTION_SLIDE));
+        page->MotionCombo()->setCurrentIndex(motionType);
+        QVERIFY(page->Apply());
+        Screenshot(w.frame, "motion-type-switch");
+        QCOMPARE(rec.Texts(), std::vector<std::string>{"The motion type takes 1 global motion; these are dropped:\n"
+                                                       "- global motion 2: motion ID 2, slip coefficient 0.5"});
+        QCOMPARE(rec.messages[0].type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
+        QCOMPARE(doc->m_motions.m_globalMotions.size(), size_t(1));
+        QCOMPARE(doc->m_motions.m_motions.size(), size_t(2));
+
+        const fs::path path = dir / "slide.vdr";
+        rec.messages.clear();
+        QVERIFY2(doc->OnSaveDocument(path.string()), rec.LastText().c_str());
+        QVERIFY2(rec.messages.empty(), rec.LastText().c_str());
+        const std::string saved = ReadFileBytes(path);
+        const std::string motions = "* MOTION * NO_MOTION_DATA *\nMOTION    2\n"
+                                    "* MOTION_ID * X_TIME_ID * Y_TIME_ID * Z_TIME_ID * PHI_TIME_ID * COORD_ID\n"
+                                    "    1           1          0          0            0           0\n"
+                                    "* MOTION_ID * X_TIME_ID * Y_TIME_ID * Z_TIME_ID * PHI_TIME_ID * COORD_ID\n"
+                                    "    2           1          0          0            0           0\n"
+                                    "* GLOBAL_MOTION_ID * SUBERI_S *\n"
+                                    "       1             0.75000000000000\n";
+        QVERIFY2(saved.find(motions) != std::string::npos, saved.c_str());
+        QCOMPARE(saved.find("* GLOBAL_MOTION_ID", saved.find(motions) + motions.size()), std::string::npos);
+
+        QVERIFY2(doc->OnOpenDocument(path.string()), rec.LastText().c_str());
+        QCOMPARE(doc->m_simulation.m_motionType, motionType);
+        QCOMPARE(doc->m_motions.m_globalMotions.size(), size_t(1));
+        QCOMPARE(doc->m_motions.m_globalMotions[0].m_suberiS, 0.75);
+        QVERIFY(doc->OnSaveDocument(path.string()));
+        QCOMPARE(ReadFileBytes(path), saved);
+        QVERIFY2(rec.messages.empty(), rec.LastText().c_str());
+    }
 };
 
 QTEST_MAIN(AnalysisProjectTest)
