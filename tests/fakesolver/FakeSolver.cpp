@@ -1,9 +1,12 @@
 // Stand-in for the field solver. It takes the solver's command line
 //   fakesolver -m -f <input file> -d <project folder> -b     (a run)
 //   fakesolver -b -h                                          (about)
-// reads the output request and the COIL sources of the input file and the project's NUBRA
-// mesh ("pre_geom.*" or the first *.nbl of the folder), and writes 'output', 'motion', "post_geom" and one NUBRA post
-// file per requested quantity, with values that vary smoothly with position and step.
+// reads the output request and the COIL sources of the input file and the project's mesh
+// ("pre_geom.*" or the first *.nbl of the folder) in the NUBRA, FEMAP neutral or I-DEAS universal
+// layout the project names, and writes 'output', 'motion', "post_geom"
+// and one post file per requested quantity, with values that vary smoothly with position and
+// step. The result mesh and the post files are in the post format the request names: I-DEAS
+// universal, FEMAP neutral, NUBRA or NUBRA with commas (any other format: NUBRA).
 // Environment: TOLV_FAKESOLVER_EXIT=<n> ends with that code after writing;
 // TOLV_FAKESOLVER_STEPS=<n> sets the number of steps (8).
 
@@ -38,8 +41,25 @@ struct Mesh {
     std::vector<Element> elements;
 };
 
+// Mesh format codes of the input file.
+enum MeshFormat { MESH_IDEAS = 1, MESH_NUBRA = 2, MESH_FEMAP = 5, MESH_NUBRA_CSV = 12 };
+
+// The tokens of a line, separated by blanks, tabs or commas; "D" exponents read as "E".
+std::vector<std::string> Tokens(std::string line) {
+    for (char& c : line)
+        if (c == ',' || c == '\t' || c == '\r')
+            c = ' ';
+        else if (c == 'D' || c == 'd')
+            c = 'E';
+    std::istringstream s(line);
+    std::vector<std::string> tokens;
+    for (std::string t; s >> t;)
+        tokens.push_back(t);
+    return tokens;
+}
+
 // Reads GRID and CONC blocks; "UNIT MM" scales to metres as the program does.
-bool ReadMesh(const fs::path& path, Mesh& mesh) {
+bool ReadNubraMesh(const fs::path& path, Mesh& mesh) {
     std::ifstream in(path);
     if (!in)
         return false;
@@ -48,6 +68,10 @@ bool ReadMesh(const fs::path& path, Mesh& mesh) {
     while (std::getline(in, line)) {
         if (line.rfind("*", 0) == 0)
             continue;
+        // The comma form reads as the blank one.
+        for (char& c : line)
+            if (c == ',')
+                c = ' ';
         if (line.rfind("UNIT", 0) == 0) {
             if (line.find("MM") != std::string::npos || line.find("mm") != std::string::npos)
                 scale = 0.001;
@@ -55,6 +79,9 @@ bool ReadMesh(const fs::path& path, Mesh& mesh) {
             while (std::getline(in, line)) {
                 if (line.rfind("*", 0) == 0)
                     continue;
+                for (char& c : line)
+                    if (c == ',')
+                        c = ' ';
                 std::istringstream s(line);
                 Node n{};
                 if (!(s >> n.id) || n.id < 0)
@@ -67,6 +94,9 @@ bool ReadMesh(const fs::path& path, Mesh& mesh) {
             std::string token;
             std::stringstream rest;
             while (std::getline(in, line)) {
+                for (char& c : line)
+                    if (c == ',')
+                        c = ' ';
                 if (line.rfind("*", 0) != 0)
                     rest << line << '\n';
             }
@@ -85,6 +115,117 @@ bool ReadMesh(const fs::path& path, Mesh& mesh) {
         }
     }
     return !mesh.nodes.empty();
+}
+
+// FEMAP neutral blocks 100 (the version), 403 (nodes) and 404 (elements) in the layout of the
+// version; coordinates in the project's length unit `unit`.
+bool ReadFemapMesh(const fs::path& path, Mesh& mesh, double unit) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    double version = 4.41;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].rfind("   -1", 0) != 0)
+            continue;
+        const std::string block = lines[++i].substr(0, 6);
+        std::vector<std::string> tokens;
+        std::size_t j = i + 1;
+        for (; j < lines.size() && lines[j].rfind("   -1", 0) != 0; ++j)
+            if (block == "   403") {
+                const std::vector<std::string> t = Tokens(lines[j]);
+                if (t.size() >= 14)
+                    mesh.nodes.push_back({std::stol(t[0]), std::stod(t[11]) * unit, std::stod(t[12]) * unit,
+                                          std::stod(t[13]) * unit});
+            } else {
+                for (std::string& t : Tokens(lines[j]))
+                    tokens.push_back(t);
+            }
+        if (block == "   100" && tokens.size() >= 2)
+            version = std::stod(tokens[tokens.size() - 1]);
+        if (block == "   404") {
+            const std::size_t head = 8 + (version >= 5 ? 1 : 0) + (version >= 6 ? 3 : 0) + (version > 7.1 ? 1 : 0);
+            const std::size_t size = head + 20 + 21 + (version > 4.1 ? 4 : 0);
+            for (std::size_t r = 0; r + size <= tokens.size(); r += size) {
+                std::vector<int> places;
+                int code = 0;
+                switch (std::stoi(tokens[r + 4])) {
+                case 0: code = 102, places = {0, 1}; break;
+                case 2: code = 203, places = {0, 1, 2}; break;
+                case 4: code = 204, places = {0, 1, 2, 3}; break;
+                case 6: case 10: code = 304, places = {0, 1, 2, 4}; break;
+                case 7: case 11: code = 306, places = {0, 1, 2, 4, 5, 6}; break;
+                case 8: case 12: code = 308, places = {0, 1, 2, 3, 4, 5, 6, 7}; break;
+                case 19: code = 305, places = {0, 1, 2, 3, 4}; break;
+                default: continue;
+                }
+                Element e{std::stol(tokens[r]), code, std::stoi(tokens[r + 2]), {}};
+                for (int place : places)
+                    e.nodes.push_back(std::stol(tokens[r + head + static_cast<std::size_t>(place)]));
+                mesh.elements.push_back(e);
+            }
+        }
+        i = j;
+    }
+    return !mesh.nodes.empty();
+}
+
+// I-DEAS universal datasets 2411 (nodes) and 2412 (elements); coordinates in the project's
+// length unit `unit`.
+bool ReadIdeasMesh(const fs::path& path, Mesh& mesh, double unit) {
+    static const std::pair<int, int> codes[] = {{11, 102}, {21, 102}, {91, 203}, {92, 206}, {94, 204}, {95, 208},
+                                                {111, 304}, {118, 310}, {112, 306}, {115, 308}, {116, 320}};
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    auto delimiter = [&](std::size_t i) { return Tokens(lines[i]) == std::vector<std::string>{"-1"}; };
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (!delimiter(i))
+            continue;
+        const std::vector<std::string> number = Tokens(lines[++i]);
+        const std::string dataset = number.empty() ? "" : number[0];
+        std::size_t j = i + 1;
+        while (j < lines.size() && !delimiter(j)) {
+            const std::vector<std::string> head = Tokens(lines[j++]);
+            if (dataset == "2411" && j < lines.size() && !head.empty()) {
+                const std::vector<std::string> xyz = Tokens(lines[j++]);
+                if (xyz.size() >= 3)
+                    mesh.nodes.push_back({std::stol(head[0]), std::stod(xyz[0]) * unit, std::stod(xyz[1]) * unit,
+                                          std::stod(xyz[2]) * unit});
+            } else if (dataset == "2412" && head.size() >= 6) {
+                const int descriptor = std::stoi(head[1]);
+                if (descriptor == 11 || (descriptor >= 21 && descriptor <= 24))
+                    ++j;
+                std::vector<long> labels;
+                while (labels.size() < std::stoul(head[5]) && j < lines.size())
+                    for (const std::string& t : Tokens(lines[j++]))
+                        labels.push_back(std::stol(t));
+                for (const auto& [d, code] : codes)
+                    if (d == descriptor && labels.size() >= static_cast<std::size_t>(code % 100)) {
+                        const int property = std::stoi(head[3]) != 0 ? std::stoi(head[3]) : std::stoi(head[2]);
+                        labels.resize(static_cast<std::size_t>(code % 100));
+                        mesh.elements.push_back({std::stol(head[0]), code, property, labels});
+                    }
+            }
+        }
+        i = j;
+    }
+    return !mesh.nodes.empty();
+}
+
+// The project's mesh in its format (NUBRA for the formats without a reader here); false for a
+// file that gives no node or cannot be read.
+bool ReadMesh(const fs::path& path, int format, double unit, Mesh& mesh) {
+    try {
+        if (format == MESH_FEMAP)
+            return ReadFemapMesh(path, mesh, unit);
+        if (format == MESH_IDEAS)
+            return ReadIdeasMesh(path, mesh, unit);
+        return ReadNubraMesh(path, mesh);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 // The values after a comment line that begins with `header`.
@@ -144,8 +285,10 @@ fs::path FindMesh(const fs::path& folder) {
     return first;
 }
 
-void WriteMesh(const fs::path& path, const Mesh& mesh) {
-    FILE* f = std::fopen(path.c_str(), "w");
+// Post format codes of the output request.
+enum PostFormat { FORMAT_IDEAS = 1, FORMAT_NUBRA = 2, FORMAT_FEMAP = 5, FORMAT_NUBRA_CSV = 12 };
+
+void WriteMeshNubra(FILE* f, const Mesh& mesh) {
     std::fprintf(f, "* result mesh\nGRID\n");
     for (const Node& n : mesh.nodes)
         std::fprintf(f, "%8ld %14.6e %14.6e %14.6e\n", n.id, n.x, n.y, n.z);
@@ -157,6 +300,97 @@ void WriteMesh(const fs::path& path, const Mesh& mesh) {
         std::fprintf(f, "\n");
     }
     std::fprintf(f, "      -1\n");
+}
+
+void WriteFemapHeader(FILE* f) { std::fprintf(f, "   -1\n   100\n<NULL>\n4.41,\n   -1\n"); }
+
+// FEMAP topology of an element code and the places of its nodes among the record's twenty;
+// -1 for a code it has none for. Quadratic elements keep their corners.
+int FemapTopology(int code, std::vector<int>& places) {
+    switch (code) {
+    case 102: places = {0, 1}; return 0;
+    case 203: case 206: places = {0, 1, 2}; return 2;
+    case 204: case 208: places = {0, 1, 2, 3}; return 4;
+    case 304: case 310: places = {0, 1, 2, 4}; return 6;
+    case 305: places = {0, 1, 2, 3, 4}; return 19;
+    case 306: places = {0, 1, 2, 4, 5, 6}; return 7;
+    case 308: case 320: places = {0, 1, 2, 3, 4, 5, 6, 7}; return 8;
+    default: return -1;
+    }
+}
+
+// Version 4.41: a node record on one line, an element record on seven.
+void WriteMeshFemap(FILE* f, const Mesh& mesh) {
+    WriteFemapHeader(f);
+    std::fprintf(f, "   -1\n   403\n");
+    for (const Node& n : mesh.nodes)
+        std::fprintf(f, "%ld,0,0,1,46,0,0,0,0,0,0,%.9g,%.9g,%.9g,\n", n.id, n.x, n.y, n.z);
+    std::fprintf(f, "   -1\n   -1\n   404\n");
+    for (const Element& e : mesh.elements) {
+        std::vector<int> places;
+        const int topology = FemapTopology(e.code, places);
+        if (topology < 0)
+            continue;
+        long nodes[20] = {};
+        for (std::size_t k = 0; k < places.size() && k < e.nodes.size(); ++k)
+            nodes[places[k]] = e.nodes[k];
+        std::fprintf(f, "%ld,124,%d,25,%d,1,0,0,\n", e.id, e.property, topology);
+        for (int line = 0; line < 2; ++line) {
+            for (int k = 0; k < 10; ++k)
+                std::fprintf(f, "%ld,", nodes[line * 10 + k]);
+            std::fprintf(f, "\n");
+        }
+        std::fprintf(f, "0.,0.,0.,\n0.,0.,0.,\n0.,0.,0.,\n0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\n");
+    }
+    std::fprintf(f, "   -1\n");
+}
+
+// I-DEAS FE descriptor of an element code; 0 for a code it has none for. The node order is the
+// program's own.
+int IdeasDescriptor(int code) {
+    switch (code) {
+    case 102: return 11;
+    case 203: return 91;
+    case 206: return 92;
+    case 204: return 94;
+    case 208: return 95;
+    case 304: return 111;
+    case 306: return 112;
+    case 308: return 115;
+    case 310: return 118;
+    case 320: return 116;
+    default: return 0;
+    }
+}
+
+// Datasets 2411 and 2412; coordinates in the project's length unit, which the reader applies.
+void WriteMeshIdeas(FILE* f, const Mesh& mesh, double unit) {
+    std::fprintf(f, "    -1\n  2411\n");
+    for (const Node& n : mesh.nodes)
+        std::fprintf(f, "%10ld%10d%10d%10d\n%25.16E%25.16E%25.16E\n", n.id, 1, 1, 11, n.x / unit, n.y / unit,
+                     n.z / unit);
+    std::fprintf(f, "    -1\n    -1\n  2412\n");
+    for (const Element& e : mesh.elements) {
+        const int descriptor = IdeasDescriptor(e.code);
+        if (descriptor == 0)
+            continue;
+        std::fprintf(f, "%10ld%10d%10d%10d%10d%10zu\n", e.id, descriptor, e.property, e.property, 7, e.nodes.size());
+        if (descriptor == 11)
+            std::fprintf(f, "%10d%10d%10d\n", 0, 0, 0);
+        for (std::size_t k = 0; k < e.nodes.size(); ++k)
+            std::fprintf(f, "%10ld%s", e.nodes[k], k % 8 == 7 || k + 1 == e.nodes.size() ? "\n" : "");
+    }
+    std::fprintf(f, "    -1\n");
+}
+
+void WriteMesh(const fs::path& path, const Mesh& mesh, int format, double unit) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (format == FORMAT_FEMAP)
+        WriteMeshFemap(f, mesh);
+    else if (format == FORMAT_IDEAS)
+        WriteMeshIdeas(f, mesh, unit);
+    else
+        WriteMeshNubra(f, mesh);
     std::fclose(f);
 }
 
@@ -170,40 +404,128 @@ void Field(double x, double y, double z, double t, double v[3]) {
 
 double StepTime(int step, int steps) { return static_cast<double>(step) / steps; }
 
-void WritePost(const fs::path& path, const Mesh& mesh, int steps, double factor, bool perElement) {
-    FILE* f = std::fopen(path.c_str(), "w");
-    std::fprintf(f, "* %s written by the stand-in solver\n", path.filename().c_str());
+// One post file: its name, the result kind of the readers' component table (0 current,
+// 1 magnetic, 2 force_J_B, 3 force, 4 disp, 5 heat, 6 magnetization, 7 iron_loss), whether it
+// holds element values, and the scale of its values.
+struct PostFile {
+    std::string name;
+    int kind;
+    bool perElement;
+    double factor;
+};
+
+struct Record {
+    long id;
+    double v[4]; // three components and the magnitude
+};
+
+std::vector<Record> StepRecords(const Mesh& mesh, const PostFile& post, double t) {
+    std::vector<Record> records;
+    auto record = [&](long id, double x, double y, double z) {
+        Record r{id, {}};
+        Field(x, y, z, t, r.v);
+        for (int k = 0; k < 3; ++k)
+            r.v[k] *= post.factor;
+        r.v[3] = std::sqrt(r.v[0] * r.v[0] + r.v[1] * r.v[1] + r.v[2] * r.v[2]);
+        records.push_back(r);
+    };
+    if (post.perElement) {
+        for (const Element& e : mesh.elements) {
+            double c[3] = {0, 0, 0};
+            int k = 0;
+            for (long id : e.nodes)
+                for (const Node& n : mesh.nodes)
+                    if (n.id == id) {
+                        c[0] += n.x, c[1] += n.y, c[2] += n.z;
+                        ++k;
+                        break;
+                    }
+            if (k)
+                record(e.id, c[0] / k, c[1] / k, c[2] / k);
+        }
+    } else {
+        for (const Node& n : mesh.nodes)
+            record(n.id, n.x, n.y, n.z);
+    }
+    return records;
+}
+
+void WritePostNubra(FILE* f, const Mesh& mesh, int steps, const PostFile& post, bool commas) {
+    const char* sep = commas ? "," : " ";
+    std::fprintf(f, "* %s written by the stand-in solver\n", post.name.c_str());
     for (int s = 1; s <= steps; ++s) {
         const double t = StepTime(s, steps);
-        std::fprintf(f, "STEP\n%5d %14.6e  step %d\n%s\n", s, t * 0.02, s, perElement ? "EVAL" : "STRE");
-        auto record = [&](long id, double x, double y, double z) {
-            double v[3];
-            Field(x, y, z, t, v);
-            for (double& c : v)
-                c *= factor;
-            std::fprintf(f, "%8ld %14.6e %14.6e %14.6e %14.6e\n", id, v[0], v[1], v[2],
-                         std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]));
-        };
-        if (perElement) {
-            for (const Element& e : mesh.elements) {
-                double c[3] = {0, 0, 0};
-                int k = 0;
-                for (long id : e.nodes)
-                    for (const Node& n : mesh.nodes)
-                        if (n.id == id) {
-                            c[0] += n.x, c[1] += n.y, c[2] += n.z;
-                            ++k;
-                            break;
-                        }
-                if (k)
-                    record(e.id, c[0] / k, c[1] / k, c[2] / k);
-            }
-        } else {
-            for (const Node& n : mesh.nodes)
-                record(n.id, n.x, n.y, n.z);
-        }
+        std::fprintf(f, "STEP\n%5d%s%14.6e%s step %d\n%s\n", s, sep, t * 0.02, sep, s,
+                     post.kind == 4 ? "DISP" : post.perElement ? "EVAL" : "STRE");
+        for (const Record& r : StepRecords(mesh, post, t))
+            std::fprintf(f, "%8ld%s%14.6e%s%14.6e%s%14.6e%s%14.6e\n", r.id, sep, r.v[0], sep, r.v[1], sep, r.v[2], sep,
+                         r.v[3]);
         std::fprintf(f, "      -1\n");
     }
+}
+
+// The component names and codes of the readers' table: prefix, "-node-" or "-elem-", column.
+const char* const kComponentPrefix[8] = {"CURR", "BMAG", "LFOR", "NFOR", "DISP", "HEAT", "MAGN", "LOSS"};
+const int kComponentBase[8] = {10, 30, 60, 80, 100, 130, 50, 190};
+
+// An output set per step, then an output-vector block of one vector per column; element vectors
+// carry an id above 60000.
+void WritePostFemap(FILE* f, const Mesh& mesh, int steps, const PostFile& post) {
+    WriteFemapHeader(f);
+    for (int s = 1; s <= steps; ++s) {
+        const double t = StepTime(s, steps);
+        std::fprintf(f, "   -1\n   450\n%d,\nstep %d\n0,0,\n%.6e,\n0,0,0,\n<NULL>\n   -1\n", s, s, t * 0.02);
+        const std::vector<Record> records = StepRecords(mesh, post, t);
+        std::fprintf(f, "   -1\n   451\n");
+        for (int j = 0; j < 4; ++j) {
+            const int vector = (post.perElement ? 60000 : 0) + kComponentBase[post.kind] + j + 1;
+            std::fprintf(f, "%d,%d,1,\n%s-%s-%d\n", s, vector, kComponentPrefix[post.kind],
+                         post.perElement ? "elem" : "node", j + 1);
+            for (int k = 0; k < 5; ++k)
+                std::fprintf(f, "0,0,0,\n");
+            for (const Record& r : records)
+                std::fprintf(f, "%ld,%.6e,\n", r.id, r.v[j]);
+            std::fprintf(f, "-1,0.,\n");
+        }
+        std::fprintf(f, "   -1\n");
+    }
+}
+
+// The values a record of the I-DEAS reader holds, by kind and location.
+int IdeasColumns(int kind, bool perElement) {
+    static const int counts[7][2] = {{5, 5}, {5, 4}, {4, 4}, {4, 4}, {4, 4}, {2, 2}, {4, 4}};
+    return counts[kind < 7 ? kind : 0][perElement ? 1 : 0];
+}
+
+// Dataset 55 (node values) or 56 (element values) per step; the eighth header line holds the
+// time in its columns 2 to 17.
+void WritePostIdeas(FILE* f, const Mesh& mesh, int steps, const PostFile& post) {
+    const int columns = IdeasColumns(post.kind, post.perElement);
+    for (int s = 1; s <= steps; ++s) {
+        const double t = StepTime(s, steps);
+        std::fprintf(f, "    -1\n    %d\n%s %s\n", post.perElement ? 56 : 55,
+                     post.kind == 4 ? "DISP" : post.perElement ? "ELEM" : "NODE", post.name.c_str());
+        for (int line = 2; line <= 7; ++line)
+            std::fprintf(f, "stand-in line %d\n", line);
+        std::fprintf(f, "%17.8E step %d\n", t * 0.02, s);
+        for (const Record& r : StepRecords(mesh, post, t)) {
+            std::fprintf(f, "%10ld\n", r.id);
+            for (int j = 0; j < columns; ++j)
+                std::fprintf(f, "%13.5E", j < 4 ? r.v[j] : 0.0);
+            std::fprintf(f, "\n");
+        }
+        std::fprintf(f, "    -1\n");
+    }
+}
+
+void WritePost(const fs::path& path, const Mesh& mesh, int steps, const PostFile& post, int format) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (format == FORMAT_FEMAP)
+        WritePostFemap(f, mesh, steps, post);
+    else if (format == FORMAT_IDEAS)
+        WritePostIdeas(f, mesh, steps, post);
+    else
+        WritePostNubra(f, mesh, steps, post, format == FORMAT_NUBRA_CSV);
     std::fclose(f);
 }
 
@@ -281,11 +603,17 @@ int main(int argc, char** argv) {
     const std::vector<int> format = RequestLine(inputPath, "* POST_DATA_FILE");
     std::vector<int> flags = RequestLine(inputPath, "* MESH * CURRENT");
     flags.resize(12, 0);
+    // The electrostatic and current-flow analyses name their current file "electric".
+    const bool electric = !RequestLine(inputPath, "* E-STATIC").empty() || !RequestLine(inputPath, "* C-STATIC").empty();
+    // The project's length unit (1 mm, 2 micrometre), in which I-DEAS coordinates are read.
+    std::vector<int> meshLine = RequestLine(inputPath, "* INPUT_MESH_FILE");
+    meshLine.resize(2, 0);
+    const double unit = meshLine[1] == 1 ? 1e-3 : meshLine[1] == 2 ? 1e-6 : 1.0;
 
     Mesh mesh;
     const fs::path meshPath = FindMesh(dir);
-    if (meshPath.empty() || !ReadMesh(meshPath, mesh)) {
-        std::fprintf(stderr, "no NUBRA mesh in %s\n", dir.c_str());
+    if (meshPath.empty() || !ReadMesh(meshPath, meshLine[0], unit, mesh)) {
+        std::fprintf(stderr, "no mesh in %s\n", dir.c_str());
         return 3;
     }
     std::printf("reading %s: %zu nodes, %zu elements, post format %d\n", input.c_str(), mesh.nodes.size(),
@@ -299,16 +627,24 @@ int main(int argc, char** argv) {
     }
     WriteOutput(dir / "output", steps);
     WriteMotion(dir / "motion", steps);
+    const int postFormat = format.empty() ? FORMAT_NUBRA : format[0];
     if (flags[0])
-        WriteMesh(dir / "post_geom", mesh);
-    if (flags[2])
-        WritePost(dir / "magnetic", mesh, steps, 1.0, false);
-    if (flags[1])
-        WritePost(dir / "current", mesh, steps, 1.0e6, true);
-    if (flags[3])
-        WritePost(dir / "force_J_B", mesh, steps, 100.0, true);
-    if (flags[7])
-        WritePost(dir / "heat", mesh, steps, 1.0e3, true);
+        WriteMesh(dir / "post_geom", mesh, postFormat, unit);
+    // The request's flags in their order: MESH, CURRENT, MAGNETIC, FORCE_J_B, FORCE_NODAL,
+    // DISPLACEMENT, ELEMENT, HEAT, MAGNETIZATION, IRON_LOSS.
+    const std::pair<int, PostFile> posts[] = {
+        {2, {"magnetic", 1, false, 1.0}},
+        {1, {electric ? "electric" : "current", 0, true, 1.0e6}},
+        {3, {"force_J_B", 2, true, 100.0}},
+        {4, {"force", 3, false, 10.0}},
+        {5, {"disp", 4, false, 1.0e-4}},
+        {7, {"heat", 5, true, 1.0e3}},
+        {8, {"magnetization", 6, true, 1.0e5}},
+        {9, {"iron_loss", 7, true, 1.0}},
+    };
+    for (const auto& [flag, post] : posts)
+        if (flags[static_cast<std::size_t>(flag)])
+            WritePost(dir / post.name, mesh, steps, post, postFormat);
     std::printf("end of run\n");
     if (const char* code = std::getenv("TOLV_FAKESOLVER_EXIT"))
         return std::atoi(code);

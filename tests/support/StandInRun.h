@@ -37,19 +37,25 @@ inline std::filesystem::path CopyExampleProject(const std::filesystem::path& fol
     return folder / fileName;
 }
 
-// Runs the stand-in with `steps` steps on a copy of the example in `dir` and loads the results
-// into `doc`; the path of the copied input file, empty on failure.
-inline std::filesystem::path RunStandIn(const ScratchDir& dir, CTOLVDoc& doc, int steps = 8) {
-    namespace fs = std::filesystem;
-    const fs::path input = CopyExampleProject(dir.path());
+// Runs the stand-in with `steps` steps on the input file `input` in its folder; true when it
+// ended with exit code 0.
+inline bool RunStandInOn(const std::filesystem::path& input, int steps = 8) {
     QProcess solver;
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("TOLV_FAKESOLVER_STEPS", QString::number(steps));
     solver.setProcessEnvironment(env);
     solver.start(QString::fromStdString(StandInSolver()),
-                 {"-m", "-f", QString::fromStdString(input.string()), "-d", QString::fromStdString(dir.path().string()),
-                  "-b"});
-    if (!solver.waitForFinished(60000) || solver.exitCode() != 0)
+                 {"-m", "-f", QString::fromStdString(input.string()), "-d",
+                  QString::fromStdString(input.parent_path().string()), "-b"});
+    return solver.waitForFinished(60000) && solver.exitStatus() == QProcess::NormalExit && solver.exitCode() == 0;
+}
+
+// Runs the stand-in with `steps` steps on a copy of the example in `dir` and loads the results
+// into `doc`; the path of the copied input file, empty on failure.
+inline std::filesystem::path RunStandIn(const ScratchDir& dir, CTOLVDoc& doc, int steps = 8) {
+    namespace fs = std::filesystem;
+    const fs::path input = CopyExampleProject(dir.path());
+    if (!RunStandInOn(input, steps))
         return {};
     if (!doc.OpenDocumentFile(input.string()))
         return {};

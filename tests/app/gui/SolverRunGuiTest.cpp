@@ -19,6 +19,8 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <cmath>
+
 #include <filesystem>
 #include <memory>
 
@@ -28,6 +30,19 @@ namespace {
 
 // The example project copied to a folder and a file name with blanks in them.
 fs::path CopyExample(const ScratchDir& dir) { return CopyExampleProject(dir / "coil project", "coil in air.vdr"); }
+
+// A copy of the example in `folder` with the post files in the format of `formatIndex` (a row of
+// the "Post files" page's list), the stand-in run on it; its input file, empty on failure.
+fs::path RunExampleWithPostFormat(const fs::path& folder, int formatIndex) {
+    const fs::path input = CopyExampleProject(folder);
+    CTOLVDoc doc;
+    if (!doc.OpenDocumentFile(input.string()))
+        return {};
+    doc.m_postOutput.m_postFileFormat = formatIndex;
+    if (!doc.OnSaveDocument(input.string()) || !RunStandInOn(input))
+        return {};
+    return input;
+}
 
 } // namespace
 
@@ -106,6 +121,76 @@ private slots:
         QVERIFY(w.frame->ExecuteCommand(ID_ANIM_PLAY));
         QCOMPARE(w.doc->m_pPostData->m_firstStep, 0);
         QVERIFY(!w.doc->m_bBusy.IsSet());
+    }
+
+    // File > New with the dialog's own settings (a FEMAP mesh, FEMAP post files), no circuit yet:
+    // Run Solver shows the results without a word.
+    void defaultNewProjectRunShowsItsResults() {
+        ScratchDir dir;
+        // The example's mesh in the FEMAP layout, as a run that asks for it writes it.
+        const fs::path example = RunExampleWithPostFormat(dir / "example", 4);
+        QVERIFY(!example.empty());
+        fs::rename(example.parent_path() / "post_geom", dir / "coil.neu");
+        NewProjectChoice choice;
+        choice.projectPath = (dir / "new").string();
+        fs::create_directory(choice.projectPath);
+        choice.meshFile = (dir / "coil.neu").string();
+        choice.geometryKind = 0;       // the mesh is a 3D one
+        choice.externalConnection = 0; // a circuit would first have to be defined
+        QCOMPARE(choice.inputMeshFile, 5);
+        w.doc->SetNewProjectDialog([&](CTOLVDoc&) { return std::optional<NewProjectChoice>(choice); });
+        QVERIFY(w.frame->ExecuteCommand(ID_FILE_NEW));
+        QVERIFY2(rec->Texts().empty(), rec->LastText().c_str());
+        QCOMPARE(w.doc->m_postOutput.m_postFileFormat, 4); // "5. FEMAP"
+        w.doc->m_strSolverPath = StandInSolver();
+
+        QVERIFY(w.frame->ExecuteCommand(ID_RUN_SOLVER));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.doc->m_bBusy.IsSet() && w.doc->m_pPostData->m_stepCount > 0, 30000);
+        QTRY_VERIFY(w.frame->SolverConsole() && w.frame->SolverConsole()->Text().contains("end of run"));
+        QVERIFY2(rec->Texts().empty(), rec->LastText().c_str());
+        QCOMPARE(w.doc->m_pPostData->m_stepCount, 8);
+        QCOMPARE(w.doc->m_pMesh->m_nodeCount, 405);
+        QCOMPARE(w.doc->m_viewOptions.m_resultStyle, int(ResultStyleContour));
+        // Magnetic field at the nodes and current in the elements, four values each, every step.
+        QCOMPARE(w.doc->m_pPostData->m_componentCount, 8 * 8);
+        testsupport::Screenshot(w.frame, "default-project-run");
+    }
+
+    // The three layouts of the result readers carry the same results.
+    void everyPostFormatGivesTheSameResults() {
+        struct Run {
+            const char* format;
+            int index; // of the "Post files" page's format list
+            int steps = 0;
+            double field = 0, current = 0;
+        } runs[] = {{"NUBRA", 2}, {"I-DEAS", 1}, {"FEMAP", 4}, {"NUBRA_CSV", 7}};
+        for (Run& run : runs) {
+            ScratchDir dir;
+            const fs::path input = RunExampleWithPostFormat(dir.path(), run.index);
+            QVERIFY2(!input.empty(), run.format);
+            CTOLVDoc doc;
+            QVERIFY(doc.OpenDocumentFile(input.string()));
+            doc.LoadRunResults();
+            QVERIFY2(rec->Texts().empty(), (std::string(run.format) + ": " + rec->LastText()).c_str());
+            const postProcessor::CPostData& data = *doc.m_pPostData;
+            auto value = [&](const std::string& name, int step, int id) {
+                for (int c = 0; c < data.m_componentCount; ++c)
+                    if (data.m_components[c].m_name == name && data.m_components[c].m_stepNumber == step)
+                        return data.GetValue(id, step, c);
+                return -1e30;
+            };
+            run.steps = data.m_stepCount;
+            run.field = value("BMAG-node-2", 3, 20);
+            run.current = value("CURR-elem-4", 5, 7);
+            QVERIFY2(run.field > -1e30 && run.current > -1e30, run.format);
+        }
+        for (const Run& run : runs) {
+            QCOMPARE(run.steps, 8);
+            // I-DEAS fields hold six digits.
+            QVERIFY2(std::abs(run.field - runs[0].field) <= 1e-5 * std::abs(runs[0].field), run.format);
+            QVERIFY2(std::abs(run.current - runs[0].current) <= 1e-5 * std::abs(runs[0].current), run.format);
+        }
+        QVERIFY(runs[0].field != 0.0 && runs[0].current != 0.0);
     }
 
     // A run that ends with an error code is reported, what it wrote is still read, and the
