@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when all are present.
 set -euo pipefail
-pkgs=(cmake g++ make qt6-base-dev libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+pkgs=(cmake g++ make lld qt6-base-dev libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
       libgtest-dev libfftw3-dev xvfb xauth locales fonts-liberation python3-xlrd)
 missing=()
 for p in "${pkgs[@]}"; do
