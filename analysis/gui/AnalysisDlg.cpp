@@ -117,7 +117,6 @@ bool CAnalysisDlg::OnInitDialog() {
             m_steady = button;
     }
     auto* apply = Named(new QPushButton(QStringLiteral("Apply"), this), "apply");
-    connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
     column->addWidget(apply);
     column->addStretch(1);
     SetApplyButton(apply);

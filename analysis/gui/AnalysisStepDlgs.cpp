@@ -72,7 +72,7 @@ CAnalysisCalculationStepsDlg::CAnalysisCalculationStepsDlg(CTOLVDoc* doc, int an
     m_grid->setMinimumHeight(110);
     if (s.m_pSteps) {
         for (int i = 0; i < s.m_pSteps->GetRowCount(); ++i) {
-            m_grid->SetItemText(i, 0, std::to_string(static_cast<long long>(s.m_pSteps->GetValue(0, i))));
+            m_grid->InsertItemText(i, std::to_string(static_cast<long long>(s.m_pSteps->GetValue(0, i))));
             m_grid->SetItemText(i, 1, CTableCtrl::FormatNumber(s.m_pSteps->GetValue(1, i)));
         }
     }
@@ -362,7 +362,7 @@ CAnalysisSteadyCurrentDlg::CAnalysisSteadyCurrentDlg(CTOLVDoc* doc, QWidget* par
     const int volumes = doc->m_materials.GetVolumeMaterialCount();
     for (int i = 0; i < volumes; ++i) {
         const int id = doc->m_materials.GetVolumeMaterial(i)->m_id;
-        m_materials->SetItemText(i, 0, std::to_string(id), 0, IdColour(id));
+        m_materials->InsertItemText(i, std::to_string(id), 0, IdColour(id));
     }
     if (volumes > 0)
         m_materials->SelectRow(0);
@@ -406,7 +406,7 @@ void CAnalysisSteadyCurrentDlg::FillMeshRow(int row) {
     if (row < m_meshes->GetItemCount())
         m_meshes->SetItem(row, 0, std::to_string(mesh.GetMatCount()));
     else
-        m_meshes->SetItemText(row, 0, std::to_string(mesh.GetMatCount()));
+        m_meshes->InsertItemText(row, std::to_string(mesh.GetMatCount()));
     m_meshes->SetItemText(row, 1, CTableCtrl::FormatNumber(mesh.m_velocity));
     m_meshes->SetItemText(row, 2, std::to_string(mesh.m_nDiv));
 }
@@ -417,7 +417,7 @@ void CAnalysisSteadyCurrentDlg::ShowIds(int mesh) {
         return;
     const auto& ids = m_work[static_cast<size_t>(mesh)].m_matIds;
     for (int i = 0; i < static_cast<int>(ids.size()); ++i)
-        m_ids->SetItemText(i, 0, std::to_string(ids[static_cast<size_t>(i)]), 0, IdColour(ids[static_cast<size_t>(i)]));
+        m_ids->InsertItemText(i, std::to_string(ids[static_cast<size_t>(i)]), 0, IdColour(ids[static_cast<size_t>(i)]));
     if (!ids.empty())
         m_ids->SelectRow(0);
 }

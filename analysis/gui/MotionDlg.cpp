@@ -22,7 +22,6 @@ QPushButton* AddApply(COverlapPage* page, QGridLayout* grid, int row, int column
     apply->setObjectName(QStringLiteral("apply"));
     grid->addWidget(apply, row, column);
     page->SetApplyButton(apply);
-    QObject::connect(apply, &QPushButton::clicked, page, [page] { page->Apply(); });
     return apply;
 }
 
@@ -198,7 +197,7 @@ void CMotionGlobalDlg::FillGrid() {
     const auto& globals = m_doc->m_motions.m_globalMotions;
     m_grid->DeleteAllItems();
     for (int i = 0; i < static_cast<int>(globals.size()); ++i) {
-        m_grid->SetItemText(i, 0, std::to_string(i + 1));
+        m_grid->InsertItemText(i, std::to_string(i + 1));
         m_grid->SetItemText(i, 1, std::to_string(globals[static_cast<size_t>(i)].m_id));
         m_grid->SetItemText(i, 2, CTableCtrl::FormatNumber(globals[static_cast<size_t>(i)].m_suberiS));
     }

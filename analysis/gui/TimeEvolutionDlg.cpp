@@ -35,7 +35,7 @@ int RowOfKind(int kind) {
 
 void FillParameters(CTableCtrl* grid, const std::vector<std::pair<const char*, double>>& rows) {
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        grid->SetItemText(i, 0, rows[static_cast<size_t>(i)].first, 0, kNameColour);
+        grid->InsertItemText(i, rows[static_cast<size_t>(i)].first, 0, kNameColour);
         grid->SetItemText(i, 1, CTableCtrl::FormatNumber(rows[static_cast<size_t>(i)].second));
     }
 }
@@ -87,7 +87,6 @@ bool CTimeEvolutionDlg::OnInitDialog() {
     connect(m_add, &QPushButton::clicked, this, &CTimeEvolutionDlg::OnAdd);
     connect(m_delete, &QPushButton::clicked, this, &CTimeEvolutionDlg::OnDelete);
     connect(m_load, &QPushButton::clicked, this, &CTimeEvolutionDlg::OnLoadTable);
-    connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
 
     m_kindRow = RowOfKind(m_te->m_option);
     m_timeId = m_te->m_timeId;
@@ -132,7 +131,7 @@ void CTimeEvolutionDlg::ShowKindGrid(int row) {
         m_grid->m_firstColumnEditable = 1;
         if (te.m_pTable)
             for (int i = 0; i < te.m_pTable->GetRowCount(); ++i) {
-                m_grid->SetItemText(i, 0, CTableCtrl::FormatNumber(te.m_pTable->GetValue(0, i)));
+                m_grid->InsertItemText(i, CTableCtrl::FormatNumber(te.m_pTable->GetValue(0, i)));
                 m_grid->SetItemText(i, 1, CTableCtrl::FormatNumber(te.m_pTable->GetValue(1, i)));
             }
         break;
@@ -150,7 +149,7 @@ void CTimeEvolutionDlg::ShowKindGrid(int row) {
         m_grid->SetColumnKind(0, CTableCtrl::ColumnKind::Text);
         m_grid->m_firstColumnEditable = 1;
         for (int i = 0; i < te.GetLineCount(); ++i)
-            m_grid->SetItemText(i, 0, te.m_lines[static_cast<size_t>(i)]);
+            m_grid->InsertItemText(i, te.m_lines[static_cast<size_t>(i)]);
         break;
     }
     m_grid->m_editable = 1;
@@ -306,7 +305,7 @@ void CTimeEvolutionDlg::OnLoadTable() {
             ++skipped;
             continue;
         }
-        m_grid->SetItemText(row, 0, CTableCtrl::FormatNumber(t));
+        m_grid->InsertItemText(row, CTableCtrl::FormatNumber(t));
         m_grid->SetItemText(row, 1, CTableCtrl::FormatNumber(v));
         ++row;
     }

@@ -158,7 +158,6 @@ bool CTimeEvolutionDynamicDlg::OnInitDialog() {
     connect(m_addLaw, &QPushButton::clicked, this, &CTimeEvolutionDynamicDlg::OnAddLawRow);
     connect(m_deleteLaw, &QPushButton::clicked, this, &CTimeEvolutionDynamicDlg::OnDeleteLawRow);
     connect(m_update, &QPushButton::clicked, this, [this] { OnUpdate(); });
-    connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
 
     // Time evolutions for the additional force (the marker of this definition is no time function).
     m_forceTime->addItem(QStringLiteral("0. No selection"), 0);
@@ -307,12 +306,12 @@ void CTimeEvolutionDynamicDlg::FillLawGrid(RecordClass cls, int type) {
         m_law->SetColumnKind(0, CTableCtrl::ColumnKind::Text);
         if (record)
             for (int i = 0; i < record->GetLineCount(); ++i)
-                m_law->SetItemText(i, 0, record->m_lines[static_cast<size_t>(i)]);
+                m_law->InsertItemText(i, record->m_lines[static_cast<size_t>(i)]);
     } else if (!columns.empty()) {
         m_law->SetAllColumnsKind(CTableCtrl::ColumnKind::Real);
         if (record && record->m_pTable)
             for (int i = 0; i < record->m_pTable->GetRowCount(); ++i) {
-                m_law->SetItemText(i, 0, CTableCtrl::FormatNumber(record->m_pTable->GetValue(0, i)));
+                m_law->InsertItemText(i, CTableCtrl::FormatNumber(record->m_pTable->GetValue(0, i)));
                 m_law->SetItemText(i, 1, CTableCtrl::FormatNumber(record->m_pTable->GetValue(1, i)));
             }
     }

@@ -76,7 +76,9 @@ void CListEditDlg::FillRow(int index, bool insert) {
     for (int column = 0; column < 3; ++column) {
         const COLORREF background = column == 0 ? row.idBackground : kWhite;
         const std::string& text = row.texts[static_cast<std::size_t>(column)];
-        if (insert)
+        if (insert && column == 0)
+            m_list->InsertItemText(index, text, 0, background);
+        else if (insert)
             m_list->SetItemText(index, column, text, 0, background);
         else
             m_list->SetItem(index, column, text, 0, background, false);

@@ -78,6 +78,14 @@ void CPanelView::RegisterPage(int kind, PageFactory factory) { PageRegistry()[ki
 
 void CPanelView::UnregisterPage(int kind) { PageRegistry().erase(kind); }
 
+std::vector<int> CPanelView::RegisteredKinds() {
+    std::vector<int> kinds;
+    for (const auto& [kind, factory] : PageRegistry())
+        if (factory)
+            kinds.push_back(kind);
+    return kinds;
+}
+
 CPanelView::CPanelView(CTOLVDoc* doc, QWidget* parent) : CPageHost(doc, parent) { setObjectName("CPanelView"); }
 
 int CPanelView::ShowPanel(int kind) {

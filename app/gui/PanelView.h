@@ -9,6 +9,7 @@
 #include <QScrollArea>
 
 #include <functional>
+#include <vector>
 
 class COverlapPage;
 class CSecondPanelView;
@@ -58,6 +59,8 @@ public:
     using PageFactory = std::function<COverlapPage*(CTOLVDoc& doc, int kind, CPanelView& view)>;
     static void RegisterPage(int kind, PageFactory factory);
     static void UnregisterPage(int kind);
+    // The kinds that have a page, in ascending order.
+    static std::vector<int> RegisteredKinds();
 
     explicit CPanelView(CTOLVDoc* doc, QWidget* parent = nullptr);
 

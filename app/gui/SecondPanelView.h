@@ -12,6 +12,8 @@ public:
     using EditorFactory = std::function<COverlapPage*(CTOLVDoc& doc, int kind, int index)>;
     static void RegisterEditor(int kind, EditorFactory factory);
     static void UnregisterEditor(int kind);
+    // The kinds that have an editor, in ascending order.
+    static std::vector<int> RegisteredKinds();
 
     explicit CSecondPanelView(CTOLVDoc* doc, QWidget* parent = nullptr);
 

@@ -13,7 +13,10 @@ void AppendGridRow(CTableCtrl& grid, const std::vector<std::string>& row, bool c
             text = grid.GetItemText(count - 1, c);
         else if (c < static_cast<int>(row.size()))
             text = row[static_cast<size_t>(c)];
-        grid.SetItemText(count, c, text);
+        if (c == 0)
+            grid.InsertItemText(count, text);
+        else
+            grid.SetItemText(count, c, text);
     }
     grid.SelectRow(selected >= 0 && selected < grid.GetItemCount() ? selected : 0);
 }

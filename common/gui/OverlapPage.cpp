@@ -99,10 +99,11 @@ void COverlapPage::UpdateApplyButton() {
 bool COverlapPage::Apply() {
     if (m_closing)
         return false;
-    if (!OnApply())
-        return false;
-    SetModified(false);
-    return true;
+    const bool ok = OnApply();
+    if (ok)
+        SetModified(false);
+    emit applyDone(ok);
+    return ok;
 }
 
 bool COverlapPage::OnApply() { return UpdateData(true); }

@@ -46,7 +46,8 @@ public:
     // Enables Apply; ignored while the page opens, shows values, or closes.
     void SetModified(bool modified = true);
     bool IsModified() const { return m_modified; }
-    // Runs OnApply; on success disables Apply. Returns OnApply's result.
+    // Runs OnApply; on success disables Apply. Returns OnApply's result. The button given to
+    // SetApplyButton runs it once per click: a page never connects that button itself.
     bool Apply();
     // Connects the change signals of `control` (and every control inside it) to SetModified:
     // line and text edits, spin boxes, combo boxes, check and radio buttons, sliders and the
@@ -68,6 +69,10 @@ public:
     template <typename T>
         requires std::is_integral_v<T>
     static QString FormatNumber(T value) { return FormatNumber(static_cast<double>(value)); }
+
+signals:
+    // After every run of OnApply through Apply, with its result.
+    void applyDone(bool ok);
 
 protected:
     // Builds the controls; the base shows the values (UpdateData(false)) and returns true.

@@ -115,6 +115,9 @@ int CTableCtrl::SetColumns(const std::string& columnText)
         std::vector<std::string> fields = SplitDroppingEmpty(entry, ',');
         if (fields.empty())
             continue;
+        // An entry that starts with its comma is a column without heading (",60,1").
+        if (entry.front() == ',')
+            fields.insert(fields.begin(), std::string());
         const int width = fields.size() > 1 ? std::atoi(fields[1].c_str()) : 100;
         int format = fields.size() > 2 ? std::atoi(fields[2].c_str()) : LVCFMT_LEFT;
         if (format != LVCFMT_RIGHT && format != LVCFMT_CENTER)
@@ -244,21 +247,22 @@ int CTableCtrl::InsertItem(int row, const std::string& text, std::uint64_t data)
     return row;
 }
 
+int CTableCtrl::InsertItemText(int row, const std::string& text, std::uint64_t data, COLORREF bkColor)
+{
+    row = InsertItem(row, text, data);
+    if (row < 0)
+        return -1;
+    SetItemTextColor(row, 0, 0xFFFFFFu - (bkColor & 0xFFFFFFu), true);
+    SetItemBkColor(row, 0, bkColor, true);
+    return row;
+}
+
 int CTableCtrl::SetItemText(int row, int column, const std::string& text, std::uint64_t data,
                             COLORREF bkColor)
 {
-    if (column == 0) {
-        row = InsertItem(row, text, data);
-        if (row < 0)
-            return -1;
-    } else if (!ValidRow(row) || !ValidColumn(column)) {
-        return -1;
-    } else {
-        Cell(row, column, true)->setText(QString::fromStdString(text));
-    }
-    SetItemTextColor(row, column, 0xFFFFFFu - (bkColor & 0xFFFFFFu), true);
-    SetItemBkColor(row, column, bkColor, true);
-    return row;
+    // Rows come only from the insert calls: a caller that still means "append" here is caught.
+    Q_ASSERT_X(ValidRow(row), "CTableCtrl::SetItemText", "no such row; InsertItemText adds rows");
+    return SetItem(row, column, text, data, bkColor, true) ? row : -1;
 }
 
 bool CTableCtrl::SetItem(int row, int column, const std::string& text, std::uint64_t data,
@@ -540,7 +544,21 @@ void CTableCtrl::SetRowSelected(int row, bool selected)
         flags |= QItemSelectionModel::ClearAndSelect;
     else
         flags |= QItemSelectionModel::Select;
+    ++m_ownSelection;
     selectionModel()->select(model()->index(row, 0), flags);
+    --m_ownSelection;
+}
+
+void CTableCtrl::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableWidget::selectionChanged(selected, deselected);
+    // A row the user (or an assistive tool) selects becomes the mark before anyone hears of the
+    // change, so the pages' selection handlers read the row just chosen.
+    const QModelIndexList rows = selected.indexes();
+    if (m_ownSelection > 0 || rows.isEmpty())
+        return;
+    const QModelIndex current = currentIndex();
+    m_selectionMark = current.isValid() && selected.contains(current) ? current.row() : rows.first().row();
 }
 
 bool CTableCtrl::GetCheck(int row) const
@@ -1017,11 +1035,11 @@ void CTableCtrl::FillFromTable(const CTable& table)
     const bool magnetisation = table.m_type == TABLE_MAGNETIZATION;
     for (int i = 0; i < table.GetRowCount(); ++i) {
         if (magnetisation) {
-            const int row = SetItemText(i, 0, std::to_string(table.GetId(i)), 0, 0xFFFFFF);
+            const int row = InsertItemText(i, std::to_string(table.GetId(i)), 0, 0xFFFFFF);
             for (int c = 1; c < 4 && c < columnCount(); ++c)
                 SetItem(row, c, FormatNumber(table.GetValue(c - 1, i)), 0, 0xFFFFFF, false);
         } else {
-            const int row = SetItemText(i, 0, FormatNumber(table.GetValue(0, i)), 0, 0xFFFFFF);
+            const int row = InsertItemText(i, FormatNumber(table.GetValue(0, i)), 0, 0xFFFFFF);
             if (columnCount() > 1)
                 SetItem(row, 1, FormatNumber(table.GetValue(1, i)), 0, 0xFFFFFF, false);
         }

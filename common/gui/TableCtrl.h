@@ -6,7 +6,7 @@
 // Typical page use:
 //
 //     m_grid->SetColumns("ID,35,0;Type,80,0;Details,120,0");
-//     m_grid->SetItemText(row, 0, "3", 0, 0xFFFFFF);   // column 0 inserts the row
+//     m_grid->InsertItemText(row, "3", 0, 0xFFFFFF);   // a new row with its first cell
 //     m_grid->SetItemText(row, 1, "Carthesian", 0, 0xFFFFFF);
 //
 //     m_grid->LoadTable("H [A/m],75,0;B [ T ],75,0", &curve, 1, 1);   // numbers in, exactly
@@ -115,8 +115,10 @@ public:
     // --- rows and cells ---
     // Inserts a row at `row` (clamped to the end) with a column-0 text; returns its index.
     int InsertItem(int row, const std::string& text, std::uint64_t data = 0);
-    // Column 0 inserts a new row at `row` with the text and the data word; other columns set the
-    // text of the existing cell. Text colour := 0xFFFFFF - background.
+    // The same with the first cell's colours: text colour := 0xFFFFFF - background.
+    int InsertItemText(int row, const std::string& text, std::uint64_t data = 0, COLORREF bkColor = 0xFFFFFF);
+    // Sets the text and colours of a cell of an existing row (any column, 0 too; never inserts),
+    // and a nonzero data word as the row's. Returns the row, -1 outside the grid.
     int SetItemText(int row, int column, const std::string& text, std::uint64_t data = 0,
                     COLORREF bkColor = 0xFFFFFF);
     // The same on an existing cell, never inserting.
@@ -230,6 +232,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     QTableWidgetItem* Cell(int row, int column, bool create);
@@ -257,6 +260,7 @@ private:
     int m_checkMode = 1;
     int m_editAlign = ES_LEFT;
     int m_selectionMark = -1;
+    int m_ownSelection = 0; // > 0 while the grid itself selects (the mark is then set by the caller)
     bool m_checkboxesShown = false;
     std::vector<ColumnKind> m_columnKinds;
     std::vector<int> m_columnFormats;

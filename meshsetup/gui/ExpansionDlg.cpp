@@ -119,7 +119,7 @@ void CExpansionDlg::FillGrids()
     z->SetColumnKind(2, CTableCtrl::ColumnKind::Real);
     for (int k = 0; k < static_cast<int>(m_expansion.m_zDivisions.size()); ++k) {
         const auto& d = m_expansion.m_zDivisions[static_cast<size_t>(k)];
-        z->SetItemText(k, 0, std::to_string(d.m_divisions));
+        z->InsertItemText(k, std::to_string(d.m_divisions));
         z->SetItemDouble(k, 1, d.m_ratio);
         z->SetItemDouble(k, 2, d.m_zEnd);
     }

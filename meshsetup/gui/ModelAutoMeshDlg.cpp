@@ -108,13 +108,13 @@ void CModelAutoMeshDlg::FillGrids()
 {
     m_limitsGrid->DeleteAllItems();
     for (int r = 0; r < 4; ++r) {
-        m_limitsGrid->SetItemText(r, 0, kLimitNames[r], 0, kButtonFace);
+        m_limitsGrid->InsertItemText(r, kLimitNames[r], 0, kButtonFace);
         for (int a = 0; a < 3; ++a)
             m_limitsGrid->SetItemDouble(r, a + 1, m_limits[a][r]);
     }
     m_divisionsGrid->DeleteAllItems();
     for (int r = 0; r < 3; ++r) {
-        m_divisionsGrid->SetItemText(r, 0, kSegmentNames[r], 0, kButtonFace);
+        m_divisionsGrid->InsertItemText(r, kSegmentNames[r], 0, kButtonFace);
         for (int a = 0; a < 3; ++a)
             m_divisionsGrid->SetItemInt(r, a + 1, m_divisions[a][r]);
     }

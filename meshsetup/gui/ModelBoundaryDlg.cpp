@@ -129,21 +129,22 @@ void CModelBoundaryDlg::FillGrid(int selectRow)
 {
     m_grid->DeleteAllItems();
     int row = 0;
-    for (const CPlane& plane : m_bn0Planes) {
-        m_grid->SetItemText(row, 0, "Dirichlet", 0, kBn0Colour);
-        m_grid->SetItemText(row++, 1, plane.m_text, 0, kBn0Colour);
-    }
-    for (const CPlane& plane : m_ht0Planes) {
-        m_grid->SetItemText(row, 0, "Neumann", 0, kHt0Colour);
-        m_grid->SetItemText(row++, 1, plane.m_text, 0, kHt0Colour);
-    }
-    for (const CLine& line : m_at0Lines) {
-        m_grid->SetItemText(row, 0, "AT=0", 0, kAt0Colour);
-        m_grid->SetItemText(row++, 1, line.m_text, 0, kAt0Colour);
-    }
+    for (const CPlane& plane : m_bn0Planes)
+        InsertGridRow(row++, "Dirichlet", plane.m_text, kBn0Colour);
+    for (const CPlane& plane : m_ht0Planes)
+        InsertGridRow(row++, "Neumann", plane.m_text, kHt0Colour);
+    // The rows made here say "AT=0", those added or edited later "At=0", as the page always did.
+    for (const CLine& line : m_at0Lines)
+        InsertGridRow(row++, "AT=0", line.m_text, kAt0Colour);
     if (row > 0)
         m_grid->SelectRow(std::min(std::max(selectRow, 0), row - 1));
     EnableRowButtons();
+}
+
+void CModelBoundaryDlg::InsertGridRow(int row, const std::string& type, const std::string& text, std::uint32_t colour)
+{
+    m_grid->InsertItemText(row, type, 0, colour);
+    m_grid->SetItemText(row, 1, text, 0, colour);
 }
 
 void CModelBoundaryDlg::EnableEdits()
@@ -240,8 +241,15 @@ void CModelBoundaryDlg::OnAdd(int kind)
         if (kind == ADD_NEUMANN)
             row += static_cast<int>(m_ht0Planes.size());
     }
-    FillGrid(row);
-    m_grid->EnsureVisible(row);
+    // The new row goes last in its group; the other rows stay as they are.
+    if (kind == ADD_AT0)
+        InsertGridRow(row, "At=0", m_at0Lines.back().m_text, kAt0Colour);
+    else if (kind == ADD_DIRICHLET)
+        InsertGridRow(row, "Dirichlet", m_bn0Planes.back().m_text, kBn0Colour);
+    else
+        InsertGridRow(row, "Neumann", m_ht0Planes.back().m_text, kHt0Colour);
+    m_grid->SelectRow(row);
+    EnableRowButtons();
     SetModified(true);
 }
 
@@ -305,7 +313,10 @@ void CModelBoundaryDlg::OnDelete()
         m_ht0Planes.erase(m_ht0Planes.begin() + (row - bn0));
     else
         m_at0Lines.erase(m_at0Lines.begin() + (row - bn0 - ht0));
-    FillGrid(0);
+    m_grid->DeleteItem(row);
+    if (m_grid->GetItemCount() > 0)
+        m_grid->SelectRow(0);
+    EnableRowButtons();
     SetModified(true);
 }
 

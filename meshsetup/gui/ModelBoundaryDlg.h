@@ -7,6 +7,8 @@
 #include "common/ValueTypes.h"
 #include "common/gui/OverlapPage.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 class CModelBoundary;
@@ -55,6 +57,7 @@ protected:
 
 private:
     void FillGrid(int selectRow);
+    void InsertGridRow(int row, const std::string& type, const std::string& text, std::uint32_t colour);
     void EnableEdits();
     void EnableRowButtons();
     bool Electrostatic() const;

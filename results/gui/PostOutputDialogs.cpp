@@ -143,7 +143,7 @@ CPostOutputIntegralDlg::CPostOutputIntegralDlg(postProcessor::CPostOutput* reque
         std::snprintf(x, sizeof x, "%g", p.m_x);
         std::snprintf(y, sizeof y, "%g", p.m_y);
         std::snprintf(z, sizeof z, "%g", p.m_z);
-        const int row = m_grid->SetItemText(m_grid->GetItemCount(), 0, x);
+        const int row = m_grid->InsertItemText(m_grid->GetItemCount(), x);
         m_grid->SetItemText(row, 1, y);
         m_grid->SetItemText(row, 2, z);
     }
@@ -180,12 +180,12 @@ void CPostOutputIntegralDlg::UpdateButtons() {
 void CPostOutputIntegralDlg::OnAdd() {
     const int mark = m_grid->GetSelectionMark();
     if (m_grid->GetItemCount() == 0) {
-        const int row = m_grid->SetItemText(0, 0, "0.0");
+        const int row = m_grid->InsertItemText(0, "0.0");
         m_grid->SetItemText(row, 1, "0.0");
         m_grid->SetItemText(row, 2, "0.0");
     } else {
         const int last = m_grid->GetItemCount() - 1;
-        const int row = m_grid->SetItemText(last + 1, 0, m_grid->GetItemText(last, 0));
+        const int row = m_grid->InsertItemText(last + 1, m_grid->GetItemText(last, 0));
         m_grid->SetItemText(row, 1, m_grid->GetItemText(last, 1));
         m_grid->SetItemText(row, 2, m_grid->GetItemText(last, 2));
     }
@@ -345,7 +345,7 @@ void CPostOutputLoopDlg::RefreshRow(int row) {
     const char* type = m_readOption == 0 ? "List" : m_readOption == 2 ? "Surface" : "Line";
     const int third = m_readOption == 0 ? loop.m_nodeCount : loop.m_materialId;
     if (row >= m_grid->GetItemCount())
-        m_grid->SetItemText(row, 0, std::to_string(row + 1));
+        m_grid->InsertItemText(row, std::to_string(row + 1));
     m_grid->SetItemText(row, 1, type);
     m_grid->SetItemText(row, 2, std::to_string(third));
 }
@@ -511,9 +511,9 @@ CPostOutputCurrentFluxDlg::CPostOutputCurrentFluxDlg(postProcessor::CPostOutput*
 
     if (doc && doc->m_pMesh)
         for (const auto& p : doc->m_pMesh->m_properties)
-            m_properties->SetItemText(m_properties->GetItemCount(), 0, std::to_string(p.m_propId), 0, p.m_colour);
+            m_properties->InsertItemText(m_properties->GetItemCount(), std::to_string(p.m_propId), 0, p.m_colour);
     for (int id : request->m_fluxSurfaces)
-        m_surfaces->SetItemText(m_surfaces->GetItemCount(), 0, std::to_string(id));
+        m_surfaces->InsertItemText(m_surfaces->GetItemCount(), std::to_string(id));
     for (CTableCtrl* g : {m_properties, m_surfaces})
         if (g->GetItemCount())
             g->SelectRow(0);
@@ -529,7 +529,7 @@ void CPostOutputCurrentFluxDlg::OnAdd() {
         return;
     const int id = m_properties->GetItemInt(row, 0);
     m_pRequest->m_fluxSurfaces.push_back(id);
-    m_surfaces->SetItemText(m_surfaces->GetItemCount(), 0, std::to_string(id));
+    m_surfaces->InsertItemText(m_surfaces->GetItemCount(), std::to_string(id));
     m_deleteButton->setEnabled(true);
 }
 

@@ -88,7 +88,7 @@ bool CPostDataCreateSelectionDlg::OnInitDialog() {
                 if (p >= 0 && p < static_cast<int>(m_pDoc->m_pMesh->m_properties.size()))
                     colour = m_pDoc->m_pMesh->m_properties[static_cast<std::size_t>(p)].m_colour;
             }
-            const int row = m_grid->SetItemText(m_grid->GetItemCount(), 0, std::to_string(m->m_id),
+            const int row = m_grid->InsertItemText(m_grid->GetItemCount(), std::to_string(m->m_id),
                                                 static_cast<std::uint64_t>(m->m_id), colour);
             m_grid->SetCheck(row, m->m_outputInPostFile != 0);
         }

@@ -127,7 +127,7 @@ bool CMaterialBHDataDlg::GridToCurve() {
         const double b = points.GetValue(1, last) + fieldSource::kLastPointDeltaB;
         points.SetRow(last + 1, h, b);
         const int row = m_grid->rowCount();
-        m_grid->SetItemText(row, 0, CTableCtrl::FormatNumber(h));
+        m_grid->InsertItemText(row, CTableCtrl::FormatNumber(h));
         m_grid->SetItemText(row, 1, CTableCtrl::FormatNumber(b));
         const QSignalBlocker block(m_checkLastPoint);
         m_checkLastPoint->setChecked(false);

@@ -190,7 +190,7 @@ void CCoilDlg::FillElementRow(int row, bool insert) {
     CCoilElem& e = *coil->m_elements[static_cast<std::size_t>(row)];
     e.SetTypeName();
     if (insert)
-        m_elements->SetItemText(row, 0, std::to_string(row + 1));
+        m_elements->InsertItemText(row, std::to_string(row + 1));
     else
         m_elements->SetItem(row, 0, std::to_string(row + 1));
     m_elements->SetItem(row, 1, e.m_keyword);

@@ -503,7 +503,7 @@ CExternalConnectionNetworkElementSwitchDlg::CExternalConnectionNetworkElementSwi
     m_time->setCurrentIndex(selected);
     for (int r = 0; r < static_cast<int>(element.m_switchTimes.size()); ++r) {
         const auto& t = element.m_switchTimes[static_cast<size_t>(r)];
-        m_grid->SetItemText(r, 0, CTableCtrl::FormatNumber(t.m_onTime));
+        m_grid->InsertItemText(r, CTableCtrl::FormatNumber(t.m_onTime));
         m_grid->SetItemText(r, 1, CTableCtrl::FormatNumber(t.m_offTime));
     }
     m_delete->setEnabled(m_grid->GetItemCount() > 1);
@@ -517,10 +517,10 @@ void CExternalConnectionNetworkElementSwitchDlg::OnAddRow()
     const int count = m_grid->GetItemCount();
     const int selected = m_grid->GetSelectionMark();
     if (count == 0) {
-        m_grid->SetItemText(0, 0, "0.0");
+        m_grid->InsertItemText(0, "0.0");
         m_grid->SetItemText(0, 1, "0.0");
     } else {
-        m_grid->SetItemText(count, 0, m_grid->GetItemText(count - 1, 0));
+        m_grid->InsertItemText(count, m_grid->GetItemText(count - 1, 0));
         m_grid->SetItemText(count, 1, m_grid->GetItemText(count - 1, 1));
     }
     m_grid->SelectRow(selected >= 0 ? selected : 0);

@@ -89,7 +89,7 @@ void FillVolumeMaterialGrid(CTableCtrl* grid, CTOLVDoc& doc) {
     grid->SetColumns("ID,80,0");
     for (int n = 0; n < doc.m_materials.GetVolumeMaterialCount(); ++n) {
         const int id = doc.m_materials.GetVolumeMaterial(n)->m_id;
-        grid->SetItemText(n, 0, std::to_string(id), 0, IdColour(*doc.m_pMesh, id, 3));
+        grid->InsertItemText(n, std::to_string(id), 0, IdColour(*doc.m_pMesh, id, 3));
     }
     if (grid->rowCount() > 0)
         grid->SelectRow(0);
@@ -124,7 +124,7 @@ MaterialLists AddMaterialLists(QWidget* page, QGridLayout* grid, const QString& 
 void FillPropertyGrid(CTableCtrl* grid, mesh::CMeshData& mesh) {
     grid->SetColumns("ID,80,0");
     for (std::size_t i = 0; i < mesh.m_properties.size(); ++i)
-        grid->SetItemText(static_cast<int>(i), 0, std::to_string(mesh.m_properties[i].m_propId), 0,
+        grid->InsertItemText(static_cast<int>(i), std::to_string(mesh.m_properties[i].m_propId), 0,
                           mesh.PropertyColour(static_cast<int>(i)));
     if (grid->rowCount() > 0)
         grid->SelectRow(0);

@@ -371,6 +371,12 @@ private slots:
         dlg.MaterialGrid()->SelectRow(0);
         QTest::mouseClick(Child<QPushButton>(dlg, "addMaterial"), Qt::LeftButton);
         QCOMPARE(QString::fromStdString(dlg.MeshGrid()->GetItemText(0, 0)), QString("1"));
+        // Both id lists show their ids: one column 60 wide.
+        for (CTableCtrl* ids : {dlg.MaterialGrid(), dlg.IdGrid()}) {
+            QCOMPARE(ids->GetColumnCount(), 1);
+            QCOMPARE(ids->columnWidth(0), 60);
+            QCOMPARE(ids->GetItemText(0, 0), std::string("7"));
+        }
         dlg.MeshGrid()->SetItem(0, 1, "2.5");
         QTest::mouseClick(Child<QPushButton>(dlg, "update"), Qt::LeftButton);
         QVERIFY(ok->isEnabled());

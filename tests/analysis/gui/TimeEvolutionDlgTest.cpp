@@ -111,7 +111,7 @@ private slots:
         page.Create(nullptr);
         page.KindList()->setCurrentRow(kind);
         for (const QString& l : lines)
-            page.Grid()->SetItemText(page.Grid()->GetItemCount(), 0, l.toStdString());
+            page.Grid()->InsertItemText(page.Grid()->GetItemCount(), l.toStdString());
         page.IdEdit()->setText(id);
         QVERIFY(!page.Apply());
         QCOMPARE(QString::fromStdString(f.rec.LastText()), message);

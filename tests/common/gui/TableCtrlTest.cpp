@@ -84,6 +84,7 @@ private slots:
         QTest::newRow("two right-aligned") << "Time,75,1;Value,75,1" << 1 << "Time/75/1|Value/75/1";
         QTest::newRow("heading alone") << "Name" << 1 << "Name/100/0";
         QTest::newRow("empty field dropped") << "heading,,2" << 1 << "heading/2/0";
+        QTest::newRow("no heading") << ",60,1" << 1 << "/60/1";
         QTest::newRow("centred and unknown format") << "A,10,2;;B,20,7" << 1 << "A/10/2|B/20/0";
         QTest::newRow("magnetisation") << "ELEM_ID,100,0;MX[T],75,0;MY[T],75,0;MZ[T],75,0" << 1
                                        << "ELEM_ID/100/0|MX[T]/75/0|MY[T]/75/0|MZ[T]/75/0";
@@ -97,7 +98,7 @@ private slots:
         QFETCH(QString, columns);
         CTableCtrl grid;
         grid.SetColumns("Old,10,0;Older,10,0");
-        grid.SetItemText(0, 0, "x");
+        grid.InsertItemText(0, "x");
         QCOMPARE(grid.SetColumns(text.toStdString()), made);
         QCOMPARE(grid.GetItemCount(), 0);
         QStringList got;
@@ -238,7 +239,7 @@ private slots:
         // A text column takes anything.
         grid.LoadTable("Handwritten value,160,1", nullptr, 1, 1);
         grid.SetColumnKind(0, CTableCtrl::ColumnKind::Text);
-        grid.SetItemText(0, 0, "f = 1;;");
+        grid.InsertItemText(0, "f = 1;;");
         grid.StartEdit(0, 0);
         edit->setText(QStringLiteral("f = 2*t;;"));
         QVERIFY(grid.EndEdit(true));
@@ -381,7 +382,7 @@ private slots:
 
         grid.SetColumns("x;y");
         for (const char* r : {"a", "c", "e"}) {
-            const int row = grid.SetItemText(grid.GetItemCount(), 0, r);
+            const int row = grid.InsertItemText(grid.GetItemCount(), r);
             grid.SetItemText(row, 1, std::string(1, char(r[0] + 1)));
         }
         QVERIFY(!grid.InsertRow(-1));
@@ -406,13 +407,68 @@ private slots:
         QCOMPARE(grid.GetItemCount(), 0);
     }
 
+    // Only the insert call adds rows: setting the first cell of a row replaces its text.
+    void setItemTextNeverInserts()
+    {
+        CTableCtrl grid;
+        grid.SetColumns("Type,60,0;Description,185,0");
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(grid.InsertItemText(i, "Dirichlet", 0, 0x0000FF), i);
+            grid.SetItemText(i, 1, "plane " + std::to_string(i), 0, 0x0000FF);
+        }
+        QCOMPARE(grid.SetItemText(1, 0, "Neumann", 7, 0x00F0FF), 1);
+        QCOMPARE(grid.GetItemCount(), 2);
+        QCOMPARE(Row(grid, 0) + "/" + Row(grid, 1), std::string("Dirichlet|plane 0/Neumann|plane 1"));
+        QCOMPARE(grid.GetItemBkColor(1, 0), COLORREF(0x00F0FF));
+        QCOMPARE(grid.GetItemTextColor(1, 0), COLORREF(0xFF0F00));
+        QCOMPARE(grid.GetItemData(1), std::uint64_t(7));
+    }
+
+    // A page's selection handler reads the row just chosen as the mark, however it was chosen.
+    void theMarkIsTheChosenRowWhenTheSelectionIsTold_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("click") << 0;
+        QTest::newRow("key") << 1;
+        QTest::newRow("assistive tool") << 2;
+    }
+    void theMarkIsTheChosenRowWhenTheSelectionIsTold()
+    {
+        QFETCH(int, way);
+        Page page;
+        CTableCtrl& grid = *page.grid;
+        grid.SetColumns("No.,55,0;ID,100,0");
+        for (int i = 0; i < 3; ++i)
+            grid.InsertItemText(i, std::to_string(i + 1));
+        grid.SelectRow(0);
+        grid.setCurrentCell(0, 0);
+        std::vector<int> told;
+        connect(&grid, &QTableWidget::itemSelectionChanged, &grid, [&] {
+            if (grid.GetItemCount(TC_ITEM_SELECTED) > 0)
+                told.push_back(grid.GetSelectionMark());
+        });
+        if (way == 0)
+            page.Click(1, 1);
+        else if (way == 1)
+            QTest::keyClick(&grid, Qt::Key_Down);
+        else
+            grid.selectionModel()->select(grid.model()->index(1, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCOMPARE(told, std::vector<int>{1});
+        QCOMPARE(grid.GetSelectionMark(), 1);
+        // The grid's own selecting leaves the mark to its caller.
+        told.clear();
+        grid.SetItemStates(2, TC_ITEM_SELECTED);
+        QCOMPARE(grid.GetSelectionMark(), 1);
+    }
+
     void cellColoursAreDrawn()
     {
         Page page;
         CTableCtrl& grid = *page.grid;
         grid.SetColumns("ID,60,0;Name,80,0");
         for (int i = 0; i < 5; ++i) {
-            grid.SetItemText(i, 0, std::to_string(i), 100 + std::uint64_t(i), i == 1 ? 0x0000FF : 0xFFFFFF);
+            grid.InsertItemText(i, std::to_string(i), 100 + std::uint64_t(i), i == 1 ? 0x0000FF : 0xFFFFFF);
             grid.SetItemText(i, 1, "", 0, 0xFFFFFF);
         }
         QCOMPARE(grid.GetItemData(3), std::uint64_t(103));
@@ -453,7 +509,7 @@ private slots:
         CTableCtrl& grid = *page.grid;
         grid.SetColumns("Shown,120,0;Name,80,0");
         for (int i = 0; i < 3; ++i)
-            grid.SetItemText(i, 0, "row" + std::to_string(i));
+            grid.InsertItemText(i, "row" + std::to_string(i));
         QVERIFY(!grid.SetCheck(0)); // no check boxes yet
         QCOMPARE(grid.GetItemStates(0), unsigned(TC_ITEM_UNSELECTED | TC_ITEM_UNCHECKED | TC_ITEM_UNFOCUSED));
 

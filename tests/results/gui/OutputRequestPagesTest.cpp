@@ -175,6 +175,35 @@ private slots:
         QCOMPARE(ReadFileBytes(second), saved);
     }
 
+    // A loop chosen in the grid shows its own id, and OK keeps each loop's id (the handler
+    // once read the previous loop's mark and wrote its id into the chosen loop).
+    void choosingALoopShowsItsOwnId_data() {
+        QTest::addColumn<bool>("byClick");
+        QTest::newRow("click") << true;
+        QTest::newRow("assistive tool") << false;
+    }
+    void choosingALoopShowsItsOwnId() {
+        QFETCH(bool, byClick);
+        std::vector<postProcessor::CPostOutputLoop> loops(2);
+        loops[0].m_materialId = 3;
+        loops[1].m_materialId = 12;
+        CPostOutputLoopDlg dlg(&loops, 1);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.m_idEdit->text(), QStringLiteral("3"));
+        if (byClick)
+            QTest::mouseClick(dlg.m_grid->viewport(), Qt::LeftButton, {},
+                              dlg.m_grid->visualRect(dlg.m_grid->model()->index(1, 1)).center());
+        else
+            dlg.m_grid->selectionModel()->select(dlg.m_grid->model()->index(1, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCOMPARE(dlg.m_idEdit->text(), QStringLiteral("12"));
+        dlg.accept();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(loops[0].m_materialId, 3);
+        QCOMPARE(loops[1].m_materialId, 12);
+    }
+
     // The loop dialog refuses node texts with other characters or more than 100 ids, and
     // keeps the dialog open; fewer than 3 nodes are refused as before.
     void loopNodeTextIsCheckedBeforeItIsStored() {
