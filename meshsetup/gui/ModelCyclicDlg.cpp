@@ -43,7 +43,7 @@ CTableCtrl* MakeGrid(QWidget* parent, const char* columns, const QString& name, 
 } // namespace
 
 CModelCyclicDlg::CModelCyclicDlg(CModelCyclic& cyclic, CTOLVDoc* doc, QWidget* parent)
-    : QDialog(parent), m_cyclic(cyclic), m_pDoc(doc)
+    : QDialog(parent), m_target(cyclic), m_cyclic(cyclic), m_pDoc(doc)
 {
     setObjectName(QStringLiteral("CModelCyclicDlg"));
     setWindowTitle(QStringLiteral("Cyclic symmetry"));
@@ -164,7 +164,8 @@ void CModelCyclicDlg::EnableForm()
     controlnames::Name(m_pitch, m_pitchLabel->text());
 }
 
-bool CModelCyclicDlg::TakeForm(int& type, int& anti, double distance[3], double& angle, double& field)
+bool CModelCyclicDlg::TakeForm(int& type, int& anti, double distance[3], double& angle, double& field,
+                               bool forDirection)
 {
     type = m_type->currentIndex() + 1;
     anti = m_antisymmetry->isChecked() ? 1 : 0;
@@ -178,7 +179,7 @@ bool CModelCyclicDlg::TakeForm(int& type, int& anti, double distance[3], double&
     if (!a)
         return false;
     // The reader takes an angle above 0 and up to 360 only.
-    if ((type == CYCLIC_ROTATIONAL || type == CYCLIC_CLAW) && !(*a > 0.0 && *a <= 360.0)) {
+    if (forDirection && (type == CYCLIC_ROTATIONAL || type == CYCLIC_CLAW) && !(*a > 0.0 && *a <= 360.0)) {
         platform::MessageBox("Enter an angle above 0 and up to 360 degrees.", platform::MB_ICONEXCLAMATION);
         m_angle->setFocus();
         m_angle->selectAll();
@@ -200,7 +201,7 @@ void CModelCyclicDlg::SetDirectionRow(int row, bool insert)
     const int type = d.m_type;
     const char* label = type >= 1 && type <= 4 ? CyclicTypeLabels[type - 1] : "";
     if (insert)
-        m_directionGrid->SetItemText(row, 0, label);
+        m_directionGrid->InsertItemText(row, label);
     else
         m_directionGrid->SetItem(row, 0, label);
     const bool distance = type == CYCLIC_TRANSLATIONAL || type == CYCLIC_HELICAL;
@@ -219,8 +220,8 @@ void CModelCyclicDlg::FillSurfaceRows(int row, bool insert)
 {
     const CModelSlidingSurface& s = m_cyclic.m_slidingSurfaces[static_cast<size_t>(row)];
     if (insert) {
-        m_surfaceGrid->SetItemText(row, 0, std::to_string(row + 1));
-        m_lineGrid->SetItemText(row, 0, Num(s.m_lineStart.m_x).toStdString());
+        m_surfaceGrid->InsertItemText(row, std::to_string(row + 1));
+        m_lineGrid->InsertItemText(row, Num(s.m_lineStart.m_x).toStdString());
     }
     m_surfaceGrid->SetItem(row, 0, std::to_string(row + 1));
     m_surfaceGrid->SetItemInt(row, 1, s.m_slideMat);
@@ -336,6 +337,12 @@ void CModelCyclicDlg::OnDeleteSurface()
 
 void CModelCyclicDlg::accept()
 {
+    // The form is checked as on Add, though OK stores none of it: a refused value is not left
+    // in a field of a dialog that closed.
+    int type = 1, anti = 0;
+    double distance[3], angle = 0, field = 0;
+    if (!TakeForm(type, anti, distance, angle, field, false))
+        return;
     m_surfaceGrid->EndEdit(true);
     m_lineGrid->EndEdit(true);
     const bool slide = SlideMotion();
@@ -372,5 +379,6 @@ void CModelCyclicDlg::accept()
             s.m_meshNo = *m_lineGrid->TryGetItemInt(r, 6);
         }
     }
+    m_target = m_cyclic;
     QDialog::accept();
 }

@@ -1,12 +1,12 @@
 #pragma once
 // "Cyclic symmetry": up to three symmetry directions and, for a slide motion, the sliding
-// surfaces with their line input. Directions and surfaces are added and deleted in the model at
-// once; the values typed into the surface grids and the line-input check are stored by OK, after
-// every cell has been checked.
+// surfaces with their line input. The dialog works on a copy: OK checks the direction form and
+// every surface cell and only then stores the whole copy into the model; Cancel stores nothing.
+
+#include "meshsetup/ModelCyclic.h"
 
 #include <QDialog>
 
-class CModelCyclic;
 class CTOLVDoc;
 class CTableCtrl;
 class QCheckBox;
@@ -46,14 +46,16 @@ public slots:
 
 private:
     void EnableForm();
-    // The form's values; false after a message for a field that is refused.
-    bool TakeForm(int& type, int& anti, double distance[3], double& angle, double& field);
+    // The form's values; false after a message for a field that is refused. The angle of a
+    // rotational or claw direction is checked only for a direction being added or edited.
+    bool TakeForm(int& type, int& anti, double distance[3], double& angle, double& field, bool forDirection = true);
     void SetDirectionRow(int row, bool insert);
     void FillSurfaceRows(int row, bool insert);
     bool SlideMotion() const;
     double Release() const;
 
-    CModelCyclic& m_cyclic;
+    CModelCyclic& m_target;
+    CModelCyclic m_cyclic; // what the dialog shows
     CTOLVDoc* m_pDoc;
     QComboBox* m_type = nullptr;
     QCheckBox* m_antisymmetry = nullptr;

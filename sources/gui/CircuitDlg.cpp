@@ -135,7 +135,7 @@ bool CExternalConnectionCircuitDlg::OnInitDialog()
     if (m_pDoc)
         for (const auto& source : m_pDoc->m_fieldSources.m_sources)
             if (source && source->m_type != 5 /* MAGNET */) {
-                m_sourceGrid->SetItemText(row, 0, std::to_string(source->m_seriesNo));
+                m_sourceGrid->InsertItemText(row, std::to_string(source->m_seriesNo));
                 m_sourceGrid->SetItemText(row++, 1, source->m_name);
             }
     if (row > 0)
@@ -174,7 +174,7 @@ void CExternalConnectionCircuitDlg::FillSupplyRow(int row, bool insert)
 {
     const auto& s = m_work.m_powerSupplies[static_cast<size_t>(row)];
     if (insert)
-        m_supplyGrid->SetItemText(row, 0, std::to_string(row + 1));
+        m_supplyGrid->InsertItemText(row, std::to_string(row + 1));
     else
         m_supplyGrid->SetItem(row, 0, std::to_string(row + 1));
     m_supplyGrid->SetItem(row, 1, s.m_currentDriven ? "Current" : "Voltage");
@@ -186,7 +186,7 @@ void CExternalConnectionCircuitDlg::FillSeriesGrid()
     m_seriesGrid->DeleteAllItems();
     for (int j = 0; j < m_work.SeriesCount(); ++j) {
         const int seriesNo = m_work.m_series[static_cast<size_t>(j)].m_first;
-        m_seriesGrid->SetItemText(j, 0, std::to_string(seriesNo));
+        m_seriesGrid->InsertItemText(j, std::to_string(seriesNo));
         m_seriesGrid->SetItemText(j, 1, SourceName(seriesNo));
     }
     if (m_work.SeriesCount() > 0)
@@ -352,6 +352,8 @@ bool CExternalConnectionCircuitDlg::OnApply()
         checked.AssumeUnitConnections();
     else if (checked.m_connections.size() != n * m)
         checked.MakeUnitConnections();
+    else
+        checked.m_connectionMode = 0; // with external L or R the file gives the matrix's rows
     const int l = m_inductanceMode->currentIndex(), r = m_resistanceMode->currentIndex();
     if ((l == 0 || l == 1) && checked.m_inductances.size() != CircuitMatrixSize(l, n)) {
         platform::MessageBox("Inductance matrix dimension is wrong; please redefine");
@@ -557,7 +559,10 @@ CExternalConnectionCircuitConectivityDlg::CExternalConnectionCircuitConectivityD
             double v = sized ? circuit.m_connections[static_cast<size_t>(j * m + k)] : 0.0;
             if (m_locked)
                 v = j == k ? 1.0 : 0.0;
-            m_grid->SetItemText(j, k, std::to_string(static_cast<int>(v)));
+            if (k == 0)
+                m_grid->InsertItemText(j, std::to_string(static_cast<int>(v)));
+            else
+                m_grid->SetItemText(j, k, std::to_string(static_cast<int>(v)));
         }
     m_grid->setMinimumSize(300, 150);
     layout->addWidget(m_grid);

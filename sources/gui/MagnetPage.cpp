@@ -178,20 +178,27 @@ void CFieldSourceMagnetDlg::OnSelectMaterial() {
 }
 
 void CFieldSourceMagnetDlg::FillOrders() {
-    const QSignalBlocker block(m_orders->model());
+    // The view (and assistive tools through it) must hear of the new rows: no signal blocker.
     m_orders->DeleteAllItems();
     if (m_inputType->currentRow() != MAGNET_ORDERS)
         return;
     const auto& orders = Source()->m_orders;
     for (std::size_t i = 0; i < orders.size(); ++i) {
-        m_orders->SetItemText(static_cast<int>(i), 0, std::to_string(orders[i].m_order));
+        m_orders->InsertItemText(static_cast<int>(i), std::to_string(orders[i].m_order));
         m_orders->SetItemText(static_cast<int>(i), 1, CTableCtrl::FormatNumber(orders[i].m_amplitude));
     }
 }
 
 void CFieldSourceMagnetDlg::OnInputType() {
-    const int type = m_inputType->currentRow();
+    // Only here (and at opening) is the grid refilled: anywhere else it would drop the orders
+    // typed since.
     FillOrders();
+    EnableForType();
+    SetModified(true);
+}
+
+void CFieldSourceMagnetDlg::EnableForType() {
+    const int type = m_inputType->currentRow();
     const bool orders = type == MAGNET_ORDERS;
     for (QWidget* w : {static_cast<QWidget*>(m_editPoles), static_cast<QWidget*>(m_editAngle),
                        static_cast<QWidget*>(m_orders), static_cast<QWidget*>(m_addOrder),
@@ -202,7 +209,6 @@ void CFieldSourceMagnetDlg::OnInputType() {
                                                                                                 : "Set...");
     for (QLineEdit* e : m_editM)
         e->setEnabled(SelectedMaterial() >= 0 && (type == MAGNET_REGULAR || type == MAGNET_ORDERS));
-    SetModified(true);
 }
 
 void CFieldSourceMagnetDlg::OnSet() {
@@ -242,8 +248,9 @@ void CFieldSourceMagnetDlg::OnAddMaterial() {
         m_included->setCurrentRow(m_included->count() - 1);
     }
     ShowMaterial(SelectedMaterial());
-    OnInputType();
+    EnableForType();
     UpdateButtons();
+    SetModified(true);
     sourcepages::RefreshRow(this, PANEL_FIELD_SOURCES, m_sourceIndex);
 }
 
@@ -267,7 +274,7 @@ void CFieldSourceMagnetDlg::OnDeleteMaterial() {
 void CFieldSourceMagnetDlg::OnAddOrder() {
     Source()->m_orders.push_back({});
     const int row = m_orders->rowCount();
-    m_orders->SetItemText(row, 0, "0");
+    m_orders->InsertItemText(row, "0");
     m_orders->SetItemText(row, 1, "0");
     SetModified(true);
 }

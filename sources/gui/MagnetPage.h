@@ -66,6 +66,8 @@ private:
     int SelectedMaterial() const;
     void ShowMaterial(int index);
     void FillOrders();
+    // The controls of the input type selected in the list enabled, the others disabled.
+    void EnableForType();
     void UpdateButtons();
 
     CTOLVDoc& m_doc;

@@ -108,8 +108,8 @@ bool CMeshPartsSourceDlg::OnInitDialog() {
         m_density = p->m_currentDensity;
         m_inRotor = p->m_inRotor;
     }
-    // ELMCUR's file line has no column for the moving-part flag; SDEFCOIL's density is no choice.
-    m_checkInRotor->setVisible(!elmcur);
+    // ELMCUR's header line carries the moving-part flag as its fourth value when it is set;
+    // SDEFCOIL's density is no choice.
     m_checkDensity->setVisible(elmcur);
     m_currentLabel->setText(!elmcur ? "Current [A]:" : m_density ? "Current dens.[A/m2]:" : "Current[A]:");
     Caption(m_currentLabel, m_editCurrent);

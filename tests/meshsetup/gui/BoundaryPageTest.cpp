@@ -181,6 +181,64 @@ private slots:
         QVERIFY(f.rec.messages.empty());
     }
 
+    // Cancel keeps the model as it was; OK refuses a form value the field cannot take.
+    void cyclicDialogCancelStoresNothingAndOkChecksTheForm() {
+        Fixture f;
+        f.doc.m_simulation.m_motionType = 2;
+        CModelCyclic& c = f.doc.m_boundary.m_cyclic;
+        const std::string before = Written([&](std::FILE* file) { c.WriteCyclic(file, 11.1); });
+        {
+            CModelCyclicDlg dlg(c, &f.doc);
+            dlg.OnAddDirection();
+            dlg.OnAddSurface();
+            QCOMPARE(dlg.DirectionGrid()->GetItemCount(), 1);
+            dlg.reject();
+        }
+        QCOMPARE(Written([&](std::FILE* file) { c.WriteCyclic(file, 11.1); }), before);
+        CModelCyclicDlg dlg(c, &f.doc);
+        dlg.TypeCombo()->setCurrentIndex(3); // helical: its pitch field takes 1e-5 to 100
+        for (const char* refused : {"200", "0", "x"}) {
+            f.rec.messages.clear();
+            dlg.PitchEdit()->setText(refused);
+            dlg.accept();
+            QVERIFY2(dlg.result() != QDialog::Accepted, refused);
+            QCOMPARE(f.rec.messages.size(), size_t(1));
+        }
+        dlg.PitchEdit()->setText("1e-5");
+        dlg.accept();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+
+    // Edit replaces its row: with two planes the grid keeps two rows, and Delete then takes the
+    // plane of the row chosen. A row added on the page says "At=0".
+    void editReplacesItsRowAndDeleteTakesTheChosenPlane() {
+        Fixture f;
+        CModelBoundary& b = f.doc.m_boundary;
+        b.m_bn0Planes = {Plane(1, 0, 0, 0), Plane(0, 1, 0, 0)};
+        auto* page = f.Show();
+        page->Grid()->SelectRow(1);
+        AnswerDialog({{"cy", "2"}});
+        page->OnEdit();
+        QCOMPARE(page->Grid()->GetItemCount(), 2);
+        QCOMPARE(page->Grid()->GetItemText(1, 1), page->m_bn0Planes[1].m_text);
+        page->Grid()->SelectRow(0);
+        page->OnDelete();
+        QCOMPARE(page->Grid()->GetItemCount(), 1);
+        AnswerDialog({});
+        page->OnAdd(CModelBoundaryDlg::ADD_AT0);
+        QCOMPARE(page->Grid()->GetItemText(1, 0), std::string("At=0"));
+        QVERIFY(page->Apply());
+        QCOMPARE(b.m_bn0Planes.size(), size_t(1));
+        QCOMPARE(b.m_bn0Planes[0].m_cy, 2.0);
+        const std::string section =
+            Written([&](std::FILE* file) { b.WriteBoundary(file, f.doc.m_geometry.m_distanceJudge, 11.1); });
+        QVERIFY2(section.find("* NO_BN0_PLANES *\n    1\n") != std::string::npos, section.c_str());
+        QVERIFY2(section.find("              0                   2                  0                 0\n") !=
+                     std::string::npos,
+                 section.c_str());
+        QVERIFY2(section.find("* NO_AT_LINES *\n    1\n") != std::string::npos, section.c_str());
+    }
+
     void cyclicDialogEditsDirectionsAndSurfaces() {
         Fixture f;
         f.doc.m_simulation.m_motionType = 2;
@@ -195,9 +253,8 @@ private slots:
         dlg.AngleEdit()->setText("180");
         dlg.PitchEdit()->setText("45");
         dlg.OnAddDirection();
-        QCOMPARE(c.m_nCyclic, 1);
-        QCOMPARE(c.m_directions[0].m_separateAngle, 45.0);
-        QCOMPARE(c.m_directions[0].m_pitch, 45.0);
+        QCOMPARE(dlg.DirectionGrid()->GetItemCount(), 1);
+        QCOMPARE(c.m_nCyclic, 0); // not before OK
         QCOMPARE(dlg.DirectionGrid()->GetItemText(0, 0), std::string("2:Rotational"));
         QCOMPARE(dlg.DirectionGrid()->GetItemText(0, 6), std::string("45"));
         dlg.TypeCombo()->setCurrentIndex(0);
@@ -206,10 +263,10 @@ private slots:
         dlg.OnAddDirection();
         dlg.OnAddDirection();
         QCOMPARE(f.rec.LastText(), std::string("Unable to set cyclic condition more than 3 directions!"));
-        QCOMPARE(c.m_nCyclic, 3);
+        QCOMPARE(dlg.DirectionGrid()->GetItemCount(), 3);
         dlg.DirectionGrid()->SelectRow(2);
         dlg.OnDeleteDirection();
-        QCOMPARE(c.m_nCyclic, 2);
+        QCOMPARE(dlg.DirectionGrid()->GetItemCount(), 2);
 
         // Sliding surfaces: the last one cannot go; typed cells reach the model on OK only when
         // all are numbers.
@@ -222,13 +279,18 @@ private slots:
         EditCell(dlg.SurfaceGrid(), 1, 3, "0.25");
         dlg.LineInputCheck()->setChecked(true);
         dlg.LineGrid()->SetItem(0, 6, "x");
+        const std::size_t surfaces = c.m_slidingSurfaces.size();
         dlg.accept();
         QCOMPARE(f.rec.LastText(), std::string("Sliding surface 1: please enter numbers."));
-        QCOMPARE(c.m_slidingSurfaces[1].m_slideMat, 0);
+        QCOMPARE(c.m_slidingSurfaces.size(), surfaces);
+        QCOMPARE(c.m_nCyclic, 0);
         QCOMPARE(c.m_lineInput, 0);
         dlg.LineGrid()->SetItem(0, 6, "2");
         dlg.accept();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(c.m_nCyclic, 2);
+        QCOMPARE(c.m_directions[0].m_separateAngle, 45.0);
+        QCOMPARE(c.m_directions[0].m_pitch, 45.0);
         QCOMPARE(c.m_slidingSurfaces[1].m_slideMat, 7);
         QCOMPARE(c.m_slidingSurfaces[0].m_meshNo, 2);
         QCOMPARE(c.m_lineInput, 1);

@@ -174,6 +174,45 @@ private slots:
         QCOMPARE(c.m_series[0].m_first, 2);
     }
 
+    // With external L and R the file carries the matrix's rows: the unit one a new circuit gets
+    // is written as IN_CON 0 with its rows, not as the assumed unit matrix of IN_CON 1.
+    void aCircuitWithExternalMatricesWritesItsConnectionRows() {
+        Fixture f;
+        f.AddSource(0, 1);
+        f.AddTimeEvolution(1);
+        auto* page = f.Show<CExternalConnectionCircuitDlg>(PANEL_CIRCUIT);
+        page->SourceGrid()->SelectRow(0);
+        page->OnAddSeries();
+        WhenModal<CExternalConnectionCircuitPowerSourceDlg>([](auto* d) { PressOk(d); });
+        page->OnAddSupply();
+        page->OnModeChosen(1);
+        WhenModal<CExternalConnectionCircuitConectDlg>([](auto* d) { PressOk(d); });
+        page->OnDefineRL();
+        QVERIFY(page->Apply());
+        CExternalConnectionCircuit& c = f.doc.m_circuit;
+        QCOMPARE(c.m_connectionMode, 0);
+        QCOMPARE(Written([&](std::FILE* file) { c.Write(file); }),
+                 std::string("* CIRCUIT *\n"
+                             "CIRCUIT\n"
+                             "* NO_SERIES * NO_POWER_SUPPLIES * REGION_FACTOR * IN_IND * IN_RES * IN_CON*\n"
+                             "    1              1                 1      1      1      0               1\n"
+                             "* SERIES_IDS * \n"
+                             "  1 \n"
+                             "* SERIES_EXTERNAL_INDUCTANCE *\n"
+                             "             0 \n"
+                             "* SERIES_EXTERNAL_RESISTANCE *\n"
+                             "             0 \n"
+                             "* CONNEXION MATRIX *\n"
+                             "             1 \n"
+                             "* POWER_SUPPLY_ID * TYPE * TIME_ID * INITIAL_CURRENT*\n"
+                             "    1     0     1              0\n"
+                             "END\n"));
+        // Both neglected: the unit matrix is assumed (IN_CON 1).
+        page->OnModeChosen(2);
+        QVERIFY(page->Apply());
+        QCOMPARE(c.m_connectionMode, 1);
+    }
+
     void circuitRefusals() {
         Fixture f;
         f.AddSource(0, 1);

@@ -10,6 +10,7 @@
 #include "sources/MagnetFieldSource.h"
 #include "sources/gui/MagnetPage.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -104,6 +105,44 @@ private slots:
         page->m_inputType->setCurrentRow(MAGNET_REGULAR);
         QVERIFY(page->Apply());
         QCOMPARE(magnet->m_orders[1].m_order, 5);
+    }
+
+    // Orders typed, then a material added: the grid keeps what was typed (it is refilled only
+    // when the input type changes), assistive tools read its cells, and Apply stores them.
+    void addingAMaterialKeepsTheTypedOrders() {
+        PageFixture f;
+        Materials(f.doc);
+        CFieldSourceMAGNET* magnet = AddMagnet(f.doc);
+        magnet->m_orders.resize(1);
+        magnet->m_orders[0].m_order = 3;
+        magnet->m_orders[0].m_amplitude = 0.5;
+        auto* page = f.Show(new CFieldSourceMagnetDlg(f.doc, 0));
+        page->m_inputType->setCurrentRow(MAGNET_ORDERS);
+        QCOMPARE(page->m_orders->GetItemCount(), 1);
+        page->OnAddOrder();
+        pagetest::EditCell(page->m_orders, 0, 1, "0.75");
+        pagetest::EditCell(page->m_orders, 1, 0, "5");
+        pagetest::EditCell(page->m_orders, 1, 1, "0.25");
+        page->m_materials->SelectRow(1);
+        page->OnAddMaterial();
+        QCOMPARE(page->m_orders->GetItemText(1, 0) + "/" + page->m_orders->GetItemText(1, 1), std::string("5/0.25"));
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(page->m_orders);
+        QVERIFY(grid && grid->tableInterface());
+        QCOMPARE(grid->tableInterface()->rowCount(), 2);
+        QAccessibleInterface* cell = grid->tableInterface()->cellAt(1, 1);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("0.25"));
+        QVERIFY(page->Apply());
+        QCOMPARE(QString::fromStdString(Block(f.doc)),
+                 QString("* MAGNET * SERIES_ID * TIME_ID * NO_MAT_ID * INPUT_TYPE *\n"
+                         "MAGNET           1             0           1       2\n"
+                         "*  NO_ORDERS   *    NO_POLES  *   ANGLE(deg)   *\n"
+                         "    2     0    0.00000000000000\n"
+                         "* ORDER * AMPLITUDE *\n"
+                         "     3      0.75000000000000\n"
+                         "     5      0.25000000000000\n"
+                         "*  MAT_ID * COORD_ID *  MX or MR  *   MY or MT  *    MZ   *\n"
+                         "     2      0              0              0              1\n"));
     }
 
     // What the block could not carry is refused before anything is stored.

@@ -76,6 +76,28 @@ private slots:
                          "       2         1        4                0.25               0\n"));
     }
 
+    // The moving-part flag that the block carries is shown on the ELMCUR page, and cleared there.
+    void elmcurMovingPartIsShownAndCleared() {
+        PageFixture f;
+        MeshAndMaterials(f.doc);
+        auto* elmcur = AddSource<CFieldSourceELMCUR>(f.doc, SOURCE_ELMCUR);
+        elmcur->m_inRotor = 1;
+        auto* page = f.Show(new CFieldSourceElmcurDlg(f.doc, 0));
+        QVERIFY(page->m_checkInRotor->isVisible());
+        QVERIFY(page->m_checkInRotor->isChecked());
+        QCOMPARE(Block(f.doc, 0), std::string("* ELMCUR * SERIES_NO * NO_MAT_IDS * OPTION *\n"
+                                              "ELMCUR     1      0   0   1\n"
+                                              "* MAT_ID * IN_SURFACE * OUT_SURFACE * CURENT * SIGMA *\n"));
+        QTest::mouseClick(page->m_checkInRotor, Qt::LeftButton, {}, QPoint(5, page->m_checkInRotor->height() / 2));
+        QVERIFY(!page->m_checkInRotor->isChecked());
+        QVERIFY(page->ApplyButton()->isEnabled());
+        QVERIFY(page->Apply());
+        QCOMPARE(elmcur->m_inRotor, 0);
+        QCOMPARE(Block(f.doc, 0), std::string("* ELMCUR * SERIES_NO * NO_MAT_IDS * OPTION *\n"
+                                              "ELMCUR     1      0   0\n"
+                                              "* MAT_ID * IN_SURFACE * OUT_SURFACE * CURENT * SIGMA *\n"));
+    }
+
     // A surface the mesh lacks: the current is stored, the surfaces are not, Apply stays on.
     void sdefcoilSurfacesAreCheckedAgainstTheMesh() {
         PageFixture f;
