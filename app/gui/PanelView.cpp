@@ -78,13 +78,7 @@ void CPanelView::RegisterPage(int kind, PageFactory factory) { PageRegistry()[ki
 
 void CPanelView::UnregisterPage(int kind) { PageRegistry().erase(kind); }
 
-std::vector<int> CPanelView::RegisteredKinds() {
-    std::vector<int> kinds;
-    for (const auto& [kind, factory] : PageRegistry())
-        if (factory)
-            kinds.push_back(kind);
-    return kinds;
-}
+std::vector<int> CPanelView::RegisteredKinds() { return KindsWithFactory(PageRegistry()); }
 
 CPanelView::CPanelView(CTOLVDoc* doc, QWidget* parent) : CPageHost(doc, parent) { setObjectName("CPanelView"); }
 

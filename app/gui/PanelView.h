@@ -51,6 +51,16 @@ private:
     int m_nKind = 0;
 };
 
+// The kinds of a registry that hold a factory, in ascending order.
+template <class Registry>
+std::vector<int> KindsWithFactory(const Registry& registry) {
+    std::vector<int> kinds;
+    for (const auto& [kind, factory] : registry)
+        if (factory)
+            kinds.push_back(kind);
+    return kinds;
+}
+
 class CPanelView : public CPageHost {
     Q_OBJECT
 public:

@@ -21,13 +21,7 @@ void CSecondPanelView::RegisterEditor(int kind, EditorFactory factory) {
 
 void CSecondPanelView::UnregisterEditor(int kind) { EditorRegistry().erase(kind); }
 
-std::vector<int> CSecondPanelView::RegisteredKinds() {
-    std::vector<int> kinds;
-    for (const auto& [kind, factory] : EditorRegistry())
-        if (factory)
-            kinds.push_back(kind);
-    return kinds;
-}
+std::vector<int> CSecondPanelView::RegisteredKinds() { return KindsWithFactory(EditorRegistry()); }
 
 CSecondPanelView::CSecondPanelView(CTOLVDoc* doc, QWidget* parent) : CPageHost(doc, parent) {
     setObjectName("CSecondPanelView");
