@@ -31,6 +31,7 @@ enum CommandId : int {
     ID_COLOR_OPTION = 32843,
     ID_COPY_VIEW_BITMAP = 32828,
     ID_COPY_GRAPH_METAFILE = 32830,
+    ID_EXPANSION_DIALOG = 32835, // no menu item, button or key sends it
     ID_SHOW_3D_VIEW = 32844,
     ID_SHOW_GRAPH_VIEW = 32845, // the same id as Import > Motion data; the document takes it first
 

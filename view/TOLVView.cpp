@@ -4,6 +4,7 @@
 #include "app/TOLVDoc.h"
 #include "app/gui/MainFrame.h"
 #include "common/ValueTypes.h"
+#include "meshsetup/gui/ExpansionDlg.h"
 #include "mesh/MeshData.h"
 #include "platform/Platform.h"
 #include "results/PostOutput.h"
@@ -12,11 +13,18 @@
 #include "view/model/BoundaryPlane.h"
 #include "view/model/ViewOptions.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QAction>
+#include <QBuffer>
+#include <QDialog>
+#include <QFileInfo>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QStatusBar>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <GL/gl.h>
@@ -26,6 +34,11 @@
 #include <cstdio>
 
 namespace {
+
+CTOLVView::PrintDialog& PrintDialogInUse() {
+    static CTOLVView::PrintDialog dialog;
+    return dialog;
+}
 
 struct EnableState {
     bool lighting, depth, blend;
@@ -72,6 +85,8 @@ void CTOLVView::RegisterCommands() {
     OnCommand(ID_RESET_VIEW, [this] { OnResetView(); });
     OnCommand(ID_COPY_VIEW_BITMAP, [this] { OnCopyViewAsBitmap(); });
     OnCommand(ID_VIEW_OPTIONS, [this] { OnViewOptions(); });
+    OnCommand(ID_EXPANSION_DIALOG, [this] { OnExpansionDialog(); });
+    OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
     RegisterModellerCommands();
 }
 
@@ -115,7 +130,6 @@ CMeshDrawInput CTOLVView::DrawInput() const {
     in.options = &Options();
     in.colourMap = m_scene.colourMap ? *m_scene.colourMap : m_ownColourMap;
     in.viewScale = m_scale;
-    in.outlineProgram = &m_outlineProgram;
     return in;
 }
 
@@ -142,15 +156,18 @@ void CTOLVView::SetupGLState() {
     update();
 }
 
-void CTOLVView::RefreshCommandState() {
-    // The toolbar shows the four rotate buttons of the current direction.
-    if (auto* frame = qobject_cast<CMainFrame*>(window())) {
-        const bool forward = m_rotationDirection > 0;
-        for (int id : {ID_SWITCH_ROTATION, ID_ROTATE_X, ID_ROTATE_Y, ID_ROTATE_Z})
-            if (QAction* a = frame->ToolbarAction(id)) a->setVisible(forward);
-        for (int id : {ID_SWITCH_ROTATION_BACK, ID_ROTATE_X_BACK, ID_ROTATE_Y_BACK, ID_ROTATE_Z_BACK})
-            if (QAction* a = frame->ToolbarAction(id)) a->setVisible(!forward);
+int CTOLVView::RefreshCommandState() {
+    auto* frame = qobject_cast<CMainFrame*>(window());
+    if (!frame) {
+        platform::MessageBox("Failed to access main frame", platform::MB_OK);
+        return 0;
     }
+    // The toolbar shows the four rotate buttons of the current direction.
+    const bool forward = m_rotationDirection > 0;
+    for (int id : {ID_SWITCH_ROTATION, ID_ROTATE_X, ID_ROTATE_Y, ID_ROTATE_Z})
+        if (QAction* a = frame->ToolbarAction(id)) a->setVisible(forward);
+    for (int id : {ID_SWITCH_ROTATION_BACK, ID_ROTATE_X_BACK, ID_ROTATE_Y_BACK, ID_ROTATE_Z_BACK})
+        if (QAction* a = frame->ToolbarAction(id)) a->setVisible(!forward);
     if (m_pViewOptionsDlg && m_pViewOptionsDlg->isVisible()) {
         m_pViewOptionsDlg->m_bHasMesh = m_scene.mesh && m_scene.mesh->m_nodeCount > 0;
         m_pViewOptionsDlg->m_bHasResults = HasResults();
@@ -158,6 +175,7 @@ void CTOLVView::RefreshCommandState() {
         m_pViewOptionsDlg->LoadFromOptions();
     }
     emit CommandStateChanged();
+    return 1;
 }
 
 void CTOLVView::OnZoomIn() { ZoomIn(); update(); }
@@ -208,6 +226,63 @@ void CTOLVView::OnViewOptions() {
     m_pViewOptionsDlg->LoadFromOptions();
     m_pViewOptionsDlg->show();
     m_pViewOptionsDlg->raise();
+}
+
+void CTOLVView::OnExpansionDialog() {
+    if (!m_pDoc)
+        return;
+    if (!m_pExpansionWindow) {
+        m_pExpansionWindow = new QDialog(this);
+        m_pExpansionWindow->setWindowTitle("Expansion");
+        m_pExpansionWindow->setModal(false);
+        auto* page = new CExpansionDlg(m_pDoc->m_geometry.m_expansion, m_pDoc);
+        page->Create(m_pExpansionWindow);
+        (new QVBoxLayout(m_pExpansionWindow))->addWidget(page);
+    }
+    m_pExpansionWindow->show();
+    m_pExpansionWindow->raise();
+    m_pExpansionWindow->activateWindow();
+}
+
+void CTOLVView::SetPrintDialog(PrintDialog dialog) {
+    PrintDialogInUse() = std::move(dialog);
+}
+
+void CTOLVView::OnFilePrint() {
+    // The picture as it shows: what the window would print is an empty page.
+    const QImage picture = grabFramebuffer();
+    if (picture.isNull())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName("TOLV 3D view");
+    printer.setPageOrientation(picture.width() > picture.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        // No printer set up: the dialog offers a PDF file, named after the project.
+        const QString project = m_pDoc ? QString::fromStdString(m_pDoc->GetPathName()) : QString();
+        const QFileInfo info(project.isEmpty() ? QStringLiteral("view") : project);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(info.absolutePath() + "/" + info.completeBaseName() + ".pdf");
+    }
+    bool accepted;
+    if (const PrintDialog& dialog = PrintDialogInUse())
+        accepted = dialog(printer, this);
+    else
+        accepted = QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+    if (!accepted)
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        platform::MessageBox("The view could not be printed.", platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    // The whole picture, as large as the page allows, centred.
+    const QRect page = painter.viewport();
+    const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
+    painter.setViewport(page.x() + (page.width() - size.width()) / 2, page.y() + (page.height() - size.height()) / 2,
+                        size.width(), size.height());
+    painter.setWindow(picture.rect());
+    painter.drawImage(0, 0, picture);
+    painter.end();
 }
 
 void CTOLVView::OnSolverStarted() {
@@ -278,7 +353,6 @@ void CTOLVView::wheelEvent(QWheelEvent* event) {
 
 void CTOLVView::InitGL() {
     CreateBitmapFont();
-    m_outlineProgram.Create();
     ApplyRenderMode(false);
 }
 

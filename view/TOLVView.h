@@ -9,14 +9,18 @@
 #include "view/model/MeshDraw.h"
 #include "view/model/ViewTransform.h"
 
+#include <QDialog>
+#include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CTOLVDoc;
 class CViewOptions;
 class CViewOptionsDlg;
+class QPrinter;
 class CLine;
 class CPlane;
 namespace mesh {
@@ -62,8 +66,8 @@ public:
     // The GL state follows the options at every frame; this only asks for one.
     void SetupGLState() override;
     // Re-evaluates the view's commands (the rotate buttons of the direction) and the
-    // view-options dialog.
-    void RefreshCommandState() override;
+    // view-options dialog; 0 after "Failed to access main frame" where the view has no frame.
+    int RefreshCommandState() override;
     void Redraw3DView() override { update(); }
 
     // View commands.
@@ -85,6 +89,15 @@ public:
     void OnCopyViewAsBitmap();
     void OnViewOptions();
     CViewOptionsDlg* ViewOptionsDialog() const { return m_pViewOptionsDlg; }
+    // The expansion page in a window of its own, kept once made.
+    void OnExpansionDialog();
+    QDialog* ExpansionWindow() const { return m_pExpansionWindow; }
+    // The picture of the view on a page, through the print dialog.
+    void OnFilePrint();
+    // What asks the user for the printer: the print dialog, or for tests a function that sets
+    // the printer up; true to print.
+    using PrintDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
+    static void SetPrintDialog(PrintDialog dialog);
 
     // The messages of the geometry dialogs and the solver run, delivered as queued calls.
     Q_INVOKABLE void OnEndEditMode();
@@ -183,8 +196,8 @@ private:
     std::unique_ptr<CViewOptions> m_ownOptions; // when neither document nor scene gives any
     int m_ownColourMap = 1;
     CMeshDraw m_meshDraw;
-    CFaceOutlineProgram m_outlineProgram; // of the current context
     CViewOptionsDlg* m_pViewOptionsDlg = nullptr;
+    QPointer<QDialog> m_pExpansionWindow;
     QString m_statusText;
     int m_meshFrames = 0;
 };

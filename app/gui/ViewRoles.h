@@ -25,7 +25,8 @@ public:
 class I3DViewRole {
 public:
     virtual ~I3DViewRole() = default;
-    virtual void RefreshCommandState() = 0;
+    // 1; 0 (after saying so) where the view has no main frame.
+    virtual int RefreshCommandState() = 0;
     virtual void ResetView() = 0;
     virtual void Redraw3DView() = 0;
     virtual void FitView() = 0;

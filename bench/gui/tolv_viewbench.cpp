@@ -391,9 +391,9 @@ int main(int argc, char** argv) {
     options.m_showEdges = 1;
     double outlineFrame = 0, outlineFloor = 0;
     double lineFloor = 0;
-    // The outline segments as lines draw them (the view may draw them in its face pass).
+    // The outline segments from a plain vertex array.
     CMeshDraw lineDraw;
-    lineDraw.Prepare({&m, nullptr, &options, colourMap, 1.0, nullptr});
+    lineDraw.Prepare({&m, nullptr, &options, colourMap, 1.0});
     for (const CMeshDraw::LineGroup& g : lineDraw.LineGroups())
         for (std::uint32_t p : g.index)
             view.m_linePositions.insert(view.m_linePositions.end(),

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <map>
 #include <set>
-#include <tuple>
 #include <utility>
 
 namespace {
@@ -253,96 +252,6 @@ TEST_F(MeshDrawTest, OutlinesKeepEachSideOncePerGroupInTheOrderMet) {
             EXPECT_EQ(got[g].edgeElements, expected[g].edgeElements) << g;
             EXPECT_EQ(got[g].index, expected[g].index) << g;
         }
-    }
-}
-
-// The sides that take lines over the face pass, seen from `eye`: (property, ends) with the
-// ends rounded to whole units and in order.
-using Segment = std::tuple<int, std::array<long, 3>, std::array<long, 3>>;
-std::set<Segment> SideSegments(CMeshDraw& draw, const std::array<double, 4>& eye) {
-    std::set<Segment> out;
-    const auto pos = draw.TrianglePositions();
-    auto at = [&](std::uint32_t v) {
-        return std::array<long, 3>{std::lround(pos[3 * v]), std::lround(pos[3 * v + 1]), std::lround(pos[3 * v + 2])};
-    };
-    for (const CMeshDraw::LineGroup& g : draw.SideLines(eye)) {
-        EXPECT_FALSE(g.edgeElements);
-        for (std::size_t k = 0; k + 1 < g.index.size(); k += 2) {
-            auto a = at(g.index[k]), b = at(g.index[k + 1]);
-            if (b < a)
-                std::swap(a, b);
-            EXPECT_TRUE(out.insert({g.property, a, b}).second) << "a side twice";
-        }
-    }
-    return out;
-}
-
-TEST_F(MeshDrawTest, SideLinesFollowWhereEachPropertyTurnsAwayFromTheEye) {
-    // Two unit cubes side by side, of two properties: each property's faces close around its
-    // cube, the shared face counted in both.
-    std::vector<meshtest::Elem> cubes;
-    for (int i = 0; i < 2; ++i) {
-        const auto c = meshtest::CubeCorners(2, 1, i, 0, 0);
-        cubes.push_back({308, i + 1, {c.begin(), c.end()}});
-    }
-    mesh = meshtest::Build(meshtest::GridPoints(2, 1, 1), cubes);
-    ASSERT_EQ(mesh.ExtractFreeSurfaces(), 1);
-    draw.Prepare(Input());
-    using P = std::array<long, 3>;
-    auto cubeOutline = [](int property, long x) { // seen from (1, 2, 3) or its opposite
-        return std::set<Segment>{{property, P{x + 1, 0, 0}, P{x + 1, 0, 1}}, {property, P{x + 1, 0, 0}, P{x + 1, 1, 0}},
-                                 {property, P{x, 1, 0}, P{x, 1, 1}},         {property, P{x, 1, 0}, P{x + 1, 1, 0}},
-                                 {property, P{x, 0, 1}, P{x, 1, 1}},         {property, P{x, 0, 1}, P{x + 1, 0, 1}}};
-    };
-    std::set<Segment> both = cubeOutline(0, 0);
-    both.merge(cubeOutline(1, 1));
-    EXPECT_EQ(SideSegments(draw, {1, 2, 3, 0}), both);
-    EXPECT_EQ(SideSegments(draw, {-1, -2, -3, 0}), both);
-    // From a point above the first cube: its top turns to the eye, its sides away; the second
-    // cube's side at x = 2 turns away as well, so its top's far side is the outline there.
-    const std::set<Segment> above = SideSegments(draw, {0.5, 0.5, 10, 1});
-    EXPECT_EQ(std::count_if(above.begin(), above.end(), [](const Segment& s) { return std::get<0>(s) == 0; }), 4);
-    EXPECT_TRUE(above.count({0, P{0, 0, 1}, P{1, 0, 1}}));
-    EXPECT_FALSE(above.count({0, P{0, 0, 0}, P{1, 0, 0}}));
-    // Looking straight down, the cubes' sides are seen edge on and show no pixels: every side
-    // of them takes a line, twelve per cube.
-    EXPECT_EQ(SideSegments(draw, {0, 0, 1, 0}).size(), 24u);
-    // A hidden property has no lines.
-    mesh.m_properties[0].m_visible = 0;
-    draw.Prepare(Input());
-    EXPECT_EQ(SideSegments(draw, {1, 2, 3, 0}), cubeOutline(1, 1));
-}
-
-TEST_F(MeshDrawTest, SideLinesOfSheetsFollowTheirFoldsWhicheverWayTheirFacesRun) {
-    // Two quads of one property sharing the side x = 1, z = 0: flat, or folded up into an L; the
-    // second quad's corners in either order.
-    const std::vector<std::array<float, 3>> points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0},
-                                                      {2, 1, 0}, {1, 0, 1}, {1, 1, 1}};
-    using P = std::array<long, 3>;
-    const Segment crease{0, P{1, 0, 0}, P{1, 1, 0}};
-    struct Case {
-        const char* name;
-        std::vector<int> second;
-        std::array<double, 4> eye;
-        std::size_t lines; // the six open sides, and the crease where it shows
-        bool creaseShows;
-    };
-    const Case cases[] = {
-        {"flat", {1, 4, 5, 2}, {1, 0, 1, 0}, 6, false},
-        {"flat, reversed", {2, 5, 4, 1}, {-1, 2, 3, 0}, 6, false},
-        {"fold seen from outside", {1, 6, 7, 2}, {1, 0, 1, 0}, 7, true},
-        {"fold seen from outside, reversed", {2, 7, 6, 1}, {1, 0.5, 1, 0}, 7, true},
-        {"fold seen from inside", {1, 6, 7, 2}, {-1, 0, 1, 0}, 6, false},
-        {"fold seen from inside, reversed", {2, 7, 6, 1}, {-1, 0.5, 1, 0}, 6, false},
-        {"fold from a point outside", {1, 6, 7, 2}, {3, 0.5, 3, 1}, 7, true},
-    };
-    for (const Case& c : cases) {
-        mesh = meshtest::Build(points, {{204, 1, {0, 1, 2, 3}}, {204, 1, c.second}});
-        CMeshDraw fresh;
-        fresh.Prepare(Input());
-        const std::set<Segment> lines = SideSegments(fresh, c.eye);
-        EXPECT_EQ(lines.size(), c.lines) << c.name;
-        EXPECT_EQ(lines.count(crease) == 1, c.creaseShows) << c.name;
     }
 }
 

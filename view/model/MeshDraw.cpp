@@ -1,6 +1,5 @@
 // OpenGL drawing of the mesh and its results from the arrays of CMeshDraw.
 
-#define GL_GLEXT_PROTOTYPES 1
 #include "view/model/MeshDraw.h"
 
 #include "mesh/MeshData.h"
@@ -9,59 +8,15 @@
 #include "view/model/ViewOptions.h"
 
 #include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <iterator>
 
 namespace {
 
-// Faces with their outlines, in one pass. Each vertex carries its barycentric coordinates
-// (raised by 2 towards a side that is no element side, such as a quadrilateral's diagonal)
-// and the face's property index. Over their screen gradient they give the distance to each
-// side in pixels along the side's minor axis, the measure by which a one-pixel line takes
-// its pixels: a pixel within half a pixel of an element side takes the outline colour. A
-// side between two faces in view so gets its half from each.
-const char* const kOutlineVertexShader = R"(#version 110
-attribute vec4 side;
-void main() {
-    gl_Position = ftransform();
-    gl_FrontColor = gl_Color;
-    gl_TexCoord[0] = side;
-}
-)";
-
-const char* const kOutlineFragmentShader = R"(#version 110
-uniform vec3 outline[128];
-void main() {
-    vec4 b = gl_TexCoord[0];
-    vec3 g = max(abs(dFdx(b.xyz)), abs(dFdy(b.xyz)));
-    gl_FragColor = any(lessThan(b.xyz, 0.5 * g)) ? vec4(outline[int(b.w + 0.5)], gl_Color.a) : gl_Color;
-}
-)";
-static_assert(CFaceOutlineProgram::kMaxProperties == 128, "the shader's array");
-
-GLuint CompileShader(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    if (!shader)
-        return 0;
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-int GLMajorVersion() {
-    const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return v ? std::atoi(v) : 0;
-}
+// Of the depth range -1..1 after projection: some thousand steps of a 24-bit depth buffer.
+constexpr double kNodeDepthBias = 1e-4;
 
 void SetColour(float r, float g, float b, const CViewOptions& o, bool whiteSpecular = false) {
     const float a = o.m_transparency;
@@ -139,39 +94,6 @@ void SetBandedRampColor(float v, int levels, int colourMap, const CViewOptions& 
 
 } // namespace meshDraw
 
-bool CFaceOutlineProgram::Create() {
-    m_program = 0; // any earlier id belonged to a context now gone
-    if (std::getenv("TOLV_OUTLINE_LINES")) // outlines as lines, to compare
-        return false;
-    if (GLMajorVersion() < 2 || !glGetString(GL_SHADING_LANGUAGE_VERSION))
-        return false;
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kOutlineVertexShader);
-    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kOutlineFragmentShader);
-    GLint ok = 0;
-    const GLuint program = vertex && fragment ? glCreateProgram() : 0;
-    if (program) {
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    }
-    if (vertex) glDeleteShader(vertex); // freed with the program
-    if (fragment) glDeleteShader(fragment);
-    if (program && ok) {
-        m_colours = glGetUniformLocation(program, "outline");
-        m_side = glGetAttribLocation(program, "side");
-        ok = m_colours >= 0 && m_side >= 0;
-    }
-    if (!ok || glGetError() != GL_NO_ERROR) {
-        if (program) glDeleteProgram(program);
-        return false;
-    }
-    m_program = program;
-    return true;
-}
-
 void CMeshDraw::DrawEdges(const CMeshDrawInput& in) {
     if (!in.mesh || !in.options || !m_geometryValid) return;
     const CViewOptions& o = *in.options;
@@ -182,10 +104,9 @@ void CMeshDraw::DrawEdges(const CMeshDrawInput& in) {
     if (pos.size() < 3 * static_cast<size_t>(m_nodeCount)) return; // Prepare builds them
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, pos.data());
-    const bool facesDrawThem = OutlinesInFaces(in);
     for (const LineGroup& g : m_lineGroups) {
         if (g.property < 0 || g.property >= static_cast<int>(m.m_properties.size()) ||
-            !m.m_properties[g.property].m_visible || g.index.empty() || (facesDrawThem && !g.edgeElements))
+            !m.m_properties[g.property].m_visible || g.index.empty())
             continue;
         // Outlines over filled faces in the inverse colour, else in the property colour.
         if (!g.edgeElements && o.m_showElements) meshDraw::SetInversePropertyColor(m, g.property, o);
@@ -215,42 +136,14 @@ void CMeshDraw::DrawElements(const CMeshDrawInput& in, bool lighting, bool depth
             glEnableClientState(GL_EDGE_FLAG_ARRAY);
             glEdgeFlagPointer(0, m_triEdge.data());
         }
-        // The outlines in the same pass, when shown and the arrays for them are there.
-        const bool outlines = o.m_showEdges && OutlinesInFaces(in) && m_triBary.size() == 4 * m_triNode.size();
-        if (outlines) {
-            glUseProgram(in.outlineProgram->Id());
-            // Outlines over filled faces: the inverse property colour, alpha from the face.
-            const auto& props = in.mesh->m_properties;
-            std::vector<GLfloat> colours(3 * props.size());
-            for (size_t i = 0; i < props.size(); ++i) {
-                const mesh::COLORREF c = 0xFFFFFFu - (props[i].m_colour & 0xFFFFFFu);
-                colours[3 * i] = static_cast<float>(c & 0xFF) / 255.f;
-                colours[3 * i + 1] = static_cast<float>((c >> 8) & 0xFF) / 255.f;
-                colours[3 * i + 2] = static_cast<float>((c >> 16) & 0xFF) / 255.f;
-            }
-            if (!props.empty())
-                glUniform3fv(in.outlineProgram->ColoursLocation(), static_cast<GLsizei>(props.size()), colours.data());
-            // In the fill mode no edge flag counts.
-            if (edgeFlags)
-                glDisableClientState(GL_EDGE_FLAG_ARRAY);
-            const GLuint side = static_cast<GLuint>(in.outlineProgram->SideLocation());
-            glEnableVertexAttribArray(side);
-            glVertexAttribPointer(side, 4, GL_UNSIGNED_BYTE, GL_FALSE, 0, m_triBary.data());
-        }
         if (m_allVisible)
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_triNode.size()));
         else if (!m_visibleTriIndex.empty())
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_visibleTriIndex.size()), GL_UNSIGNED_INT,
                            m_visibleTriIndex.data());
-        if (outlines) {
-            glDisableVertexAttribArray(static_cast<GLuint>(in.outlineProgram->SideLocation()));
-            glUseProgram(0);
-        }
-        if (edgeFlags && !outlines)
+        if (edgeFlags)
             glDisableClientState(GL_EDGE_FLAG_ARRAY);
         EndColourArrays(o);
-        if (outlines)
-            DrawSideLines(in);
     }
     if (o.m_showElementLabels && text) {
         glDisable(GL_BLEND);
@@ -271,42 +164,6 @@ void CMeshDraw::DrawElements(const CMeshDrawInput& in, bool lighting, bool depth
     }
 }
 
-void CMeshDraw::DrawSideLines(const CMeshDrawInput& in) {
-    // The centre of projection: the point that the x, y and w rows of the model-view-projection
-    // matrix all take to zero, their generalised cross product.
-    double mv[16], p[16], m[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-    glGetDoublev(GL_PROJECTION_MATRIX, p);
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            double sum = 0;
-            for (int k = 0; k < 4; ++k) sum += p[4 * k + r] * mv[4 * c + k];
-            m[4 * c + r] = sum;
-        }
-    const int rows[3] = {0, 1, 3};
-    auto at = [&](int row, int column) { return m[4 * column + rows[row]]; };
-    auto minor = [&](int skip) { // the 3 x 3 determinant without column `skip`
-        int c[3], n = 0;
-        for (int k = 0; k < 4; ++k)
-            if (k != skip) c[n++] = k;
-        return at(0, c[0]) * (at(1, c[1]) * at(2, c[2]) - at(1, c[2]) * at(2, c[1])) -
-               at(0, c[1]) * (at(1, c[0]) * at(2, c[2]) - at(1, c[2]) * at(2, c[0])) +
-               at(0, c[2]) * (at(1, c[0]) * at(2, c[1]) - at(1, c[1]) * at(2, c[0]));
-    };
-    const std::array<double, 4> eye = {minor(0), -minor(1), minor(2), -minor(3)};
-    const std::vector<LineGroup>& groups = SideLines(eye);
-    if (groups.empty())
-        return;
-    const mesh::CMeshData& mesh = *in.mesh;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, m_triPos.data());
-    for (const LineGroup& g : groups) {
-        meshDraw::SetInversePropertyColor(mesh, g.property, *in.options);
-        glDrawElements(GL_LINES, static_cast<GLsizei>(g.index.size()), GL_UNSIGNED_INT, g.index.data());
-    }
-    glDisableClientState(GL_VERTEX_ARRAY);
-}
-
 void CMeshDraw::DrawNodes(const CMeshDrawInput& in, bool lighting, bool depthTest, bool blend, CGLText* text) {
     if (!in.mesh || !in.options || !m_geometryValid || m_visibleNodes.empty() ||
         m_nodePos.size() < 3 * static_cast<size_t>(m_nodeCount))
@@ -320,10 +177,23 @@ void CMeshDraw::DrawNodes(const CMeshDrawInput& in, bool lighting, bool depthTes
     } else {
         glColor4f(0.f, 1.f, 0.f, o.m_transparency);
     }
+    // A node lies on the outlines drawn before it, at their depth: drawn a hair nearer the eye,
+    // it shows over them and stays behind any face in front of it.
+    GLdouble projection[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    for (int column = 0; column < 4; ++column)
+        projection[4 * column + 2] -= kNodeDepthBias * projection[4 * column + 3];
+    glLoadMatrixd(projection);
+    glMatrixMode(GL_MODELVIEW);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, m_nodePos.data());
     glDrawElements(GL_POINTS, static_cast<GLsizei>(m_visibleNodes.size()), GL_UNSIGNED_INT, m_visibleNodes.data());
     glDisableClientState(GL_VERTEX_ARRAY);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
     if (o.m_showNodeLabels && text) {
         LabelColour(o);
         glDisable(GL_BLEND);

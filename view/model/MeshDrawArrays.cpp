@@ -9,9 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -216,7 +213,6 @@ void CMeshDraw::ApplyDisplacement(const CMeshDrawInput& in, int dx, int dy, int 
 }
 
 void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
-    m_sidesJob.Discard(); // found for the arrays about to change
     const mesh::CMeshData& m = *in.mesh;
     const int nodeCount = std::min<int>(m.m_nodeCount, static_cast<int>(m.m_pNodes.size()));
     m_nodeCount = nodeCount;
@@ -234,10 +230,7 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
     m_faces.clear();
     m_triNormal.clear(); // with Shading only (BuildNormals)
     m_lineGroups.clear(); // when a frame needs them (BuildOutlines)
-    m_outlines = Outlines::None;
-    m_triBary.clear();
-    m_sidesValid = false;
-    m_sideLinesValid = false;
+    m_outlinesValid = false;
     const int freeCount = std::min<int>(m.m_freeSurfaceCount, static_cast<int>(m.m_pFreeSurfaces.size()));
     const int surfCount = std::min<int>(m.m_surfaceCount, static_cast<int>(m.m_pSurfaces.size()));
     const int edgeCount = std::min<int>(m.m_edgeCount, static_cast<int>(m.m_pEdges.size()));
@@ -278,9 +271,6 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
     m_triPos.resize(3 * vertexBound);
     size_t written = 0;
     const bool displaced = !m_drawPos.empty();
-    const bool sideCoordinates = in.options->m_showEdges && OutlinesInFaces(in);
-    if (sideCoordinates)
-        m_triBary.resize(4 * vertexBound);
 
     int* const triNode = m_triNode.data();
     unsigned char* const triEdge = m_triEdge.data();
@@ -352,16 +342,12 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
                 }
                 ++written;
             }
-            if (sideCoordinates)
-                WriteSideCoordinates(written - 3, f.property);
         }
         f.vertexCount = static_cast<int>(written) - f.firstVertex;
     }
     m_triNode.resize(written);
     m_triEdge.resize(written);
     m_triPos.resize(3 * written);
-    if (sideCoordinates)
-        m_triBary.resize(4 * written);
     m_coloursValid = false;
     m_vectorsValid = false;
 }
@@ -379,31 +365,23 @@ void CMeshDraw::BuildNodePositions(const CMeshDrawInput& in) {
     }
 }
 
-void CMeshDraw::BuildOutlines(const CMeshDrawInput& in, bool faceSides) {
+void CMeshDraw::BuildOutlines(const CMeshDrawInput& in) {
     const mesh::CMeshData& m = *in.mesh;
     const int nodeCount = m_nodeCount;
     const int edgeCount = std::min<int>(m.m_edgeCount, static_cast<int>(m.m_pEdges.size()));
-    m_outlines = faceSides ? Outlines::All : Outlines::EdgeElements;
-    if (!faceSides && edgeCount == 0) {
-        m_lineGroups.clear(); // nothing to find: spares a table over every node
-        return;
-    }
+    m_outlinesValid = true;
     COutlineBuilder outlines(m_lineGroups, nodeCount);
-    if (faceSides) {
-        size_t sides = static_cast<size_t>(edgeCount);
-        for (const Face& f : m_faces) sides += static_cast<size_t>(f.vertexCount / 3 + 2);
-        outlines.Reserve(sides);
-        // The corners of a face come back from its fan: the first triangle's three, then the
-        // last corner of each further triangle.
-        for (const Face& f : m_faces) {
-            const int* fan = &m_triNode[static_cast<size_t>(f.firstVertex)];
-            const int corners = f.vertexCount / 3 + 2;
-            auto corner = [&](int k) { return k < 3 ? fan[k] : fan[3 * (k - 2) + 2]; };
-            for (int k = 0; k < corners; ++k)
-                outlines.Add(f.property, false, corner(k), corner((k + 1) % corners));
-        }
-    } else {
-        outlines.Reserve(static_cast<size_t>(edgeCount));
+    size_t sides = static_cast<size_t>(edgeCount);
+    for (const Face& f : m_faces) sides += static_cast<size_t>(f.vertexCount / 3 + 2);
+    outlines.Reserve(sides);
+    // The corners of a face come back from its fan: the first triangle's three, then the
+    // last corner of each further triangle.
+    for (const Face& f : m_faces) {
+        const int* fan = &m_triNode[static_cast<size_t>(f.firstVertex)];
+        const int corners = f.vertexCount / 3 + 2;
+        auto corner = [&](int k) { return k < 3 ? fan[k] : fan[3 * (k - 2) + 2]; };
+        for (int k = 0; k < corners; ++k)
+            outlines.Add(f.property, false, corner(k), corner((k + 1) % corners));
     }
     auto validNode = [&](int p) { return p >= 0 && p < nodeCount; };
     for (int i = 0; i < edgeCount; ++i) {
@@ -412,221 +390,6 @@ void CMeshDraw::BuildOutlines(const CMeshDrawInput& in, bool faceSides) {
             continue;
         outlines.Add(e.m_propertyIndex, true, e.m_pNodeList[0], e.m_pNodeList[1]);
     }
-}
-
-void CMeshDraw::BuildSideCoordinates() {
-    m_triBary.resize(4 * m_triNode.size());
-    for (const Face& f : m_faces)
-        for (int t = f.firstVertex; t + 2 < f.firstVertex + f.vertexCount; t += 3)
-            WriteSideCoordinates(t, f.property);
-}
-
-void CMeshDraw::WriteSideCoordinates(size_t t, int property) {
-    // m_triEdge[t + i] marks the side from corner i to corner i + 1, which faces corner i + 2.
-    std::uint8_t raise[3];
-    for (int c = 0; c < 3; ++c) raise[c] = m_triEdge[t + (c + 1) % 3] ? 0 : 2;
-    for (int v = 0; v < 3; ++v) {
-        std::uint8_t* out = &m_triBary[4 * (t + v)];
-        for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>((c == v ? 1 : 0) + raise[c]);
-        out[3] = static_cast<std::uint8_t>(property); // below kMaxProperties where this is drawn
-    }
-}
-
-void CMeshDraw::CSidesJob::Start(std::function<std::vector<Side>()> work) {
-    Discard();
-    auto claimed = std::make_shared<std::atomic<bool>>(false);
-    std::packaged_task<std::vector<Side>()> task([claimed, work = std::move(work)] {
-        return claimed->exchange(true) ? std::vector<Side>{} : work();
-    });
-    std::future<std::vector<Side>> job = task.get_future();
-    try {
-        // Detached: a job that never got the work touches nothing but its own state.
-        std::thread(std::move(task)).detach();
-    } catch (const std::system_error&) {
-        return;
-    }
-    m_claimed = std::move(claimed);
-    m_job = std::move(job);
-}
-
-void CMeshDraw::CSidesJob::Settle() {
-    if (!m_claimed)
-        return;
-    if (m_claimed->exchange(true)) {
-        m_job.wait();
-        m_result = std::move(m_job);
-    }
-    m_claimed.reset();
-    m_job = {};
-}
-
-std::optional<std::vector<CMeshDraw::Side>> CMeshDraw::CSidesJob::Take() {
-    Settle();
-    if (!m_result.valid())
-        return std::nullopt;
-    std::future<std::vector<Side>> result = std::move(m_result);
-    return result.get();
-}
-
-std::vector<CMeshDraw::Side> CMeshDraw::FindSides() const {
-    std::vector<Side> sides;
-    // Each element side of each face as a half side, found again through its smaller node:
-    // the halves of one node sorted by larger node, property and face.
-    struct Half {
-        std::uint32_t high;
-        int property;
-        std::uint32_t face;
-        std::uint32_t corner; // where the side starts, times 2, plus 1 when it runs up
-    };
-    auto vertex = [&](const Face& f, int k) {
-        return static_cast<std::uint32_t>(f.firstVertex + (k < 3 ? k : 3 * (k - 2) + 2));
-    };
-    auto forEachSide = [&](auto&& fn) {
-        for (std::uint32_t i = 0; i < m_faces.size(); ++i) {
-            const Face& f = m_faces[i];
-            const int* node = &m_triNode[static_cast<size_t>(f.firstVertex)];
-            if (f.vertexCount == 3) { // a triangle, the most common face
-                for (int k = 0; k < 3; ++k)
-                    if (node[k] != node[k < 2 ? k + 1 : 0])
-                        fn(f, i, k, node[k], node[k < 2 ? k + 1 : 0]);
-                continue;
-            }
-            const int corners = f.vertexCount / 3 + 2;
-            int na = node[0];
-            for (int k = 0; k < corners; ++k) {
-                const int nb = m_triNode[vertex(f, k + 1 < corners ? k + 1 : 0)];
-                if (na != nb) // a repeated corner makes no side
-                    fn(f, i, k, na, nb);
-                na = nb;
-            }
-        }
-    };
-    const size_t nodes = static_cast<size_t>(std::max(0, m_nodeCount));
-    // The tables of a big mesh take huge pages, and the normals are found where needed: on some
-    // virtual machines the first touch of fresh 4 KB pages costs several times the search.
-    // end[n]: first the number of halves below node n, then, once placed, the end of node n's.
-    mesh::CMeshArray<std::uint32_t> end(nodes + 1, 0);
-    forEachSide([&](const Face&, std::uint32_t, int, int na, int nb) { ++end[std::min(na, nb) + 1]; });
-    for (size_t n = 0; n < nodes; ++n) end[n + 1] += end[n];
-    mesh::CMeshArray<Half> halves(end[nodes]);
-    forEachSide([&](const Face& f, std::uint32_t face, int k, int na, int nb) {
-        halves[end[std::min(na, nb)]++] = {static_cast<std::uint32_t>(std::max(na, nb)), f.property, face,
-                                            static_cast<std::uint32_t>(2 * k + (na < nb ? 1 : 0))};
-    });
-    auto before = [](const Half& x, const Half& y) {
-        return x.high != y.high ? x.high < y.high : x.property != y.property ? x.property < y.property : x.face < y.face;
-    };
-    std::uint32_t begin = 0;
-    for (size_t n = 0; n < nodes; begin = end[n], ++n) {
-        if (end[n] == begin)
-            continue;
-        Half* first = halves.data() + begin;
-        Half* last = halves.data() + end[n];
-        if (last - first > 16) {
-            std::sort(first, last, before);
-        } else {
-            for (Half* h = first + 1; h < last; ++h)
-                for (Half* g = h; g > first && before(*g, g[-1]); --g) std::swap(*g, g[-1]);
-        }
-        for (Half* run = first; run != last;) {
-            Half* stop = run + 1;
-            while (stop != last && stop->high == run->high && stop->property == run->property) ++stop;
-            Side side{0, 0, static_cast<int>(run->face), -1, false};
-            bool keep = true;
-            if (stop - run == 2) {
-                side.second = static_cast<int>(run[1].face);
-                side.sameWay = (run[0].corner & 1) == (run[1].corner & 1);
-                // Two faces in one plane, on either side of it, never turn apart: no line.
-                const std::array<double, 3> n1 = FaceNormal(run[0].face), n2 = FaceNormal(run[1].face);
-                const double dot = n1[0] * n2[0] + n1[1] * n2[1] + n1[2] * n2[2];
-                if (side.sameWay ? dot < 0 : dot > 0) {
-                    const double c[3] = {n1[1] * n2[2] - n1[2] * n2[1], n1[2] * n2[0] - n1[0] * n2[2],
-                                         n1[0] * n2[1] - n1[1] * n2[0]};
-                    // Flat: the normals within about 1e-5 of a radian, |n1 x n2| against n1.n2.
-                    keep = c[0] * c[0] + c[1] * c[1] + c[2] * c[2] > 1e-10 * dot * dot;
-                }
-            }
-            if (keep) {
-                const Face& f = m_faces[run->face];
-                const int k = static_cast<int>(run->corner / 2), corners = f.vertexCount / 3 + 2;
-                side.a = vertex(f, k);
-                side.b = vertex(f, k + 1 < corners ? k + 1 : 0);
-                sides.push_back(side);
-            }
-            run = stop;
-        }
-    }
-    return sides;
-}
-
-std::array<double, 3> CMeshDraw::FaceNormal(std::uint32_t face) const {
-    const float* p = &m_triPos[3 * static_cast<size_t>(m_faces[face].firstVertex)];
-    const double u[3] = {double(p[3]) - p[0], double(p[4]) - p[1], double(p[5]) - p[2]};
-    const double v[3] = {double(p[6]) - p[0], double(p[7]) - p[1], double(p[8]) - p[2]};
-    return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-}
-
-const std::vector<CMeshDraw::LineGroup>& CMeshDraw::SideLines(const std::array<double, 4>& eye) {
-    if (!m_sidesValid) {
-        std::optional<std::vector<Side>> found = m_sidesJob.Take();
-        m_sides = found ? std::move(*found) : FindSides();
-        m_sidesValid = true;
-    }
-    if (m_sideLinesValid && eye == m_sideLinesEye)
-        return m_sideLines;
-    m_sideLines.clear();
-    m_sideLinesEye = eye;
-    m_sideLinesValid = true;
-    // Which way each face turns: the side of its plane the eye is on, found when first asked.
-    std::vector<signed char> facing(m_faces.size(), 2);
-    auto facingOf = [&](int face) {
-        signed char& s = facing[static_cast<size_t>(face)];
-        if (s == 2) {
-            const float* p = &m_triPos[3 * static_cast<size_t>(m_faces[face].firstVertex)];
-            const std::array<double, 3> n = FaceNormal(face);
-            const double d = n[0] * (eye[0] - p[0] * eye[3]) + n[1] * (eye[1] - p[1] * eye[3]) +
-                             n[2] * (eye[2] - p[2] * eye[3]);
-            s = d > 0 ? 1 : d < 0 ? -1 : 0;
-        }
-        return s;
-    };
-    int lastProperty = 0, lastGroup = -1;
-    for (const Side& side : m_sides) {
-        const Face& f = m_faces[static_cast<size_t>(side.first)];
-        if (!f.visible)
-            continue;
-        if (side.second >= 0) {
-            // Seen edge on, a face shows no pixels: its sides take lines.
-            const int s1 = facingOf(side.first), s2 = facingOf(side.second);
-            if (s1 != 0 && s2 != 0 && (side.sameWay ? s1 != s2 : s1 == s2))
-                continue;
-        }
-        if (lastGroup < 0 || lastProperty != f.property) {
-            lastGroup = -1;
-            for (size_t g = 0; g < m_sideLines.size() && lastGroup < 0; ++g)
-                if (m_sideLines[g].property == f.property)
-                    lastGroup = static_cast<int>(g);
-            if (lastGroup < 0) {
-                m_sideLines.push_back({f.property, false, {}});
-                lastGroup = static_cast<int>(m_sideLines.size()) - 1;
-            }
-            lastProperty = f.property;
-        }
-        std::vector<std::uint32_t>& index = m_sideLines[static_cast<size_t>(lastGroup)].index;
-        index.push_back(side.a);
-        index.push_back(side.b);
-    }
-    return m_sideLines;
-}
-
-bool CMeshDraw::OutlinesInFaces(const CMeshDrawInput& in) {
-    if (!in.options || !in.mesh || !in.outlineProgram || !in.outlineProgram->Ready() ||
-        in.mesh->m_properties.size() > static_cast<size_t>(CFaceOutlineProgram::kMaxProperties))
-        return false;
-    const CViewOptions& o = *in.options;
-    // Lighting would need the outline colour lit too, and blended faces would show the
-    // outline under them: Shading and Transparent keep the lines.
-    return o.m_showElements && !o.m_shading && o.m_renderMode == RenderModeRender;
 }
 
 void CMeshDraw::BuildNormals(const CMeshDrawInput& in) {
@@ -681,7 +444,6 @@ void CMeshDraw::BuildVisibility(const CMeshDrawInput& in) {
         m_allVisible = m_allVisible && f.visible;
     }
     m_visibleTriIndex.clear();
-    m_sideLinesValid = false;
     if (!m_allVisible) {
         for (const Face& f : m_faces)
             if (f.visible)
@@ -979,15 +741,11 @@ void CMeshDraw::Prepare(const CMeshDrawInput& in) {
         key.componentCount = in.post->m_componentCount;
         FindDisplacement(in, in.post->m_contourComponent, key.dispX, key.dispY, key.dispZ);
     }
-    const bool sidesWanted = in.options->m_showEdges && OutlinesInFaces(in);
     if (!m_geometryValid || !(key == m_geometryKey)) {
         BuildGeometry(in);
         m_geometryKey = key;
         m_geometryValid = true;
     }
-    // Found while the rest is built and the faces are drawn.
-    if (sidesWanted && !m_sidesValid && !m_sidesJob.Pending())
-        m_sidesJob.Start([this] { return FindSides(); });
     if (in.options->m_shading && m_triNormal.size() != 3 * m_triNode.size())
         BuildNormals(in);
     const std::uint64_t colourKey = ColourKey(in);
@@ -997,17 +755,8 @@ void CMeshDraw::Prepare(const CMeshDrawInput& in) {
         m_coloursValid = true;
         m_vectorsValid = false;
     }
-    // The face pass draws the faces' outlines where it can; lines only what it cannot.
-    if (!in.options->m_showEdges) {
-        // built when shown
-    } else if (OutlinesInFaces(in)) {
-        if (m_triBary.size() != 4 * m_triNode.size())
-            BuildSideCoordinates();
-        if (m_outlines == Outlines::None)
-            BuildOutlines(in, false);
-    } else if (m_outlines != Outlines::All) {
-        BuildOutlines(in, true);
-    }
+    if (in.options->m_showEdges && !m_outlinesValid)
+        BuildOutlines(in);
     if (in.options->m_showNodes && !m_visibleNodesValid)
         BuildVisibleNodes(in);
     if (in.options->m_showNodes || (in.options->m_showEdges && !m_lineGroups.empty()))

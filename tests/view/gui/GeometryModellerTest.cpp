@@ -2,6 +2,7 @@
 
 #include "app/CommandIds.h"
 #include "app/TOLVDoc.h"
+#include "app/gui/MainFrame.h"
 #include "platform/RecordingPlatform.h"
 #include "view/TOLVView.h"
 #include "view/gui/GeometryCreateDlgs.h"
@@ -30,13 +31,16 @@ class GeometryModellerTest : public QObject {
     struct Fixture {
         platform::RecordingPlatform rec;
         CTOLVDoc doc;
-        std::unique_ptr<CTOLVView> view;
+        // The view in its main window, as the program shows it.
+        std::unique_ptr<CMainFrame> frame;
+        CTOLVView* view = nullptr;
         bool ok = false;
         Fixture() {
-            view = std::make_unique<CTOLVView>(&doc);
-            view->resize(400, 300);
-            view->show();
-            ok = QTest::qWaitForWindowExposed(view.get());
+            frame = std::make_unique<CMainFrame>(&doc);
+            view = static_cast<CTOLVView*>(frame->TOLVView());
+            frame->resize(900, 700);
+            frame->show();
+            ok = QTest::qWaitForWindowExposed(frame.get());
         }
         void Command(int id) { QVERIFY(view->RunCommand(id)); }
         // Ends the mode the dialog asked to end (a queued call).
@@ -45,7 +49,7 @@ class GeometryModellerTest : public QObject {
             const auto p = view->Project({x, y, 0.0}, view->width(), view->height(), false);
             return {static_cast<int>(std::lround(p[0])), static_cast<int>(std::lround(p[1]))};
         }
-        void Click(double x, double y) { QTest::mouseClick(view.get(), Qt::LeftButton, {}, At(x, y)); }
+        void Click(double x, double y) { QTest::mouseClick(view, Qt::LeftButton, {}, At(x, y)); }
         void AddPoint(double x, double y) {
             m_pointDlg()->m_editX->setText(QString::number(x));
             m_pointDlg()->m_editY->setText(QString::number(y));
@@ -169,8 +173,8 @@ private slots:
         // Drag && Drop: the picked point moves to where the button is released.
         f.Command(ID_POINT_DRAG);
         QCOMPARE(f.view->m_editMode, int(kEditDragPoint));
-        QTest::mousePress(f.view.get(), Qt::LeftButton, {}, f.At(-0.5, 0.25));
-        QTest::mouseRelease(f.view.get(), Qt::LeftButton, {}, f.At(-0.25, 0.5));
+        QTest::mousePress(f.view, Qt::LeftButton, {}, f.At(-0.5, 0.25));
+        QTest::mouseRelease(f.view, Qt::LeftButton, {}, f.At(-0.25, 0.5));
         const CGeometryPoint moved = f.doc.m_points.GetById(1);
         QVERIFY(std::abs(moved.m_x + 0.25) < 0.01 && std::abs(moved.m_y - 0.5) < 0.01);
         QCOMPARE(moved.m_bSelected, 0);

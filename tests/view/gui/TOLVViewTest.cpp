@@ -2,7 +2,9 @@
 
 #include "../ViewFixtures.h"
 
+#include "app/MeshFileNames.h"
 #include "app/TOLVDoc.h"
+#include "mesh/MeshLoadFrame.h"
 #include "platform/RecordingPlatform.h"
 #include "results/PostOutput.h"
 #include "sources/CoilFieldSource.h"
@@ -25,6 +27,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
 #include <memory>
 
 class TOLVViewTest : public QObject {
@@ -75,11 +80,119 @@ private:
         return view;
     }
 
+
+    // The sides of the mesh's faces that lie on its bounding box and turn to the eye, as window
+    // points (y downwards): what a user sees of a box-shaped mesh.
+    static std::vector<std::array<double, 4>> VisibleEdges(CTOLVView& view, const mesh::CMeshData& m) {
+        const double lo[3] = {m.m_minX, m.m_minY, m.m_minZ}, hi[3] = {m.m_maxX, m.m_maxY, m.m_maxZ};
+        const double centre[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+        std::set<std::pair<int, int>> seen;
+        std::vector<std::array<double, 4>> edges;
+        for (int i = 0; i < m.m_freeSurfaceCount; ++i) {
+            const mesh::CMeshElement& e = m.m_pFreeSurfaces[i];
+            std::vector<int> corners;
+            for (int k : mesh::CornerPositions(e.m_type)) corners.push_back(e.m_pNodeList[k]);
+            auto at = [&](int c) {
+                const mesh::CMeshNode& n = m.m_pNodes[corners[c]];
+                return std::array<double, 3>{n.m_x, n.m_y, n.m_z};
+            };
+            // On a side of the box: one coordinate at its bound for every corner.
+            int plane = -1;
+            for (int axis = 0; axis < 3 && plane < 0; ++axis)
+                for (const double bound : {lo[axis], hi[axis]}) {
+                    bool all = true;
+                    for (size_t c = 0; c < corners.size(); ++c) all &= std::abs(at(c)[axis] - bound) < 1e-6;
+                    if (all) plane = axis;
+                }
+            if (plane < 0)
+                continue;
+            // Turned to the eye: its outward corners run clockwise on the screen (y down).
+            const double outward = at(0)[plane] > centre[plane] ? 1 : -1;
+            const auto p0 = view.Project(at(0), view.width(), view.height(), false);
+            const auto p1 = view.Project(at(1), view.width(), view.height(), false);
+            const auto p2 = view.Project(at(2), view.width(), view.height(), false);
+            const auto a = at(0), b = at(1), c = at(2);
+            const double normal = ((b[(plane + 1) % 3] - a[(plane + 1) % 3]) * (c[(plane + 2) % 3] - a[(plane + 2) % 3]) -
+                                   (b[(plane + 2) % 3] - a[(plane + 2) % 3]) * (c[(plane + 1) % 3] - a[(plane + 1) % 3]));
+            const double screen = (p1[0] - p0[0]) * (p2[1] - p0[1]) - (p1[1] - p0[1]) * (p2[0] - p0[0]);
+            if (!((normal * outward > 0 ? screen : -screen) < -1.0))
+                continue;
+            for (size_t k = 0; k < corners.size(); ++k) {
+                const int u = corners[k], v = corners[(k + 1) % corners.size()];
+                if (!seen.insert({std::min(u, v), std::max(u, v)}).second)
+                    continue;
+                const auto pu = view.Project(at(k), view.width(), view.height(), false);
+                const auto pv = view.Project(at((k + 1) % corners.size()), view.width(), view.height(), false);
+                edges.push_back({pu[0], pu[1], pv[0], pv[1]});
+            }
+        }
+        return edges;
+    }
+
+    // The pixels a one-pixel line from (x0, y0) to (x1, y1) takes: along its major axis the one
+    // whose centre is nearest the line; both where two are nearly as near. Columns (or rows)
+    // within `trim` of an end are left out.
+    template <class Fn>
+    static void LinePixels(const std::array<double, 4>& e, double trim, Fn&& fn) {
+        const bool xMajor = std::abs(e[2] - e[0]) >= std::abs(e[3] - e[1]);
+        const int major = xMajor ? 0 : 1, minor = 1 - major;
+        const double a = std::min(e[major], e[major + 2]) + trim, b = std::max(e[major], e[major + 2]) - trim;
+        for (double c = std::ceil(a - 0.5) + 0.5; c <= b; c += 1.0) {
+            const double t = (c - e[major]) / (e[major + 2] - e[major]);
+            const double m = e[minor] + t * (e[minor + 2] - e[minor]);
+            const double frac = m - std::floor(m);
+            std::vector<int> rows = {static_cast<int>(std::floor(m))};
+            if (frac < 1.0 / 64) rows.push_back(rows[0] - 1);
+            if (frac > 1 - 1.0 / 64) rows.push_back(rows[0] + 1);
+            const int column = static_cast<int>(std::floor(c));
+            fn(rows, [&](int row) { return xMajor ? QPoint(column, row) : QPoint(row, column); });
+        }
+    }
+
+    static void CheckEdges(CTOLVView& view, const mesh::CMeshData& m, const QString& where) {
+        const QImage image = Frame(view);
+        std::set<QRgb> outlines;
+        for (const auto& p : m.m_properties) {
+            const mesh::COLORREF c = 0xFFFFFFu - (p.m_colour & 0xFFFFFFu);
+            outlines.insert(qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)));
+        }
+        auto isOutline = [&](QPoint p) { return image.rect().contains(p) && outlines.count(image.pixel(p) & 0xFFFFFF | 0xFF000000u); };
+        const std::vector<std::array<double, 4>> edges = VisibleEdges(view, m);
+        QVERIFY2(edges.size() >= 12, qPrintable(where));
+        // No edge missing: every pixel of every edge in view, away from its ends.
+        int checked = 0;
+        for (const auto& e : edges)
+            LinePixels(e, 1.5, [&](const std::vector<int>& rows, auto pixel) {
+                if (!image.rect().contains(pixel(rows[0])))
+                    return;
+                ++checked;
+                if (std::none_of(rows.begin(), rows.end(), [&](int r) { return isOutline(pixel(r)); })) {
+                    const QPoint p = pixel(rows[0]);
+                    QFAIL(qPrintable(QString("%1: no edge at (%2, %3) on (%4, %5)-(%6, %7)")
+                                         .arg(where).arg(p.x()).arg(p.y()).arg(e[0]).arg(e[1]).arg(e[2]).arg(e[3])));
+                }
+            });
+        QVERIFY2(checked > 500, qPrintable(where));
+        // None extra: an outline pixel lies on an edge in view, or next to one of its ends.
+        std::set<std::pair<int, int>> allowed;
+        for (const auto& e : edges) {
+            LinePixels(e, -1.0, [&](const std::vector<int>& rows, auto pixel) {
+                for (int r : rows) allowed.insert({pixel(r).x(), pixel(r).y()});
+            });
+            for (int end = 0; end < 4; end += 2)
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx)
+                        allowed.insert({static_cast<int>(std::floor(e[end])) + dx, static_cast<int>(std::floor(e[end + 1])) + dy});
+        }
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (isOutline({x, y}) && !allowed.count({x, y}))
+                    QFAIL(qPrintable(QString("%1: an outline pixel off every edge at (%2, %3)").arg(where).arg(x).arg(y)));
+    }
+
 private slots:
-    // Element outlines over filled faces, drawn in the face pass: on the sides of the elements,
-    // never on the diagonal that splits a quadrilateral into triangles, the faces' colour
-    // inside, and pixel for pixel (give or take a few) what the outlines drawn as lines show,
-    // with neither gaps nor doubled widths where faces meet or end at the mesh's outline.
+    // Element outlines over filled faces: on the sides of the elements, never on the diagonal
+    // that splits a quadrilateral into triangles, with the faces' colour inside.
     void outlinesFollowTheElementSides() {
         Scene s;
         // A hexahedron over x 0..1 and a tetrahedron over x 2..3, seen from above (+z).
@@ -96,9 +209,9 @@ private slots:
         auto view = Show(s);
         QVERIFY(view);
         QImage image = Frame(*view);
-        // The face pass drew the outlines: no line is kept for a face's side.
-        for (const CMeshDraw::LineGroup& g : view->MeshDraw().LineGroups())
-            QVERIFY(g.edgeElements);
+        // Every side of the faces is a line: 4 + 4 + 4 sides of the hexahedron (top, bottom,
+        // uprights) and 6 of the tetrahedron.
+        QCOMPARE(view->MeshDraw().LineCount(), 18);
         const QRgb face1 = qRgb(255, 128, 128), face2 = qRgb(255, 255, 128);
         const QRgb outline1 = qRgb(0, 127, 127), outline2 = qRgb(0, 0, 127);
         // Along each side of the hexahedron's top and of the tetrahedron's slanted face: the
@@ -126,41 +239,47 @@ private slots:
             QCOMPARE(image.pixel(At(*view, t, 1 - t, 1)), face1);
         }
         QCOMPARE(image.pixel(At(*view, 2.25, 0.25, 0.5)), face2);
+    }
 
-        // Turned so that faces meet at visible sides and the outline runs at slants; then
-        // against the same frame from a view that draws the outlines as lines.
-        view->OnRotateX();
-        view->OnRotateY();
-        view->OnRotateY();
-        image = Frame(*view);
-        qputenv("TOLV_OUTLINE_LINES", "1");
-        CTOLVView lineView(nullptr);
-        lineView.SetScene({&s.mesh, &s.post, &s.options, &s.colourMap});
-        lineView.resize(view->size());
-        lineView.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&lineView));
-        qunsetenv("TOLV_OUTLINE_LINES");
-        lineView.FitView();
-        lineView.OnRotateX();
-        lineView.OnRotateY();
-        lineView.OnRotateY();
-        const QImage lines = Frame(lineView);
-        QVERIFY(!lineView.MeshDraw().LineGroups().empty());
-        int outlinePixels = 0, lineOutlinePixels = 0, differing = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const bool a = image.pixel(x, y) == outline1 || image.pixel(x, y) == outline2;
-                const bool b = lines.pixel(x, y) == outline1 || lines.pixel(x, y) == outline2;
-                outlinePixels += a;
-                lineOutlinePixels += b;
-                differing += a != b;
+    // Every element edge a user sees shows at every size and zoom, where a one-pixel line puts
+    // it, and nothing else takes an outline colour: the example's block of hexahedra and a box
+    // of tetrahedra written by Gmsh, seen from the front, turned, zoomed in and out, in views of
+    // even and odd sizes (an odd size puts the block's middle edge on a pixel boundary).
+    void everyEdgeShowsAtEverySizeAndZoom() {
+        const std::filesystem::path fixtures(TOLV_FIXTURES);
+        const std::pair<std::filesystem::path, int> meshes[] = {
+            {fixtures.parent_path().parent_path() / "examples" / "coil_in_air" / "pre_geom", MESH_FORMAT_NUBRA},
+            {fixtures / "mesh" / "gmsh" / "tet1.unv", MESH_FORMAT_IDEAS}};
+        const QSize sizes[] = {{401, 301}, {640, 480}, {1153, 853}};
+        for (const auto& [path, format] : meshes) {
+            Scene s;
+            s.mesh = mesh::CMeshData();
+            QCOMPARE(parsers::LoadMeshFile(s.mesh, format, path.string(), nullptr, true), 1);
+            s.mesh.PrepareNormals();
+            s.mesh.ComputeBoundingBox();
+            Plain(s.options);
+            s.options.m_showEdges = 1;
+            auto view = Show(s);
+            QVERIFY(view);
+            for (const QSize& size : sizes) {
+                view->resize(size);
+                QTest::qWait(20);
+                view->FitView();
+                // Fitted; zoomed in by the command and out by the wheel; turned about two axes.
+                const std::function<void()> steps[] = {
+                    [] {}, [&] { view->OnZoomIn(); }, [&] { view->OnZoomOut(); view->Wheel(1); view->Wheel(1); },
+                    [&] { view->OnRotateX(); view->OnRotateX(); view->OnRotateY(); view->OnRotateY(); view->OnRotateY(); }};
+                int step = 0;
+                for (const auto& change : steps) {
+                    change();
+                    const QString where = QString("%1 at %2x%3, view %4")
+                                              .arg(QString::fromStdString(path.filename().string()))
+                                              .arg(size.width()).arg(size.height()).arg(step++);
+                    CheckEdges(*view, s.mesh, where);
+                    if (QTest::currentTestFailed())
+                        return;
+                }
             }
-        QVERIFY2(lineOutlinePixels > 300, qPrintable(QString::number(lineOutlinePixels)));
-        QVERIFY2(differing * 50 < lineOutlinePixels,
-                 qPrintable(QString("%1 of %2 and %3").arg(differing).arg(outlinePixels).arg(lineOutlinePixels)));
-        if (const char* out = std::getenv("TOLV_TEST_IMAGE")) {
-            image.save(out);
-            lines.save(QString(out) + ".lines.png");
         }
     }
 
