@@ -81,6 +81,15 @@ private:
     }
 
 
+    // The scene's mesh with its outlines over the faces, nothing else.
+    static std::unique_ptr<CTOLVView> ShowWithOutlines(Scene& s) {
+        s.mesh.PrepareNormals();
+        s.mesh.ComputeBoundingBox();
+        Plain(s.options);
+        s.options.m_showEdges = 1;
+        return Show(s);
+    }
+
     // The sides of the mesh's faces that lie on its bounding box and turn to the eye, as window
     // points (y downwards): what a user sees of a box-shaped mesh.
     static std::vector<std::array<double, 4>> VisibleEdges(CTOLVView& view, const mesh::CMeshData& m) {
@@ -156,7 +165,7 @@ private:
             const mesh::COLORREF c = 0xFFFFFFu - (p.m_colour & 0xFFFFFFu);
             outlines.insert(qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)));
         }
-        auto isOutline = [&](QPoint p) { return image.rect().contains(p) && outlines.count(image.pixel(p) & 0xFFFFFF | 0xFF000000u); };
+        auto isOutline = [&](QPoint p) { return image.rect().contains(p) && outlines.count((image.pixel(p) & 0xFFFFFFu) | 0xFF000000u); };
         const std::vector<std::array<double, 4>> edges = VisibleEdges(view, m);
         QVERIFY2(edges.size() >= 12, qPrintable(where));
         // No edge missing: every pixel of every edge in view, away from its ends.
@@ -202,11 +211,7 @@ private slots:
         const auto c = meshtest::CubeCorners(1, 1, 0, 0, 0);
         s.mesh = meshtest::Build(points, {{308, 1, {c.begin(), c.end()}}, {304, 2, {8, 9, 10, 11}}});
         QCOMPARE(s.mesh.ExtractFreeSurfaces(), 1);
-        s.mesh.PrepareNormals();
-        s.mesh.ComputeBoundingBox();
-        Plain(s.options);
-        s.options.m_showEdges = 1;
-        auto view = Show(s);
+        auto view = ShowWithOutlines(s);
         QVERIFY(view);
         QImage image = Frame(*view);
         // Every side of the faces is a line: 4 + 4 + 4 sides of the hexahedron (top, bottom,
@@ -255,11 +260,7 @@ private slots:
             Scene s;
             s.mesh = mesh::CMeshData();
             QCOMPARE(parsers::LoadMeshFile(s.mesh, format, path.string(), nullptr, true), 1);
-            s.mesh.PrepareNormals();
-            s.mesh.ComputeBoundingBox();
-            Plain(s.options);
-            s.options.m_showEdges = 1;
-            auto view = Show(s);
+            auto view = ShowWithOutlines(s);
             QVERIFY(view);
             for (const QSize& size : sizes) {
                 view->resize(size);

@@ -43,17 +43,28 @@ class ViewInMainWindowTest : public QObject {
         return n;
     }
 
+    // The example project copied into a scratch folder and opened in the main window.
+    struct Example {
+        platform::RecordingPlatform rec;
+        ScratchDir dir;
+        std::filesystem::path input = CopyExampleProject(dir.path());
+        testsupport::MainWindow w;
+        CTOLVView* view = nullptr;
+        Example(int width, int height)
+            : w(testsupport::StartMainWindow({QString::fromStdString(input.string())}, {width, height})) {
+            if (w.frame)
+                view = static_cast<CTOLVView*>(w.frame->TOLVView());
+        }
+    };
+
 private slots:
     // Every switch of "View options" changes the picture on Apply, and switching it back gives
     // the picture back: without results, with the results of a run, and with their display
     // style None. The coil lies inside the block, so it is looked for in Wireframe.
     void everyViewOptionWorksInEveryState() {
-        platform::RecordingPlatform rec;
-        ScratchDir dir;
-        const std::filesystem::path input = CopyExampleProject(dir.path());
-        testsupport::MainWindow w = testsupport::StartMainWindow({QString::fromStdString(input.string())}, {1200, 800});
-        QVERIFY(w.frame);
-        auto* view = static_cast<CTOLVView*>(w.frame->TOLVView());
+        Example e(1200, 800);
+        QVERIFY(e.w.frame);
+        auto& [rec, dir, input, w, view] = e;
         struct Option {
             const char* name;
             QAbstractButton* (*control)(CViewOptionsDlg&);
@@ -119,12 +130,9 @@ private slots:
 
     // Ctrl+P prints the view's picture: here through a dialog that chooses a PDF file.
     void printPutsThePictureOnAPage() {
-        platform::RecordingPlatform rec;
-        ScratchDir dir;
-        const std::filesystem::path input = CopyExampleProject(dir.path());
-        testsupport::MainWindow w = testsupport::StartMainWindow({QString::fromStdString(input.string())}, {1000, 700});
-        QVERIFY(w.frame);
-        auto* view = static_cast<CTOLVView*>(w.frame->TOLVView());
+        Example e(1000, 700);
+        QVERIFY(e.w.frame);
+        auto& [rec, dir, input, w, view] = e;
         const std::vector<QAction*> keys = w.frame->ActionsFor(ID_FILE_PRINT);
         QVERIFY(std::any_of(keys.begin(), keys.end(), [](QAction* a) { return a->shortcut() == QKeySequence("Ctrl+P"); }));
         const QString pdf = QString::fromStdString((dir / "picture.pdf").string());
@@ -168,12 +176,9 @@ private slots:
     // Command 32835 opens the expansion page in a window of its own, once; a view without its
     // main frame says so when its commands refresh their state.
     void expansionPageAndTheMissingFrame() {
-        platform::RecordingPlatform rec;
-        ScratchDir dir;
-        const std::filesystem::path input = CopyExampleProject(dir.path());
-        testsupport::MainWindow w = testsupport::StartMainWindow({QString::fromStdString(input.string())}, {1000, 700});
-        QVERIFY(w.frame);
-        auto* view = static_cast<CTOLVView*>(w.frame->TOLVView());
+        Example e(1000, 700);
+        QVERIFY(e.w.frame);
+        auto& [rec, dir, input, w, view] = e;
         QVERIFY(!view->ExpansionWindow());
         QVERIFY(w.frame->ExecuteCommand(ID_EXPANSION_DIALOG));
         QPointer<QDialog> window = view->ExpansionWindow();
