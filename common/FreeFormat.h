@@ -62,6 +62,14 @@ inline const char* SkipSeparators(const char* p, const char* e)
     return p;
 }
 
+// True when only separators are left on `line` from `pos` on. A record ends with its line: a
+// word behind its last value means a value was missing before it, or the record is damaged.
+inline bool LineEnds(std::string_view line, std::size_t pos)
+{
+    const char* const e = line.data() + line.size();
+    return pos >= line.size() || SkipSeparators(line.data() + pos, e) == e;
+}
+
 // The fast roads of the readers take tokens from a line view, split as NextToken splits them
 // (blanks, tabs and commas). False when the line holds no further token.
 inline bool LineToken(std::string_view line, std::size_t& pos, std::string_view& token)
@@ -241,6 +249,8 @@ public:
     double ParseReal(std::string_view text); // sets BadNumber() for garbage
     // Integer of a fixed field of `line` (0-based start); tokenising goes on behind the field.
     int FixedInt(std::string_view line, std::size_t start, std::size_t width);
+    // True when the current line holds no further token behind the cursor (LineEnds).
+    bool LineDone() const { return LineEnds(m_line, m_pos); }
     // Tokens from the cursor to the line end; moves the cursor, so call Reset afterwards.
     std::int64_t CountTokens();
     // Lines read from the file so far, comment lines included: the line number of the last one.

@@ -194,8 +194,8 @@ int CFEMAPReader::ReadNodeRecord(long long& id, double xyz[3]) {
     id = token ? ParseIntField(token, &ok) : 0;
     if (!token || !ok)
         return RECORD_MALFORMED;
-    if (id == -1)
-        return RECORD_END;
+    if (id == -1) // a line of -1 alone; a record whose id reads -1 is damaged
+        return LineDone() ? RECORD_END : RECORD_MALFORMED;
     for (int k = 0; k < 10; ++k)
         if (!RecordToken())
             return RECORD_INCOMPLETE;
@@ -218,8 +218,8 @@ int CFEMAPReader::ReadElementRecord(long long& id, int& propertyId, int& topolog
     id = token ? ParseIntField(token, &ok) : 0;
     if (!token || !ok)
         return RECORD_MALFORMED;
-    if (id == -1)
-        return RECORD_END;
+    if (id == -1) // a line of -1 alone; a record whose id reads -1 is damaged
+        return LineDone() ? RECORD_END : RECORD_MALFORMED;
     const double v = m_version;
     const int headExtra = (v >= 5 ? 1 : 0) + (v >= 6 ? 3 : 0) + (v > 7.1 ? 1 : 0);
     const int tailCount = 9 + 12 + (v > 4.1 ? 4 : 0);

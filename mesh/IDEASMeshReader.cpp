@@ -96,8 +96,8 @@ bool ParseNodeRecord(const CTextChunk& c, std::size_t pos, std::size_t& next, in
         return false;
     p = 0;
     if (!xyz)
-        return LineRealChecked(line, p) && LineRealChecked(line, p) && LineRealChecked(line, p);
-    return LineReal(line, p, xyz[0]) && LineReal(line, p, xyz[1]) && LineReal(line, p, xyz[2]);
+        return LineRealChecked(line, p) && LineRealChecked(line, p) && LineRealChecked(line, p) && LineEnds(line, p);
+    return LineReal(line, p, xyz[0]) && LineReal(line, p, xyz[1]) && LineReal(line, p, xyz[2]) && LineEnds(line, p);
 }
 
 struct ElementHead {
@@ -135,12 +135,13 @@ bool ParseElementRecord(const CTextChunk& c, std::size_t pos, std::size_t& next,
         if (!ChunkLine(c, after, line, after) || (!line.empty() && line[0] == '*'))
             return false;
         p = 0;
-        std::string_view token;
+        // every label must be a whole number, kept or not ("3x" is no label 3)
+        int unused = 0;
         for (; k < e.count; ++k) {
             p = static_cast<std::size_t>(SkipSeparators(line.data() + p, line.data() + line.size()) - line.data());
             if (p >= line.size())
                 break;
-            if (k < used ? !LineInt(line, p, labels[k]) : !LineToken(line, p, token))
+            if (!LineInt(line, p, k < used ? labels[k] : unused))
                 return false;
         }
     }
@@ -383,8 +384,12 @@ void CIDEASMeshReader::Nodes(bool store, bool oneLine) {
         const long long label = NextInt();
         if (BadNumber())
             NodeError(label, "The node record is malformed.");
-        if (label == -1)
+        if (label == -1) {
+            // the closing line holds -1 alone: a record labelled -1 is damaged, not the end
+            if (!LineDone())
+                NodeError(-1, "The node id is out of range.");
             return;
+        }
         const long long id = label + m_nodeIdShift;
         if (oneLine) {
             for (int k = 0; k < 3; ++k)
@@ -404,6 +409,8 @@ void CIDEASMeshReader::Nodes(bool store, bool oneLine) {
                 NodeError(id, "The node record is incomplete.");
             if (BadNumber())
                 NodeError(id, "The node record is malformed.");
+            if (!LineDone())
+                NodeError(id, "The node record holds more than its three coordinates.");
             StoreNode(id, static_cast<float>(x) * factor, static_cast<float>(y) * factor, static_cast<float>(z) * factor);
             progress.Step(m_nodeCounter, total, "Read Nodes: %3d%% complete");
         }
@@ -429,8 +436,11 @@ void CIDEASMeshReader::Elements(bool store, bool old780) {
         const long long label = NextInt();
         if (BadNumber())
             ElementError(label, "The element record is malformed.");
-        if (label == -1)
+        if (label == -1) {
+            if (!LineDone())
+                ElementError(-1, "The element id is out of range.");
             return;
+        }
         const long long id = label + m_elementIdShift;
         // 2412: label, descriptor, physical property, material property, colour, node count;
         // 780 has a table number before each property and the colour.
@@ -460,7 +470,10 @@ void CIDEASMeshReader::Elements(bool store, bool old780) {
             const char* token = NextToken();
             if (!token || (m_lineCount != before && DelimiterLine()))
                 ElementError(id, "The element record is incomplete.");
-            labels[static_cast<std::size_t>(k)] = ParseIntField(token, nullptr);
+            bool whole = true;
+            labels[static_cast<std::size_t>(k)] = ParseIntField(token, &whole);
+            if (!whole)
+                ElementError(id, "The element record is malformed.");
         }
         m_pos = m_line.size();
         const Descriptor* d = FindDescriptor(descriptor);

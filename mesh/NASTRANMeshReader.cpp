@@ -329,13 +329,18 @@ void CNASTRANMeshReader::ReportSkippedCards() const {
     if (m_damagedCards > 0)
         text += (text.empty() ? "" : "\n") + std::to_string(m_damagedCards) +
                 " cards with a damaged name were left out.";
+    const std::string after =
+        m_cardsAfterEnd > 0 ? std::to_string(m_cardsAfterEnd) + " cards after ENDDATA were not read." : std::string();
     // A bulk data file ends with ENDDATA: without it the file was most likely cut short.
     const std::string cut = "The file ends without ENDDATA: it may have been cut short, and the mesh may be incomplete.";
     if (!text.empty())
-        platform::MessageBox("Error reading NASTRAN file.\n" + text + (m_endData ? "" : "\n" + cut),
+        platform::MessageBox("Error reading NASTRAN file.\n" + text + (m_endData ? "" : "\n" + cut) +
+                                 (after.empty() ? "" : "\n" + after),
                              platform::MB_ICONERROR);
     else if (!m_endData)
         platform::MessageBox("NASTRAN file: " + cut, platform::MB_ICONWARNING);
+    else if (!after.empty())
+        platform::MessageBox("NASTRAN file: " + after, platform::MB_ICONWARNING);
 }
 
 namespace {
@@ -378,6 +383,11 @@ void CNASTRANMeshReader::Pass(std::vector<CRangeCounts>* counts, std::vector<CRa
                 run.Add(cards.Consumed() - reported);
                 reported = cards.Consumed();
             }
+            if (tally.endData) {
+                ++tally.afterEnd; // the bulk data ended: what follows is not read
+                continue;
+            }
+            ++tally.cards;
             if (card.name == "GRID") {
                 ReadNodes(card, c, s, tally);
             } else if (const ElementCard* e = FindElementCard(card.name)) {
@@ -396,10 +406,29 @@ void CNASTRANMeshReader::Pass(std::vector<CRangeCounts>* counts, std::vector<CRa
     });
     m_refusedCards = m_damagedCards = 0;
     m_endData = false;
-    for (const Tally& t : tallies) {
+    // counted by the browse pass, which alone meets the ranges behind ENDDATA
+    long long after = 0;
+    std::size_t rangesRead = ranges;
+    for (std::size_t r = 0; r < ranges; ++r) {
+        const Tally& t = tallies[r];
+        if (m_endData) { // a range behind the one that ended the bulk data
+            after += t.cards + t.afterEnd;
+            continue;
+        }
         m_refusedCards += t.refused;
         m_damagedCards = t.begin ? t.damaged : m_damagedCards + t.damaged;
-        m_endData = m_endData || t.endData;
+        after += t.afterEnd;
+        if (t.endData) {
+            m_endData = true;
+            rangesRead = r + 1;
+        }
+    }
+    if (counts)
+        m_cardsAfterEnd = after;
+    // The ranges behind ENDDATA are left out of both passes.
+    if (counts && rangesRead < ranges) {
+        m_limits.resize(rangesRead + 1);
+        counts->resize(rangesRead);
     }
 }
 

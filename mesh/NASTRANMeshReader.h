@@ -69,6 +69,7 @@ public:
     int m_refusedCards = 0;
     int m_damagedCards = 0; // names that are no card name, told with the refused cards
     bool m_endData = false;
+    long long m_cardsAfterEnd = 0; // told once; they are not read
 
 private:
     // What one range met besides nodes and elements.
@@ -77,6 +78,8 @@ private:
         int damaged = 0;       // since the last BEGIN card of the range, when it has one
         bool begin = false;    // the range holds a BEGIN card
         bool endData = false;
+        long long cards = 0;    // cards read before ENDDATA
+        long long afterEnd = 0; // cards behind ENDDATA, not read
     };
     int ReadMesh();
     // Browse (counts) or read (stores) pass over the ranges of the file.

@@ -44,7 +44,7 @@ void ScanMarkers(const CTextChunk& c, MarkerChunk& r) {
                 m.kind = kGrid;
             else if (head == "CONC")
                 m.kind = kConc;
-            else if (LineInt(line, p, id) && id == -1)
+            else if (LineInt(line, p, id) && id == -1 && LineEnds(line, p))
                 m.kind = kEnd;
             else
                 mark = false;
@@ -62,8 +62,8 @@ bool ParseNode(const CTextChunk& c, std::size_t pos, std::size_t& next, int& id,
     if (!ChunkLine(c, pos, line, next) || !LineInt(line, p, id) || id == -1)
         return false;
     if (!xyz)
-        return LineRealChecked(line, p) && LineRealChecked(line, p) && LineRealChecked(line, p);
-    return LineReal(line, p, xyz[0]) && LineReal(line, p, xyz[1]) && LineReal(line, p, xyz[2]);
+        return LineRealChecked(line, p) && LineRealChecked(line, p) && LineRealChecked(line, p) && LineEnds(line, p);
+    return LineReal(line, p, xyz[0]) && LineReal(line, p, xyz[1]) && LineReal(line, p, xyz[2]) && LineEnds(line, p);
 }
 
 // An element record: id, code and property id on its first line, then (code % 100) node ids
@@ -92,7 +92,7 @@ bool ParseElement(const CTextChunk& c, std::size_t pos, std::size_t& next, int& 
             return false;
         p = 0;
     }
-    return true;
+    return LineEnds(line, p);
 }
 
 std::size_t AlignNodes(const CTextChunk& c) {
@@ -313,8 +313,10 @@ void CNUBRAMeshReader::BrowseNodes() {
             NodeError(lastId, "The node block ends without its -1 record.");
         if (BadNumber())
             NodeError(id, "The node record is malformed.");
-        if (id == -1)
+        if (id == -1) {
+            EndRecordAlone(false);
             return;
+        }
         CountNode(id);
         lastId = id;
     }
@@ -338,14 +340,18 @@ void CNUBRAMeshReader::ReadNodes() {
             NodeError(lastId, "The node block ends without its -1 record.");
         if (BadNumber())
             NodeError(id, "The node record is malformed.");
-        if (id == -1)
+        if (id == -1) {
+            EndRecordAlone(false);
             return;
+        }
         const auto line = m_lineCount;
         const double x = NextReal();
         const double y = NextReal();
         const double z = NextReal();
         if (AtEnd() || BadNumber() || m_lineCount != line)
             NodeError(id, "The node record is malformed.");
+        if (!LineDone())
+            NodeError(id, "The node record holds more than its id and three coordinates.");
         StoreNode(id, static_cast<float>(x) * scale, static_cast<float>(y) * scale, static_cast<float>(z) * scale);
         progress.Step(m_nodeCounter, total, "Read Nodes: %3d%% complete");
         lastId = id;
@@ -361,15 +367,37 @@ int CNUBRAMeshReader::ReadElementHead(long long& id, int& code, int& propertyId,
         ElementError(lastId, "The element block ends without its -1 record.");
     if (BadNumber())
         ElementError(id, "The element record is malformed.");
-    if (id == -1)
+    if (id == -1) {
+        EndRecordAlone(true);
         return 0;
+    }
+    const auto line = m_lineCount;
     code = NextInt();
     propertyId = NextInt();
     if (AtEnd())
         ElementError(id, "The file ends inside the element record.");
+    if (m_lineCount != line)
+        ElementError(id, "The element record's first line lacks its code or property id.");
     if (BadNumber())
         ElementError(id, "The element record is malformed.");
     return 1;
+}
+
+void CNUBRAMeshReader::EndRecordAlone(bool elements) const {
+    // "-1 304 1 ..." is a damaged record, not the end of the block: read as the end, it would
+    // drop every record behind it.
+    if (!LineDone()) {
+        if (elements)
+            ElementError(-1, "The element id is out of range.");
+        NodeError(-1, "The node id is out of range.");
+    }
+}
+
+void CNUBRAMeshReader::EndOfElementRecord(long long id) const {
+    // A record runs over as many lines as its node ids take and ends with its line: a word
+    // behind it means a node id was missing, and the next record's id was taken for it.
+    if (!LineDone())
+        ElementError(id, "The element record holds more values than its code takes: a node id may be missing.");
 }
 
 void CNUBRAMeshReader::BrowseElements() {
@@ -388,6 +416,7 @@ void CNUBRAMeshReader::BrowseElements() {
             for (int k = mesh::ElementNodeCount(code); k > 0; --k)
                 if (!NextToken())
                     ElementError(id, "The file ends inside the element record.");
+            EndOfElementRecord(id);
         }
         lastId = id;
     }
@@ -414,6 +443,7 @@ void CNUBRAMeshReader::ReadElements() {
                 ElementError(id, "The file ends inside the element record.");
             if (BadNumber())
                 ElementError(id, "The element record is malformed.");
+            EndOfElementRecord(id);
             StoreElement(id, code, propertyId, std::span<const int>(nodes.data(), static_cast<std::size_t>(n)));
         } else {
             SkipElement(id);

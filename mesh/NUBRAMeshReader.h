@@ -63,6 +63,8 @@ private:
 
     bool LineBegins(const char* keyword) const { return m_line.compare(0, 4, keyword) == 0; }
     int ReadElementHead(long long& id, int& code, int& propertyId, long long lastId);
+    void EndRecordAlone(bool elements) const;
+    void EndOfElementRecord(long long id) const;
 };
 
 } // namespace parsers

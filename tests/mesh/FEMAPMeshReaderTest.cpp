@@ -60,9 +60,13 @@ std::vector<int> IdsOf(const CMeshData& m, const CMeshElement& e) {
 
 TEST(FEMAPMeshReader, ReadsTheRecordLayoutOfEachVersion) {
     std::string first;
-    for (auto [text, v] : {std::pair{"4.41", 4.41}, std::pair{"8.3", 8.3}, std::pair{"5.0", 5.0},
-                             std::pair{"6.0", 6.0}}) {
-        SCOPED_TRACE(text);
+    meshtest::ChunkSettings restore;
+    // 7.1 and 4.1 are the last versions without the field each adds; both roads read each layout
+    for (auto [text, v] : {std::pair{"4.41", 4.41}, std::pair{"8.3", 8.3}, std::pair{"5.0", 5.0}, std::pair{"6.0", 6.0},
+                           std::pair{"7.1", 7.1}, std::pair{"7.2", 7.2}, std::pair{"4.1", 4.1}, std::pair{"4.2", 4.2}})
+    for (bool chunked : {true, false}) {
+        SCOPED_TRACE(std::string(text) + (chunked ? " chunked" : " line by line"));
+        parsers::ChunkedTextSettings().fastRoads = chunked;
         platform::RecordingPlatform rec;
         CMeshData m;
         ASSERT_EQ(Load(m, MFF_FEMAP, WriteText("sample.neu", Sample(text, v)), false, false, 1), 1) << rec.LastText();
@@ -145,6 +149,12 @@ TEST(FEMAPMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
          elemHead + "1\nNode id 7 is out of range."},
         {"missing corner", nodes + "   -1\n   404\n" + Element(1, 1, 6, {1, 2, 3, 4}, 8.3) + "   -1\n",
          elemHead + "1\nNode id 0 is out of range."},
+        // a damaged id of -1 is no block end: read as one, it would drop the records behind it
+        {"first element id -1",
+         nodes + "   -1\n   404\n" + Element(-1, 1, 6, {1, 2, 3, 0, 4}, 8.3) + Element(2, 1, 6, {1, 2, 3, 0, 4}, 8.3) + "   -1\n",
+         elemHead + "-1\nThe element record is malformed."},
+        {"node id -1", Header("8.3") + "   -1\n   403\n-1,0,0,1,46,0,0,0,0,0,0,0.,0.,0.,0,\n2,0,0,1,46,0,0,0,0,0,0,0.,0.,0.,0,\n   -1\n",
+         nodeHead + "-1\nThe node record is malformed."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,6 +212,8 @@ TEST(FEMAPMeshReader, ChunkedReadingGivesTheLineByLineMesh) {
         {"comment at a record start", Replaced(sample, "\n3,0,", "\n* x\n3,0,"), false},
         {"blank line at a record start", Replaced(sample, "\n3,0,", "\n\n3,0,"), false},
         {"record id -1", Replaced(sample, "\n9,0,", "\n-1,0,"), false},
+        {"version 7.1", Sample("7.1", 7.1), true},
+        {"version 4.1", Sample("4.1", 4.1), true},
         {"NUL byte", sample.substr(0, 300) + '\0' + sample.substr(300), false},
     };
     for (const Case& c : cases) {

@@ -87,17 +87,25 @@ TEST(IDEASMeshReader, ReadsDatasetsAndSkipsWholeRecords) {
     EXPECT_EQ(m.ElemSeqById(8), 7);
 }
 
-TEST(IDEASMeshReader, OneLineNodeDatasetReadsLikeTheTwoLineOne) {
+TEST(IDEASMeshReader, EveryNodeDatasetReadsLikeDataset2411) {
     platform::RecordingPlatform rec;
+    const std::string elements = "    -1\n  2412\n" + I10({1, 111, 1, 7, 7, 4}) + I10({1, 2, 3, 4}) + "    -1\n";
     std::string one = "    -1\n    15\n";
     for (int i = 1; i <= 4; ++i)
         one += I10({i, 0, 0, 11}).substr(0, 40) + "  " + std::to_string(i) + ".0 0.5 " + std::to_string(i % 2) + "\n";
-    one += "    -1\n    -1\n  2412\n" + I10({1, 111, 1, 7, 7, 4}) + I10({1, 2, 3, 4}) + "    -1\n";
-    const std::string two = Nodes2411(4) + "    -1\n  2412\n" + I10({1, 111, 1, 7, 7, 4}) + I10({1, 2, 3, 4}) + "    -1\n";
-    CMeshData a, b;
-    ASSERT_EQ(Load(a, MFF_IDEAS, WriteText("one.unv", one)), 1) << rec.LastText();
-    ASSERT_EQ(Load(b, MFF_IDEAS, WriteText("two.unv", two)), 1) << rec.LastText();
-    EXPECT_EQ(meshtest::Dump(a), meshtest::Dump(b));
+    one += "    -1\n" + elements;
+    // dataset 781 has the two-line records of 2411
+    std::string old781 = Nodes2411(4);
+    old781.replace(old781.find("  2411"), 6, "   781");
+    CMeshData two;
+    ASSERT_EQ(Load(two, MFF_IDEAS, WriteText("two.unv", Nodes2411(4) + elements)), 1) << rec.LastText();
+    for (const auto& [name, text] : {std::pair{"15", one}, std::pair{"781", old781 + elements}}) {
+        SCOPED_TRACE(name);
+        CMeshData m;
+        ASSERT_EQ(Load(m, MFF_IDEAS, WriteText("nodes.unv", text)), 1) << rec.LastText();
+        EXPECT_EQ(m.m_nodeCount, 4);
+        EXPECT_EQ(meshtest::Dump(m), meshtest::Dump(two));
+    }
 }
 
 TEST(IDEASMeshReader, AppendShiftsLabels) {
@@ -145,6 +153,19 @@ TEST(IDEASMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
          elemHead + "1\nNode id 8 is out of range."},
         {"element dataset without its end", elements + I10({1, 111, 1, 7, 7, 4}) + I10({1, 2, 3, 4}),
          elemHead + "1\nThe element dataset ends without its -1 line."},
+        // "3x" is no label 3, in a record kept or passed over
+        {"letter in a node label", elements + I10({1, 111, 1, 7, 7, 4}) + "         1         2         3        3x\n    -1\n",
+         elemHead + "1\nThe element record is malformed."},
+        {"letter in a label passed over", elements + I10({1, 44, 1, 7, 7, 2}) + "         1        2x\n    -1\n",
+         elemHead + "1\nThe element record is malformed."},
+        // a damaged label of -1 is no closing line: read as one, it would drop the records behind it
+        {"first element label -1", elements + I10({-1, 111, 1, 7, 7, 4}) + I10({1, 2, 3, 4}) + I10({2, 111, 1, 7, 7, 4}) +
+                                       I10({1, 2, 3, 4}) + "    -1\n",
+         elemHead + "-1\nThe element id is out of range."},
+        {"node label -1", "    -1\n  2411\n" + I10({-1, 1, 1, 11}) + "  0. 0. 0.\n" + I10({2, 1, 1, 11}) + "  0. 0. 0.\n    -1\n",
+         nodeHead + "-1\nThe node id is out of range."},
+        {"words after the coordinates", "    -1\n  2411\n" + I10({1, 1, 1, 11}) + "  0. 0. 0. 4.\n    -1\n",
+         nodeHead + "1\nThe node record holds more than its three coordinates."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

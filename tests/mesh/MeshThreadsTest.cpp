@@ -6,6 +6,8 @@
 #include "common/ParallelRun.h"
 #include "platform/RecordingPlatform.h"
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 using namespace mesh;
@@ -69,7 +71,10 @@ std::string ContinuedCards() {
 
 TEST(MeshThreads, BulkDataLoadsAlikeOnAnyNumberOfThreads) {
     ThreadCountGuard guard;
-    std::vector<fs::path> files = {WriteText("continued.bdf", ContinuedCards()), kFixtures / "damaged" / "cut.bdf",
+    // cards behind ENDDATA, in ranges behind the one that ends the bulk data, are left out alike
+    std::vector<fs::path> files = {WriteText("continued.bdf", ContinuedCards()),
+                                   WriteText("after_enddata.bdf", ContinuedCards() + ContinuedCards().substr(11)),
+                                   kFixtures / "damaged" / "cut.bdf",
                                    kFixtures / "damaged" / "damaged_card_name.bdf"};
     for (const char* name : {"tet1", "hex2", "prism2", "hexs"})
         for (const char* form : {"_f0", "_f1", "_f2"})
@@ -81,6 +86,41 @@ TEST(MeshThreads, BulkDataLoadsAlikeOnAnyNumberOfThreads) {
         for (int threads : {2, 3, 8})
             EXPECT_EQ(LoadOn(threads, MFF_NASTRAN, file), one) << threads << " threads";
     }
+}
+
+TEST(MeshThreads, TheReaderThreadsSettingIsHonoured) {
+    struct RestoreEnvironment {
+        std::optional<std::string> saved;
+        RestoreEnvironment() {
+            if (const char* v = std::getenv("TOLV_READER_THREADS"))
+                saved = v;
+        }
+        ~RestoreEnvironment() {
+            if (saved)
+                ::setenv("TOLV_READER_THREADS", saved->c_str(), 1);
+            else
+                ::unsetenv("TOLV_READER_THREADS");
+        }
+    } restore;
+    SetThreadCount(0);
+    ::unsetenv("TOLV_READER_THREADS");
+    const int machine = ThreadCount();
+    struct Case {
+        const char* value;
+        int threads;
+    };
+    for (const Case c : {Case{"1", 1}, Case{"3", 3}, Case{"64", 64}, Case{"0", machine}, Case{"65", machine}, Case{"x", machine}}) {
+        SCOPED_TRACE(c.value);
+        ::setenv("TOLV_READER_THREADS", c.value, 1);
+        EXPECT_EQ(ThreadCount(), c.threads);
+    }
+    // one thread reads a file as one range
+    ::setenv("TOLV_READER_THREADS", "1", 1);
+    EXPECT_EQ(RangeCount(1LL << 30), 1);
+    // what a test sets wins over the variable
+    SetThreadCount(2);
+    EXPECT_EQ(ThreadCount(), 2);
+    SetThreadCount(0);
 }
 
 TEST(MeshThreads, AFaultIsToldAsOneThreadMeetsItFirst) {

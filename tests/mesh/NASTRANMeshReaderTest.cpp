@@ -221,22 +221,33 @@ TEST(NASTRANMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
 
 TEST(NASTRANMeshReader, CutFilesAndDamagedCardNamesAreTold) {
     struct Case {
-        const char* file;
+        fs::path file;
         std::string message;
         unsigned icon;
         int volumes;
     };
     const std::string cut = "The file ends without ENDDATA: it may have been cut short, and the mesh may be incomplete.";
+    // cards behind ENDDATA are no bulk data: they are not read, and said once
+    std::string after = LargeFile();
+    const int volumesBefore = [&] {
+        platform::RecordingPlatform quiet;
+        CMeshData m;
+        Load(m, MFF_NASTRAN, WriteText("whole.bdf", after));
+        return m.m_volumeCount;
+    }();
+    after += "GRID    9001            0.      0.      0.\nCTETRA  9001    1       1       2       3       9001\n";
     const Case cases[] = {
-        {"cut.bdf", "NASTRAN file: " + cut, platform::MB_ICONWARNING, 93},
-        {"damaged_card_name.bdf", "Error reading NASTRAN file.\n1 cards with a damaged name were left out.",
+        {kFixtures / "damaged" / "cut.bdf", "NASTRAN file: " + cut, platform::MB_ICONWARNING, 93},
+        {WriteText("after_enddata.bdf", after), "NASTRAN file: 2 cards after ENDDATA were not read.",
+         platform::MB_ICONWARNING, volumesBefore},
+        {kFixtures / "damaged" / "damaged_card_name.bdf", "Error reading NASTRAN file.\n1 cards with a damaged name were left out.",
          platform::MB_ICONERROR, 110},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.file.filename().string());
         platform::RecordingPlatform rec;
         CMeshData m;
-        ASSERT_EQ(Load(m, MFF_NASTRAN, kFixtures / "damaged" / c.file), 1) << rec.LastText();
+        ASSERT_EQ(Load(m, MFF_NASTRAN, c.file), 1) << rec.LastText();
         ASSERT_EQ(rec.messages.size(), 1u);
         EXPECT_EQ(rec.messages[0].text, c.message);
         EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, c.icon);

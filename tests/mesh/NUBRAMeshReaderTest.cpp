@@ -176,6 +176,7 @@ TEST(NUBRAMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
     const std::string nodeHead = "Error reading input file at node index : ";
     const std::string elemHead = "Error reading input file at elem index :";
     const std::string notFinite = "A coordinate is not a number within the range of the mesh (about 3.4e38).";
+    const std::string oneShort = "The element record holds more values than its code takes: a node id may be missing.";
     const Case cases[] = {
         {"malformed node", "GRID\n1 0 0 0\n5 1.0 abc 0\n-1\n", nodeHead + "5\nThe node record is malformed."},
         {"nan coordinate", "GRID\n1 0 nan 0\n-1\n", nodeHead + "1\n" + notFinite},
@@ -209,6 +210,21 @@ TEST(NUBRAMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
         {"element block without -1", nodes4 + "CONC\n1 203 1 1 2 3\n",
          elemHead + "1\nThe element block ends without its -1 record."},
         {"file ends inside a record", nodes4 + "CONC\n1 304 1 1 2\n", elemHead + "1\nThe file ends inside the element record."},
+        // A record one node short would take the next record's id as its node and drop that record.
+        {"element one node short", nodes4 + "CONC\n1 304 1 1 2 3\n2 203 1 1 2 3\n-1\n", elemHead + "1\n" + oneShort},
+        {"element one node short in a file", ReadText(kFixtures / "damaged" / "element_node_missing.nbl"),
+         elemHead + "50\n" + oneShort},
+        {"second line of a record one node short", nodes4 + "CONC\n1 310 1 1 2 3 4 1\n2 3 4 1\n2 203 1 1 2 3\n-1\n",
+         elemHead + "1\n" + oneShort},
+        {"words after an element's nodes", nodes4 + "CONC\n1 203 1 1 2 3 4\n-1\n", elemHead + "1\n" + oneShort},
+        {"element head over two lines", nodes4 + "CONC\n1 304\n1 1 2 3 4\n-1\n",
+         elemHead + "1\nThe element record's first line lacks its code or property id."},
+        // Read as the end of the block, a damaged id of -1 would drop every record behind it.
+        {"first element id -1", nodes4 + "CONC\n-1 304 1 1 2 3 4\n2 203 1 1 2 3\n-1\n",
+         elemHead + "-1\nThe element id is out of range."},
+        {"node id -1 with coordinates", "GRID\n1 0 0 0\n-1 1 1 1\n2 0 0 0\n-1\n", nodeHead + "-1\nThe node id is out of range."},
+        {"words after a node's coordinates", "GRID\n1 0 0 0\n2 1 0 0 7\n-1\n",
+         nodeHead + "2\nThe node record holds more than its id and three coordinates."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -424,6 +440,9 @@ TEST(NUBRAMeshReader, ChunkedReadingGivesTheLineByLineMesh) {
          std::string(kGoodTet).replace(std::string(kGoodTet).find("1 304"), 5, "1\n304"), false},
         {"block without its end", "GRID\n1 0 0 0\n", false},
         {"garbage coordinate", "GRID\n1 0 x 0\n-1\n", false},
+        {"element one node short", std::string(kGoodTet).replace(std::string(kGoodTet).find("1 2 3 4"), 7, "1 2 3\n2 203 7 1 2 3"), false},
+        {"first element id -1", std::string(kGoodTet).replace(std::string(kGoodTet).find("1 304"), 1, "-1"), false},
+        {"words after a node", std::string(kGoodTet).replace(std::string(kGoodTet).find("2 1 0 0"), 7, "2 1 0 0 0"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
