@@ -69,14 +69,21 @@ int CFEMAPPostReader::ReadOutputSet(CPostStepData& header) {
     };
     if (!ReadLine())
         return eof();
+    ClearBadNumber();
     header.m_stepNumber = NextInt();
+    if (!postProcessor::AcceptPostId(!BadNumber(), FileLine()))
+        return 0;
     const char* label = ReadLine();
     if (!label)
         return eof();
     header.m_label = label;
     if (!ReadLine() || !ReadLine())
         return eof();
-    header.m_time = NextReal();
+    const double time = NextReal();
+    float checked = 0.0f;
+    if (!postProcessor::AcceptPostValue(*this, time, checked))
+        return 0;
+    header.m_time = time;
     for (int i = 0; i < 3; ++i)
         if (!ReadLine())
             return eof();
@@ -96,8 +103,13 @@ int CFEMAPPostReader::ReadVectors(CPostData& data, const CPostStepData& header, 
         return eof();
     while (!Begins(line, "   -1")) {
         m_pos = 0;
+        ClearBadNumber();
         const int setId = NextInt();
         const int vectorId = NextInt();
+        if (AtEnd())
+            return eof();
+        if (!postProcessor::AcceptPostId(!BadNumber(), FileLine()))
+            return 0;
         if (!ReadLine())
             return eof();
         const char* title = NextToken();
@@ -117,11 +129,24 @@ int CFEMAPPostReader::ReadVectors(CPostData& data, const CPostStepData& header, 
         for (;;) {
             if (!ReadLine())
                 return eof();
+            const long long recordLine = FileLine();
+            ClearBadNumber();
             const int first = NextInt();
+            if (!postProcessor::AcceptPostId(!BadNumber(), recordLine))
+                return 0;
             if (first < 0)
                 break;
             const int last = runs ? NextInt() : first;
-            for (int id = first; id <= last; ++id) {
+            if (AtEnd())
+                return eof();
+            if (!postProcessor::AcceptPostId(!BadNumber(), FileLine()))
+                return 0;
+            if (last < first) {
+                postProcessor::ReportPostError("The id range at line no: " + std::to_string(recordLine) +
+                                               " ends before it begins.");
+                return 0;
+            }
+            for (long long id = first; id <= last; ++id) {
                 ClearBadNumber(); // the value alone decides
                 const double read = NextReal();
                 if (AtEnd())
@@ -129,12 +154,14 @@ int CFEMAPPostReader::ReadVectors(CPostData& data, const CPostStepData& header, 
                 float value = 0.0f;
                 if (!postProcessor::AcceptPostValue(*this, read, value))
                     return 0;
-                if (!writer.Seek(id)) {
+                if (!writer.Seek(static_cast<int>(id))) {
                     postProcessor::ReportPostError("Post data array overflow");
                     return 0;
                 }
                 writer.Put(0, value);
             }
+            if (!postProcessor::AcceptPostRecordEnd(LineDone(), recordLine, last - first + 1))
+                return 0;
         }
         line = ReadLine();
         if (!line)

@@ -17,6 +17,12 @@ using postProcessor::CPostStepData;
 namespace {
 bool Begins(const char* line, const char* marker) { return std::strncmp(line, marker, std::strlen(marker)) == 0; }
 constexpr int kFieldWidth = 13;
+
+bool FieldBlank(std::string_view line, std::size_t start, std::size_t width) {
+    if (start >= line.size())
+        return true;
+    return line.substr(start, width).find_first_not_of(" \t") == std::string_view::npos;
+}
 } // namespace
 
 void CIDEASPostReader::ClassifyFileName() { m_kind = postProcessor::ClassifyIdeasPostFileName(m_fileName); }
@@ -109,7 +115,10 @@ int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
         const char* idLine = ReadLine();
         if (!idLine)
             return eof();
+        ClearBadNumber();
         const int id = IntField(idLine, 0, 10);
+        if (!postProcessor::AcceptPostId(!BadNumber(), FileLine()))
+            return 0;
         if (id < 0)
             break;
         if (first) {
@@ -133,6 +142,11 @@ int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
             return eof();
         const std::string_view valueLine = values; // the reader's line, until the next one is read
         for (int j = 0; j < m_columnCount; ++j) {
+            // a field the line leaves blank is a value missing, not a 0
+            if (FieldBlank(valueLine, kFieldWidth * j, kFieldWidth)) {
+                postProcessor::ReportPostError("Value missing at line no: " + std::to_string(FileLine()));
+                return 0;
+            }
             float value = 0.0f;
             ClearBadNumber(); // the value alone decides
             if (!postProcessor::AcceptPostValue(*this, RealField(valueLine, kFieldWidth * j, kFieldWidth), value))

@@ -113,15 +113,28 @@ int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, 
             onLine = false;
         };
         int id = 0;
+        bool whole = true;
         std::string_view field;
         if (onLine && LineToken(line, pos, field)) {
-            id = ParseIntField(field);
+            id = ParseIntField(field, &whole);
         } else {
             leaveLine();
+            ClearBadNumber();
             id = NextInt();
+            if (AtEnd())
+                return endOfFile();
+            whole = !BadNumber();
         }
-        if (id < 0)
+        const long long recordLine = FileLine();
+        if (!postProcessor::AcceptPostId(whole, recordLine))
+            return 0;
+        auto recordEnds = [&] { return onLine ? LineEnds(line, pos) : LineDone(); };
+        if (id < 0) {
+            // the end record is a negative id alone: one with values is a damaged record
+            if (!postProcessor::AcceptPostRecordEnd(recordEnds(), recordLine, -1))
+                return 0;
             break;
+        }
         if (id % 1000 == 0)
             progress.StepIt();
         for (std::size_t j = 0; j < components.size(); ++j) {
@@ -146,6 +159,8 @@ int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, 
             }
             writer.Put(j, value);
         }
+        if (!postProcessor::AcceptPostRecordEnd(recordEnds(), recordLine, m_columnCount))
+            return 0;
     }
     for (int component : components)
         data.UpdateComponentRange(component);

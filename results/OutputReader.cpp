@@ -16,33 +16,39 @@ namespace parsers {
 using namespace postProcessor;
 
 namespace {
-// Raised where a number stands and the word there is none; the read ends with the line's message.
-struct BrokenNumber {};
+// Raised where the read cannot go on; the read ends with the line's message and the reason.
+struct BrokenNumber {
+    std::string reason;
+    long long line = -1; // the line to name, when not the one read last
+};
 
-// A word that begins as a number must be one as a whole, finite and within range ("1x", "nan",
-// "inf", 1e400 are refused with the line); a word that is no number at all ("*****" where the
-// solver's field overflowed, a title word) reads as 0, as the layouts have always been read.
-double WholeReal(const char* token, bool strict = false) {
+// A number where the layout puts one: whole, finite and within range ("1x", "nan", "inf",
+// 1e400, a word are refused with the line).
+double WholeReal(const char* token) {
     bool ok = true;
     const double value = ParseRealNotation(token, &ok);
-    if (!ok || !std::isfinite(value)) {
-        if (strict || BeginsAsNumber(token))
-            throw BrokenNumber{};
-        return 0.0;
-    }
+    if (!ok || !std::isfinite(value))
+        throw BrokenNumber{"\"" + std::string(token) + "\" is no number."};
     return value;
 }
 
 int WholeInt(const char* token) {
     bool ok = true;
     const int value = ParseIntField(token, &ok);
-    if (!ok) {
-        if (BeginsAsNumber(token))
-            throw BrokenNumber{};
-        return 0;
-    }
+    if (!ok)
+        throw BrokenNumber{"\"" + std::string(token) + "\" is no whole number."};
     return value;
 }
+
+// A block's header without its asterisks, as messages name the block.
+std::string BlockName(std::string_view marker) {
+    const std::size_t b = marker.find_first_not_of("* ");
+    const std::size_t e = marker.find_last_not_of("* ");
+    return b == std::string_view::npos ? std::string() : std::string(marker.substr(b, e - b + 1));
+}
+
+// What the solver prints where a number overflowed its field.
+bool Overflowed(std::string_view token) { return !token.empty() && token.find_first_not_of('*') == std::string_view::npos; }
 
 constexpr const char* kStepMarker = "*                            Step No.";
 constexpr const char* kTimeStepMarker = "----- Time step";
@@ -90,8 +96,9 @@ std::string LinesText(const char* what, long long count) {
     return text;
 }
 
-void ReportAt(long long line) {
-    platform::MessageBox("Error reading output file at line no: " + std::to_string(line), platform::MB_ICONERROR);
+void ReportAt(long long line, const std::string& reason = {}) {
+    platform::MessageBox("Error reading output file at line no: " + std::to_string(line) + (reason.empty() ? "" : "\n" + reason),
+                         platform::MB_ICONERROR);
 }
 } // namespace
 
@@ -103,9 +110,13 @@ int COutputReader::FieldInt(std::size_t start, std::size_t width) {
     std::string_view field = start < m_line.size() ? std::string_view(m_line).substr(start, width) : std::string_view();
     while (!field.empty() && field.front() == ' ')
         field.remove_prefix(1);
-    if (BeginsAsNumber(field))
-        throw BrokenNumber{};
-    return 0;
+    while (!field.empty() && field.back() == ' ')
+        field.remove_suffix(1);
+    if (Overflowed(field)) {
+        ++m_overflowed;
+        return 0;
+    }
+    throw BrokenNumber{"\"" + std::string(field) + "\" is no whole number."};
 }
 
 bool COutputReader::LineBegins(const char* marker) const { return Begins(m_line, marker); }
@@ -148,12 +159,17 @@ int COutputReader::ReadOutputFile(CPostOutputData* output, CConvergenceData* con
         ReportAt(m_lineCount);
         m_progress = nullptr;
         return 0;
-    } catch (const BrokenNumber&) {
-        ReportAt(FileLine()); // the line that holds the word
+    } catch (const BrokenNumber& broken) {
+        // the line that holds the fault, in the block being read
+        ReportAt(FileLine(), m_block.empty() || broken.reason.empty() ? broken.reason : m_block + ": " + broken.reason);
         m_progress = nullptr;
         return 0;
     }
     m_progress = nullptr;
+    if (m_overflowed > 0)
+        platform::MessageBox(std::to_string(m_overflowed) +
+                                 " values of the output file overflowed their fields (\"*****\"): they read as 0.",
+                             platform::MB_ICONWARNING);
     return 1;
 }
 
@@ -230,7 +246,7 @@ void COutputReader::StartStep(CPostOutputData& output) {
     // Only the position goes back: line numbers in messages keep counting from the start.
     m_pos = 0;
     const int stepNumber = FieldInt(37, 8);
-    NextToken();
+    LineToken();
     const double time = NextValue();
     output.m_steps.emplace_back(stepNumber, time);
     ReadRawLine();
@@ -276,6 +292,7 @@ int COutputReader::ReadStepBlock(CPostOutputData& output) {
             if (!found)
                 continue;
             CPostOutputStep& step = output.m_steps.back();
+            m_block = BlockName(found->marker);
             try {
                 switch (found->kind) {
                 case kJxBForces: ReadJxBForces(step); break;
@@ -294,6 +311,7 @@ int COutputReader::ReadStepBlock(CPostOutputData& output) {
                 // A block that fails is reported and reading goes on with the next line.
                 ReportAt(m_lineCount);
             }
+            m_block.clear();
         }
         return 1;
     } catch (const std::bad_alloc&) {
@@ -302,15 +320,35 @@ int COutputReader::ReadStepBlock(CPostOutputData& output) {
     }
 }
 
-// A file cut off inside a block gives 0 for what is missing there; the block and the read end.
+// The values of an item stand on its own line: one that holds fewer is refused (taken from the
+// lines below, they would shift every value after them).
+const char* COutputReader::LineToken() {
+    if (LineDone())
+        throw BrokenNumber{"the line holds fewer values than the block takes."};
+    return NextToken();
+}
+
 double COutputReader::NextValue() {
-    const char* token = NextToken();
-    return token ? WholeReal(token) : 0.0;
+    const char* token = LineToken();
+    if (Overflowed(token)) {
+        ++m_overflowed;
+        return 0.0;
+    }
+    return WholeReal(token);
 }
 
 int COutputReader::NextId() {
-    const char* token = NextToken();
-    return token ? WholeInt(token) : 0;
+    const char* token = LineToken();
+    if (Overflowed(token)) {
+        ++m_overflowed;
+        return 0;
+    }
+    return WholeInt(token);
+}
+
+void COutputReader::EndOfFileInBlock() const {
+    // The block's closing line is missing: the file was cut off, most likely inside a step.
+    throw BrokenNumber{"the file ends before the block's Total line."};
 }
 
 void COutputReader::AddComponent(CPostOutputGroup& group, int kind, int column) {
@@ -347,16 +385,17 @@ void COutputReader::ReadJxBForces(CPostOutputStep& step) {
     while (ReadRawLine()) {
         m_pos = 0;
         if (LineBegins(total)) {
-            NextToken();
+            LineToken();
             AddGroup(set, 0, 6);
             return;
         }
         if (LineBegins("   MAT") || LineBegins("  SMAT")) {
-            NextToken();
+            LineToken();
             const int id = NextId();
             AddGroup(set, id, 6);
         }
     }
+    EndOfFileInBlock();
 }
 
 void COutputReader::ReadNodalForces(CPostOutputStep& step) {
@@ -374,27 +413,28 @@ void COutputReader::ReadNodalForces(CPostOutputStep& step) {
     while (ReadRawLine()) {
         m_pos = 0;
         if (LineBegins(total)) {
-            NextToken();
+            LineToken();
             AddGroup(set, 0, 6);
             if (!ReadRawLine() || !LineBegins(stator))
                 return;
             m_pos = 0;
-            NextToken();
+            LineToken();
             AddGroup(set, -1, 6);
             for (int id = -2; ReadRawLine() && LineBegins(rotor); --id) {
                 m_pos = 0;
-                NextToken();
+                LineToken();
                 AddGroup(set, id, 6);
             }
             return;
         }
         if (LineBegins(material) || LineBegins(surface)) {
             for (int i = 0; i < wordsBeforeId; ++i)
-                NextToken();
+                LineToken();
             const int id = NextId();
             AddGroup(set, id, 6);
         }
     }
+    EndOfFileInBlock();
 }
 
 void COutputReader::ReadRegions(CPostOutputStep& step, int kind, int values) {
@@ -405,13 +445,14 @@ void COutputReader::ReadRegions(CPostOutputStep& step, int kind, int values) {
     while (ReadRawLine()) {
         m_pos = 0;
         if (LineBegins("        Total")) {
-            NextToken();
+            LineToken();
             AddGroup(set, 0, values);
             return;
         }
         const int id = NextId();
         AddGroup(set, id, values);
     }
+    EndOfFileInBlock();
 }
 
 void COutputReader::ReadJouleSources(CPostOutputStep& step) {
@@ -437,7 +478,7 @@ void COutputReader::ReadFluxLoops(CPostOutputStep& step) {
     while (ReadRawLine() && !EmptyLine()) {
         m_pos = 0;
         const int id = NextId();
-        NextToken();
+        LineToken();
         AddGroup(set, id, values);
     }
 }
@@ -450,7 +491,7 @@ void COutputReader::ReadCurrentFluxes(CPostOutputStep& step) {
     while (ReadRawLine() && !EmptyLine()) {
         m_pos = 0;
         const int id = NextId();
-        NextToken();
+        LineToken();
         AddGroup(set, id, 1);
     }
 }
@@ -463,6 +504,7 @@ void COutputReader::ReadSources(CPostOutputStep& step, int kind) {
         return;
     while (ReadRawLine() && !EmptyLine()) {
         if (kind == kFieldSources && LineBegins(kPowerSourcesMarker)) {
+            m_block = BlockName(kPowerSourcesMarker);
             ReadPowerSources(step);
             return;
         }
@@ -511,12 +553,12 @@ void CMotionReader::AddComponent(CPostOutputGroup& group, int kind, int column) 
     group.m_components.emplace_back(NextValue(), kind, column);
 }
 
-// Every value of a record must be there: a file that ends inside a record is cut off.
+// The records are numbers only, each on its own line (checked by RecordValues first).
 double CMotionReader::NextValue() {
     const char* token = NextToken();
     if (!token)
-        throw BrokenNumber{};
-    return WholeReal(token, true); // the motion file's records are numbers only
+        throw BrokenNumber{"the file ends inside a record."};
+    return WholeReal(token);
 }
 
 int CMotionReader::ScannedValues(int read, int wanted) {
@@ -525,6 +567,15 @@ int CMotionReader::ScannedValues(int read, int wanted) {
     const std::int64_t words = CountTokens();
     m_pos = 0;
     return read < wanted && words > read ? -1 : read;
+}
+
+void CMotionReader::EndOfRecord(long long recordLine, int columns) const {
+    // A record may run over onto the next line, but it ends with a line: one a value short would
+    // take the next record's time for its last value, one with a value too many would lose it.
+    if (!LineDone())
+        throw BrokenNumber{"The record does not end with its line: the header announces " + std::to_string(columns) +
+                               " columns.",
+                           recordLine};
 }
 
 int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file) {
@@ -552,6 +603,12 @@ int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file) {
             return fail();
         const int records = rc[0];
         const int columns = rc[1] == 0 ? 4 : rc[1];
+        // A record holds the time and at least one value.
+        if (records < 0 || columns < 2) {
+            ReportAt(FileLine(), "The header's " + std::string(records < 0 ? "record" : "column") + " count " +
+                                     std::to_string(records < 0 ? records : rc[1]) + " is out of range.");
+            return 0;
+        }
 
         if (!ReadRawLine())
             return fail();
@@ -570,34 +627,52 @@ int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file) {
             double v[4] = {0.0, 0.0, 0.0, 0.0};
             if (ScannedValues(ScanReals(m_line, v, 4), 4) < 3)
                 return fail();
+            // the force may be left out of the first record (it reads 0), but nothing is added
+            m_pos = 0;
+            if (CountTokens() > 4)
+                EndOfRecord(FileLine(), 4);
             CPostOutputGroup& group = addStep(0, v[0]);
             for (int c = 0; c < 3; ++c)
                 group.m_components.emplace_back(v[c + 1], kMotion, c);
         } else {
             if (!ReadRawLine())
                 return fail();
+            const long long recordLine = FileLine();
             const double time = NextValue();
             CPostOutputGroup& group = addStep(0, time);
             for (int c = 0; c < columns - 1; ++c)
                 AddComponent(group, kMotion, c);
+            EndOfRecord(recordLine, columns);
         }
         for (int i = 1; i < records; ++i) {
             if (!ReadRawLine())
                 return fail();
+            const long long recordLine = FileLine();
             const double time = NextValue();
             CPostOutputGroup& group = addStep(i, time);
             // A column count far beyond the file fails where the file ends.
             for (int c = 0; c < columns - 1; ++c)
                 AddComponent(group, kMotion, c);
+            EndOfRecord(recordLine, columns);
             if (m_lineCount % 10 == 0) {
                 progress.SetText(linesText());
                 progress.StepIt();
             }
         }
+        // Records behind the count would be lost without a word.
+        while (ReadRawLine()) {
+            m_pos = 0;
+            if (!LineDone() && m_line[0] != '*') {
+                ReportAt(FileLine(), "The header announces " + std::to_string(std::max(records, 1)) +
+                                         " records; the file holds more.");
+                return 0;
+            }
+        }
     } catch (const std::bad_alloc&) {
         return fail();
-    } catch (const BrokenNumber&) {
-        return fail();
+    } catch (const BrokenNumber& broken) {
+        ReportAt(broken.line >= 0 ? broken.line : FileLine() + (AtEnd() ? 1 : 0), broken.reason);
+        return 0;
     }
     return 1;
 }

@@ -42,10 +42,13 @@ private:
     void ReadPowerSources(postProcessor::CPostOutputStep& step);
     void ReadBByElement(postProcessor::CPostOutputStep& step);
 
-    // The next token as a value or an id; a word that is no whole number ends the read with
-    // its line. At the end of the file: 0.
+    // The next token of the current line as a value or an id; a word that is no whole number,
+    // or no token left on the line, ends the read with the line's message. "*****" (a field the
+    // solver overflowed) reads as 0 and is told once, after the read.
     double NextValue();
     int NextId();
+    const char* LineToken();
+    [[noreturn]] void EndOfFileInBlock() const;
     // The int of a fixed field of the current line, by the same rule.
     int FieldInt(std::size_t start, std::size_t width);
     // Appends a group of `values` components read as the next tokens.
@@ -58,6 +61,8 @@ private:
     void Progress(const std::string& text);
 
     postProcessor::ReadProgress* m_progress = nullptr;
+    std::string m_block; // the block being read, named in messages
+    long long m_overflowed = 0;
 };
 
 // Reader of the solver's 'motion' file: a header "records columns", one skipped line,
@@ -75,6 +80,8 @@ private:
     // `read` values scanned from the current line of the `wanted`; -1 when a word follows
     // the values read but is no number.
     int ScannedValues(int read, int wanted);
+    // Refuses a record whose last line holds more than its values.
+    void EndOfRecord(long long recordLine, int columns) const;
 };
 
 } // namespace parsers

@@ -29,11 +29,33 @@ inline void ReportPostError(const std::string& what) {
 template <typename Reader>
 bool AcceptPostValue(Reader& reader, double value, float& out) {
     if (reader.BadNumber() || !(std::fabs(value) <= std::numeric_limits<float>::max())) {
-        ReportPostError("Value out of range or not a number at line no: " + std::to_string(reader.m_lineCount));
+        ReportPostError("Value out of range or not a number at line no: " + std::to_string(reader.FileLine()));
         return false;
     }
     out = static_cast<float>(value);
     return true;
+}
+
+// A record id read from the file: false after the message naming the line when the word is no
+// whole number ("x", "4x" and "6003x" are no ids 0, 4 and 6003).
+inline bool AcceptPostId(bool whole, long long line) {
+    if (!whole)
+        ReportPostError("Id not a whole number at line no: " + std::to_string(line));
+    return whole;
+}
+
+// A record ends with its line (it may run over onto following lines first): a word behind its
+// last value means a value of it was missing and the next record's id was taken in its place.
+// `values` < 0: the record that ends the section, which holds its id alone.
+inline bool AcceptPostRecordEnd(bool lineEnds, long long recordLine, int values) {
+    if (lineEnds)
+        return true;
+    if (values < 0)
+        ReportPostError("The end record at line no: " + std::to_string(recordLine) + " holds more than its id.");
+    else
+        ReportPostError("The record at line no: " + std::to_string(recordLine) + " does not hold the " +
+                        std::to_string(values) + (values == 1 ? " value" : " values") + " of its section.");
+    return false;
 }
 
 // Stores the values of one record into the components of a section (one location, added with one

@@ -31,6 +31,18 @@ Loaded ReadOutputText(const std::string& text) {
     return l;
 }
 
+std::string ReadFixture(const std::string& name) {
+    std::FILE* f = std::fopen(ResultFixture(name).c_str(), "rb");
+    std::string text;
+    if (!f)
+        return text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
 int ReadMotionText(const std::string& text, CPostMotionData& motion) {
     std::FILE* f = std::tmpfile();
     std::fputs(text.c_str(), f);
@@ -137,19 +149,22 @@ TEST(OutputReader, OlderLayoutsFollowTheBannerVersion) {
     };
     for (Case c : {Case{"r9.4", 9}, Case{"r10.2", 10}, Case{"10", 10}, Case{"r11.1", 11}}) {
         SCOPED_TRACE(c.banner);
+        platform::RecordingPlatform rec;
+        const std::string material = c.version <= 9 ? "   MAT No.  5   1 1 1 1 1 1\n" : "   MAT  5   1 1 1 1 1 1\n";
         const std::string text = std::string("                        VENDR ") + c.banner + "\n" + kStep +
                                  "       1  T= 0.5\n***\n"
                                  "***   Force J*B (N) of regions\n  titles\n"
                                  "   MAT    3   1 1 1 1 1 1\n"
                                  "      Total   2 2 2 2 2 2\n"
                                  " Total   3 3 3 3 3 3\n"
-                                 "***   Force to nodes (N)\n  titles\n"
-                                 "   MAT No.  5   1 1 1 1 1 1\n"
+                                 "***   Force to nodes (N)\n  titles\n" +
+                                 material +
                                  "   Total   4 4 4 4 4 4\n"
                                  "   Stator   5 5 5 5 5 5\n"
                                  " Total   6 6 6 6 6 6\n"
                                  " Stator   7 7 7 7 7 7\n\n";
         Loaded l = ReadOutputText(text);
+        EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
         ASSERT_EQ(l.result, 1);
         EXPECT_EQ(l.version, c.version);
         ASSERT_EQ(l.output.m_steps.size(), 1u);
@@ -163,11 +178,16 @@ TEST(OutputReader, OlderLayoutsFollowTheBannerVersion) {
         } else {
             EXPECT_EQ(GroupIds(sets[0]), (std::vector<int>{3, 0}));
             EXPECT_DOUBLE_EQ(sets[0].m_groups[1].m_components[0].m_value, 3.0);
-            // "   MAT No.  5" reads the word "No." as the id in the newer layout.
-            EXPECT_EQ(GroupIds(sets[1]), (std::vector<int>{0, 0, -1}));
+            EXPECT_EQ(GroupIds(sets[1]), (std::vector<int>{5, 0, -1}));
             EXPECT_DOUBLE_EQ(sets[1].m_groups[1].m_components[0].m_value, 6.0);
         }
     }
+    // the older material line in a newer file: the word "No." stands where the id does
+    platform::RecordingPlatform rec;
+    Loaded l = ReadOutputText(kStep + "       1  T= 0.5\n***\n***   Force to nodes (N)\n  titles\n"
+                                      "   MAT No.  5   1 1 1 1 1 1\n Total   6 6 6 6 6 6\n\n");
+    EXPECT_EQ(l.result, 0);
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading output file at line no: 5\nForce to nodes (N): \"No.\" is no whole number."});
 }
 
 TEST(OutputReader, ConvergenceEdgesAndCrLf) {
@@ -219,41 +239,53 @@ TEST(OutputReader, IccgCountsBeyondAnIntAreRefusedWithTheirLine) {
     EXPECT_EQ(rec.LastText(), "Error reading output file at line no: 6");
 }
 
-TEST(OutputReader, AWordThatBeginsAsANumberMustBeOneAndOtherWordsReadAsZero) {
+TEST(OutputReader, AWordWhereANumberStandsIsRefusedWithItsLineAndBlock) {
     struct Case {
         std::string text;
-        int line;
+        std::string message; // after "Error reading output file at line no: "
     };
     std::vector<Case> refused;
-    for (const char* word : {"1x", "nan", "-inf", "1e400", "0x10"})
-        refused.push_back({kStep + "       2  T= 0.5\n***\n***  Network elements\n  titles\n   4  " + word + "\n", 5});
-    refused.push_back({kStep + "       2  T= 0.5\n***\n*** Joule loss in sources\n  titles\n   99999999999  1.0\n", 5});
-    refused.push_back({kStep + "       2  T= 1e999\n", 1});
-    refused.push_back({kStep + "      2x  T= 0.5\n", 1});
-    refused.push_back({"\n----- Time step       1x\n", 2});
+    const std::string network = kStep + "       2  T= 0.5\n***\n***  Network elements\n  titles\n   4  ";
+    for (const char* word : {"1x", "nan", "-inf", "1e400", "0x10", "abc", "--"})
+        refused.push_back({network + word + " 2.5\n", "5\nNetwork elements: \"" + std::string(word) + "\" is no number."});
+    refused.push_back({kStep + "       2  T= 0.5\n***\n*** Joule loss in sources\n  titles\n   99999999999  1.0\n",
+                       "5\nJoule loss in sources: \"99999999999\" is no whole number."});
+    refused.push_back({kStep + "       2  T= 1e999\n", "1\n\"1e999\" is no number."});
+    refused.push_back({kStep + "      2x  T= 0.5\n", "1\n\"2x\" is no whole number."});
+    refused.push_back({"\n----- Time step       1x\n", "2\n\"1x\" is no whole number."});
     refused.push_back({"----- Time step        1\nx\n*** ICCG converges\n 7\n"
                        "**** Total number of ICCG interations:       12y\n",
-                       5});
+                       "5\n\"12y\" is no whole number."});
+    // fewer values than the block takes, here and in the fixture: the missing ones are not
+    // taken from the lines below, nor read as 0
+    refused.push_back({kStep + "       2  T= 0.5\n***\n*** Total magnetic energy in regions\n  titles\n   1  1.0 2.0\n"
+                               "   2  1.0 2.0 3.0\n        Total  4.0 5.0 6.0\n",
+                       "5\nTotal magnetic energy in regions: the line holds fewer values than the block takes."});
+    refused.push_back({ReadFixture("damaged/output_short_jxb_line"),
+                       "29\nTotal J*B Forces: the line holds fewer values than the block takes."});
+    // a file cut inside a step, before a block's Total line
+    refused.push_back({kStep + "       2  T= 0.5\n***\n***   Total J*B Forces\n  titles\n   MAT    3   1 2 3 4 5 6\n",
+                       "5\nTotal J*B Forces: the file ends before the block's Total line."});
     for (const Case& c : refused) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 200));
         platform::RecordingPlatform rec;
         Loaded l = ReadOutputText(c.text);
         EXPECT_EQ(l.result, 0);
         ASSERT_EQ(rec.messages.size(), 1u);
-        EXPECT_EQ(rec.LastText(), "Error reading output file at line no: " + std::to_string(c.line));
+        EXPECT_EQ(rec.LastText(), "Error reading output file at line no: " + c.message);
         EXPECT_EQ(rec.messages[0].type & platform::MB_ICONERROR, platform::MB_ICONERROR);
     }
-    // "*****" is what the solver prints where a number overflowed its field: the file still reads.
-    for (const char* word : {"abc", "*****", "--"}) {
-        SCOPED_TRACE(word);
-        platform::RecordingPlatform rec;
-        Loaded l = ReadOutputText(kStep + "       2  T= 0.5\n***\n***  Network elements\n  titles\n   4  " + word +
-                                  " 2.5\n");
-        EXPECT_EQ(l.result, 1);
-        EXPECT_TRUE(rec.messages.empty());
-        ASSERT_EQ(l.output.m_steps.size(), 1u);
-        EXPECT_EQ(Values(l.output.m_steps[0].m_sets.at(0).m_groups.at(0)), (std::vector<double>{0.0, 2.5, 0.0}));
-    }
+    // "*****" is what the solver prints where a number overflowed its field: it reads as 0, and
+    // the file says so once
+    platform::RecordingPlatform rec;
+    Loaded l = ReadOutputText(network + "***** 2.5\n   5  1.0 ******\n");
+    EXPECT_EQ(l.result, 1);
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{
+                               "2 values of the output file overflowed their fields (\"*****\"): they read as 0."});
+    EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
+    ASSERT_EQ(l.output.m_steps.size(), 1u);
+    EXPECT_EQ(Values(l.output.m_steps[0].m_sets.at(0).m_groups.at(0)), (std::vector<double>{0.0, 2.5, 0.0}));
+    EXPECT_EQ(Values(l.output.m_steps[0].m_sets.at(0).m_groups.at(1)), (std::vector<double>{1.0, 0.0, 0.0}));
 }
 
 TEST(OutputReader, UnknownLinesAndACutOffBlockAreNotRefused) {
@@ -312,6 +344,10 @@ TEST(MotionReader, HeaderVariantsAndFailures) {
         {"2 4\ntitles\n0 1\n", 0, 0, 0},                     // first record of two numbers
         {"3 4\ntitles\n0 1 2 3\n1 1 1 1\n", 0, 2, 3},        // ends after R - 1 records
         {"2 2000000000\ntitles\n0 1\n1 1\n", 0, 1, 3},       // a column count beyond the file fails at its end
+        {"2 4\ntitles\n0 1 2 3\n1 1 1 1\n2 2 2 2\n", 0, 2, 3}, // more records than the header counts
+        {"1 4\ntitles\n0 1 2 3\n\n* end\n", 1, 1, 3},        // blank and comment lines behind them
+        {"-1 4\ntitles\n0 1 2 3\n1 1 1 1\n", 0, 0, 0},      // counts out of range
+        {"2 -4\ntitles\n0 1 2 3\n1 1 1 1\n", 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -356,6 +392,30 @@ TEST(MotionReader, AValueThatIsNoWholeNumberIsRefusedWithItsLine) {
         CPostMotionData motion;
         EXPECT_EQ(ReadMotionText(c.text, motion), 0);
         ASSERT_EQ(rec.messages.size(), 1u);
-        EXPECT_EQ(rec.LastText(), "Error reading output file at line no: " + std::to_string(c.line));
+        const std::string text = rec.LastText();
+        EXPECT_EQ(text.substr(0, text.find('\n')), "Error reading output file at line no: " + std::to_string(c.line));
+    }
+}
+
+TEST(MotionReader, HeaderCountsAreCheckedAgainstTheRecords) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {ReadFixture("damaged/motion_records_m1"), "1\nThe header's record count -1 is out of range."},
+        {"2 1\ntitles\n0\n1\n", "1\nThe header's column count 1 is out of range."},
+        // a record a value short would take the next record's time in its place
+        {"3 4\ntitles\n0 1 2 3\n1 1 1\n2 2 2 2\n", "4\nThe record does not end with its line: the header announces 4 columns."},
+        {"2 3\ntitles\n0 1 2\n1 1 1 1\n", "4\nThe record does not end with its line: the header announces 3 columns."},
+        {"2 4\ntitles\n0 1 2 3 4\n1 1 1 1\n", "3\nThe record does not end with its line: the header announces 4 columns."},
+        {"2 4\ntitles\n0 1 2 3\n1 1 1 1\n2 2 2 2\n", "5\nThe header announces 2 records; the file holds more."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::RecordingPlatform rec;
+        CPostMotionData motion;
+        EXPECT_EQ(ReadMotionText(c.text, motion), 0);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading output file at line no: " + c.message});
     }
 }

@@ -48,6 +48,11 @@ int IndexOf(const CPostData& data, const std::string& name, int step) {
     return static_cast<int>(&Component(data, name, step) - data.m_components.data());
 }
 
+std::string ReadFixtureText(const std::string& name) {
+    std::ifstream in(ResultFixture(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 std::string WriteTemp(const std::string& name, const std::string& text) {
     const auto dir = std::filesystem::temp_directory_path() / "tolv-results-tests";
     std::filesystem::create_directories(dir);
@@ -158,6 +163,16 @@ TEST(NUBRAPostReader, BrokenFilesReportAndLeaveEarlierResults) {
          "Error reading post data file: Value out of range or not a number at line no: 5"},
         {"magnetic_1e39", "STEP\n1 0.0\nSTRE\n1 1e39\n-1\n",
          "Error reading post data file: Value out of range or not a number at line no: 4"},
+        // A record ends with its line: one short of a value takes the next record's id in its
+        // place, and a first record short of one would drop a component.
+        {"magnetic_short_record", "STEP\n1 0.0\nSTRE\n1 1.0 2.0\n2 3.0\n3 4.0 5.0\n-1\n",
+         "Error reading post data file: The record at line no: 5 does not hold the 2 values of its section."},
+        {"magnetic_first_short", "STEP\n1 0.0\nSTRE\n1 1.0\n2 3.0 4.0\n-1\n",
+         "Error reading post data file: The record at line no: 5 does not hold the 1 value of its section."},
+        {"magnetic_id_word", "STEP\n1 0.0\nSTRE\n1 1.0\n2x 3.0\n-1\n",
+         "Error reading post data file: Id not a whole number at line no: 5"},
+        {"magnetic_end_with_values", "STEP\n1 0.0\nSTRE\n1 1.0\n-1 2.0\n2 3.0\n-1\n",
+         "Error reading post data file: The end record at line no: 5 holds more than its id."},
     };
     TestPostMesh mesh = TestPostMesh::Gapped();
     for (const Case& c : cases) {
@@ -201,10 +216,10 @@ TEST(NUBRAPostReader, EdgeLayouts) {
 
 TEST(NUBRAPostReader, RecordsAcrossBlockEdgesReadAsWholeLines) {
     // Records on their line, CR LF ends, comment lines inside the section, a record running
-    // over onto the next line, an id behind a blank line and a record with a value too many:
-    // read the same whether a line lies inside one block or across several.
+    // over onto the next line and an id behind a blank line: read the same whether a line lies
+    // inside one block or across several. Messages count comment lines too.
     const std::string text = "* comment\nSTEP\n1 0.0 s\nSTRE\n1 1.0 2.0\r\n* inside\n2 3.0\n4.0\n\n3 5.0, 6.0\r\n"
-                             "4\n7.0 8.0\n6 9.5 1.5 extra\n-1\n";
+                             "4\n7.0 8.0\n6 9.5 1.5\n-1\n";
     const std::string broken = "STEP\n1 0.0\nSTRE\n1 1.0\n* note\n2 3.0\n4 1x\n-1\n";
     TestPostMesh mesh = TestPostMesh::Gapped();
     for (std::size_t blockSize : {std::size_t(1) << 20, std::size_t(3), std::size_t(8)}) {
@@ -236,8 +251,24 @@ TEST(NUBRAPostReader, RecordsAcrossBlockEdgesReadAsWholeLines) {
         reader.m_blockSize = blockSize;
         EXPECT_EQ(reader.ReadPostData(&data, f.get(), "magnetic_edges_broken"), 0);
         EXPECT_EQ(rec.Texts(), std::vector<std::string>{
-                                   "Error reading post data file: Value out of range or not a number at line no: 6"});
+                                   "Error reading post data file: Value out of range or not a number at line no: 7"});
     }
+}
+
+TEST(NUBRAPostReader, ARecordShortOfAValueIsRefusedNotShifted) {
+    TestPostMesh mesh = TestPostMesh::Simple(12, 12);
+    platform::RecordingPlatform rec;
+    CPostData data;
+    data.SetMesh(mesh.View());
+    ASSERT_EQ(ReadNubra(data, ResultFixture("damaged/post_small.nbl")), 1) << rec.LastText();
+    ASSERT_EQ(data.m_componentCount, 4);
+    EXPECT_FLOAT_EQ(static_cast<float>(data.GetValue(6, 1, 1)), 0.25f);
+    // node 6's record lacks its second value: node 7's id must not become its |B|
+    EXPECT_EQ(ReadNubra(data, ResultFixture("damaged/post_small_value_missing.nbl")), 0);
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{
+                               "Error reading post data file: The record at line no: 10 does not hold the 4 values of its section."});
+    EXPECT_EQ(data.m_componentCount, 4);
+    EXPECT_FLOAT_EQ(static_cast<float>(data.GetValue(6, 1, 3)), 0.5722762f);
 }
 
 TEST(IDEASPostReader, ReadsNodeAndElementDatasets) {
@@ -279,12 +310,19 @@ TEST(IDEASPostReader, Dataset2414GivesThreeDisplacementsAndBrokenFilesKeepResult
     // A header cut short, a dataset without its end, and an id outside the mesh.
     const std::pair<std::string, std::string> broken[] = {
         {"    55\nNODE\nx\n", "Error reading post data file: Unexpected end of file inside a data block."},
-        {"    55\nNODE\n2\n3\n4\n5\n6\n7\n 1.0 t\n         1\n  1.00000E+00\n",
+        {"    55\nNODE\n2\n3\n4\n5\n6\n7\n 1.0 t\n         1\n  1.00000E+00  1.00000E+00  1.00000E+00  1.00000E+00  1.00000E+00\n",
          "Error reading post data file: Unexpected end of file inside a data block."},
         {"    55\nNODE\n2\n3\n4\n5\n6\n7\n 1.0 t\n         9\n  1.00000E+00\n        -1\n",
          "Error reading post data file: Post data array overflow."},
         {"    55\nNODE\n2\n3\n4\n5\n6\n7\n 1.0 t\n         1\n          inf\n        -1\n",
          "Error reading post data file: Value out of range or not a number at line no: 11"},
+        // ids are whole numbers, and a value the line leaves out is missing, not 0
+        {"    55\nNODE\n2\n3\n4\n5\n6\n7\n 1.0 t\n        4x\n  1.00000E+00  2.00000E+00  3.00000E+00\n        -1\n",
+         "Error reading post data file: Id not a whole number at line no: 10"},
+        {"    55\nNODE\n2\n3\n4\n5\n6\n7\n 1.0 t\n         1\n  1.00000E+00               3.00000E+00\n        -1\n",
+         "Error reading post data file: Value missing at line no: 11"},
+        {"    55\nNODE\n2\n3\n4\n5\n6\n7\n 1.0 t\n         1\n  1.00000E+00  2.00000E+00\n        -1\n",
+         "Error reading post data file: Value missing at line no: 11"},
     };
     for (const auto& [text, message] : broken) {
         rec.messages.clear();
@@ -339,6 +377,16 @@ TEST(FEMAPPostReader, RefusedFilesKeepEarlierResults) {
          "Error reading post data file: Unexpected end of file inside a data block."},
         {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1e400,\n-1,0.\n   -1\n",
          "Error reading post data file: Value out of range or not a number at line no: 15"},
+        // ids are whole numbers: "x", "4x" and "6003x" are no ids
+        {ReadFixtureText("damaged/femap_post_range_x.neu"), "Error reading post data file: Id not a whole number at line no: 24"},
+        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n4x,1.0,\n-1,0.\n   -1\n",
+         "Error reading post data file: Id not a whole number at line no: 15"},
+        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   451\n1,6003x,1,\nB\n1\n2\n3\n4\n5\n1,1.0,\n-1,0.\n   -1\n",
+         "Error reading post data file: Id not a whole number at line no: 8"},
+        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n  1051\n1,31,1,\nB\n1\n2\n3\n4\n5\n3,1,1.0,\n-1,0,0.\n   -1\n",
+         "Error reading post data file: The id range at line no: 15 ends before it begins."},
+        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1.0,2.0,\n-1,0.\n   -1\n",
+         "Error reading post data file: The record at line no: 15 does not hold the 1 value of its section."},
     };
     for (const auto& [text, message] : broken) {
         SCOPED_TRACE(message);
