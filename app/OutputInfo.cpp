@@ -57,7 +57,7 @@ bool SaveConvergenceCsv(const postProcessor::CConvergenceData& data) {
     request.defaultSuffix = "csv";
     request.mustExist = false;
     const auto path = dialogs->SaveFile(request);
-    if (!path)
+    if (!path || !MayReplaceFile(*path))
         return false;
     CAtomicFile file(*path);
     if (!file) {

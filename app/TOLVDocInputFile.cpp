@@ -250,9 +250,7 @@ bool CTOLVDoc::SaveDocument(const std::string& path, bool checkConnection)
         return false;
     }
     // The atomic save would replace a file the user made read-only without a word.
-    if (IsWriteProtectedFile(path) &&
-        platform::MessageBox("The file " + path + " is read-only.\nReplace it?",
-                             platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+    if (!MayReplaceFile(path))
         return false;
     if (!WriteInputFile(path))
         return false;

@@ -1,6 +1,8 @@
 // File > Import > Mesh data and File > Export > Mesh data.
 #include "app/TOLVDoc.h"
 
+#include "common/AtomicFile.h"
+
 #include "app/CommandIds.h"
 #include "app/MeshFileNames.h"
 #include "common/LineFunctions.h"
@@ -148,6 +150,8 @@ void CTOLVDoc::OnExportMeshData() {
     if (!path)
         return;
     platform::Profile().WriteString("Settings", "NUBRA", *path);
+    if (!MayReplaceFile(*path))
+        return;
     if (!m_pMesh->WriteMeshFile(fs::path(*path)))
         platform::MessageBox("Couldn't write to specified file (model)", platform::MB_ICONERROR);
 }

@@ -90,6 +90,8 @@ void CTOLVDoc::OnExportModel() {
     if (!path)
         return;
     platform::Profile().WriteString("Recent File List", "FileMod", *path);
+    if (!MayReplaceFile(*path))
+        return;
     // A failed write leaves the previous model file whole: one cut short would import as a
     // different model.
     CAtomicFile file(*path);

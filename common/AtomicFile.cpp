@@ -1,5 +1,7 @@
 #include "common/AtomicFile.h"
 
+#include "platform/Platform.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -111,6 +113,13 @@ bool WriteFileAtomically(const fs::path& target, const std::function<bool(std::F
         return false;
     const bool ok = write(file.Get());
     return file.Commit(ok);
+}
+
+bool MayReplaceFile(const fs::path& path)
+{
+    return !IsWriteProtectedFile(path) ||
+           platform::MessageBox("The file " + path.string() + " is read-only.\nReplace it?",
+                                platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
 }
 
 bool IsWriteProtectedFile(const fs::path& path)

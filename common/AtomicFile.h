@@ -53,3 +53,6 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::functio
 // True when `path` names an existing file that this user may not write (the user made it
 // read-only): callers ask before an atomic save replaces it, since the rename would not stop.
 bool IsWriteProtectedFile(const std::filesystem::path& path);
+// True unless `path` is such a file and the user declines "The file ... is read-only. Replace it?":
+// every save and export asks before it replaces one.
+bool MayReplaceFile(const std::filesystem::path& path);

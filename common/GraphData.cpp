@@ -95,7 +95,7 @@ int WriteGraphData(const GraphData& graph) {
     request.defaultSuffix = "txt";
     request.mustExist = false;
     const auto path = dialogs->SaveFile(request);
-    if (!path)
+    if (!path || !MayReplaceFile(*path))
         return 0;
     CAtomicFile file(*path);
     if (!file) {

@@ -201,6 +201,8 @@ bool SaveToFile(const Data& data, int first, int last, int code, const std::file
         platform::MessageBox(kNoResultsToSaveText, platform::MB_ICONWARNING);
         return false;
     }
+    if (!MayReplaceFile(path))
+        return false;
     CAtomicFile file(path);
     if (!file) {
         platform::MessageBox(kCouldNotOpenOutputText, platform::MB_ICONWARNING);
@@ -293,6 +295,8 @@ bool ExportXls(const CPostOutputData& data, const std::filesystem::path& path) {
         platform::MessageBox(kTooLargeForXlsText, platform::MB_ICONWARNING);
         return false;
     }
+    if (!MayReplaceFile(path))
+        return false;
     CAtomicFile file(path);
     if (!file) {
         platform::MessageBox(kCouldNotOpenOutputText, platform::MB_ICONWARNING);

@@ -11,6 +11,8 @@ namespace postProcessor {
 // Line feeds are written as they are on this system, so `binary` changes nothing here; the
 // file replaces an earlier one only when every write succeeded.
 bool WriteResultFile(const std::filesystem::path& path, bool /*binary*/, const std::function<bool(std::FILE*)>& write) {
+    if (!MayReplaceFile(path))
+        return false;
     CAtomicFile file(path);
     if (!file) {
         platform::MessageBox(kCouldNotOpenOutputText, platform::MB_ICONWARNING);

@@ -2,6 +2,7 @@
 
 #include "ScratchFolder.h"
 #include "common/AtomicFile.h"
+#include "platform/RecordingPlatform.h"
 
 #include <algorithm>
 #include <csignal>
@@ -97,4 +98,17 @@ TEST(AtomicFile, WriteProtectedFiles) {
     ::chmod(path.c_str(), 0444);
     EXPECT_TRUE(IsWriteProtectedFile(path));
     EXPECT_FALSE(IsWriteProtectedFile(dir.path()));
+
+    // a save or export asks before it replaces such a file; a writable one it replaces unasked
+    platform::RecordingPlatform rec;
+    rec.answers = {platform::IDNO, platform::IDYES};
+    EXPECT_FALSE(MayReplaceFile(path));
+    EXPECT_EQ(rec.LastText(), "The file " + path.string() + " is read-only.\nReplace it?");
+    EXPECT_EQ(rec.messages[0].type & platform::MB_TYPEMASK, unsigned(platform::MB_YESNO));
+    EXPECT_TRUE(MayReplaceFile(path));
+    EXPECT_EQ(rec.messages.size(), 2u);
+    EXPECT_TRUE(MayReplaceFile(dir / "new.vdr"));
+    ::chmod(path.c_str(), 0644);
+    EXPECT_TRUE(MayReplaceFile(path));
+    EXPECT_EQ(rec.messages.size(), 2u);
 }

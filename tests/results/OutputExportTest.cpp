@@ -11,6 +11,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 using namespace postProcessor;
@@ -208,6 +209,26 @@ TEST(OutputExport, FilesReportNoDataOpenAndWriteFailures) {
     EXPECT_TRUE(SaveSelectionToFile(data, 0, 5, kSaveTimeCsv, dir / "good.csv"));
     EXPECT_EQ(ReadFileBytes(dir / "good.csv"), Fixture("output_time.csv"));
     EXPECT_EQ(rec.messages.size(), shown);
+}
+
+TEST(OutputExport, AReadOnlyFileIsReplacedOnlyWhenTheUserSaysSo) {
+    ScratchDir dir;
+    const CPostOutputData data = OutputData();
+    for (bool xls : {false, true})
+        for (int answer : {platform::IDNO, platform::IDYES}) {
+            SCOPED_TRACE(std::string(xls ? "xls" : "csv") + (answer == platform::IDYES ? ", yes" : ", no"));
+            platform::RecordingPlatform rec;
+            rec.answers = {answer};
+            const auto path = dir / (xls ? "kept.xls" : "kept.csv");
+            std::filesystem::remove(path);
+            { std::ofstream(path) << "earlier"; }
+            std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+            const bool saved = xls ? ExportXls(data, path) : SaveSelectionToFile(data, 0, 5, kSaveTimeCsv, path);
+            EXPECT_EQ(saved, answer == platform::IDYES);
+            ASSERT_EQ(rec.messages.size(), 1u);
+            EXPECT_EQ(rec.LastText(), "The file " + path.string() + " is read-only.\nReplace it?");
+            EXPECT_EQ(ReadFileBytes(path) == "earlier", answer == platform::IDNO);
+        }
 }
 
 TEST(OutputExport, XlsSheetOfEveryColumn) {
