@@ -352,14 +352,12 @@ void COutputPlotPageBase::OnSaveAsFile() {
         filters.push_back({"test file", {"*.txt"}});
     const auto chosen = AskSavePath(m_motion ? "Save Vendralume 'output' file as CSV format"
                                              : "Save Vendralume 'output' file as selected format",
-                                    filters, "CSV");
+                                    filters);
     if (!chosen)
         return;
     const int code = m_analysisKind == 0 ? chosen->second : -chosen->second;
-    if (!SaveSelection(m_startStep, m_endStep, code, chosen->first))
-        return;
-    ClearSelection();
-    m_save->setEnabled(false);
+    // The graph stays shown, and so does its selection: another save needs no second Apply.
+    SaveSelection(m_startStep, m_endStep, code, chosen->first);
 }
 
 CPostOutputDataPlotSelectionDlg::CPostOutputDataPlotSelectionDlg(postProcessor::CPostOutputData* data,

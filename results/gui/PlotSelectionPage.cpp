@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace postProcessorGUI {
@@ -119,8 +120,20 @@ void CPlotSelectionPage::ShowGraph(const GraphData& graph) {
         ::ShowGraph(graph, *m_pDoc);
 }
 
+std::string CPlotSelectionPage::WithFilterExtension(const std::string& path,
+                                                    const std::vector<platform::FileFilter>& filters, int chosen) {
+    std::filesystem::path p(path);
+    if (p.has_extension() || p.filename().empty() || chosen < 0 || chosen >= static_cast<int>(filters.size()))
+        return path;
+    // The first pattern of the filter that names an extension ("*.*" names none).
+    for (const std::string& pattern : filters[static_cast<std::size_t>(chosen)].patterns)
+        if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 && pattern.find('*', 2) == std::string::npos)
+            return path + pattern.substr(1);
+    return path;
+}
+
 std::optional<std::pair<std::string, int>> CPlotSelectionPage::AskSavePath(
-    const std::string& title, const std::vector<platform::FileFilter>& filters, const std::string& defaultSuffix) {
+    const std::string& title, const std::vector<platform::FileFilter>& filters) {
     platform::IFileDialogs* dialogs = platform::FileDialogs();
     if (!dialogs)
         return std::nullopt;
@@ -128,13 +141,12 @@ std::optional<std::pair<std::string, int>> CPlotSelectionPage::AskSavePath(
     request.title = title;
     request.filters = filters;
     request.mustExist = false;
-    request.defaultSuffix = defaultSuffix;
     int chosen = 0;
     request.chosenFilter = &chosen;
     const auto path = dialogs->SaveFile(request);
     if (!path)
         return std::nullopt;
-    return std::make_pair(*path, chosen + 1);
+    return std::make_pair(WithFilterExtension(*path, filters, chosen), chosen + 1);
 }
 
 void CPlotSelectionPage::SetChecks(QListWidget* list, bool checked) {

@@ -57,10 +57,13 @@ protected:
     void BuildControls();
     // Graph to the graph view (and a copy on the clipboard).
     void ShowGraph(const GraphData& graph);
-    // The save dialog; the path and the chosen filter's number (1 for the first).
+    // The save dialog; the path and the chosen filter's number (1 for the first). A name typed
+    // without an extension takes that of the chosen filter.
     std::optional<std::pair<std::string, int>> AskSavePath(const std::string& title,
-                                                            const std::vector<platform::FileFilter>& filters,
-                                                            const std::string& defaultSuffix = {});
+                                                            const std::vector<platform::FileFilter>& filters);
+    // `path` with the extension of filter `chosen` (from 0) added when its name has none.
+    static std::string WithFilterExtension(const std::string& path, const std::vector<platform::FileFilter>& filters,
+                                           int chosen);
     void SetChecks(QListWidget* list, bool checked);
     static std::vector<int> CheckedRows(const QListWidget* list);
     static void AddCheckItem(QListWidget* list, const QString& text);

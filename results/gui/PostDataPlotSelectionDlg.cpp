@@ -196,11 +196,10 @@ void PostDataPlotSelectionDlg::OnSaveAsFile() {
     m_pData->m_spectrumCount = m_harmonicCount;
     const int code = m_analysisKind == 1 ? -chosen->second : chosen->second;
     const postProcessor::CPostData& d = *m_pData;
-    if (!postProcessor::WriteResultFile(chosen->first, true, [&](std::FILE* f) {
-            return d.SaveTimeSeries(m_firstStep, m_lastStep, m_component, m_id, code, f);
-        }))
-        return;
-    m_save->setEnabled(false);
+    // The graph stays shown: another save needs no second Apply.
+    postProcessor::WriteResultFile(chosen->first, true, [&](std::FILE* f) {
+        return d.SaveTimeSeries(m_firstStep, m_lastStep, m_component, m_id, code, f);
+    });
 }
 
 } // namespace postProcessorGUI

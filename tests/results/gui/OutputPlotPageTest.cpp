@@ -121,7 +121,7 @@ private slots:
         run->rec.paths.push_back(csv.string());
         QTest::mouseClick(page->SaveButton(), Qt::LeftButton);
         QCOMPARE(run->rec.dialogRequests.back().title, std::string("Save Vendralume 'output' file as selected format"));
-        QVERIFY(!page->SaveButton()->isEnabled());
+        QVERIFY(page->SaveButton()->isEnabled());
         const auto lines = ReadFileLines(csv);
         QCOMPARE(lines.size(), size_t(17));
         QCOMPARE(lines[0], std::string("TimeStep, Fx [N]: Mat. 2, Fy [N]: Mat. 2, "));
@@ -129,8 +129,12 @@ private slots:
         QCOMPARE(std::sscanf(lines[5].c_str(), "%lf, %lf, %lf,", &t, &fx, &fy), 3);
         QCOMPARE(fx, forces[4].first);
         QCOMPARE(fy, forces[4].second);
-        // The selection is cleared by the save.
-        QCOMPARE(run->doc.m_pPostOutputData->m_steps[0].m_sets[0].m_groups[0].m_components[0].m_selected, 0);
+        // The graph is still shown: a second save needs no Apply, and a name typed without an
+        // extension takes the filter's.
+        run->rec.paths.push_back((run->dir.path() / "forces-again").string());
+        QTest::mouseClick(page->SaveButton(), Qt::LeftButton);
+        QVERIFY(ReadFileLines(run->dir.path() / "forces-again.csv") == lines);
+        QVERIFY(page->SaveButton()->isEnabled());
     }
 
     // Fx of the stand-in turns once over the run: its spectrum peaks at the first harmonic, the

@@ -81,9 +81,14 @@ private slots:
         const auto csv = run->dir.path() / "node7.csv";
         run->rec.paths.push_back(csv.string());
         QTest::mouseClick(page->SaveButton(), Qt::LeftButton);
-        QVERIFY(!page->SaveButton()->isEnabled());
+        QVERIFY(page->SaveButton()->isEnabled());
         QCOMPARE(run->rec.dialogRequests.back().title, std::string("Save Vendralume selected post data in file format"));
         auto lines = ReadFileLines(csv);
+        // The graph is still shown: a second save needs no Apply, and a name typed without an
+        // extension takes the filter's.
+        run->rec.paths.push_back((run->dir.path() / "node7-again").string());
+        QTest::mouseClick(page->SaveButton(), Qt::LeftButton);
+        QVERIFY(ReadFileLines(run->dir.path() / "node7-again.csv") == lines);
         QCOMPARE(lines.size(), size_t(10));
         QCOMPARE(lines[0], std::string("Step, Time, ID, Value,"));
         QCOMPARE(lines[1], name);
