@@ -435,6 +435,8 @@ void CMainFrame::OnCreateClient() {
     // override it.
     m_bColumnChosen = !platform::Profile().GetString(kSplitterSection, SplitterEntry(1), "").empty();
     connect(m_pUpperSplitter, &QSplitter::splitterMoved, this, [this] { m_bColumnChosen = true; });
+    connect(m_pMainSplitter, &QSplitter::splitterMoved, this, [this] { m_bRowChosen = true; });
+    connect(m_pTreeSplitter, &QSplitter::splitterMoved, this, [this] { m_bTreeChosen = true; });
     m_pTreeSplitter->SetKeepShare(true);
     m_pMainSplitter->LoadPaneSizes();
     auto* panel = qobject_cast<CPanelView*>(m_pPanelView);
@@ -445,6 +447,10 @@ void CMainFrame::OnCreateClient() {
     }
     if (auto* tree = qobject_cast<CCommandTreeView*>(m_pTreeView))
         tree->SetPanelViews(panel, second);
+    if (panel)
+        connect(panel, &CPageHost::PageShown, this, [this] { FitToFirstPanelPage(); });
+    if (second)
+        connect(second, &CPageHost::PageShown, this, [this] { FitToSecondPanelPage(); });
 }
 
 QSize CMainFrame::ClientSize() const {
@@ -456,20 +462,88 @@ QSize CMainFrame::ClientSize() const {
 
 void CMainFrame::ShowSecondPanel(bool show) {
     const QSize client = ClientSize();
+    const int tree = TreeHeight();
     m_pMainSplitter->ShowPane(1, show);
-    if (show) {
+    // Rows the user has sized keep their sizes.
+    if (show && !m_bRowChosen) {
         PanelSizes s = SecondPanelSizes(client.width(), client.height());
         m_pMainSplitter->SetPaneSizes(s.first, s.second);
     }
+    KeepTreeHeight(tree);
 }
 
 void CMainFrame::ShowFirstPanel(bool show, bool large) {
     const QSize client = ClientSize();
     m_pTreeSplitter->ShowPane(1, show);
-    if (show) {
+    if (show && !m_bTreeChosen) {
         PanelSizes s = FirstPanelSizes(client.width(), client.height(), large);
         m_pTreeSplitter->SetPaneSizes(s.first, s.second);
     }
+}
+
+int CMainFrame::TreeHeight() const {
+    if (m_pTreeSplitter->IsPaneHidden(1) || !m_pTreeSplitter->isVisible())
+        return 0;
+    return m_pTreeSplitter->sizes().value(0);
+}
+
+void CMainFrame::KeepTreeHeight(int height) {
+    if (height <= 0 || m_pTreeSplitter->IsPaneHidden(1))
+        return;
+    // The rows' new heights reach the tree's splitter through the pending layouts.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QList<int> sizes = m_pTreeSplitter->sizes();
+    if (sizes.size() == 2 && sizes[0] != height && sizes[0] + sizes[1] > height)
+        m_pTreeSplitter->SetPaneSizes(height, sizes[0] + sizes[1] - height);
+}
+
+namespace {
+// What the panels keep for the tree and the view when a page asks for room.
+constexpr int kMinTreeHeight = 120;
+constexpr int kMinUpperRowHeight = 220;
+} // namespace
+
+void CMainFrame::FitToFirstPanelPage() {
+    auto* panel = qobject_cast<CPageHost*>(m_pPanelView);
+    COverlapPage* page = panel ? panel->Page() : nullptr;
+    if (!page || m_pTreeSplitter->IsPaneHidden(1))
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QSize need = panel->NeededSize(page);
+    // The column: as wide as the page with room for a scroll bar, up to half the window.
+    const QList<int> columns = m_pUpperSplitter->sizes();
+    const int width = need.width() + panel->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (!m_bColumnChosen && !m_pUpperSplitter->IsPaneHidden(0) && columns.size() == 2 && columns[0] < width) {
+        const int wanted = std::min(width, std::max(this->width() / 2, 150));
+        if (wanted > columns[0])
+            m_pUpperSplitter->SetPaneSizes(wanted, std::max(columns[0] + columns[1] - wanted, 0));
+    }
+    // The height: taken from the tree for a page with an Apply (a list page shows all it needs
+    // in a smaller panel, and keeps the tree where the user clicked).
+    const QList<int> rows = m_pTreeSplitter->sizes();
+    if (m_bTreeChosen || !CPageHost::ApplyOf(page) || rows.size() != 2 || rows[1] >= need.height())
+        return;
+    const int tree = std::max(kMinTreeHeight, rows[0] + rows[1] - need.height());
+    if (tree < rows[0])
+        m_pTreeSplitter->SetPaneSizes(tree, rows[0] + rows[1] - tree);
+}
+
+void CMainFrame::FitToSecondPanelPage() {
+    auto* second = qobject_cast<CPageHost*>(m_pSecondPanelView);
+    COverlapPage* page = second ? second->Page() : nullptr;
+    if (!page || m_bRowChosen || m_pMainSplitter->IsPaneHidden(1))
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int need = second->NeededSize(page).height();
+    const QList<int> rows = m_pMainSplitter->sizes();
+    if (rows.size() != 2 || rows[1] >= need)
+        return;
+    const int bottom = std::min(need, rows[0] + rows[1] - kMinUpperRowHeight);
+    if (bottom <= rows[1])
+        return;
+    const int tree = TreeHeight();
+    m_pMainSplitter->SetPaneSizes(rows[0] + rows[1] - bottom, bottom);
+    KeepTreeHeight(tree);
 }
 
 void CMainFrame::Show3DView() {

@@ -136,6 +136,16 @@ private:
     void CyclePane(int direction);
     // Widens the left column to the tree's texts once, unless the user has chosen its width.
     void FitColumnToTree();
+    // The panel rows follow the page they show, unless the user has sized them: the left column
+    // widens to its page, the first panel takes height from the tree for a page with an Apply,
+    // and the item-editor row grows to its page, so that no caption is cut and Apply shows.
+    void FitToFirstPanelPage();
+    void FitToSecondPanelPage();
+    // The height of the command tree while the first panel is shown; 0 when it is not.
+    int TreeHeight() const;
+    // Gives the tree `height` again after the rows changed around it: the tree/list splitter
+    // stays where the user's mouse left it.
+    void KeepTreeHeight(int height);
     void OnHelp();
 
     CTOLVDoc* m_pDoc;
@@ -150,6 +160,8 @@ private:
     QToolBar* m_wndAnimationBar = nullptr;
     int m_bGraphView = 0;
     bool m_bColumnChosen = false;
+    bool m_bRowChosen = false;
+    bool m_bTreeChosen = false;
 
     QWidget* m_pTreeView = nullptr;
     QWidget* m_pPanelView = nullptr;

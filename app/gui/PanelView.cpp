@@ -5,6 +5,9 @@
 #include "app/gui/SecondPanelView.h"
 #include "common/gui/OverlapPage.h"
 
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QScrollBar>
 
 #include <map>
@@ -56,12 +59,15 @@ void CPageHost::ClosePage() {
     page->setParent(this);
     page->hide();
     page->deleteLater();
+    UpdateApplyBar();
 }
 
 void CPageHost::SetPage(COverlapPage* page, int kind) {
     ClosePage();
-    if (!page)
+    if (!page) {
+        UpdateApplyBar();
         return;
+    }
     m_pPage = page;
     m_nKind = kind;
     horizontalScrollBar()->setValue(0);
@@ -70,6 +76,89 @@ void CPageHost::SetPage(COverlapPage* page, int kind) {
     page->MoveTo(QPoint(0, 0));
     page->raise();
     page->show();
+    emit PageShown(page);
+    UpdateApplyBar();
+}
+
+QAbstractButton* CPageHost::ShownApply() const {
+    if (m_applyBar && m_applyBar->isVisible())
+        return m_barApply;
+    return m_pPage ? ApplyOf(m_pPage) : nullptr;
+}
+
+void CPageHost::UpdateApplyBar() {
+    QAbstractButton* apply = m_pPage ? ApplyOf(m_pPage) : nullptr;
+    if (m_pageApply != apply) {
+        if (m_pageApply)
+            m_pageApply->removeEventFilter(this);
+        m_pageApply = apply;
+        if (apply)
+            apply->installEventFilter(this);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    bool needed = false;
+    if (apply && apply->isVisibleTo(m_pPage)) {
+        // Where the page, laid out in the view, puts its Apply, against the view's height.
+        const int bottom = apply->mapTo(m_pPage, QPoint(0, apply->height())).y();
+        int room = height() - 2 * frameWidth();
+        if (horizontalScrollBar()->isVisible())
+            room -= horizontalScrollBar()->height();
+        needed = bottom > room;
+    }
+    if (!needed) {
+        if (m_applyBar && m_applyBar->isVisible()) {
+            m_applyBar->hide();
+            setViewportMargins(0, 0, 0, 0);
+        }
+        return;
+    }
+    if (!m_applyBar) {
+        m_applyBar = new QWidget(this);
+        m_applyBar->setObjectName("applyBar");
+        auto* row = new QHBoxLayout(m_applyBar);
+        row->setContentsMargins(6, 3, 6, 3);
+        row->addStretch(1);
+        m_barApply = new QPushButton(QStringLiteral("Apply"), m_applyBar);
+        m_barApply->setObjectName("keptApply");
+        row->addWidget(m_barApply);
+        connect(m_barApply, &QPushButton::clicked, this, [this] {
+            if (m_pageApply && m_pageApply->isEnabled())
+                m_pageApply->click();
+        });
+    }
+    m_barApply->setEnabled(apply->isEnabled());
+    const int barHeight = m_applyBar->sizeHint().height();
+    setViewportMargins(0, 0, 0, barHeight);
+    const QRect inner = contentsRect();
+    m_applyBar->setGeometry(inner.left(), inner.bottom() + 1 - barHeight, inner.width(), barHeight);
+    m_applyBar->show();
+    m_applyBar->raise();
+}
+
+void CPageHost::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    if (m_pPage)
+        UpdateApplyBar();
+}
+
+bool CPageHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pageApply && event->type() == QEvent::EnabledChange && m_barApply)
+        m_barApply->setEnabled(m_pageApply->isEnabled());
+    return QScrollArea::eventFilter(watched, event);
+}
+
+QSize CPageHost::NeededSize(const COverlapPage* page) const {
+    const QSize hint = page->sizeHint().expandedTo(page->minimumSizeHint()).expandedTo(page->minimumSize());
+    return hint + QSize(2 * frameWidth(), 2 * frameWidth());
+}
+
+QAbstractButton* CPageHost::ApplyOf(const COverlapPage* page) {
+    if (page->ApplyButton())
+        return page->ApplyButton();
+    for (QPushButton* b : page->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Apply"))
+            return b;
+    return nullptr;
 }
 
 // ---- CPanelView ----

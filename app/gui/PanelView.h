@@ -6,12 +6,15 @@
 
 #include "app/CommandTarget.h"
 
+#include <QPointer>
 #include <QScrollArea>
 
 #include <functional>
 #include <vector>
 
 class COverlapPage;
+class QAbstractButton;
+class QPushButton;
 class CSecondPanelView;
 class CTOLVDoc;
 
@@ -39,14 +42,35 @@ public:
     // The panel view a page (or any widget inside it) is shown in; null when none.
     static CPageHost* HostOf(const QWidget* widget);
 
+    // The size the view needs to show `page` whole, without scrolling.
+    QSize NeededSize(const COverlapPage* page) const;
+    // The page's Apply: the button the page set, else its button of that text; null when none.
+    static QAbstractButton* ApplyOf(const COverlapPage* page);
+    // The Apply the user sees: the page's own, or, while the page is taller than the view, the
+    // view's copy kept in sight under it (enabled with the page's and applying it); null when
+    // the page has none.
+    QAbstractButton* ShownApply() const;
+
+signals:
+    // A page was put in the view and shown.
+    void PageShown(COverlapPage* page);
+
 protected:
     // Shows `page` (null: nothing) as the page of `kind`; the old page is closed first.
     void SetPage(COverlapPage* page, int kind);
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     CTOLVDoc* m_pDoc;
 
 private:
+    // Shows the copy of the page's Apply under the view while the page's own is out of sight.
+    void UpdateApplyBar();
+
     CPageHost* m_pPartner = nullptr;
+    QWidget* m_applyBar = nullptr;
+    QPushButton* m_barApply = nullptr;
+    QPointer<QAbstractButton> m_pageApply;
     COverlapPage* m_pPage = nullptr;
     int m_nKind = 0;
 };

@@ -47,6 +47,29 @@ private:
 
 void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+// A page taller than its view, with an Apply at its bottom that counts its applies.
+class TallPage : public COverlapPage {
+public:
+    int applied = 0;
+
+protected:
+    bool OnInitDialog() override {
+        auto* layout = new QVBoxLayout(this);
+        auto* edit = new QLineEdit(this);
+        edit->setMinimumHeight(400);
+        layout->addWidget(edit);
+        auto* apply = new QPushButton("Apply", this);
+        layout->addWidget(apply);
+        SetApplyButton(apply);
+        WatchChanges(edit);
+        return true;
+    }
+    bool OnApply() override {
+        ++applied;
+        return true;
+    }
+};
+
 int g_factoryCalls = 0;
 int g_lastIndex = -99;
 
@@ -80,6 +103,40 @@ private slots:
         RegisterDummyPages();
     }
     void cleanup() { rec.reset(); }
+
+    // A page taller than its view keeps a copy of its Apply in sight under the view: enabled
+    // with the page's, applying the page; gone once the view is high enough or the page closes.
+    void aTallPageKeepsItsApplyInSight() {
+        CTOLVDoc doc;
+        CPanelView panel(&doc);
+        CPanelView::RegisterPage(PANEL_CIRCUIT, [](CTOLVDoc&, int, CPanelView&) { return new TallPage; });
+        panel.resize(300, 200);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        panel.ShowPanel(PANEL_CIRCUIT);
+        auto* page = static_cast<TallPage*>(panel.Page());
+        QAbstractButton* kept = panel.ShownApply();
+        QVERIFY(kept && kept != page->ApplyButton());
+        QVERIFY(kept->isVisible());
+        QVERIFY(panel.rect().contains(QRect(kept->mapTo(&panel, QPoint()), kept->size())));
+        QVERIFY(!kept->isEnabled());
+        page->findChild<QLineEdit*>()->setText("changed");
+        QVERIFY(kept->isEnabled());
+        QTest::mouseClick(kept, Qt::LeftButton);
+        QCOMPARE(page->applied, 1);
+        QVERIFY(!kept->isEnabled() && !page->ApplyButton()->isEnabled());
+
+        panel.resize(300, 600);
+        QCoreApplication::processEvents();
+        QCOMPARE(panel.ShownApply(), page->ApplyButton());
+        panel.resize(300, 200);
+        QCoreApplication::processEvents();
+        QVERIFY(panel.ShownApply() != page->ApplyButton());
+        panel.ShowPanel(PANEL_POSTPROCESSOR);
+        QVERIFY(!panel.ShownApply());
+        QVERIFY(!kept->isVisible());
+        CPanelView::UnregisterPage(PANEL_CIRCUIT);
+    }
 
     void aNewPageReplacesTheOld() {
         CTOLVDoc doc;

@@ -1,6 +1,8 @@
 // A walk through the whole window as a user meets it, on the example project with results of the
 // stand-in solver: every page of the two panels, every dialog its buttons open, and the dialogs
-// of the menus. Each control is found by its name.
+// of the menus. Each control is found by its name; at 1366x768 and 1600x1000 with the default
+// layout each page's Apply shows without scrolling and no caption of a first-panel page is cut.
+// TOLV_SCREENSHOTS=<folder> keeps a picture of the window on each page.
 
 #include "analysis/AnalysisSimulation.h"
 #include "analysis/gui/HandWrittenDlg.h"
@@ -58,6 +60,36 @@ constexpr int kFirstPanelKinds[] = {PANEL_ANALYSIS,      PANEL_GEOMETRY,      PA
                                     PANEL_TIME_EVOLUTIONS, PANEL_BH_CURVES,   PANEL_GLOBAL_MOTION,   PANEL_CIRCUIT,
                                     PANEL_NETWORK,       PANEL_POST_FILES,    PANEL_OUTPUT_FILE,     PANEL_POST_VIEW_SELECTION,
                                     PANEL_POST_PLOT,     PANEL_OUTPUT_PLOT,   PANEL_MOTION_PLOT};
+
+// What the page shows of `control` without scrolling: empty when the control lies outside its
+// panel's visible part.
+bool InSight(CPageHost* host, QWidget* control) {
+    if (!host->isVisible() || host->width() < 10 || host->height() < 10)
+        return false;
+    const QRect r(control->mapTo(host, QPoint(0, 0)), control->size());
+    // A control of the page shows inside the viewport; one kept under it, inside the view.
+    const QRect area = host->viewport()->isAncestorOf(control) ? host->viewport()->geometry() : host->rect();
+    return area.contains(r) && host->window()->rect().contains(QRect(host->mapTo(host->window(), r.topLeft()), r.size()));
+}
+
+// The captions of the page cut by its panel's width: a label or button narrower than its text.
+QStringList CutCaptions(CPageHost* host, COverlapPage* page) {
+    QStringList cut;
+    QWidget* viewport = host->viewport();
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(page) || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w); label && (label->wordWrap() || label->text().isEmpty()))
+            continue;
+        const int right = w->mapTo(viewport, QPoint(w->width(), 0)).x();
+        if (w->width() < w->sizeHint().width() || right > viewport->width()) {
+            const QString text = qobject_cast<QLabel*>(w) ? static_cast<QLabel*>(w)->text()
+                                                          : static_cast<QAbstractButton*>(w)->text();
+            cut << QString("'%1' (%2 of %3 px)").arg(text).arg(std::min(w->width(), viewport->width() - w->mapTo(viewport, QPoint()).x())).arg(w->sizeHint().width());
+        }
+    }
+    return cut;
+}
 
 // Fails with every problem listed.
 void Report(const QStringList& problems) {
@@ -259,6 +291,58 @@ private slots:
         for (const char* expected : {"postProcessorGUI::CPostOutputIntegralDlg", "postProcessorGUI::CPostOutputNodalForceDlg",
                                      "postProcessorGUI::CPostPlotOptionsDlg"})
             QVERIFY2(dialogs.count(expected), expected);
+    }
+
+    void everyApplyIsInSight_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1600x1000") << QSize(1600, 1000);
+    }
+
+    // With the default layout, each page's Apply (each dialog's OK and Cancel) shows without
+    // scrolling, and no caption of a first-panel page is cut by the column's width.
+    void everyApplyIsInSight() {
+        QFETCH(QSize, size);
+        auto win = Start(size);
+        QVERIFY(win);
+        QCOMPARE(win->w.frame->size(), size);
+        QStringList problems;
+        WalkPages(*win, [&](const QString& where, CPageHost* host, COverlapPage* page) {
+            Screenshot(win->w.frame, qPrintable(QString("%1-%2").arg(QTest::currentDataTag(), where).replace(' ', '-')));
+            if (QAbstractButton* apply = host->ShownApply(); apply && apply->isVisibleTo(host) && !InSight(host, apply))
+                problems << where + ": Apply out of sight";
+            if (host == win->panel)
+                for (const QString& cut : CutCaptions(host, page))
+                    problems << where + ": cut " + cut;
+            OpenDialogs(page, where, [&](const QString& dialogWhere, QDialog* dialog) {
+                if (dialog->frameGeometry().height() > size.height())
+                    problems << QString("%1: %2 px high").arg(dialogWhere).arg(dialog->frameGeometry().height());
+            });
+        });
+        Report(problems);
+    }
+
+    // Opening the item-editor row by a click in the list, and closing it, leave the splitter
+    // between the tree and the list where it was: it does not move away under the mouse.
+    void editorRowLeavesTheTreeSplitterInPlace() {
+        auto win = Start(QSize(1600, 1000));
+        QVERIFY(win);
+        ST_SplitterWnd* splitter = win->w.frame->TreeSplitter();
+        auto handleY = [&] { return splitter->handle(1)->mapToGlobal(QPoint(0, 0)).y(); };
+        auto* list = qobject_cast<CListEditDlg*>(Select(*win, PANEL_MATERIALS));
+        QVERIFY(list);
+        QVERIFY(win->w.frame->MainSplitter()->IsPaneHidden(1));
+        const int before = handleY();
+        list->List()->SelectRow(0);
+        list->OnClickList();
+        QCoreApplication::processEvents();
+        QVERIFY(!win->w.frame->MainSplitter()->IsPaneHidden(1));
+        QVERIFY(win->second->Page());
+        QCOMPARE(handleY(), before);
+        // Closed by choosing another list.
+        QVERIFY(Select(*win, PANEL_COORDINATES));
+        QVERIFY(win->w.frame->MainSplitter()->IsPaneHidden(1));
+        QCOMPARE(handleY(), before);
     }
 };
 
