@@ -56,7 +56,7 @@ int CAnalysisCalculationOptions::ReadOptions(std::FILE* file) {
         std::string line = sectionio::NeedLine(file, "* TREE_GAUGE *");
         int tree = 0, regularization = 0, renumbering = 0, scaling = 0, lineSearch = 0;
         if (ScanLine(line.c_str(), "%d %d %d %d %d", &tree, &regularization, &renumbering, &scaling,
-                        &lineSearch) < 1)
+                        &lineSearch) < sectionio::ValuesNeeded(1, 5))
             throw sectionio::SectionError{"* TREE_GAUGE *"};
         if (tree >= -1 && tree <= 3)
             m_treeGauge = tree + 1;
@@ -76,8 +76,11 @@ int CAnalysisCalculationOptions::ReadOptions(std::FILE* file) {
         line = sectionio::NeedLine(file, "* ORDER_OF_SHAPE_FUNCTIONS *");
         int node = 1, edge = 1, metric = 0, quadTri = 0, calcInd = 0, thin = 0, parallelNo = 0, parallelOption = 0;
         if (ScanLine(line.c_str(), "%d %d %d %d %d %d %d %d", &node, &edge, &metric, &quadTri, &calcInd, &thin,
-                        &parallelNo, &parallelOption) < 1)
+                        &parallelNo, &parallelOption) < sectionio::ValuesNeeded(1, 8))
             throw sectionio::SectionError{"* ORDER_OF_SHAPE_FUNCTIONS *"};
+        // The field before it leaves no blank: a longer number would be written against it.
+        if (parallelNo < kParallelNoMin || parallelNo > kParallelNoMax)
+            throw sectionio::SectionError{"* PARALLEL_NO *"};
         if (node == 1 || node == 2)
             m_nodeOrder = node - 1;
         if (edge == 1 || edge == 2)
@@ -111,7 +114,7 @@ int CAnalysisCalculationOptions::ReadIntegrationPoints(std::FILE* file) {
     try {
         std::string line = sectionio::NeedLine(file, "* POINTS_IN_1D *");
         int gauss = 1, hammer = 1, matPoints = 0;
-        if (ScanLine(line.c_str(), "%d%d%d", &gauss, &hammer, &matPoints) < 2)
+        if (ScanLine(line.c_str(), "%d%d%d", &gauss, &hammer, &matPoints) < sectionio::ValuesNeeded(2, 3))
             throw sectionio::SectionError{"* POINTS_IN_1D *"};
         if (gauss >= 1 && gauss <= 10)
             m_gaussIndex = gauss - 1;
@@ -144,7 +147,7 @@ int CAnalysisICCG::ReadICCG(std::FILE* file, double& thetaNetwork, double& theta
         double conv = 0, accel = 0, divFactor = 0, theta = 2.0, network = 2.0, motion = 2.0;
         int divIter = 0, solver = 0;
         if (ScanLine(line.c_str(), "%lf%lf%lf%d%d%lf%lf%lf", &conv, &accel, &divFactor, &divIter, &solver, &theta,
-                        &network, &motion) < 4)
+                        &network, &motion) < sectionio::ValuesNeeded(4, 8))
             throw sectionio::SectionError{"* ICCG_CONV *"};
         m_iccgConv = conv;
         m_accelFactor = accel;
@@ -184,7 +187,7 @@ int CAnalysisNonlinear::ReadNonlinear(std::FILE* file) {
         double conv = 0, relaxation = 0, ratio = 0, checkB = 0;
         int iterations = 0, initOption = 0;
         if (ScanLine(line.c_str(), "%lf%lf%d%d%lf%lf", &conv, &relaxation, &iterations, &initOption, &ratio,
-                        &checkB) < 3)
+                        &checkB) < sectionio::ValuesNeeded(3, 6))
             throw sectionio::SectionError{text};
         m_conv = conv;
         m_relaxation = relaxation;

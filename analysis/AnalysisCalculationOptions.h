@@ -6,6 +6,11 @@
 
 namespace analysis {
 
+// PARALLEL_NO is written in ten columns right after another field: what those columns hold with
+// a blank left before it.
+inline constexpr int kParallelNoMin = -99999999;
+inline constexpr int kParallelNoMax = 999999999;
+
 class CAnalysisCalculationOptions {
 public:
     CAnalysisCalculationOptions() { Reset(); }

@@ -1,6 +1,7 @@
 #include "analysis/AnalysisSimulation.h"
 
 #include "common/LineFunctions.h"
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 
 #include <charconv>
@@ -107,7 +108,7 @@ int CAnalysisSimulation::ReadSimulation(std::FILE* file, int& nonLinear)
         nonLinear = nonLin == 0 || nonLin == 1 ? nonLin : 0;
 
         int potential = 0, nodal = 0, phi = 0, fixed = 0;
-        if (ScanDataLine(file, "%d%d%d%d", &potential, &nodal, &phi, &fixed) < 1)
+        if (ScanDataLine(file, "%d%d%d%d", &potential, &nodal, &phi, &fixed) < sectionio::ValuesNeeded(1, 4))
             throw Raised{"* POTENTIAL *"};
         if (potential < 0 || potential > 4)
             throw Raised{"invalid potential"};

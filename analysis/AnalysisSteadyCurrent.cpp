@@ -28,7 +28,7 @@ int CAnalysisSteadyCurrentRegularData::Read(std::FILE* file) {
         std::string line = sectionio::NeedLine(file, text);
         double velocity = 0;
         int nDiv = 0, nMat = 0;
-        if (ScanLine(line.c_str(), "%lf%d%d", &velocity, &nDiv, &nMat) < 1)
+        if (ScanLine(line.c_str(), "%lf%d%d", &velocity, &nDiv, &nMat) < sectionio::ValuesNeeded(1, 3))
             throw sectionio::SectionError{text};
         m_velocity = velocity;
         m_nDiv = nDiv;
@@ -68,7 +68,7 @@ int CAnalysisSteadyCurrent::ReadRegularMeshes(std::FILE* file, int analysisType)
     int count = 0;
     try {
         std::string line = sectionio::NeedLine(file, "* NO_REGULAR_MESH *");
-        if (ScanLine(line.c_str(), "%d", &count) < 1)
+        if (ScanLine(line.c_str(), "%d", &count) < 1 || count < 0)
             throw sectionio::SectionError{"* NO_REGULAR_MESH *"};
     } catch (const sectionio::SectionError& error) {
         sectionio::ShowSectionError("Error reading file: %s", error.text, platform::MB_ICONERROR);

@@ -61,7 +61,7 @@ int CAnalysisStepAndInit::ReadStepAndInit(std::FILE* file, int analysisType) {
         std::string line = sectionio::NeedLine(file, first);
         int restart = 0, dataType = 0, multi = 0;
         double phase = 0;
-        if (ScanLine(line.c_str(), "%d%d%lf%d", &restart, &dataType, &phase, &multi) < 1)
+        if (ScanLine(line.c_str(), "%d%d%lf%d", &restart, &dataType, &phase, &multi) < sectionio::ValuesNeeded(1, 4))
             throw sectionio::SectionError{first};
         m_restartStep = restart;
         m_dataType = dataType >= 0 && dataType <= 2 ? dataType : 0;
@@ -89,7 +89,8 @@ int CAnalysisStepAndInit::ReadStepAndInit(std::FILE* file, int analysisType) {
         int noSteps = 0, noData = 0, cyclic = 0, nCorrect = 0, nBack = 0, tpEec = 0;
         double initialTime = 0, deltaTime = 0;
         if (ScanLine(line.c_str(), "%d%lf%lf%d%d%d%d%d", &noSteps, &initialTime, &deltaTime, &noData, &cyclic,
-                        &nCorrect, &nBack, &tpEec) < 3)
+                        &nCorrect, &nBack, &tpEec) < sectionio::ValuesNeeded(3, 8) ||
+            noData < 0)
             throw sectionio::SectionError{stepText};
         m_initialTime = initialTime;
         if (m_pSteps)
@@ -112,7 +113,8 @@ int CAnalysisStepAndInit::ReadStepAndInit(std::FILE* file, int analysisType) {
         const char* outText = "* INITIAL_STEP * LAST_STEP *  STEP_INTERVAL * DIFF_SCHEME";
         line = sectionio::NeedLine(file, outText);
         int firstStep = 0, lastStep = 0, interval = 0, difference = 0, restartOption = 0;
-        if (ScanLine(line.c_str(), "%d%d%d%d%d", &firstStep, &lastStep, &interval, &difference, &restartOption) < 4)
+        if (ScanLine(line.c_str(), "%d%d%d%d%d", &firstStep, &lastStep, &interval, &difference, &restartOption) <
+            sectionio::ValuesNeeded(4, 5))
             throw sectionio::SectionError{outText};
         m_outputFirstStep = firstStep;
         m_outputLastStep = lastStep;

@@ -119,14 +119,18 @@ int CMotionSet::ReadMotion(std::FILE* file, MotionModelContext& context) {
         std::string line = sectionio::NeedLine(file, notEnough);
         char keyword[512] = {0};
         int count = 0;
-        if (ScanLine(line.c_str(), "%511s %d", keyword, &count) < 2)
+        if (ScanLine(line.c_str(), "%511s %d", keyword, &count) < 2 || count < 0)
             throw sectionio::SectionError{notEnough};
-        if (EqualsNoCase(keyword, "MOTION")) {
+        // Another word here would drop the motions and take their lines for what follows.
+        if (!EqualsNoCase(keyword, "MOTION"))
+            throw sectionio::SectionError{" MOTION expected, not " + std::string(keyword)};
+        {
             for (int i = 0; i < count; ++i) {
                 m_motions.push_back(CMotion());
                 line = sectionio::NeedLine(file, notEnough);
                 int v[6] = {0, 0, 0, 0, 0, 0};
-                if (ScanLine(line.c_str(), "%d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) < 5)
+                if (ScanLine(line.c_str(), "%d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) <
+                    sectionio::ValuesNeeded(5, 6))
                     throw sectionio::SectionError{notEnough};
                 CMotion& motion = m_motions.back();
                 motion.m_motionId = v[0];
@@ -150,7 +154,7 @@ int CMotionSet::ReadMotion(std::FILE* file, MotionModelContext& context) {
             line = sectionio::NeedLine(file, "GLOBAL MOTION");
             int id = 1;
             double slip = 0.0;
-            if (ScanLine(line.c_str(), "%d %lf", &id, &slip) < 1)
+            if (ScanLine(line.c_str(), "%d %lf", &id, &slip) < sectionio::ValuesNeeded(1, 2))
                 throw sectionio::SectionError{"GLOBAL MOTION"};
             CMotionGlobal global;
             global.m_id = id;
@@ -163,7 +167,9 @@ int CMotionSet::ReadMotion(std::FILE* file, MotionModelContext& context) {
             line = sectionio::NeedLine(file, deform);
             double p0 = 0, p1 = 0;
             int rigid = 0, deformable = 0, control = 0;
-            if (ScanLine(line.c_str(), "%lf %lf %d %d %d", &p0, &p1, &rigid, &deformable, &control) < 4)
+            if (ScanLine(line.c_str(), "%lf %lf %d %d %d", &p0, &p1, &rigid, &deformable, &control) <
+                    sectionio::ValuesNeeded(4, 5) ||
+                rigid < 0 || deformable < 0)
                 throw sectionio::SectionError{deform};
             m_position0 = p0;
             m_position1 = p1;

@@ -208,7 +208,7 @@ int CTimeEvolution::ReadTimeEvolution(std::FILE* file, CTimeEvolutionDynamic& dy
             const char* times = "EQUATION; TIME CONSTANTS: Not enough parameters on line.";
             line = sectionio::NeedLine(file, times);
             double texp = 0, tcycle = 0, phase4 = 0;
-            if (ScanLine(line.c_str(), "%lf %lf %lf", &texp, &tcycle, &phase4) < 2)
+            if (ScanLine(line.c_str(), "%lf %lf %lf", &texp, &tcycle, &phase4) < sectionio::ValuesNeeded(2, 3))
                 throw sectionio::SectionError{times};
             m_texp = texp;
             m_tcycle = tcycle;
@@ -220,7 +220,7 @@ int CTimeEvolution::ReadTimeEvolution(std::FILE* file, CTimeEvolutionDynamic& dy
             line = sectionio::NeedLine(file, text);
             int count = 0;
             double cycle = 0;
-            if (ScanLine(line.c_str(), "%d %lf", &count, &cycle) < 1)
+            if (ScanLine(line.c_str(), "%d %lf", &count, &cycle) < 1 || count < 0)
                 throw sectionio::SectionError{text};
             m_cycle = cycle;
             for (int i = 0; i < count; ++i) {

@@ -26,7 +26,7 @@ void WritePointCount(std::FILE* file, const CTimeEvolution& record) {
 void ReadPoints(std::FILE* file, CTimeEvolution& record, const char* countText, const char* pointText) {
     std::string line = sectionio::NeedLine(file, countText);
     int count = 0;
-    if (ScanLine(line.c_str(), "%d", &count) < 1)
+    if (ScanLine(line.c_str(), "%d", &count) < 1 || count < 0)
         throw sectionio::SectionError{countText};
     for (int j = 0; j < count; ++j) {
         line = sectionio::NeedLine(file, pointText);
@@ -154,7 +154,8 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             std::string line = sectionio::NeedLine(file, text);
             double p = 0, v = 0, e = 0;
             int id = 0, force = 0, position = 0;
-            if (ScanLine(line.c_str(), "%lf %lf %lf %d %d %d", &p, &v, &e, &id, &force, &position) < 2)
+            if (ScanLine(line.c_str(), "%lf %lf %lf %d %d %d", &p, &v, &e, &id, &force, &position) <
+                sectionio::ValuesNeeded(2, 6))
                 throw sectionio::SectionError{text};
             m_initialPosition = p;
             m_initialVelocity = v;
@@ -167,7 +168,7 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             const char* text = "DYNAMIC MOTION: [* LOWER_LIMIT...] Not enough parameters on line";
             std::string line = sectionio::NeedLine(file, text);
             double a = 0, b = 0, c = 0, d = 0;
-            if (ScanLine(line.c_str(), "%lf %lf %lf %lf", &a, &b, &c, &d) < 2)
+            if (ScanLine(line.c_str(), "%lf %lf %lf %lf", &a, &b, &c, &d) < sectionio::ValuesNeeded(2, 4))
                 throw sectionio::SectionError{text};
             m_lowerLimit = a;
             m_upperLimit = b;
@@ -179,7 +180,7 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             std::string line = sectionio::NeedLine(file, text);
             double a = 0, b = 0, c = 0;
             int id = 0;
-            if (ScanLine(line.c_str(), "%lf %lf %lf %d", &a, &b, &c, &id) < 2)
+            if (ScanLine(line.c_str(), "%lf %lf %lf %d", &a, &b, &c, &id) < sectionio::ValuesNeeded(2, 3))
                 throw sectionio::SectionError{text};
             m_mass = a;
             m_constForce = b;
@@ -190,7 +191,8 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             const char* text = "DYNAMIC MOTION: [* SPRINGS...] Not enough parameters on line";
             std::string line = sectionio::NeedLine(file, text);
             int s = 0, d = 0, f = 0;
-            if (ScanLine(line.c_str(), "%d %d %d", &s, &d, &f) < 2)
+            if (ScanLine(line.c_str(), "%d %d %d", &s, &d, &f) < sectionio::ValuesNeeded(2, 3) || s < 0 || d < 0 ||
+                f < 0)
                 throw sectionio::SectionError{text};
             m_springCountRead = s;
             m_damperCountRead = d;
@@ -212,7 +214,8 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             if (type == 0) {
                 line = sectionio::NeedLine(file, text);
                 double k = 0, x0 = 0;
-                ScanLine(line.c_str(), "%lf %lf", &k, &x0);
+                if (ScanLine(line.c_str(), "%lf %lf", &k, &x0) < sectionio::ValuesNeeded(0, 2))
+                    throw sectionio::SectionError{text};
                 spring.m_c[2] = k;
                 spring.m_c[3] = x0;
             } else {

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <locale>
 #include <sstream>
@@ -167,15 +168,21 @@ int CTOLVDoc::NextTimeEvolutionId() const {
                 return true;
         return false;
     };
-    const int next = m_timeEvolutions.back()->m_timeId + 1;
-    if (!taken(next))
-        return next;
+    const int last = m_timeEvolutions.back()->m_timeId;
+    if (last < INT_MAX && !taken(last + 1))
+        return last + 1;
     if (!taken(1000))
         return 1000;
     int largest = 0;
     for (const auto& te : m_timeEvolutions)
         largest = std::max(largest, te->m_timeId);
-    return largest + 1;
+    if (largest < INT_MAX)
+        return largest + 1;
+    // The largest id there is is taken: the smallest free one.
+    int id = 1;
+    while (taken(id))
+        ++id;
+    return id;
 }
 
 bool CTOLVDoc::HasMaterial() const { return !m_materials.m_materials.empty(); }

@@ -78,7 +78,7 @@ int CTOLVDoc::ReadTimeEvolutionSection(std::FILE* file) {
     {
         auto line = ReadDataLine(file);
         int second = 0;
-        if (!line || ScanLine(line->c_str(), "%d %d", &count, &second) < 1) {
+        if (!line || ScanLine(line->c_str(), "%d %d", &count, &second) < 1 || count < 0) {
             platform::MessageBox(std::string("Error reading file: ") + kTimeEvolutionCountText,
                                  platform::MB_ICONERROR);
             return 0;

@@ -7,6 +7,7 @@
 #include "common/AtomicFile.h"
 #include "common/CLocale.h"
 #include "common/LineFunctions.h"
+#include "common/SectionReading.h"
 #include "mesh/NUBRAMeshReader.h"
 #include "platform/Platform.h"
 #include "results/PostOutputLinks.h"
@@ -82,6 +83,9 @@ bool CTOLVDoc::ReadInputSections(std::FILE* file)
     m_readingSection = "release and simulation";
     if (!m_simulation.ReadRelease(file)) //  1 release line
         return false;
+    // Our writer puts every value on its line: in a file of this release one left out is damage.
+    sectionio::ScopedAllValuesNeeded allValues(
+        sectionio::ReleaseAtLeast(m_simulation.m_fileRelease, analysis::kCurrentReleaseNumber));
     if (!m_simulation.ReadSimulation(file, m_nonlinear.m_nonLinear)) //  1 simulation lines
         return false;
     m_readingSection = "calculation options";
@@ -177,7 +181,10 @@ bool CTOLVDoc::ReadCoordinateSection(std::FILE* file)
         int count = 0;
         if (word.empty() || ScanLine(line->c_str() + after, "%d", &count) != 1)
             throw InputFileError{"* COORDINATE *"};
-        if (!EqualsNoCase(word, "COORDINATE") || count <= 0)
+        // A count below 0, or systems under another word, would be taken for what follows.
+        if (count < 0 || (count > 0 && !EqualsNoCase(word, "COORDINATE")))
+            throw InputFileError{"* COORDINATE *"};
+        if (count == 0)
             return true;
         for (int i = 1; i <= count; ++i) {
             CCoord coord;
@@ -337,8 +344,11 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
                                      " section.",
                                  platform::MB_ICONERROR);
         else if (!m_readingSection.empty())
-            platform::MessageBox("The project file " + path + " could not be read: a value of its " +
-                                     m_readingSection + " section is missing or not as the solver writes it.",
+            platform::MessageBox("The project file " + path + " could not be read: line " +
+                                     std::to_string(sectionio::LastLineNumber(file.get())) + ", in its " +
+                                     m_readingSection +
+                                     " section, holds a value that is missing, is not as the solver writes it, "
+                                     "or does not fit.",
                                  platform::MB_ICONERROR);
         // A half-read model under no name: a later save cannot overwrite the project with it.
         file.reset();

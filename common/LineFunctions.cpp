@@ -99,6 +99,42 @@ bool BeginsAsNumber(std::string_view word)
     return EqualsNoCase(rest, "nan") || EqualsNoCase(rest, "inf");
 }
 
+namespace {
+
+// The number at the start of `rest` (blanks skipped), read as sscanf reads it; what follows
+// must end it: a blank, the line end, or, where `glued` allows it, the sign of a next number
+// written against it ("0-4.7" in the solver's fixed columns). 1 read (rest moves past it),
+// 0 no number there, -1 broken.
+template <typename T>
+int ScanNextNumber(std::string_view& rest, T& value, bool glued)
+{
+    while (!rest.empty() && IsSpace(rest.front()))
+        rest.remove_prefix(1);
+    std::size_t end = 0;
+    while (end < rest.size() && !IsSpace(rest[end]))
+        ++end;
+    if (end == 0 || !BeginsAsNumber(rest.substr(0, end)))
+        return 0;
+    const char* begin = rest.data();
+    const char* stop = begin + rest.size();
+    const char* from = begin + (*begin == '+' ? 1 : 0);
+    if (from != begin && from != stop && (*from == '-' || *from == '+'))
+        return -1; // "+-1"
+    auto [next, ec] = std::from_chars(from, stop, value);
+    if (ec != std::errc() || next == from)
+        return -1;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value))
+            return -1;
+    }
+    if (next != stop && !IsSpace(*next) && !(glued && (*next == '-' || *next == '+')))
+        return -1;
+    rest.remove_prefix(static_cast<std::size_t>(next - begin));
+    return 1;
+}
+
+} // namespace
+
 int ScanLine(const char* text, const char* format, ...)
 {
     va_list args;
@@ -138,6 +174,10 @@ int VScanLine(const char* text, const char* format, std::va_list args)
         const std::string_view word = rest.substr(0, end);
         if (word.empty())
             return converted;
+        // A word where a number stands refuses the line: taken as its end, it would give the
+        // numbers after it their defaults.
+        if (kind != 's' && !BeginsAsNumber(word))
+            return 0;
         if (kind == 's') {
             const std::size_t n = width == 0 ? word.size() : std::min(width, word.size());
             char* out = va_arg(args, char*);
@@ -150,13 +190,16 @@ int VScanLine(const char* text, const char* format, std::va_list args)
         int read = 0;
         if (kind == 'd') {
             int value = 0;
-            read = ScanNextInt(rest, value);
+            read = ScanNextNumber(rest, value, false);
             if (read == 1)
                 *va_arg(args, int*) = value;
         } else if (kind == 'f' || kind == 'g' || kind == 'e') {
             double value = 0;
-            read = ScanNextReal(rest, value);
-            if (read == 1 && !isLong && std::fabs(value) > std::numeric_limits<float>::max())
+            read = ScanNextNumber(rest, value, false);
+            // Beyond float, or a number that is not 0 and would be stored as 0 (as 1e-400 is
+            // refused for a double).
+            if (read == 1 && !isLong &&
+                (std::fabs(value) > std::numeric_limits<float>::max() || (value != 0.0 && static_cast<float>(value) == 0.0f)))
                 return 0;
             if (read == 1) {
                 if (isLong)
@@ -174,49 +217,25 @@ int VScanLine(const char* text, const char* format, std::va_list args)
     return converted;
 }
 
-namespace {
-
-// The number at the start of `rest` (blanks skipped), read as sscanf reads it; what follows
-// must end it: a blank, the line end, or the sign of a next number written against it
-// ("0-4.7" in fixed columns). 1 read (rest moves past it), 0 no number there, -1 broken.
-template <typename T>
-int ScanNextNumber(std::string_view& rest, T& value)
-{
-    while (!rest.empty() && IsSpace(rest.front()))
-        rest.remove_prefix(1);
-    std::size_t end = 0;
-    while (end < rest.size() && !IsSpace(rest[end]))
-        ++end;
-    if (end == 0 || !BeginsAsNumber(rest.substr(0, end)))
-        return 0;
-    const char* begin = rest.data();
-    const char* stop = begin + rest.size();
-    const char* from = begin + (*begin == '+' ? 1 : 0);
-    if (from != begin && from != stop && (*from == '-' || *from == '+'))
-        return -1; // "+-1"
-    auto [next, ec] = std::from_chars(from, stop, value);
-    if (ec != std::errc() || next == from)
-        return -1;
-    if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(value))
-            return -1;
-    }
-    if (next != stop && !IsSpace(*next) && *next != '-' && *next != '+')
-        return -1;
-    rest.remove_prefix(static_cast<std::size_t>(next - begin));
-    return 1;
-}
-
-} // namespace
 
 int ScanNextInt(std::string_view& rest, int& value)
 {
-    return ScanNextNumber(rest, value);
+    return ScanNextNumber(rest, value, true);
 }
 
 int ScanNextReal(std::string_view& rest, double& value)
 {
-    return ScanNextNumber(rest, value);
+    return ScanNextNumber(rest, value, true);
+}
+
+int ScanNextSeparatedInt(std::string_view& rest, int& value)
+{
+    return ScanNextNumber(rest, value, false);
+}
+
+int ScanNextSeparatedReal(std::string_view& rest, double& value)
+{
+    return ScanNextNumber(rest, value, false);
 }
 
 std::string FirstWord(std::string_view line)

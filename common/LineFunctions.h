@@ -46,17 +46,22 @@ int ScanDataLine(std::FILE* stream, const char* format, ...) __attribute__((form
 
 // sscanf for the value lines of our files, with "%d", "%lf", "%f" and "%s"/"%Ns" (blanks in the
 // format are optional, as in sscanf). Each value is one blank-separated word. Returns the number
-// of values converted before the first word that is no number at all (text after the values,
-// or a missing value: the caller's minimum decides), but 0 when a word that begins as a number
-// is not one as a whole or does not fit: "1x", "99999999999" for %d, "nan", "inf", "1e400", or
-// beyond float range for %f. Such a line is refused, never read as a wrapped or partial value.
+// of values converted before the line ends (a missing value: the caller's minimum decides; text
+// after the last value of the format is not looked at), but 0 when a word stands where a number
+// belongs or a number is not one as a whole or does not fit: "x", "1x", "1-05", "99999999999"
+// for %d, "nan", "inf", "1e400", or beyond float range (or too small for it) for %f. Such a
+// line is refused, never read as a wrapped, partial or shifted value.
 int ScanLine(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));
 int VScanLine(const char* text, const char* format, std::va_list args);
-// One number of a value line by ScanLine's rules, from the start of `rest` (blanks skipped):
+// One number of a value line of the solver's files, from the start of `rest` (blanks skipped):
 // 1 when read (`rest` moves past it), 0 when no number is there (a word that is none, the line
-// end), -1 when the number is broken or does not fit.
+// end), -1 when the number is broken or does not fit. Unlike ScanLine, a number may be followed
+// by the sign of the next one written against it ("0-4.7" in the solver's fixed columns).
 int ScanNextInt(std::string_view& rest, int& value);
 int ScanNextReal(std::string_view& rest, double& value);
+// The same by ScanLine's rules: the number must end at a blank or the line end ("1-05" is -1).
+int ScanNextSeparatedInt(std::string_view& rest, int& value);
+int ScanNextSeparatedReal(std::string_view& rest, double& value);
 // A word that a number conversion should take whole: it begins like a number (a sign, a digit,
 // a point), or spells a non-finite value ("nan", "-inf").
 bool BeginsAsNumber(std::string_view word);

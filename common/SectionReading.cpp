@@ -6,6 +6,36 @@
 
 namespace sectionio {
 
+namespace {
+thread_local bool allValuesNeeded = false;
+} // namespace
+
+int ValuesNeeded(int minimum, int all) { return allValuesNeeded ? all : minimum; }
+
+bool AllValuesNeeded() { return allValuesNeeded; }
+
+ScopedAllValuesNeeded::ScopedAllValuesNeeded(bool on) : m_previous(allValuesNeeded) { allValuesNeeded = on; }
+
+ScopedAllValuesNeeded::~ScopedAllValuesNeeded() { allValuesNeeded = m_previous; }
+
+long LastLineNumber(std::FILE* file) {
+    const long position = std::ftell(file);
+    if (position <= 0 || std::fseek(file, 0, SEEK_SET) != 0)
+        return 0;
+    long lines = 0;
+    int last = '\n';
+    for (long i = 0; i < position; ++i) {
+        const int c = std::fgetc(file);
+        if (c == EOF)
+            break;
+        if (c == '\n')
+            ++lines;
+        last = c;
+    }
+    std::fseek(file, position, SEEK_SET);
+    return last == '\n' ? lines : lines + 1;
+}
+
 std::string NeedLine(std::FILE* file, const std::string& label) {
     auto line = ReadDataLine(file);
     if (!line)

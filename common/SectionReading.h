@@ -24,6 +24,29 @@ std::string NeedLine(std::FILE* file, const std::string& label);
 // value lines as needed. A token that is not a number, or end of file, raises `label`.
 std::vector<int> ReadIntList(std::FILE* file, int count, const std::string& label);
 
+// How many values a value line must hold: `all` while a file of the current release is read
+// (the writer puts every value on its line, so one left out would shift the rest into the
+// wrong fields), `minimum` otherwise (older files may leave out the values at the end).
+int ValuesNeeded(int minimum, int all);
+// True while a file of the current release is read (see ScopedAllValuesNeeded).
+bool AllValuesNeeded();
+
+// While alive, value lines must hold all their values (see ValuesNeeded). One reader at a time.
+class ScopedAllValuesNeeded {
+public:
+    explicit ScopedAllValuesNeeded(bool on);
+    ~ScopedAllValuesNeeded();
+    ScopedAllValuesNeeded(const ScopedAllValuesNeeded&) = delete;
+    ScopedAllValuesNeeded& operator=(const ScopedAllValuesNeeded&) = delete;
+
+private:
+    bool m_previous;
+};
+
+// The number of the line that was read last from `file` (1 for the first line): the count of
+// line ends before the file's position, plus one for a last line without its line end.
+long LastLineNumber(std::FILE* file);
+
 // printf into a std::string (for message texts built from fixed formats).
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -23,7 +23,7 @@ void WritePlanes(std::FILE* file, const char* title, const std::vector<CPlane>& 
 void ReadPlanes(std::FILE* file, const char* countError, const char* planeError, std::vector<CPlane>& planes) {
     std::string line = NeedLine(file, countError);
     int count = 0;
-    if (ScanLine(line.c_str(), "%d", &count) < 1)
+    if (ScanLine(line.c_str(), "%d", &count) < 1 || count < 0)
         throw SectionError{countError};
     for (int i = 0; i < count; ++i) {
         std::string row = NeedLine(file, planeError);
@@ -109,7 +109,7 @@ void CModelBoundary::ReadLines(std::FILE* file, int analysisType, double& distan
 
     std::string countLine = NeedLine(file, "* NO_AT0_PLANES *");
     int count = 0;
-    if (ScanLine(countLine.c_str(), "%d", &count) < 1)
+    if (ScanLine(countLine.c_str(), "%d", &count) < 1 || count < 0)
         throw SectionError{"* NO_AT0_PLANES *"};
     for (int i = 0; i < count; ++i) {
         std::string row = NeedLine(file, "* NO_AT0_PLANES : EQUATION*");

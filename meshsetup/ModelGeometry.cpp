@@ -47,7 +47,7 @@ int CModelGeometry::ReadInputMeshFile(std::FILE* file, int motionType) {
     try {
         std::string line = NeedLine(file, "* INPUT_MESH_FILE *");
         int v[4] = {0, 0, 0, 0};
-        if (ScanLine(line.c_str(), "%d%d%d%d", &v[0], &v[1], &v[2], &v[3]) < 1)
+        if (ScanLine(line.c_str(), "%d%d%d%d", &v[0], &v[1], &v[2], &v[3]) < sectionio::ValuesNeeded(1, 4))
             throw SectionError{"* INPUT_MESH_FILE *"};
         // Format and unit choose the mesh reader, the file name and the scaling: a value
         // outside the known ones is refused and the previous one stays.
@@ -81,7 +81,7 @@ int CModelGeometry::ReadGeometry(std::FILE* file) {
         std::string line = NeedLine(file, "* GEOMETRY * DELTA_Z(m) or DELTA_THETA(deg)*");
         int kind = 0;
         double delta = 0.0;
-        if (ScanLine(line.c_str(), "%d%lf", &kind, &delta) < 1)
+        if (ScanLine(line.c_str(), "%d%lf", &kind, &delta) < sectionio::ValuesNeeded(1, 2))
             throw SectionError{"* GEOMETRY * DELTA_Z(m) or DELTA_THETA(deg)*"};
         if (kind >= GEOMETRY_3D && kind <= GEOMETRY_3D_FROM_2D_EXPANSION)
             m_geometryKind = kind;

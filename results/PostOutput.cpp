@@ -1,5 +1,6 @@
 #include "results/PostOutput.h"
 
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 #include "results/SectionText.h"
 
@@ -8,6 +9,8 @@
 #include <string>
 
 namespace postProcessor {
+
+using sectionio::ValuesNeeded;
 
 const char* const PostFormatListTexts[kPostFormatCount] = {
     "0. no-result", "1. I-DEAS", "2. NUBRA",      "4. PRELK",
@@ -291,7 +294,7 @@ int CPostOutput::ReadSection(std::FILE* file) {
     // Format line.
     {
         int v[7] = {};
-        if (!in.NextLine() || ScanInts(in.Line(), v, 7) < 3)
+        if (!in.NextLine() || ScanProjectInts(in.Line(), v, 7) < ValuesNeeded(3, 7) || v[3] < 0)
             return fail("* POST_DATA_FILE *");
         m_postFileFormat = PostFormatCodeToIndex(v[0]);
         m_elemOut = v[1];
@@ -308,7 +311,7 @@ int CPostOutput::ReadSection(std::FILE* file) {
     // File line.
     {
         int v[12] = {};
-        if (!in.NextLine() || ScanInts(in.Line(), v, 12) < 5)
+        if (!in.NextLine() || ScanProjectInts(in.Line(), v, 12) < ValuesNeeded(5, 12))
             return fail("* MESH * CURRENT * MAGNETIC *");
         m_meshFile = v[0];
         m_currentFile = v[1];
@@ -325,7 +328,7 @@ int CPostOutput::ReadSection(std::FILE* file) {
     // Potential line.
     {
         int v[6] = {};
-        if (!in.NextLine() || ScanInts(in.Line(), v, 6) < 2)
+        if (!in.NextLine() || ScanProjectInts(in.Line(), v, 6) < ValuesNeeded(2, 6))
             return fail("*   MESH   *   A   * ");
         m_outputMesh = v[0];
         m_outputA = v[1];
@@ -335,7 +338,7 @@ int CPostOutput::ReadSection(std::FILE* file) {
     // Flux line.
     {
         int v[4] = {};
-        if (!in.NextLine() || ScanInts(in.Line(), v, 4) < 4)
+        if (!in.NextLine() || ScanProjectInts(in.Line(), v, 4) < 4)
             return fail("*  Q_AVERAGE *  HEAT  *");
         m_jouleLoss = v[1];
         m_magneticFlux = v[2];
@@ -344,7 +347,7 @@ int CPostOutput::ReadSection(std::FILE* file) {
     // Force line.
     {
         int v[4] = {};
-        if (!in.NextLine() || ScanInts(in.Line(), v, 4) < 2)
+        if (!in.NextLine() || ScanProjectInts(in.Line(), v, 4) < ValuesNeeded(2, 4))
             return fail("* FORCE_J_B * FORCE_NODAL * ");
         m_lorentzForce = v[0] != 0 ? 1 : 0;
         m_nodalForce = v[1] != 0 ? 1 : 0;
@@ -355,9 +358,8 @@ int CPostOutput::ReadSection(std::FILE* file) {
 
     if (m_magneticFlux == 1) {
         int v[2] = {};
-        if (!in.NextLine())
+        if (!in.NextLine() || ScanProjectInts(in.Line(), v, 2) < ValuesNeeded(0, 2) || v[0] < 0)
             return fail("* LIST_OF_MAGNETIC_LOOPS : NODES * ");
-        ScanInts(in.Line(), v, 2);
         const int loopCount = v[0];
         m_loopReadOption = v[1];
         if (m_loopReadOption == 1 || m_loopReadOption == 2) {
@@ -376,7 +378,7 @@ int CPostOutput::ReadSection(std::FILE* file) {
             const char* error = "* LIST_OF_MAGNETIC_LOOPS : NODES * ";
             for (int i = 0; i < loopCount; ++i) {
                 int count[1] = {};
-                if (!in.NextLine() || ScanInts(in.Line(), count, 1) < 1)
+                if (!in.NextLine() || ScanProjectInts(in.Line(), count, 1) < 1)
                     return fail(error);
                 // A loop holds at most 100 nodes; a longer one would not fit.
                 if (count[0] < 0 || count[0] > CPostOutputLoop::kMaxNodes)
@@ -396,7 +398,7 @@ int CPostOutput::ReadSection(std::FILE* file) {
     if (m_currentFlux > 0) {
         const char* error = "* LIST_OF_CURRENT_FLUX_SURFACES * ";
         int count[1] = {};
-        if (!in.NextLine() || ScanInts(in.Line(), count, 1) < 1)
+        if (!in.NextLine() || ScanProjectInts(in.Line(), count, 1) < 1 || count[0] < 0)
             return fail(error);
         m_fluxSurfaces.clear();
         if (count[0] > 0 && !in.ReadIntList(count[0], m_fluxSurfaces))
@@ -405,7 +407,7 @@ int CPostOutput::ReadSection(std::FILE* file) {
 
     if (m_integral > 0 || m_coilForceFile == 1) {
         int sym[4] = {0, 0, 0, 1};
-        if (!in.NextLine() || ScanInts(in.Line(), sym, 4) < 3)
+        if (!in.NextLine() || ScanProjectInts(in.Line(), sym, 4) < ValuesNeeded(3, 4))
             return fail("* B_INTEG: SYMMETRIES * ");
         m_symmetryX = sym[0] == -1 ? 2 : sym[0];
         m_symmetryY = sym[1] == -1 ? 2 : sym[1];
@@ -413,7 +415,7 @@ int CPostOutput::ReadSection(std::FILE* file) {
         m_rotation = sym[3];
 
         int v[5] = {};
-        if (!in.NextLine() || ScanInts(in.Line(), v, 5) < 3)
+        if (!in.NextLine() || ScanProjectInts(in.Line(), v, 5) < ValuesNeeded(3, 5) || v[0] < 0 || v[1] < 0 || v[2] < 0)
             return fail("* B_INTEG: POINTS LIST * ");
         m_integOption = v[3];
         m_meshInput = v[4];
@@ -422,7 +424,7 @@ int CPostOutput::ReadSection(std::FILE* file) {
             for (int i = 0; i < v[0]; ++i) {
                 m_integPoints.emplace_back();
                 double xyz[3] = {};
-                if (!in.NextLine() || ScanReals(in.Line(), xyz, 3) < 3)
+                if (!in.NextLine() || ScanProjectReals(in.Line(), xyz, 3) < 3)
                     return fail("* B_INTEG: POINTS LIST * ");
                 m_integPoints.back().m_x = xyz[0];
                 m_integPoints.back().m_y = xyz[1];
@@ -443,14 +445,14 @@ int CPostOutput::ReadSection(std::FILE* file) {
 
     if (m_nodalForce == 1 && m_nodalForceMode == 2) {
         int regions[1] = {};
-        if (!in.NextLine() || ScanInts(in.Line(), regions, 1) < 1)
+        if (!in.NextLine() || ScanProjectInts(in.Line(), regions, 1) < 1 || regions[0] < 0)
             return fail("* NODAL FORCE: NO OF REGIONS * ");
         if (regions[0] > 0) {
             m_nodalForcePairs.clear();
             m_regionMaterialCounts.clear();
             for (int r = 0; r < regions[0]; ++r) {
                 int count[1] = {};
-                if (!in.NextLine() || ScanInts(in.Line(), count, 1) < 1)
+                if (!in.NextLine() || ScanProjectInts(in.Line(), count, 1) < 1 || count[0] < 0)
                     return fail("* NODAL FORCE: NO. OF MATERIALS * ");
                 m_regionMaterialCounts.push_back(count[0]);
                 std::vector<int> ids;
@@ -468,7 +470,7 @@ int CPostOutput::ReadSection(std::FILE* file) {
 
     if (m_ironLossKind == 1) {
         double v[4] = {};
-        if (!in.NextLine() || ScanReals(in.Line(), v, 4) < 1)
+        if (!in.NextLine() || ScanProjectReals(in.Line(), v, 4) < ValuesNeeded(1, 4))
             return fail("* IRON_LOSS: FREQUENCY * ");
         m_ironLossFrequency = v[0];
         m_ironLossAlpha = v[1];

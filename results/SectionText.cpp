@@ -56,12 +56,14 @@ namespace {
 
 // The rules of ScanLine (common/LineFunctions.h): stop where no number is, 0 for a broken one.
 template <typename T, typename Next>
-int ScanNumbers(const std::string& line, T* values, int n, Next next) {
+int ScanNumbers(const std::string& line, T* values, int n, Next next, bool wordsRefused = false) {
     std::string_view rest(line);
     for (int i = 0; i < n; ++i) {
         const int read = next(rest, values[i]);
-        if (read <= 0)
-            return read < 0 ? 0 : i;
+        if (read < 0)
+            return 0;
+        if (read == 0)
+            return wordsRefused && !FirstWord(rest).empty() ? 0 : i;
     }
     return n;
 }
@@ -71,5 +73,13 @@ int ScanNumbers(const std::string& line, T* values, int n, Next next) {
 int ScanInts(const std::string& line, int* values, int n) { return ScanNumbers(line, values, n, ScanNextInt); }
 
 int ScanReals(const std::string& line, double* values, int n) { return ScanNumbers(line, values, n, ScanNextReal); }
+
+int ScanProjectInts(const std::string& line, int* values, int n) {
+    return ScanNumbers(line, values, n, ScanNextSeparatedInt, true);
+}
+
+int ScanProjectReals(const std::string& line, double* values, int n) {
+    return ScanNumbers(line, values, n, ScanNextSeparatedReal, true);
+}
 
 } // namespace postProcessor

@@ -2,10 +2,13 @@
 
 #include "common/Coord.h"
 #include "common/LineFunctions.h"
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 #include "sources/SourceText.h"
 
 #include <cctype>
+#include <climits>
+#include <cmath>
 
 namespace fieldSource {
 
@@ -54,6 +57,14 @@ bool BeginsWithNumber(const std::string& word) {
     if (i < word.size() && word[i] == '.')
         ++i;
     return i < word.size() && std::isdigit(static_cast<unsigned char>(word[i]));
+}
+
+// The keywords of a coil's own lines: its elements and the lines that set their values.
+bool IsCoilLineKeyword(const std::string& word) {
+    for (const char* keyword : {"COORDID", "LINE_APPROX", "DELTA", "INTEG", "SYMMETRY", "CONDUCTIVITY"})
+        if (EqualsNoCase(word, keyword))
+            return true;
+    return ElementKindOf(word) >= 0;
 }
 
 } // namespace
@@ -215,6 +226,9 @@ int CCoilElem::Read(std::FILE* file, const std::string& line) {
             double current = 0.0, integral = 0.0;
             if (ScanKeywordLine(line, "%lf %lf", &current, &integral) < 3)
                 throw ElementError{label};
+            // The flag is written as an integer: a real here is no flag.
+            if (integral != std::floor(integral) || integral < INT_MIN || integral > INT_MAX)
+                throw ElementError{label};
             double v[8];
             const std::string values = NeedElementLine(file, label);
             if (m_kind == COIL_RECT) {
@@ -373,7 +387,11 @@ int CCoilFieldSource::GetPartCount() const {
 
 int CCoilFieldSource::Read(std::FILE* file, const std::string& line, const CSourceContext& context) {
     int seriesNo = 0, timeId = 0, count = 0, motionId = 0, inRotor = 0, potential = 0;
-    if (ScanKeywordLine(line, "%d %d %d %d %d %d", &seriesNo, &timeId, &count, &motionId, &inRotor, &potential) < 4) {
+    // The writer adds POTENTIAL only where reduced-potential regions exist.
+    const int values = sectionio::ValuesNeeded(3, context.hasPotentialIds ? 6 : 5);
+    if (ScanKeywordLine(line, "%d %d %d %d %d %d", &seriesNo, &timeId, &count, &motionId, &inRotor, &potential) <
+            1 + values ||
+        count < 0) {
         platform::MessageBox("Error reading input file: * COIL *", platform::MB_OK);
         return 0;
     }
@@ -382,8 +400,6 @@ int CCoilFieldSource::Read(std::FILE* file, const std::string& line, const CSour
     m_motionId = motionId;
     m_inRotor = inRotor;
     m_potential = potential;
-    if (count < 0)
-        count = 0;
     if (count > kMaxCoilElements) {
         platform::MessageBox("Error reading input file: * COIL *", platform::MB_OK);
         return 0;
@@ -412,6 +428,25 @@ int CCoilFieldSource::ReadBody(std::FILE* file, int elementCount, const CSourceC
         return *line;
     };
 
+    // A keyword line whose values are missing or broken would leave them as they were.
+    auto check = [](int filled, int values, const std::string& line) {
+        if (filled < 1 + sectionio::ValuesNeeded(1, values))
+            throw CoilDataError{"line \"" + line + "\" does not hold its " + std::to_string(values) +
+                                (values == 1 ? " value" : " values")};
+    };
+
+    // The keyword lines the writer puts before each element (COORDID) and before each RECT and
+    // RACE (the other four): one left out would give the element the values of the one before.
+    std::vector<std::string> seen;
+    auto need = [&](const char* keyword, const std::string& line) {
+        if (!sectionio::AllValuesNeeded())
+            return;
+        for (const std::string& s : seen)
+            if (EqualsNoCase(s, keyword))
+                return;
+        throw CoilDataError{"no " + std::string(keyword) + " line before \"" + line + "\""};
+    };
+
     try {
         int created = 0;
         std::string word;
@@ -422,19 +457,28 @@ int CCoilFieldSource::ReadBody(std::FILE* file, int elementCount, const CSourceC
             if (afterUnreadElement && BeginsWithNumber(word))
                 continue;
             afterUnreadElement = false;
+            seen.push_back(word);
             if (EqualsNoCase(word, "COORDID")) {
-                ScanKeywordLine(line, "%d", &state.coordId);
+                check(ScanKeywordLine(line, "%d", &state.coordId), 1, line);
             } else if (EqualsNoCase(word, "LINE_APPROX")) {
-                ScanKeywordLine(line, "%lf", &m_lineApproxLimit);
+                check(ScanKeywordLine(line, "%lf", &m_lineApproxLimit), 1, line);
             } else if (EqualsNoCase(word, "DELTA")) {
-                ScanKeywordLine(line, "%lf", &state.delta);
+                check(ScanKeywordLine(line, "%lf", &state.delta), 1, line);
             } else if (EqualsNoCase(word, "INTEG")) {
-                ScanKeywordLine(line, "%d %d %d %d", &state.ndiv, &state.integ[0], &state.integ[1], &state.integ[2]);
+                check(ScanKeywordLine(line, "%d %d %d %d", &state.ndiv, &state.integ[0], &state.integ[1],
+                                      &state.integ[2]),
+                      4, line);
             } else if (EqualsNoCase(word, "SYMMETRY")) {
-                ScanKeywordLine(line, "%d %d %d", &state.symmetry[0], &state.symmetry[1], &state.symmetry[2]);
+                check(ScanKeywordLine(line, "%d %d %d", &state.symmetry[0], &state.symmetry[1], &state.symmetry[2]),
+                      3, line);
             } else if (EqualsNoCase(word, "CONDUCTIVITY")) {
-                ScanKeywordLine(line, "%lf", &state.conductivity);
+                check(ScanKeywordLine(line, "%lf", &state.conductivity), 1, line);
             } else if (int kind = ElementKindOf(word); kind >= 0) {
+                need("COORDID", line);
+                if (kind == COIL_RECT || kind == COIL_RACE)
+                    for (const char* keyword : {"DELTA", "INTEG", "SYMMETRY", "CONDUCTIVITY"})
+                        need(keyword, line);
+                seen.clear();
                 auto element = std::make_unique<CCoilElem>(kind);
                 element->m_coordId = state.coordId;
                 element->m_coordIndex = FindCoordIndex(context.coords, state.coordId);
@@ -453,10 +497,15 @@ int CCoilFieldSource::ReadBody(std::FILE* file, int elementCount, const CSourceC
                 throw CoilDataError{"unknown keyword \"" + word + "\" in line \"" + line + "\""};
             }
         }
+        // Up to END only what an element left over (lines of numbers) and the lines of this coil
+        // beyond NO_ELEMENTS: another word, a misspelt END, would take the next coil or the
+        // circuit for this coil's end.
         for (;;) {
-            nextWordLine(word);
+            const std::string line = nextWordLine(word);
             if (EqualsNoCase(word, "END"))
                 return 1;
+            if (!BeginsAsNumber(word) && !IsCoilLineKeyword(word))
+                throw CoilDataError{"END expected, not \"" + line + "\""};
         }
     } catch (const CoilDataError& error) {
         platform::MessageBox("Error reading coil data: " + error.text, platform::MB_ICONERROR);

@@ -1,6 +1,7 @@
 #include "sources/ExternalConnection.h"
 
 #include "common/LineFunctions.h"
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 #include "sources/SourceText.h"
 
@@ -225,7 +226,7 @@ int CExternalConnectionCircuit::Read(std::FILE* file) {
             int n = 0, m = 0, inMode = 0, resMode = 0, conMode = 0;
             double factor = 0.0, parallel = 0.0;
             if (ScanValueLine(line, "%d %d %lf %d %d %d %lf", &n, &m, &factor, &inMode, &resMode, &conMode,
-                              &parallel) < 3)
+                              &parallel) < sectionio::ValuesNeeded(3, 7))
                 throw CircuitError{};
             if (n < 0 || m < 0 || n > kMaxCircuitSize || m > kMaxCircuitSize ||
                 static_cast<std::int64_t>(n) * m > kMaxMatrixEntries ||
@@ -283,7 +284,8 @@ int CExternalConnectionCircuit::Read(std::FILE* file) {
                 const std::string supply = NeedDataLine(file);
                 int id = 0, type = 0, timeId = 0, extra = 0;
                 double current = 0.0;
-                if (ScanValueLine(supply, "%d %d %d %lf %d", &id, &type, &timeId, &current, &extra) < 3)
+                if (ScanValueLine(supply, "%d %d %d %lf %d", &id, &type, &timeId, &current, &extra) <
+                    sectionio::ValuesNeeded(3, 4))
                     throw CircuitError{};
                 m_powerSupplies[k].m_currentDriven = (type == 0) ? 1 : 0;
                 m_powerSupplies[k].m_timeId = timeId;

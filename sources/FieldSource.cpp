@@ -183,6 +183,9 @@ int CFieldSourceSet::Read(std::FILE* file, const CSourceContext& context) {
                 if (context.onEnd)
                     context.onEnd(*this);
                 return 1;
+            } else if (!EqualsNoCase(word, "SOURCE")) {
+                // A misspelt keyword would pass over its source up to an END that ends the block.
+                throw BlockError{"SOURCE: unknown keyword \"" + word + "\""};
             }
         }
     } catch (const BlockError& error) {

@@ -145,7 +145,7 @@ void CMaterialPropertyVolume::ReadLines(std::FILE* file, int analysisType, std::
         std::string line = NeedLine(file, "* MAT_ID  *  EPS * SIGMA *");
         int id = 0;
         double eps = 1.0, sigma = 1.0;
-        if (ScanLine(line.c_str(), "%d %lf %lf", &id, &eps, &sigma) < 2)
+        if (ScanLine(line.c_str(), "%d %lf %lf", &id, &eps, &sigma) < sectionio::ValuesNeeded(2, 3))
             throw SectionError{"* MAT_ID  *  EPS * SIGMA *"};
         m_id = id;
         if (eps < 0.0) {
@@ -165,7 +165,7 @@ void CMaterialPropertyVolume::ReadLines(std::FILE* file, int analysisType, std::
     int id = 0, potential = 0, curve = 0, aniso = 0, ironLoss = 0;
     double sigma = 0.0, mu = 0.0, packing = 1.0;
     if (ScanLine(line.c_str(), "%d %d %d %lf %lf %lf %d %d", &id, &potential, &curve, &sigma, &mu, &packing, &aniso,
-                    &ironLoss) < 5)
+                    &ironLoss) < sectionio::ValuesNeeded(5, 8))
         throw SectionError{"* MAT_ID  *  POTENTIAL *"};
     m_id = id;
     if (potential == 0) {
@@ -259,8 +259,11 @@ void CMaterialPropertySurface::ReadLines(std::FILE* file) {
     std::string line = NeedLine(file, "* SMAT_ID *");
     int id = 0, type = 0;
     double sigma = 0.0, mu = 0.0, fifth = 0.0;
-    if (ScanLine(line.c_str(), "%d %d %lf %lf %lf", &id, &type, &sigma, &mu, &fifth) < 4)
+    if (ScanLine(line.c_str(), "%d %d %lf %lf %lf", &id, &type, &sigma, &mu, &fifth) < sectionio::ValuesNeeded(4, 5))
         throw SectionError{"* SMAT_ID *"};
+    // IMP_TYPE is a whole number of the types' range, never cast from whatever real stands there.
+    if (type == SURFACE_IMPEDANCE && (fifth != std::floor(fifth) || fifth < 0.0 || fifth > kMaxImpType))
+        throw SectionError{"* SMAT_ID * IMP_TYPE *"};
     m_id = id;
     m_surfaceType = type;
     m_mu = mu;
@@ -366,17 +369,23 @@ int CMaterialSet::Read(std::FILE* file, int analysisType, bool thinElement, std:
     try {
         std::string line = NeedLine(file, "* NO_MAT_IDS *");
         int volumes = 0, extend = 0, surfaces = 0;
-        if (ScanLine(line.c_str(), "%d %d %d", &volumes, &extend, &surfaces) < 2)
+        if (ScanLine(line.c_str(), "%d %d %d", &volumes, &extend, &surfaces) < sectionio::ValuesNeeded(2, 3) ||
+            volumes < 0 || surfaces < 0)
             throw SectionError{"* NO_MAT_IDS *"};
         m_extendTotal = extend == 1 ? 1 : 0;
         for (int i = 0; i < volumes; ++i) {
             auto material = std::make_unique<CMaterialPropertyVolume>();
             material->ReadLines(file, analysisType, potentialIds);
+            // A line given twice would stand for one material and leave out another.
+            if (FindMaterial(MATERIAL_VOLUME, material->m_id))
+                throw SectionError{sectionio::Format("* MAT_ID * %d given twice", material->m_id)};
             m_materials.push_back(std::move(material));
         }
         for (int i = 0; i < surfaces; ++i) {
             auto material = std::make_unique<CMaterialPropertySurface>();
             material->ReadLines(file);
+            if (FindMaterial(MATERIAL_SURFACE, material->m_id))
+                throw SectionError{sectionio::Format("* SMAT_ID * %d given twice", material->m_id)};
             m_materials.push_back(std::move(material));
         }
     } catch (const SectionError& e) {
@@ -460,8 +469,12 @@ int CMaterialSet::WriteBHCurves(std::FILE* file) const {
 int CMaterialSet::ReadBHCurves(std::FILE* file) {
     auto line = ReadDataLine(file);
     int count = 0, extra = 0;
-    if (!line || ScanLine(line->c_str(), "%d %d", &count, &extra) < 1 || count < 1)
-        return 1;
+    // No section at all (an older file) holds no curve; a count that is not one, or below 0,
+    // is refused rather than taken for no curves.
+    if (line && (ScanLine(line->c_str(), "%d %d", &count, &extra) < 1 || count < 0)) {
+        sectionio::ShowSectionError(kFileError, "* NO_BH_CURVES *");
+        return 0;
+    }
     for (int i = 0; i < count; ++i) {
         m_bhCurves.push_back(std::make_unique<CTable>());
         if (!m_bhCurves.back()->Read(file, TABLE_BH_CURVE)) {
@@ -469,7 +482,29 @@ int CMaterialSet::ReadBHCurves(std::FILE* file) {
             return 0;
         }
     }
+    // A file cut before its curves would turn iron into a linear material without a word.
+    if (const int missing = MissingCurve(); missing > 0) {
+        sectionio::ShowSectionError(kFileError, sectionio::Format("B-H curve %d named by a material is not in the file.",
+                                                                  missing));
+        return 0;
+    }
     return 1;
+}
+
+int CMaterialSet::MissingCurve() const {
+    const int curves = static_cast<int>(m_bhCurves.size());
+    for (const auto& m : m_materials) {
+        std::vector<int> named = {m->m_bhCurveId};
+        if (m->m_kind == MATERIAL_VOLUME) {
+            const auto& v = static_cast<const CMaterialPropertyVolume&>(*m);
+            if (v.m_bhMuAniso)
+                named.insert(named.end(), {v.m_bhCurveIdX, v.m_bhCurveIdY, v.m_bhCurveIdZ});
+        }
+        for (int id : named)
+            if (id > curves)
+                return id;
+    }
+    return 0;
 }
 
 void CMaterialSet::CreateDefaultMaterials(mesh::CMeshData& mesh, int geometryKind, int inputMeshFile) {

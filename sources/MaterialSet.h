@@ -100,6 +100,8 @@ public:
 };
 
 enum SurfaceMaterialType { SURFACE_IMPEDANCE = 1, SURFACE_GAP = 2, SURFACE_PLATE = 3 };
+// IMP_TYPE of a surface impedance: 0 linear to 4 linear plus nonlinear with sinusoidal E.
+inline constexpr int kMaxImpType = 4;
 
 class CMaterialPropertySurface : public CMaterialProperty {
 public:
@@ -139,6 +141,8 @@ public:
     int Read(std::FILE* file, int analysisType, bool thinElement, std::vector<int>* potentialIds);
     int Write(std::FILE* file, int analysisType, bool thinElement);
     int ReadBHCurves(std::FILE* file);
+    // The first B-H curve number a material names beyond the curves held; 0 when there is none.
+    int MissingCurve() const;
     int WriteBHCurves(std::FILE* file) const;
     int ReadThinCriterion(std::FILE* file);
     int WriteThinCriterion(std::FILE* file);

@@ -1,9 +1,11 @@
 #include "sources/Network.h"
 
 #include "common/LineFunctions.h"
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 #include "sources/SourceText.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdlib>
@@ -73,7 +75,10 @@ const char* CExternalConnectionNetworkElement::FailureText(int kind) {
 }
 
 void CExternalConnectionNetworkElement::FormatLine() {
-    const int v = static_cast<int>(m_value1); // truncation toward zero, as the integer columns hold
+    // The integer column of FEM, CPS, VPS, TAB and VR, truncated toward zero; the value of the
+    // other kinds (a resistance of 1e12 ohm) need not fit an int and is never converted.
+    const bool fits = m_value1 > INT_MIN - 1.0 && m_value1 < INT_MAX + 1.0;
+    const int v = fits ? static_cast<int>(m_value1) : 0;
     switch (m_kind) {
     case NET_FEM: m_text = Printf("FEM %5d %5d %5d %5d", m_id, m_startNode, m_endNode, v); break;
     case NET_R: m_text = Printf("R   %5d %5d %5d %14.8g", m_id, m_startNode, m_endNode, m_value1); break;
@@ -141,7 +146,8 @@ int CExternalConnectionNetworkElement::Read(std::FILE* file, const std::string& 
                 throw NetworkError{failure};
             break;
         case NET_D1: case NET_D2:
-            if (fieldSource::ScanKeywordLine(line, "%d %d %d %lf %lf", &id, &start, &end, &a, &b) < 5)
+            if (fieldSource::ScanKeywordLine(line, "%d %d %d %lf %lf", &id, &start, &end, &a, &b) <
+                1 + sectionio::ValuesNeeded(4, 5))
                 throw NetworkError{failure};
             break;
         case NET_EQ:
@@ -172,7 +178,9 @@ int CExternalConnectionNetworkElement::Read(std::FILE* file, const std::string& 
             auto head = ReadDataLine(file);
             int count = 0, phase = 0, timeId = 0;
             double cycle = 0.0;
-            if (!head || fieldSource::ScanValueLine(*head, "%d %lf %d %d", &count, &cycle, &phase, &timeId) < 3 ||
+            if (!head ||
+                fieldSource::ScanValueLine(*head, "%d %lf %d %d", &count, &cycle, &phase, &timeId) <
+                    sectionio::ValuesNeeded(3, 4) ||
                 count < 0 || count > kMaxSwitchPairs)
                 throw NetworkError{failure};
             m_cycle = cycle;
@@ -271,8 +279,11 @@ int CExternalConnectionNetwork::Read(std::FILE* file) {
             for (int k = 0; k < kNetworkElementKindCount; ++k)
                 if (EqualsNoCase(word, kKeywords[k]))
                     kind = k;
+            // A misspelt element keyword would drop its element without a word.
+            if (kind < 0 && !BeginsAsNumber(word))
+                throw NetworkError{"NETWORK: unknown keyword \"" + word + "\""};
             if (kind < 0)
-                continue; // not a line of this block
+                continue; // numbers left over by the line before
             auto element = std::make_unique<CExternalConnectionNetworkElement>();
             element->m_kind = kind;
             if (!element->Read(file, *line))

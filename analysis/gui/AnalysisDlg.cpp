@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 
 namespace analysisGUI {
 
@@ -268,7 +269,7 @@ void CAnalysisDlg::UpdateDynamicMotionEvolution() {
             largest = std::max(largest, te->m_timeId);
         auto te = std::make_unique<CTimeEvolution>();
         te->m_option = TIME_EVOLUTION_DYNAMIC;
-        te->m_timeId = largest + 1;
+        te->m_timeId = largest < INT_MAX ? largest + 1 : m_doc->NextTimeEvolutionId();
         te->UpdateLabel(static_cast<int>(list.size()));
         list.push_back(std::move(te));
     } else if (!m_dynamicMotion && last != list.rend()) {

@@ -108,7 +108,7 @@ CAnalysisFormulationDlg::CAnalysisFormulationDlg(Options* options, CMaterialSet*
 void CAnalysisFormulationDlg::accept() {
     double criterion = m_materials->m_thinCriterion;
     int parallelNo = m_options->m_parallelNo;
-    if (!fields::Take(m_thinCriterion, criterion) || !fields::Take(m_parallelNo, parallelNo))
+    if (!fields::Take(m_thinCriterion, criterion) || !fields::Take(m_parallelNo, parallelNo, fields::Range{analysis::kParallelNoMin, analysis::kParallelNoMax}))
         return;
     m_options->m_treeGauge = m_treeGauge->currentIndex();
     m_options->m_gaussIndex = m_gauss->currentIndex();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,8 @@ TEST(DocumentAnalysis, NextTimeEvolutionIdNeverRepeatsAnId) {
     };
     const Case cases[] = {
         {{}, 1}, {{1, 2, 3}, 4}, {{4, 3}, 1000}, {{1000, 999}, 1001}, {{7, 1000, 2000, 6}, 2001},
+        // The largest id there is: no overflow, the smallest free id.
+        {{INT_MAX}, 1000}, {{1000, INT_MAX}, 1}, {{1, 1000, INT_MAX}, 2},
     };
     platform::RecordingPlatform rec;
     CTOLVDoc doc;

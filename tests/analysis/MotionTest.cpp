@@ -127,7 +127,7 @@ TEST(Motion, SlideModelReadsOneGlobalLinePerFurtherMesh) {
     MotionModelContext context;
     context.motionType = kSlide;
     context.noMeshes = 1;
-    auto in = TextStream("NOMOTION 3\n 1 0.5\nREST\n");
+    auto in = TextStream("MOTION 0\n 1 0.5\nREST\n");
     ASSERT_EQ(set.ReadMotion(in.get(), context), 1);
     EXPECT_TRUE(set.m_motions.empty());
     EXPECT_EQ(context.noMeshes, 2);
@@ -145,6 +145,9 @@ TEST(Motion, BrokenSectionsGiveTheirExactMessage) {
         {"MOTION\n", kSource, "MOTION: not enough parameters"},
         {"motion 1\n 1 2 0 0\n", kSource, "MOTION: not enough parameters"},
         {"MOTION 1\n 1 2 0 0 0\n", kSource, "GLOBAL MOTION"},
+        // A misspelt keyword or a count below 0 would drop the motions and shift what follows.
+        {"MOTIOM 1\n 1 2 0 0 0 0\n 1 0.0\n", kSource, " MOTION expected, not MOTIOM"},
+        {"MOTION -1\n 1 0.0\n", kSource, "MOTION: not enough parameters"},
         {"MOTION 0\n x\n", kSource, "GLOBAL MOTION"},
         {"MOTION 0\n 1 1.0\n 0 0 1\n", kDeform, "DEFORM MOTION: not enough parameters"},
         {"MOTION 0\n 1 1.0\n 0 0 2 0\n 3\n", kDeform, "* DEFORM MOTION: LIST_OF_RIGID_MATERIALS * "},

@@ -135,6 +135,8 @@ TEST(TimeEvolution, BrokenBlocksGiveTheirExactMessage) {
          platform::MB_ICONERROR},
         {"1 1\n3\n0 1\n1 2\n", "Error reading file: \n TABLE: Not enough parameters on line.", platform::MB_ICONERROR},
         {"1 2\n1 0.02\n", "Error reading file: \n AC: Not enough parameters on line.", platform::MB_ICONERROR},
+        {"1 1\n-1\n", "Error reading file: \n TABLE: Not enough parameters on line.", platform::MB_ICONERROR},
+        {"1 2\n1 x 0\n", "Error reading file: \n AC: Not enough parameters on line.", platform::MB_ICONERROR},
         {"1 11\n F(t)=1;\n G(t)=2;\n", "Error reading file: \n HANDWRITTEN FUNCTIONS: End of file before the line ending with \";;\".",
          platform::MB_ICONERROR},
         {"1 3\n0 0\n0 0\n0 0 0\n1 0 0\n 6 0 1\n",
@@ -164,6 +166,8 @@ TEST(TimeEvolution, BrokenDynamicBlocksGiveTheirOwnMessageFirst) {
         {"0 0\n0\n", "DYNAMIC MOTION: [* LOWER_LIMIT...] Not enough parameters on line"},
         {"0 0\n0 0\n0\n", "DYNAMIC MOTION: [* MASS...] Not enough parameters on line"},
         {"0 0\n0 0\n0 0\n1\n", "DYNAMIC MOTION: [* SPRINGS...] Not enough parameters on line"},
+        {"0 0\n0 0\n0 0\n-1 0 0\n", "DYNAMIC MOTION: [* SPRINGS...] Not enough parameters on line"},
+        {"0 0\n0 0\n0 0\n1 0 0\n 1 0 1\n -2\n", "DYNAMIC MOTION: SPRINGS: TABLE: Not enough parameters on line."},
         {"0 0\n0 0\n0 0\n1 0 0\n 5 0 1\n", "DYNAMIC MOTION: SPRINGS"},
         {"0 0\n0 0\n0 0\n1 0 0\n 1 0 1\n 2\n 0 1\n", "DYNAMIC MOTION: SPRINGS: TABLE: Not enough parameters on line."},
         {"0 0\n0 0\n0 0\n0 1 0\n 0 0 1\n 1 2 3\n", "DYNAMIC MOTION: DAMPERS:  Not enough parameters on line."},
@@ -203,6 +207,14 @@ TEST(TimeEvolution, HandWrittenLinesEndAtDoubleSemicolonOrTwentyLines) {
         ASSERT_EQ(te.ReadHandWrittenLines(in.get()), 1);
         EXPECT_EQ(te.GetLineCount(), 20);
         EXPECT_EQ(te.m_lines.back(), "L19");
+    }
+    {
+        // A hand-written line longer than 200 characters goes on as a line of its own.
+        auto in = TextStream(std::string(200, 'a') + "bbb;;\n NEXT\n");
+        CTimeEvolution te;
+        ASSERT_EQ(te.ReadHandWrittenLines(in.get()), 1);
+        EXPECT_EQ(te.m_lines, (std::vector<std::string>{std::string(200, 'a'), "bbb;;"}));
+        EXPECT_EQ(Rest(in.get()), " NEXT\n");
     }
 }
 

@@ -136,14 +136,24 @@ TEST(InputFile, CoordinateBlockReadsAndWritesBackByteForByte)
     ASSERT_TRUE(oneBack.WriteCoordinateSection(rewritten.get()));
     EXPECT_EQ(StreamText(rewritten.get()), oneText);
 
-    // Another first word, or a count of 0, reads no system and goes on with the next section.
-    for (const char* text : {"COORDINATE   0\nNEXT\n", "coordinate -1\nNEXT\n", "MATERIAL 2\nNEXT\n"}) {
+    // A count of 0 reads no system and goes on with the next section.
+    for (const char* text : {"COORDINATE   0\nNEXT\n", "coordinate 0\nNEXT\n"}) {
         CTOLVDoc other;
         other.OnNewDocument();
         auto f = StreamWithText(text);
         EXPECT_TRUE(other.ReadCoordinateSection(f.get()));
         EXPECT_EQ(other.m_coords.size(), 1u);
         EXPECT_EQ(ReadDataLine(f.get()), "NEXT");
+    }
+    // A count below 0, or systems under another word, are refused: their lines would be taken
+    // for the next section.
+    for (const char* text : {"coordinate -1\nNEXT\n", "MATERIAL 2\nNEXT\n"}) {
+        platform::RecordingPlatform refused;
+        CTOLVDoc other;
+        other.OnNewDocument();
+        auto f = StreamWithText(text);
+        EXPECT_FALSE(other.ReadCoordinateSection(f.get()));
+        EXPECT_EQ(refused.LastText(), "Error reading input file:\n * COORDINATE *.\n Exit before completing");
     }
 }
 
@@ -371,6 +381,35 @@ TEST(InputFile, AModelWithoutMaterialIsSavedWithAWarningAndOpensAgain)
     EXPECT_TRUE(read.OnOpenDocument(path.string())) << rec.LastText();
 }
 
+TEST(InputFile, ElectrostaticFarBoundariesTheReaderRefusesAreSaidOnSave)
+{
+    ScratchFolder folder;
+    const fs::path path = folder.path / "model.vdr";
+    CTOLVDoc doc;
+    doc.OnNewDocument();
+    doc.m_geometry.m_inputMeshFile = MESH_BLOCK;
+    doc.m_simulation.m_analysisType = analysis::ANALYSIS_ELECTROSTATIC;
+    {
+        // Type 2 would take its expansion line for the next value: nothing is written.
+        platform::RecordingPlatform rec;
+        doc.m_boundary.m_farBoundaryType = FAR_INFINITE;
+        EXPECT_FALSE(doc.OnSaveDocument(path.string()));
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"File not saved !\nThe far boundary type \"2. Infinite\" is "
+                                                        "not taken by the electrostatic analysis."});
+        EXPECT_FALSE(fs::exists(path));
+    }
+    {
+        // Type 3 reads back as type 0 with a word: saved, and said among the solver's problems.
+        platform::RecordingPlatform rec;
+        doc.m_boundary.m_farBoundaryType = FAR_NEUMANN_COIL;
+        EXPECT_TRUE(doc.OnSaveDocument(path.string()));
+        ASSERT_EQ(rec.Texts().size(), 1u);
+        EXPECT_NE(rec.LastText().find("\n- The far boundary type is not taken by the electrostatic analysis."),
+                  std::string::npos)
+            << rec.LastText();
+    }
+}
+
 TEST(InputFile, LoadsTheProjectMeshesAndReportsMissingOrBrokenOnes)
 {
     platform::RecordingPlatform rec;
@@ -498,4 +537,151 @@ TEST(InputFile, OpenLoadsTheMeshOrFailsWithTheReadersMessage)
     fs::remove(folder.path / "pre_geom");
     ASSERT_TRUE(doc.OnOpenDocument(path.string())) << rec.LastText();
     EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+}
+
+namespace {
+
+const fs::path kExample = fs::path(TOLV_FIXTURES) / ".." / ".." / "examples" / "coil_in_air";
+
+std::string MaterialListError(const std::string& text)
+{
+    return "Error reading input file:\n " + text + ".\n Exit before completing";
+}
+
+} // namespace
+
+// Each damaged line of the example project is refused with its section's message, and the
+// document's message names the line; none is read as a default, a shifted value or the start
+// or end of something else.
+TEST(InputFile, DamagedLinesAreRefusedNamingTheLine)
+{
+    const std::string good = ReadAll(kExample / "coil_in_air.vdr");
+    ScratchFolder folder;
+    fs::copy_file(kExample / "pre_geom", folder.path / "pre_geom");
+    const std::string material2 = "     2        0           0                    0          1000         1    0      0\n";
+    const std::string material3 = "     3        0           0                    0             1         1    0      0\n";
+    const std::string stepLine = "       8                 0              0.0025       1       0       0       0       0\n";
+    const std::string iccgLine = "     1e-06       1.02            10          10         0    0.6666667        0.5        0.5\n";
+    const std::string coilLine = "COIL           1          1          1         0          0\n";
+    const std::string steps = "Error reading data file: * NO_STEPS * INITIAL_TIME(s) * DELTA_TIME *";
+    const std::string iccg = "Error reading data file: * ICCG_CONV *";
+    struct Case {
+        const char* name;
+        std::string from;
+        std::string to;
+        std::string message;
+        int line;
+    } cases[] = {
+        // counts
+        {"B-H count a word", "* NO_BH_CURVES *\n          0\n", "* NO_BH_CURVES *\n          x\n",
+         "Error reading file: * NO_BH_CURVES *", 86},
+        {"B-H count missing", "* NO_BH_CURVES *\n          0\n", "* NO_BH_CURVES *\n\n",
+         "Error reading file: * NO_BH_CURVES *", 86},
+        {"B-H count below 0", "* NO_BH_CURVES *\n          0\n", "* NO_BH_CURVES *\n         -1\n",
+         "Error reading file: * NO_BH_CURVES *", 86},
+        {"a curve named, none given", material2,
+         "     2        0           1                    0          1000         1    0      0\n",
+         "Error reading file: B-H curve 1 named by a material is not in the file.", 86},
+        {"material count below 0", "         3                0                 0\n",
+         "        -1                0                 0\n", MaterialListError("* NO_MAT_IDS *"), 56},
+        {"time evolution count below 0", "* NO_DATA *\n\t  1\n", "* NO_DATA *\n\t -1\n",
+         "Error reading file: TIME EVOL.", 80},
+        {"coil element count below 0", coilLine, "COIL           1          1         -1         0          0\n",
+         "Error reading input file: * COIL *", 66},
+        // values left out, shifting the rest
+        {"step line without NO_STEPS", stepLine,
+         "                         0              0.0025       1       0       0       0       0\n", steps, 24},
+        {"step line without its last value", stepLine,
+         "       8                 0              0.0025       1       0       0       0\n", steps, 24},
+        {"material line short of a value", material3,
+         "     3        0           0                    0             1         1    0\n",
+         MaterialListError("* MAT_ID  *  POTENTIAL *"), 62},
+        {"COIL line short of a value", coilLine, "COIL           1          1          1         0\n",
+         "Error reading input file: * COIL *", 66},
+        {"POTENTIAL line short of values", "    0                0                   0                0\n",
+         "    0\n", "Error reading data file: * POTENTIAL *", 10},
+        // words and numbers that are none
+        {"THETA a word", iccgLine,
+         "     1e-06       1.02            10          10         0    x        0.5        0.5\n", iccg, 16},
+        {"1-05", iccgLine, "      1-05       1.02            10          10         0    0.6666667        0.5        0.5\n",
+         iccg, 16},
+        {"1e-400", iccgLine,
+         "    1e-400       1.02            10          10         0    0.6666667        0.5        0.5\n", iccg, 16},
+        {"PARALLEL_NO beyond its columns", "         0         0         1         0\n",
+         "         0         0 2147483647         0\n", "Error reading data file: * PARALLEL_NO *", 14},
+        {"doubled material line", material3, material2, MaterialListError("* MAT_ID * 2 given twice"), 62},
+        // keyword lines
+        {"END misspelt", "END\nEND\n", "ENF\nEND\n", "Error reading coil data: END expected, not \"ENF\"", 77},
+        {"INTEG nan", "INTEG           8        1        1        1\n", "INTEG           8        nan        1        1\n",
+         "Error reading coil data: line \"INTEG           8        nan        1        1\" does not hold its 4 values", 70},
+        {"COORDID without its value", "COORDID\t   0\n", "COORDID\n",
+         "Error reading coil data: line \"COORDID\" does not hold its 1 value", 68},
+        {"DELTA 1e400", "DELTA 0.00000000e+00\n", "DELTA 1e400\n",
+         "Error reading coil data: line \"DELTA 1e400\" does not hold its 1 value", 69},
+        {"SYMMETRY 1x", "SYMMETRY        1        1        1\n", "SYMMETRY        1        1x        1\n",
+         "Error reading coil data: line \"SYMMETRY        1        1x        1\" does not hold its 3 values", 71},
+        {"CONDUCTIVITY inf", "CONDUCTIVITY 0.00000000e+00\n", "CONDUCTIVITY inf\n",
+         "Error reading coil data: line \"CONDUCTIVITY inf\" does not hold its 1 value", 72},
+    };
+    {
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        const fs::path path = folder.path / "good.vdr";
+        WriteAll(path, good);
+        ASSERT_TRUE(doc.OnOpenDocument(path.string())) << rec.LastText();
+        EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        const fs::path path = folder.path / "damaged.vdr";
+        WriteAll(path, Replace(good, c.from, c.to));
+        EXPECT_FALSE(doc.OnOpenDocument(path.string()));
+        ASSERT_FALSE(rec.Texts().empty());
+        EXPECT_EQ(rec.Texts().front(), c.message);
+        EXPECT_NE(rec.LastText().find("line " + std::to_string(c.line) + ", in its "), std::string::npos)
+            << rec.LastText();
+    }
+    {
+        // An element line that cannot be read is said, and the element kept as far as it was read.
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        const fs::path path = folder.path / "damaged.vdr";
+        WriteAll(path, Replace(good, "RECT   1.00000000e+03        1\n", "RECT   1.00000000e+03        1e60\n"));
+        EXPECT_TRUE(doc.OnOpenDocument(path.string()));
+        ASSERT_FALSE(rec.Texts().empty());
+        EXPECT_EQ(rec.Texts().front().rfind("Error reading file: RECT\n", 0), 0u) << rec.Texts().front();
+    }
+}
+
+// The broken files found by hand and by fuzzing: none opens without a word.
+TEST(InputFile, DamagedProjectsAreRefusedWithTheirMessage)
+{
+    struct Case {
+        const char* file;
+        std::string message;
+    } cases[] = {
+        {"project_bh_count_x.vdr", "Error reading file: * NO_BH_CURVES *"},
+        {"project_two_coils_first_end_damaged.vdr", "Error reading coil data: END expected, not \"ENF\""},
+        {"project_nomat_m1.vdr", MaterialListError("* NO_MAT_IDS *")},
+        {"project_step_first_value_missing.vdr",
+         "Error reading data file: * NO_STEPS * INITIAL_TIME(s) * DELTA_TIME *"},
+        {"project_integ_nan.vdr",
+         "Error reading coil data: line \"INTEG           8        nan        1        1\" does not hold its 4 values"},
+        {"project_parallel_no_imax.vdr", "Error reading data file: * PARALLEL_NO *"},
+        {"project_smat_imptype_1e60.vdr", MaterialListError("* SMAT_ID * IMP_TYPE *")},
+    };
+    ScratchFolder folder;
+    const fs::path fixtures = fs::path(TOLV_FIXTURES) / "roundtrip";
+    fs::copy_file(fixtures / "pre_geom", folder.path / "pre_geom");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::copy_file(fixtures / c.file, folder.path / c.file);
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument((folder.path / c.file).string()));
+        ASSERT_EQ(rec.Texts().size(), 2u);
+        EXPECT_EQ(rec.Texts().front(), c.message);
+    }
 }

@@ -96,7 +96,8 @@ TEST(ScanLine, NumbersThatDoNotFitOrAreNotWholeRefuseTheLine)
         {"1 2.5 3", 3},
         {" +1\t-2.5e-3   .5 trailing words", 3},
         {"1 2.5", 2},            // a missing value: the caller's minimum decides
-        {"1 abc 3", 1},          // a word that is no number ends the values like text after them
+        {"1 abc 3", 0},          // a word where a number stands: the numbers after it are not defaulted
+        {"1 2.5 3 abc", 3},      // text after the last value is not looked at
         {"", 0},
         {"1x 2.5 3", 0},         // begins as a number, is not one
         {"99999999999 2.5 3", 0}, // does not fit an int
@@ -109,7 +110,10 @@ TEST(ScanLine, NumbersThatDoNotFitOrAreNotWholeRefuseTheLine)
         {"1 - 3", 0},
         {"1,2 2.5 3", 0},
         {"1.5 2.5 3", 0},        // a real where an int belongs
-        {"1-2.5-3", 3},          // signed numbers written against the one before (fixed columns)
+        {"1-2.5-3", 0},          // a number run into the next one is no number ("1-05" is not 1)
+        {"1 1e-400 3", 0},       // too small for a double, and
+        {"1 2.5 1e-50", 0},      // too small for a float, are refused alike
+        {"1 2.5 1e-40", 3},      // a float can still hold this one
         {"+-1 2 3", 0},
     };
     for (const Case& c : cases) {

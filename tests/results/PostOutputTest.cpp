@@ -154,9 +154,10 @@ TEST(PostOutput, FullRequestRoundTripsByteForByte) {
     for (int option : {0, 1, 2}) {
         SCOPED_TRACE(option);
         request.m_loopReadOption = option;
-        request.m_loops.assign(2, CPostOutputLoop());
+        request.m_loops.assign(3, CPostOutputLoop()); // the third holds no node id
         request.m_loops[0].m_materialId = 11;
         request.m_loops[1].m_materialId = 12;
+        request.m_loops[2].m_materialId = 13;
         request.m_loops[0].m_nodeCount = 3;
         request.m_loops[0].m_nodeIds[0] = 5;
         request.m_loops[0].m_nodeIds[1] = 6;

@@ -124,6 +124,22 @@ TEST(Circuit, ConnectionModeAsWritten) {
     EXPECT_EQ(out.find("ASSUMED"), std::string::npos);
     EXPECT_EQ(c.m_connectionMode, 0);
 
+    // External inductances alone keep the matrix too: the unit one needs both modes 2.
+    c.m_resistanceMode = 2;
+    c.m_resistances.clear();
+    c.m_inductanceMode = 1;
+    c.m_inductances = {0.5, 0.25};
+    c.MakeUnitConnections();
+    c.m_connections[1] = -1.0;
+    c.m_connectionMode = 0;
+    out = Written(c);
+    EXPECT_NE(out.find("1      2      0               1\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("ASSUMED"), std::string::npos);
+    c.m_inductanceMode = 2;
+    c.m_inductances.clear();
+    c.m_resistanceMode = 1;
+    c.m_resistances = {0.5, 0.25};
+
     // The default mode 2 of a fresh circuit (no IN_CON the reader takes) goes out as one it does.
     c.m_connectionMode = 2;
     platform::RecordingPlatform rec;
@@ -227,6 +243,8 @@ TEST(Network, BrokenBlocksReportBothMessages) {
         {"SWITCH 1 2 3 1.0 2.0\n-1 0.1 0\n", {"Error reading file: NETWORK: SWITCH", "Error reading file: NETWORK: SWITCH"}},
         {"tab 1 2 3\n", {"Error reading file: NETWORK: TAB", "Error reading file: NETWORK: TAB"}},
         {"R 1 2 3 4.0\n", {"Error reading file: NETWORK"}}, // the file ends before END
+        // A misspelt keyword would drop its element without a word.
+        {"D2 1 2 3 0.7 0.1\nQ 1 2 3 4.0\nEND\n", {"Error reading file: NETWORK: unknown keyword \"Q\""}},
     };
     for (const Case& c : cases) {
         platform::RecordingPlatform rec;
@@ -236,7 +254,7 @@ TEST(Network, BrokenBlocksReportBothMessages) {
     }
     platform::RecordingPlatform rec;
     CExternalConnectionNetwork n;
-    ASSERT_EQ(ReadInto(n, "D2 1 2 3 0.7\nunknown words\nEND\n"), 1);
+    ASSERT_EQ(ReadInto(n, "D2 1 2 3 0.7\nEND\n"), 1);
     EXPECT_EQ(n.m_elements[0]->m_value2, 0.0);
 }
 

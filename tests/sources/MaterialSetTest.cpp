@@ -250,6 +250,15 @@ TEST(MaterialSet, ReadingFollowsTheColumnRules) {
     for (int id = 1; id <= 3; ++id)
         AddCurve(set, id, 1);
     EXPECT_NE(WriteList(set).find("       7      1     2     3 "), std::string::npos);
+
+    // MU keeps five significant digits through a save and an open.
+    CMaterialSet mu;
+    AddVolume(mu, 1).m_mu = 1234.5;
+    const std::string written = WriteList(mu);
+    EXPECT_NE(written.find("    1234.5 "), std::string::npos) << written;
+    CMaterialSet back;
+    ReadList(back, written);
+    EXPECT_EQ(back.GetVolumeMaterial(0)->m_mu, 1234.5);
 }
 
 TEST(MaterialSet, ElectricLayoutsRoundTrip) {
@@ -318,6 +327,15 @@ TEST(MaterialSet, BrokenSectionsFailWithTheirMessage) {
         {"  1\n", 0, false, listMessage("* NO_MAT_IDS *")},
         {"  1 0\n 1 0 0 1\n", 0, false, listMessage("* MAT_ID  *  POTENTIAL *")},
         {"  1 0\n", 0, false, listMessage("* MAT_ID  *  POTENTIAL *")},
+        {"  -1 0\n 1 0 0 0 1 1 0 0\n", 0, false, listMessage("* NO_MAT_IDS *")},
+        {"  0 0 -1\n", 0, false, listMessage("* NO_MAT_IDS *")},
+        {"  1 0\n 1 0 x 0 1 1 0 0\n", 0, false, listMessage("* MAT_ID  *  POTENTIAL *")},
+        {"  2 0\n 1 0 0 0 1 1 0 0\n 1 0 0 0 1 1 0 0\n", 0, false, listMessage("* MAT_ID * 1 given twice")},
+        {"  0 0 2\n 4 3 1 1 0\n 4 2 1 1 0\n", 0, false, listMessage("* SMAT_ID * 4 given twice")},
+        {"  0 0 1\n 4 1 0 1 1e60\n", 0, false, listMessage("* SMAT_ID * IMP_TYPE *")},
+        {"  0 0 1\n 4 1 0 1 2.5\n", 0, false, listMessage("* SMAT_ID * IMP_TYPE *")},
+        {"  0 0 1\n 4 1 0 1 5\n", 0, false, listMessage("* SMAT_ID * IMP_TYPE *")},
+        {"  0 0 1\n 4 1 0 1 -1\n", 0, false, listMessage("* SMAT_ID * IMP_TYPE *")},
         {"  1 0\n 1 0 0 -1 1\n 1 1 1\n", 0, false, listMessage("* SIGMA ANISO *")},
         {"  1 0\n 1 0 0 1 -1\n", 0, false, listMessage("* MIU ANISO *")},
         {"  1 0\n 1 0 0 1 1 1 1\n 1 2 3\n", 0, false, listMessage("* ANISOTROPY(1) *")},
@@ -359,13 +377,33 @@ TEST(MaterialSet, BHCurveSection) {
                     "    0.00000000            0.00000000\n"
                     "  1000.00000000            1.25000000\n");
 
-    for (const std::string absent : {"", "* NO_BH_CURVES *\n", "   0\n", "  x\n"}) {
+    for (const std::string absent : {"", "* NO_BH_CURVES *\n", "   0\n"}) {
         platform::RecordingPlatform rec;
         CMaterialSet none;
         auto f = StreamWithText(absent);
         EXPECT_EQ(none.ReadBHCurves(f.get()), 1) << absent;
         EXPECT_TRUE(none.m_bhCurves.empty());
         EXPECT_TRUE(rec.messages.empty());
+    }
+    // A count that is a word, nothing, or below 0 is no count: never taken for no curves.
+    for (const std::string notCount : {"  x\n", "\n", "  -1\n", " 1-05\n"}) {
+        platform::RecordingPlatform rec;
+        CMaterialSet none;
+        auto f = StreamWithText(notCount);
+        EXPECT_EQ(none.ReadBHCurves(f.get()), 0) << notCount;
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading file: * NO_BH_CURVES *"});
+    }
+    {
+        // A curve that a material names and the file lacks (a file cut before its curves).
+        platform::RecordingPlatform rec;
+        CMaterialSet named;
+        AddVolume(named, 1).m_bhCurveId = 1;
+        CMaterialPropertyVolume& aniso = AddVolume(named, 2);
+        aniso.m_bhMuAniso = 1;
+        aniso.m_bhCurveIdY = 2;
+        auto f = StreamWithText(" 1\n 1 1\n 0 0\n");
+        EXPECT_EQ(named.ReadBHCurves(f.get()), 0);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading file: B-H curve 2 named by a material is not in the file."});
     }
 
     platform::RecordingPlatform rec;

@@ -224,6 +224,17 @@ private slots:
         QTest::mouseClick(Child<QPushButton>(page, "formulationSettings"), Qt::LeftButton);
         QCOMPARE(f.rec.LastText(), std::string("Enter an integer."));
         QCOMPARE(f.doc.m_calcOptions.m_treeGauge, 3);
+        // PARALLEL_NO's ten columns follow another field: a longer number would run into it.
+        page.drive = [](QDialog& dlg) {
+            SetText(dlg, "parallelNo", "2147483647");
+            Ok(dlg);
+            QVERIFY(dlg.isVisible());
+            SetText(dlg, "parallelNo", "999999999");
+            Ok(dlg);
+        };
+        QTest::mouseClick(Child<QPushButton>(page, "formulationSettings"), Qt::LeftButton);
+        QCOMPARE(f.rec.LastText(), std::string("Enter an integer between -99999999 and 999999999."));
+        QCOMPARE(f.doc.m_calcOptions.m_parallelNo, 999999999);
     }
 
     void solverDialogRefusesOutOfRange_data() {
