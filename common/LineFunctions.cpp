@@ -135,6 +135,10 @@ int ScanNextNumber(std::string_view& rest, T& value, bool glued)
 
 } // namespace
 
+namespace {
+int VScanNumbers(const char* text, const char* format, std::va_list args, bool glued);
+} // namespace
+
 int ScanLine(const char* text, const char* format, ...)
 {
     va_list args;
@@ -144,7 +148,23 @@ int ScanLine(const char* text, const char* format, ...)
     return n;
 }
 
+int ScanGluedLine(const char* text, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int n = VScanNumbers(text, format, args, true);
+    va_end(args);
+    return n;
+}
+
 int VScanLine(const char* text, const char* format, std::va_list args)
+{
+    return VScanNumbers(text, format, args, false);
+}
+
+namespace {
+
+int VScanNumbers(const char* text, const char* format, std::va_list args, bool glued)
 {
     std::string_view rest(text ? text : "");
     int converted = 0;
@@ -190,12 +210,12 @@ int VScanLine(const char* text, const char* format, std::va_list args)
         int read = 0;
         if (kind == 'd') {
             int value = 0;
-            read = ScanNextNumber(rest, value, false);
+            read = ScanNextNumber(rest, value, glued);
             if (read == 1)
                 *va_arg(args, int*) = value;
         } else if (kind == 'f' || kind == 'g' || kind == 'e') {
             double value = 0;
-            read = ScanNextNumber(rest, value, false);
+            read = ScanNextNumber(rest, value, glued);
             // Beyond float, or a number that is not 0 and would be stored as 0 (as 1e-400 is
             // refused for a double).
             if (read == 1 && !isLong &&
@@ -217,6 +237,7 @@ int VScanLine(const char* text, const char* format, std::va_list args)
     return converted;
 }
 
+} // namespace
 
 int ScanNextInt(std::string_view& rest, int& value)
 {

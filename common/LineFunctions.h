@@ -53,6 +53,9 @@ int ScanDataLine(std::FILE* stream, const char* format, ...) __attribute__((form
 // line is refused, never read as a wrapped, partial or shifted value.
 int ScanLine(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));
 int VScanLine(const char* text, const char* format, std::va_list args);
+// The same for files whose fixed columns let a signed number follow the one before without a
+// blank ("0-4.7": the model file): such a number is read as two.
+int ScanGluedLine(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));
 // One number of a value line of the solver's files, from the start of `rest` (blanks skipped):
 // 1 when read (`rest` moves past it), 0 when no number is there (a word that is none, the line
 // end), -1 when the number is broken or does not fit. Unlike ScanLine, a number may be followed

@@ -99,6 +99,9 @@ TEST(AnalysisSettings, BrokenSolverLinesGiveTheirExactMessage) {
         {"0 0 0 1 0\n", "* SCALING *"},
         {"0 0 0 0 -1\n", "* LINE_SEARCH *"},
         {"0\n", "* ORDER_OF_SHAPE_FUNCTIONS *"},
+        {"0\n1 1 0 0 0 0 1000000000 0\n", "* PARALLEL_NO *"}, // its ten columns leave no blank
+        {"0\n1 1 0 0 0 0 -100000000 0\n", "* PARALLEL_NO *"},
+        {"0\n1\n1e-6 1.02 10 10 0 x 0.5 0.5\n", "* ICCG_CONV *"}, // a word gives THETA no default
         {"0\n1\n1e-6 1 2\n", "* ICCG_CONV *"},
         {"0\n1\n1e-6 1 2 3\n0.001 1\n", "* NON_LINERAR_CONV * "},
         {"0\n1\n1e-6 1 2 3\n0.001 1 20\n3\n", "* POINTS_IN_1D *"},
@@ -179,6 +182,8 @@ TEST(StepAndInit, ReadRulesAndBrokenLines) {
         {"-1\n", kAC, "* FREQUENCY *"},
         {"-1\n50\n0 90\n", kAC, "* INIT_PHASE *"},
         {"-1\n1 0\n", kTransient, "* NO_STEPS * INITIAL_TIME(s) * DELTA_TIME *"},
+        {"-1\n1 0 0.1 -2\n", kTransient, "* NO_STEPS * INITIAL_TIME(s) * DELTA_TIME *"}, // NO_DATA below 0
+        {"-1\n1 x 0.1 1\n", kTransient, "* NO_STEPS * INITIAL_TIME(s) * DELTA_TIME *"},
         {"-1\n1 0 0.1 2\n5\n", kTransient, "* NO_STEPS * INITIAL_TIME(s) *"},
         {"-1\n1 0 0.1 1\n1 1 1\n", kTransient, "* INITIAL_STEP * LAST_STEP *  STEP_INTERVAL * DIFF_SCHEME"},
     };

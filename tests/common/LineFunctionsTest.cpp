@@ -122,6 +122,15 @@ TEST(ScanLine, NumbersThatDoNotFitOrAreNotWholeRefuseTheLine)
         float f = -7;
         EXPECT_EQ(ScanLine(c.text, "%d %lf %f", &i, &d, &f), c.expected) << c.text;
     }
+    {
+        // Files whose columns may join a signed number to the one before read it as two.
+        int i = 0;
+        double d = 0;
+        float f = 0;
+        EXPECT_EQ(ScanGluedLine("1-2.5-3", "%d %lf %f", &i, &d, &f), 3);
+        EXPECT_EQ(d, -2.5);
+        EXPECT_EQ(ScanGluedLine("1 abc 3", "%d %lf %f", &i, &d, &f), 0);
+    }
     int id = 0;
     char word[8];
     EXPECT_EQ(ScanLine("COIL   12", "%7s %d", word, &id), 2);

@@ -45,7 +45,7 @@ int CGeometryPoint::Read(std::FILE* file) {
     int id = 0;
     int ignored = 0;
     double x = 0, y = 0, z = 0;
-    if (ScanLine(line.c_str(), "%d %d %lf %lf %lf", &id, &ignored, &x, &y, &z) < 5) {
+    if (ScanGluedLine(line.c_str(), "%d %d %lf %lf %lf", &id, &ignored, &x, &y, &z) < 5) {
         ShowReadError("read points");
         return 0;
     }
@@ -70,12 +70,12 @@ int CGeometryLine::Read(std::FILE* file) {
     if (!NextLine(file, first) || !NextLine(file, second))
         return -1;
     CGeometryLine l;
-    if (ScanLine(first.c_str(), "%d %d %d %d %d %d %d %lf", &l.m_nId, &l.m_nKind, &l.m_nTo, &l.m_nFrom,
+    if (ScanGluedLine(first.c_str(), "%d %d %d %d %d %d %d %lf", &l.m_nId, &l.m_nKind, &l.m_nTo, &l.m_nFrom,
                     &l.m_nDivisions, &l.m_nProgression, &l.m_nConcentration, &l.m_dRatio) < 8) {
         ShowReadError("read line-1");
         return 0;
     }
-    if (ScanLine(second.c_str(), "%d %d %lf %lf %lf %d", &l.m_nCentre, &l.m_nAux, &l.m_dStartAngle,
+    if (ScanGluedLine(second.c_str(), "%d %d %lf %lf %lf %d", &l.m_nCentre, &l.m_nAux, &l.m_dStartAngle,
                     &l.m_dEndAngle, &l.m_dRadius, &l.m_bSelected) < 6) {
         ShowReadError("read line-2");
         return 0;
@@ -102,7 +102,7 @@ int CGeometrySurface::Read(std::FILE* file, mesh::CMeshData& mesh) {
     if (!NextLine(file, line))
         return -1;
     int id = 0, kind = 0, property = 0, edges = 0, boundaryPoints = 0;
-    if (ScanLine(line.c_str(), "%d %d %d %d %d", &id, &kind, &property, &edges, &boundaryPoints) < 5) {
+    if (ScanGluedLine(line.c_str(), "%d %d %d %d %d", &id, &kind, &property, &edges, &boundaryPoints) < 5) {
         ShowReadError("read surfaces");
         return 0;
     }
@@ -113,7 +113,7 @@ int CGeometrySurface::Read(std::FILE* file, mesh::CMeshData& mesh) {
         if (!NextLine(file, line))
             return -1;
         int lineId = 0, orientation = 0;
-        if (ScanLine(line.c_str(), "%d %d", &lineId, &orientation) < 2)
+        if (ScanGluedLine(line.c_str(), "%d %d", &lineId, &orientation) < 2)
             good = false;
         else if (i < kMaxSurfaceEdges)
             s.m_edges[i] = {lineId, orientation};
@@ -163,7 +163,7 @@ int CGeometrySetBase<T>::ReadBlock(std::FILE* file, const char* className, ReadR
     std::string line;
     int count = 0;
     int nextId = 0;
-    if (!NextLine(file, line) || ScanLine(line.c_str(), "%d %d", &count, &nextId) < 2) {
+    if (!NextLine(file, line) || ScanGluedLine(line.c_str(), "%d %d", &count, &nextId) < 2) {
         ShowReadError(className);
         GetCount();
         return 0;
