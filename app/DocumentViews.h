@@ -35,6 +35,9 @@ public:
     // add and delete).
     virtual void ClosePanelPages() {}
     virtual void CloseItemEditor() {}
+    // Before the pages go (exit, New, Open): asks about the changes not yet applied on the pages
+    // of both panels. False when the user keeps a page (Cancel, or a value the page refuses).
+    virtual bool ResolvePendingEdits() { return true; }
 
     // Main frame
     virtual void ShowFirstPanel(bool /*show*/, bool /*large*/) {}

@@ -192,6 +192,8 @@ void CTOLVDoc::CreateDefaultMaterials() {
 }
 
 bool CTOLVDoc::CanCloseFrame() {
+    if (m_pViews && !m_pViews->ResolvePendingEdits())
+        return false;
     if (m_bBusy.IsSet()) {
         // A solver run is under way: its worker only holds the shared busy cell, so closing
         // is safe once the user agrees.
@@ -212,6 +214,8 @@ bool CTOLVDoc::CanCloseFrame() {
 }
 
 void CTOLVDoc::OnAppExit() {
+    if (m_pViews && !m_pViews->ResolvePendingEdits())
+        return;
     if (m_bBusy.IsSet()) {
         if (platform::MessageBox(kCloseWhileRunningText,
                                  platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)

@@ -47,6 +47,9 @@ void CTOLVDoc::OnUpdateBusyFree(CCmdUI& ui) { ui.Enable(!m_bBusy.IsSet()); }
 void CTOLVDoc::OnUpdateSaveAndRun(CCmdUI& ui) { ui.Enable(IsSaveable()); }
 
 bool CTOLVDoc::SaveModifiedBeforeReset() {
+    // A page's changes not applied yet come first: applied, they are part of what is saved.
+    if (m_pViews && !m_pViews->ResolvePendingEdits())
+        return false;
     // There is no modified flag: a model that could be saved is worth the question.
     if (!HasTimeEvolution() || !HasMaterial())
         return true;

@@ -13,6 +13,7 @@ int DefaultAnswer(unsigned type) {
     switch (type & MB_TYPEMASK) {
     case MB_YESNO:
     case MB_YESNOCANCEL:
+    case MB_APPLYDISCARDCANCEL:
         return IDYES;
     case MB_RETRYCANCEL:
         return IDRETRY;

@@ -17,6 +17,8 @@ enum : unsigned {
     MB_YESNOCANCEL = 0x3,
     MB_YESNO = 0x4,
     MB_RETRYCANCEL = 0x5,
+    // Ours: "Apply", "Discard", "Cancel", answered IDYES, IDNO and IDCANCEL.
+    MB_APPLYDISCARDCANCEL = 0x8,
     MB_TYPEMASK = 0xF,
     MB_ICONERROR = 0x10,
     MB_ICONSTOP = 0x10,

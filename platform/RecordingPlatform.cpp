@@ -53,6 +53,7 @@ int RecordingPlatform::Show(const std::string& text, unsigned type, const std::s
     switch (type & MB_TYPEMASK) {
     case MB_YESNO:
     case MB_YESNOCANCEL:
+    case MB_APPLYDISCARDCANCEL:
         return IDYES;
     case MB_RETRYCANCEL:
         return IDRETRY;

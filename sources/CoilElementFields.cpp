@@ -165,4 +165,15 @@ const char* CoilKindChoice(int kind) {
     return kChoices[static_cast<std::size_t>(kind)];
 }
 
+bool CoilFieldPositive(int kind, int field) {
+    switch (kind) {
+    case COIL_LOOP:
+    case COIL_ARC:
+    case COIL_FARC:
+    case COIL_LOOP_INT:
+    case COIL_ARC_INT: return field == P_RADIUS;
+    default: return false;
+    }
+}
+
 } // namespace fieldSource

@@ -14,6 +14,9 @@ using CoilFields = std::array<double, kCoilFieldCount>;
 // Label of a field for a kind; a text of blanks for a hidden field (or a kind outside the table).
 const char* CoilFieldLabel(int kind, int field);
 bool CoilFieldShown(int kind, int field);
+// Fields whose value must be above 0: the radius of loops and arcs, which the solver and the
+// drawing divide by or draw inside out.
+bool CoilFieldPositive(int kind, int field);
 // The element's values as the fields show them.
 CoilFields GetCoilFields(const CCoilElem& element);
 // Stores the fields into the element by the mapping of `kind` (RECT and RACE have their own);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -173,6 +174,9 @@ void CAnalysisDlg::OnSelectType() {
         const QSignalBlocker block(m_type);
         m_type->setCurrentRow(analysis::ANALYSIS_MAGNETOSTATIC);
         platform::MessageBox(kOptionNotAllowed, platform::MB_ICONWARNING);
+        // A mouse press goes on to highlight the row it hit once this returns: the row kept is
+        // highlighted again after it, so that the list shows what Apply stores.
+        QTimer::singleShot(0, m_type, [list = m_type] { list->setCurrentRow(list->currentRow()); });
     }
     UpdateEnabling();
     SetModified();

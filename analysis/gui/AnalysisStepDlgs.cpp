@@ -3,6 +3,7 @@
 
 #include "app/TOLVDoc.h"
 #include "common/gui/FieldExchange.h"
+#include "common/gui/NumberEdits.h"
 #include "common/gui/GridRows.h"
 #include "common/gui/TableCtrl.h"
 #include "platform/Platform.h"
@@ -198,7 +199,7 @@ void CAnalysisCalculationStepsDlg::accept() {
         return;
     // The solver reads FREQUENCY with five decimals: a smaller frequency would be saved as 0.
     if (s.m_frequency != 0 && s.m_frequency < 0.00001) {
-        platform::MessageBox("Enter a number between 1e-05 and 1e+12.", platform::MB_ICONEXCLAMATION);
+        numberedits::Refuse(Edit("frequency"), numberedits::RangeText({0.00001, 1e12}, false));
         return;
     }
     s.m_restartFileOption = m_selectedSteps->isChecked() ? 1 : 0;
@@ -209,20 +210,33 @@ void CAnalysisCalculationStepsDlg::accept() {
         s.m_tpEecOption = 0;
     }
     const int rows = m_grid->GetItemCount();
+    // The solver steps forward only: a count below 1 or a step not above 0 is refused where the
+    // user can change it (the grid is off for AC).
+    const bool stepping = m_grid->isEnabled();
+    using Limits = numberedits::Limits;
+    const std::optional<Limits> countLimits = stepping ? std::optional(Limits{1, 2147483647}) : std::nullopt;
+    const std::optional<Limits> stepLimits = stepping ? std::optional(Limits{0, 1e300, true}) : std::nullopt;
+    long long totalSteps = 0;
     for (int i = 0; i < rows; ++i) {
-        const std::optional<int> count = m_grid->TryGetItemInt(i, 0);
-        const std::optional<double> delta = m_grid->TryGetItemDouble(i, 1);
-        if (!count || !delta || !std::isfinite(*delta)) {
-            platform::MessageBox("Enter a number.", platform::MB_ICONEXCLAMATION);
-            m_grid->SelectRow(i);
+        const std::optional<int> count = TakeGridInteger(*m_grid, i, 0, countLimits);
+        if (!count)
             return;
-        }
+        const std::optional<double> delta = TakeGridNumber(*m_grid, i, 1, stepLimits);
+        if (!delta)
+            return;
         s.SetStep(i, *count, *delta);
+        totalSteps += *count;
     }
     if (rows > 0)
         s.m_pSteps->SetRowCount(rows);
     if (const std::string reason = Check(s); !reason.empty()) {
         Error(reason);
+        return;
+    }
+    // No output step beyond the last calculated one.
+    if (stepping && rows > 0 && s.m_outputLastStep > totalSteps &&
+        (m_analysisType == analysis::ANALYSIS_MAGNETOSTATIC || m_analysisType == analysis::ANALYSIS_TRANSIENT)) {
+        numberedits::Refuse(Edit("outputLastStep"), numberedits::RangeText({1, double(totalSteps)}, true));
         return;
     }
     *m_steps = s;

@@ -208,7 +208,8 @@ void CHandWrittenDlg::OnShiftUp() {
 }
 
 void CHandWrittenDlg::accept() {
-    const std::string reason = CheckFunctionLines(m_lines, HandWrittenRuleOf(m_mode));
+    // No line at all takes the function away; the page that uses the lines says what it needs.
+    const std::string reason = m_lines.empty() ? std::string() : CheckFunctionLines(m_lines, HandWrittenRuleOf(m_mode));
     if (!reason.empty()) {
         platform::MessageBox("The lines cannot be read back as written:\n" + reason,
                              platform::MB_OK | platform::MB_ICONEXCLAMATION);

@@ -170,13 +170,11 @@ void CTimeEvolutionDlg::UpdateDeleteButton() { m_delete->setEnabled(m_grid->GetI
 
 bool CTimeEvolutionDlg::TakeGrid(CTimeEvolution& te, bool quiet) const {
     const int rows = m_grid->GetItemCount();
-    auto cell = [&](int row, int column, double& value) {
-        const std::optional<double> v = m_grid->TryGetItemDouble(row, column);
-        if (!v) {
-            if (!quiet)
-                platform::MessageBox("Enter a number.", platform::MB_ICONEXCLAMATION);
+    auto cell = [&](int row, int column, double& value, std::optional<numberedits::Limits> limits = std::nullopt) {
+        const std::optional<double> v =
+            quiet ? m_grid->TryGetItemDouble(row, column) : TakeGridNumber(*m_grid, row, column, limits);
+        if (!v)
             return false;
-        }
         value = *v;
         return true;
     };
@@ -207,8 +205,10 @@ bool CTimeEvolutionDlg::TakeGrid(CTimeEvolution& te, bool quiet) const {
     }
     case 2: {
         double* targets[3] = {&te.m_amplitude, &te.m_period, &te.m_phase};
+        // A period of 0 or below has no curve: the solver divides by it.
+        const numberedits::Limits period{0, 1e300, true};
         for (int i = 0; i < 3 && i < rows; ++i)
-            if (!cell(i, 1, *targets[i]))
+            if (!cell(i, 1, *targets[i], i == 1 ? std::optional(period) : std::nullopt))
                 return false;
         return true;
     }
@@ -231,14 +231,19 @@ void CTimeEvolutionDlg::Plot() {
     // An empty table grid draws the single point (0, 0), whatever the time evolution holds.
     if (m_kindRow == 1 && m_grid->GetItemCount() == 0)
         te.m_pTable.reset();
-    const PlotPoints clean = CleanPlotPoints(TimeEvolutionPoints(te));
+    // A harmonic without a positive period has no curve; Apply says why.
+    const bool noCurve = m_kindRow == 2 && !(te.m_period > 0);
+    const PlotPoints clean = noCurve ? PlotPoints{} : CleanPlotPoints(TimeEvolutionPoints(te));
     m_points = clean.points;
     if (clean.skipped > 0)
         platform::MessageBox(std::to_string(clean.skipped) +
                                  " points of the function are not finite numbers; the graph leaves them out.",
                              platform::MB_ICONWARNING);
-    if (m_points.empty())
+    if (m_points.empty()) {
+        // The curve of what was shown before is not this one's.
+        m_doc->SetGraph({}, nullptr);
         return;
+    }
     ShowGraph(PlotGraph(m_points, "t [s]", "F [ ]"), *m_doc);
 }
 

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 namespace {
 
@@ -478,15 +479,52 @@ QTreeWidgetItem* CCommandTreeView::FindItem(int id) const {
     return nullptr;
 }
 
-int CCommandTreeView::ShowPanelForItem(int id) {
+int CCommandTreeView::ShowPanelForItem(int id, const QString& caption) {
     if (id == PANEL_EXPANSION || id == PANEL_DYNAMIC_MOTION)
-        return m_pSecondPanelView ? m_pSecondPanelView->ShowItem(id, 0) : 0;
-    return m_pPanelView ? m_pPanelView->ShowPanel(id) : 0;
+        return m_pSecondPanelView ? m_pSecondPanelView->ShowItem(id, 0, caption) : 0;
+    return m_pPanelView ? m_pPanelView->ShowPanel(id, caption) : 0;
 }
 
-void CCommandTreeView::OnSelChanged(QTreeWidgetItem* current, QTreeWidgetItem* /*previous*/) {
+bool CCommandTreeView::HasPendingEdits() const {
+    return (m_pPanelView && m_pPanelView->HasPendingEdits()) ||
+           (m_pSecondPanelView && m_pSecondPanelView->HasPendingEdits());
+}
+
+void CCommandTreeView::OnSelChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous) {
     if (m_nUpdating || !m_pDoc || !m_pFrame || !current)
         return;
+    if (HasPendingEdits()) {
+        // A mouse press goes on to highlight the item it hit after this returns: ask once it has.
+        if (!m_askQueued) {
+            m_askQueued = true;
+            m_leftId = previous ? ItemId(previous) : 0;
+            QTimer::singleShot(0, this, &CCommandTreeView::AskThenShowCurrent);
+        }
+        return;
+    }
+    ShowItemPages(current);
+}
+
+void CCommandTreeView::AskThenShowCurrent() {
+    m_askQueued = false;
+    QTreeWidgetItem* current = currentItem();
+    if (!current || !m_pFrame)
+        return;
+    // Every page goes or is hidden by a new selection: the item editor first, then the list.
+    const bool leave = (!m_pSecondPanelView || m_pSecondPanelView->ResolvePendingEdits()) &&
+                       (!m_pPanelView || m_pPanelView->ResolvePendingEdits());
+    if (!leave) {
+        if (QTreeWidgetItem* left = FindItem(m_leftId); left && left != current) {
+            ++m_nUpdating;
+            setCurrentItem(left);
+            --m_nUpdating;
+        }
+        return;
+    }
+    ShowItemPages(current);
+}
+
+void CCommandTreeView::ShowItemPages(QTreeWidgetItem* current) {
     const int id = ItemId(current);
     switch (id) {
     case PANEL_PROJECT:
@@ -531,5 +569,5 @@ void CCommandTreeView::OnSelChanged(QTreeWidgetItem* current, QTreeWidgetItem* /
         break;
     }
     m_pFrame->Show3DView();
-    ShowPanelForItem(id);
+    ShowPanelForItem(id, current->text(0));
 }

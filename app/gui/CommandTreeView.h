@@ -62,7 +62,7 @@ public:
     // The first update of the window: hides both panel rows on the first call, else resets.
     void OnInitialUpdate();
     // Shows the page of an item in its panel view; returns what the panel view returns.
-    int ShowPanelForItem(int id);
+    int ShowPanelForItem(int id, const QString& caption = {});
 
     // The item of an id; null when absent.
     QTreeWidgetItem* FindItem(int id) const;
@@ -72,6 +72,12 @@ public:
 
 private:
     void OnSelChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    // Shows the panel rows and the page of the item.
+    void ShowItemPages(QTreeWidgetItem* item);
+    // A page holds changes not applied yet: asks about them, then shows the current item's
+    // page, or on Cancel selects again the item that was left.
+    void AskThenShowCurrent();
+    bool HasPendingEdits() const;
     QTreeWidgetItem* MakeItem(const QString& text, int image, int id);
     QTreeWidgetItem* InsertItem(QTreeWidgetItem* parent, const QString& text, int image, int id);
     void RemoveItem(QTreeWidgetItem*& item);
@@ -87,6 +93,10 @@ private:
     std::vector<QIcon> m_imageList;
     // Set while the tree changes its own items: selection changes it causes show no page.
     int m_nUpdating = 0;
+    // The question about unapplied changes is asked once the click that changed the selection
+    // is over; the item left is selected again on Cancel.
+    bool m_askQueued = false;
+    int m_leftId = 0;
 
     QTreeWidgetItem* m_hRoot = nullptr;
     QTreeWidgetItem* m_hCircuitGroup = nullptr;

@@ -100,8 +100,24 @@ void CListEditDlg::CloseItemEditor() {
 }
 
 void CListEditDlg::ShowEditor(int editorKind, int index) {
+    // Called as the user reads it: the list's title and the item's id ("Time evolutions 2").
+    QString caption = QString::fromLatin1(m_core.Title()).trimmed();
+    if (caption.endsWith(':'))
+        caption.chop(1);
     if (CSecondPanelView* second = SecondPanel())
-        second->ShowItem(editorKind, index);
+        second->ShowItem(editorKind, index, caption + " " + QString::fromStdString(m_core.Row(index).texts[0]));
+}
+
+bool CListEditDlg::LeaveItemEditor() {
+    CSecondPanelView* second = SecondPanel();
+    if (!second || second->ResolvePendingEdits())
+        return true;
+    const int row = second->Index();
+    if (row >= 0 && row < m_list->rowCount()) {
+        const QSignalBlocker block(m_list);
+        m_list->SelectRow(row);
+    }
+    return false;
 }
 
 void CListEditDlg::RefreshCommandState() {
@@ -134,7 +150,7 @@ void CListEditDlg::OnAdd() {
 }
 
 void CListEditDlg::OnNewItem(int command) {
-    if (IsClosing())
+    if (IsClosing() || !LeaveItemEditor())
         return;
     // The open editor may hold an element the list is about to move.
     CloseItemEditor();
@@ -156,7 +172,7 @@ void CListEditDlg::OnClickList() {
     if (!UpdateData(true))
         return;
     const int row = m_list->GetSelectionMark();
-    if (row < 0 || row >= m_core.Count())
+    if (row < 0 || row >= m_core.Count() || !LeaveItemEditor())
         return;
     IDocumentViews* views = m_pDoc->Views();
     if (views) {
@@ -176,7 +192,7 @@ void CListEditDlg::OnEdit() {
     if (!UpdateData(true))
         return;
     const int row = m_list->GetSelectionMark();
-    if (row < 0 || row >= m_core.Count())
+    if (row < 0 || row >= m_core.Count() || !LeaveItemEditor())
         return;
     if (IDocumentViews* views = m_pDoc->Views()) {
         views->ShowSecondPanel(true);
@@ -191,6 +207,10 @@ void CListEditDlg::OnDelete() {
         return;
     const int row = m_list->GetSelectionMark();
     if (!m_core.CanDelete(row))
+        return;
+    // The changes to the item deleted go with it; those to another item are asked about.
+    const CSecondPanelView* second = SecondPanel();
+    if ((!second || second->Index() != row) && !LeaveItemEditor())
         return;
     // The editor goes first: it may edit this very item, or one the deletion moves.
     CloseItemEditor();

@@ -59,6 +59,9 @@ private:
     CSecondPanelView* SecondPanel() const;
     void CloseItemEditor();
     void ShowEditor(int editorKind, int index);
+    // Before the item editor goes: asks about its changes not applied yet. False when the user
+    // keeps it; the row of the item it edits is then selected again.
+    bool LeaveItemEditor();
     void RefreshCommandState();
 
     CTOLVDoc* m_pDoc;

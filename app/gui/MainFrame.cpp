@@ -656,6 +656,14 @@ void CMainFrame::CloseItemEditor() {
         panel->ClosePage();
 }
 
+bool CMainFrame::ResolvePendingEdits() {
+    // The item editor first: it sits below the list whose row it edits.
+    for (QWidget* view : {m_pSecondPanelView, m_pPanelView})
+        if (auto* panel = qobject_cast<CPageHost*>(view); panel && !panel->ResolvePendingEdits())
+            return false;
+    return true;
+}
+
 void CMainFrame::InitialUpdate() {
     if (auto* tree = qobject_cast<CCommandTreeView*>(m_pTreeView))
         tree->OnInitialUpdate();
@@ -898,7 +906,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 }
 
 void CMainFrame::OpenDroppedFiles(const QList<QUrl>& urls) {
-    if (!m_pDoc)
+    if (!m_pDoc || !ResolvePendingEdits())
         return;
     // Several files open one after the other, as from the command line.
     for (const QUrl& url : urls)

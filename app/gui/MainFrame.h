@@ -90,6 +90,7 @@ public:
     void AddMotionPlotItems() override;
     void ClosePanelPages() override;
     void CloseItemEditor() override;
+    bool ResolvePendingEdits() override;
     // The views' first update once the document is set up: the command tree hides both panel
     // rows the first time, and rebuilds itself after that.
     void InitialUpdate();

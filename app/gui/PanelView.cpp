@@ -4,6 +4,7 @@
 #include "app/TOLVDoc.h"
 #include "app/gui/SecondPanelView.h"
 #include "common/gui/OverlapPage.h"
+#include "platform/Platform.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -62,7 +63,26 @@ void CPageHost::ClosePage() {
     UpdateApplyBar();
 }
 
-void CPageHost::SetPage(COverlapPage* page, int kind) {
+bool CPageHost::HasPendingEdits() const { return m_pPage && !m_pPage->IsClosing() && m_pPage->IsModified(); }
+
+bool CPageHost::ResolvePendingEdits() {
+    if (!HasPendingEdits())
+        return true;
+    const QString caption = m_caption.isEmpty() ? QStringLiteral("this page") : m_caption;
+    const std::string text = "Apply the changes to " + caption.toStdString() + "?";
+    switch (platform::MessageBox(text, platform::MB_APPLYDISCARDCANCEL | platform::MB_ICONQUESTION)) {
+    case platform::IDYES:
+        // A refused value has said why; the page stays for the user to mend it.
+        return m_pPage->Apply();
+    case platform::IDNO:
+        m_pPage->SetModified(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CPageHost::SetPage(COverlapPage* page, int kind, const QString& caption) {
     ClosePage();
     if (!page) {
         UpdateApplyBar();
@@ -70,6 +90,7 @@ void CPageHost::SetPage(COverlapPage* page, int kind) {
     }
     m_pPage = page;
     m_nKind = kind;
+    m_caption = caption;
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     setWidget(page);
@@ -171,7 +192,7 @@ std::vector<int> CPanelView::RegisteredKinds() { return KindsWithFactory(PageReg
 
 CPanelView::CPanelView(CTOLVDoc* doc, QWidget* parent) : CPageHost(doc, parent) { setObjectName("CPanelView"); }
 
-int CPanelView::ShowPanel(int kind) {
+int CPanelView::ShowPanel(int kind, const QString& caption) {
     ClosePage();
     if (!m_pDoc)
         return 1;
@@ -189,7 +210,7 @@ int CPanelView::ShowPanel(int kind) {
     if (!page)
         return 1;
     page->Create(this);
-    SetPage(page, kind);
+    SetPage(page, kind, caption);
     return 1;
 }
 

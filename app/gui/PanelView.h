@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QScrollArea>
+#include <QString>
 
 #include <functional>
 #include <vector>
@@ -34,6 +35,15 @@ public:
     // cause its own replacement. The view is empty afterwards.
     void ClosePage();
 
+    // Before the page shown goes or is hidden: where it holds changes not yet applied (its
+    // Apply enabled), asks "Apply the changes to <caption>?" with Apply, Discard and Cancel.
+    // Apply applies them (a value the page refuses keeps it); Discard marks the page
+    // unchanged. True when the page may go; false on Cancel or a refused Apply.
+    bool ResolvePendingEdits();
+    bool HasPendingEdits() const;
+    // The page's caption as the user sees it (the tree item's or the list row's text).
+    QString PageCaption() const { return m_caption; }
+
     // The other panel view (set by the main frame): the list page opens its item editors
     // there, and an item editor refreshes its row in the list page here.
     void SetPartner(CPageHost* partner) { m_pPartner = partner; }
@@ -57,7 +67,7 @@ signals:
 
 protected:
     // Shows `page` (null: nothing) as the page of `kind`; the old page is closed first.
-    void SetPage(COverlapPage* page, int kind);
+    void SetPage(COverlapPage* page, int kind, const QString& caption);
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -73,6 +83,7 @@ private:
     QPointer<QAbstractButton> m_pageApply;
     COverlapPage* m_pPage = nullptr;
     int m_nKind = 0;
+    QString m_caption;
 };
 
 // The kinds of a registry that hold a factory, in ascending order.
@@ -98,8 +109,9 @@ public:
 
     explicit CPanelView(CTOLVDoc* doc, QWidget* parent = nullptr);
 
-    // Replaces the page by that of a PanelKind; returns 1.
-    int ShowPanel(int kind);
+    // Replaces the page by that of a PanelKind, called `caption` where it asks about unapplied
+    // changes; returns 1. The caller has resolved the old page's changes (ResolvePendingEdits).
+    int ShowPanel(int kind, const QString& caption = {});
 
     // The item-editor row beside this panel; null when the frame set none.
     CSecondPanelView* SecondPanel() const;

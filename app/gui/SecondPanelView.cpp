@@ -44,7 +44,7 @@ int CSecondPanelView::ListSize(const CTOLVDoc& doc, int kind) {
     }
 }
 
-int CSecondPanelView::ShowItem(int kind, int index) {
+int CSecondPanelView::ShowItem(int kind, int index, const QString& caption) {
     ClosePage();
     if (!m_pDoc)
         return 1;
@@ -61,7 +61,8 @@ int CSecondPanelView::ShowItem(int kind, int index) {
     if (!page)
         return 1;
     page->Create(this);
-    SetPage(page, kind);
+    SetPage(page, kind, caption);
+    m_nIndex = index;
     return 1;
 }
 

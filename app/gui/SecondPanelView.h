@@ -20,13 +20,18 @@ public:
     // Replaces the page by the editor of the item at `index` of the kind's list (the index is
     // ignored for the dynamic motion and the expansion). An index outside the list shows
     // nothing. Returns 1.
-    int ShowItem(int kind, int index);
+    int ShowItem(int kind, int index, const QString& caption = {});
+    // The position in its list of the item whose editor is shown; -1 when none.
+    int Index() const { return Page() ? m_nIndex : -1; }
 
     // The number of items in the list an EditorKind edits; -1 for the kinds that have no list.
     static int ListSize(const CTOLVDoc& doc, int kind);
 
     // The first panel beside this row; null when the frame set none.
     CPanelView* FirstPanel() const;
+
+private:
+    int m_nIndex = -1;
 };
 
 // From an item editor: the page of the first panel (the list page that opened the editor,

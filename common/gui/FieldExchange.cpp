@@ -1,5 +1,6 @@
 #include "common/gui/FieldExchange.h"
 
+#include "common/gui/NumberEdits.h"
 #include "common/gui/OverlapPage.h"
 #include "common/gui/PageFields.h"
 #include "common/gui/PageLayout.h"
@@ -20,18 +21,20 @@ void Show(QLineEdit* edit, double value) { edit->setText(COverlapPage::FormatNum
 
 void Show(QLineEdit* edit, int value) { edit->setText(QString::number(value)); }
 
-// The checks and their messages are the item pages' own, so every field refuses alike.
 bool Take(QLineEdit* edit, double& value, std::optional<Range> range) {
-    constexpr double kAny = std::numeric_limits<double>::max();
-    return pagefields::Number(true, edit, value, range ? range->low : -kAny, range ? range->high : kAny);
+    const std::optional<double> read = numberedits::Take(edit);
+    if (!read || (range && !numberedits::InRange(edit, *read, {range->low, range->high, range->lowOpen})))
+        return false;
+    value = *read;
+    return true;
 }
 
 bool Take(QLineEdit* edit, int& value, std::optional<Range> range) {
-    auto bound = [](double v) {
-        return static_cast<int>(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
-    };
-    return pagefields::Integer(true, edit, value, range ? bound(range->low) : std::numeric_limits<int>::min(),
-                               range ? bound(range->high) : std::numeric_limits<int>::max());
+    const std::optional<int> read = numberedits::TakeInt(edit);
+    if (!read || (range && !numberedits::InRange(edit, *read, {range->low, range->high, range->lowOpen}, true)))
+        return false;
+    value = *read;
+    return true;
 }
 
 QLineEdit* AddField(QGridLayout* grid, int row, int column, const QString& caption, const char* objectName,

@@ -21,6 +21,7 @@ namespace fields {
 struct Range {
     double low;
     double high;
+    bool lowOpen = false; // `low` itself refused
 };
 
 // Shows the value in its shortest exact form.

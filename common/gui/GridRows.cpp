@@ -1,6 +1,9 @@
 #include "common/gui/GridRows.h"
 
 #include "common/gui/TableCtrl.h"
+#include "platform/Platform.h"
+
+#include <cmath>
 
 void AppendGridRow(CTableCtrl& grid, const std::vector<std::string>& row, bool copyLast) {
     grid.EndEdit(true);
@@ -28,4 +31,42 @@ void DeleteSelectedGridRow(CTableCtrl& grid) {
         grid.DeleteItem(selected);
     if (grid.GetItemCount() > 0)
         grid.SelectRow(0);
+}
+
+namespace {
+
+// "Time step [s], row 2: " before the message.
+std::string CellPrefix(const CTableCtrl& grid, int row, int column) {
+    const QTableWidgetItem* header = grid.horizontalHeaderItem(column);
+    const QString caption = header ? header->text().trimmed() : QString();
+    return (caption.isEmpty() ? std::string() : caption.toStdString() + ", ") + "row " + std::to_string(row + 1) + ": ";
+}
+
+template <class T>
+std::optional<T> TakeCell(CTableCtrl& grid, int row, int column, std::optional<T> read,
+                          const std::optional<numberedits::Limits>& limits, bool integer) {
+    std::string problem;
+    if (!read)
+        problem = integer ? "Enter an integer." : "Enter a number.";
+    else if (limits && !numberedits::Within(*limits, static_cast<double>(*read)))
+        problem = numberedits::RangeText(*limits, integer);
+    if (problem.empty())
+        return read;
+    platform::MessageBox(CellPrefix(grid, row, column) + problem, platform::MB_ICONEXCLAMATION);
+    grid.SelectRow(row);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<double> TakeGridNumber(CTableCtrl& grid, int row, int column,
+                                     std::optional<numberedits::Limits> limits) {
+    std::optional<double> read = grid.TryGetItemDouble(row, column);
+    if (read && !std::isfinite(*read))
+        read.reset();
+    return TakeCell(grid, row, column, read, limits, false);
+}
+
+std::optional<int> TakeGridInteger(CTableCtrl& grid, int row, int column, std::optional<numberedits::Limits> limits) {
+    return TakeCell(grid, row, column, grid.TryGetItemInt(row, column), limits, true);
 }

@@ -31,12 +31,6 @@ private:
     int& m_counter;
 };
 
-void Refuse(QLineEdit* edit, const char* text) {
-    platform::MessageBox(text, platform::MB_ICONEXCLAMATION);
-    edit->setFocus();
-    edit->selectAll();
-}
-
 } // namespace
 
 COverlapPage::COverlapPage(QWidget* parent) : QWidget(parent) {}
@@ -175,11 +169,9 @@ bool COverlapPage::ExchangeDouble(bool save, QLineEdit* edit, double& value) {
         edit->setText(FormatNumber(value));
         return true;
     }
-    std::optional<double> read = ToReal(edit->text().toStdString());
-    if (!read) {
-        Refuse(edit, "Enter a number.");
+    std::optional<double> read = numberedits::Take(edit);
+    if (!read)
         return false;
-    }
     value = *read;
     return true;
 }
@@ -201,11 +193,9 @@ bool COverlapPage::ExchangeInt(bool save, QLineEdit* edit, int& value) {
         edit->setText(QString::number(value));
         return true;
     }
-    std::optional<int> read = ToInt(edit->text().toStdString());
-    if (!read) {
-        Refuse(edit, "Enter an integer.");
+    std::optional<int> read = numberedits::TakeInt(edit);
+    if (!read)
         return false;
-    }
     value = *read;
     return true;
 }
@@ -213,6 +203,16 @@ bool COverlapPage::ExchangeInt(bool save, QLineEdit* edit, int& value) {
 bool COverlapPage::ExchangeDouble(bool save, QLineEdit* edit, double& value, double low, double high) {
     double read = value;
     if (!ExchangeDouble(save, edit, read))
+        return false;
+    if (save && !numberedits::InRange(edit, read, low, high))
+        return false;
+    value = read;
+    return true;
+}
+
+bool COverlapPage::ExchangeFloat(bool save, QLineEdit* edit, float& value, double low, double high) {
+    float read = value;
+    if (!ExchangeFloat(save, edit, read))
         return false;
     if (save && !numberedits::InRange(edit, read, low, high))
         return false;

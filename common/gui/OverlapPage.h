@@ -92,6 +92,7 @@ protected:
     // The same, a value outside low..high refused with "Enter a number between %1 and %2."
     // ("Enter an integer between %1 and %2.").
     bool ExchangeDouble(bool save, QLineEdit* edit, double& value, double low, double high);
+    bool ExchangeFloat(bool save, QLineEdit* edit, float& value, double low, double high);
     bool ExchangeInt(bool save, QLineEdit* edit, int& value, int low, int high);
     bool ExchangeText(bool save, QLineEdit* edit, std::string& value);
     bool ExchangeCheck(bool save, QAbstractButton* check, int& value);

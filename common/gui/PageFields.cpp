@@ -3,6 +3,7 @@
 #include "common/LineFunctions.h"
 #include "common/gui/ColorEdit.h"
 #include "common/gui/ControlNames.h"
+#include "common/gui/NumberEdits.h"
 #include "common/gui/OverlapPage.h"
 #include "platform/Platform.h"
 
@@ -46,36 +47,16 @@ CColorEdit* AddColorEdit(QGridLayout* grid, int row, int column, const QString& 
 }
 
 bool CheckRange(QLineEdit* edit, double value, double low, double high, bool integer) {
-    if (value >= low && value <= high)
-        return true;
-    const QString text = QString(integer ? "Enter an integer between %1 and %2." : "Enter a number between %1 and %2.")
-                             .arg(integer ? QString::number(static_cast<long long>(low)) : COverlapPage::FormatNumber(low),
-                                  integer ? QString::number(static_cast<long long>(high))
-                                          : COverlapPage::FormatNumber(high));
-    platform::MessageBox(text.toStdString(), platform::MB_ICONEXCLAMATION);
-    edit->setFocus();
-    edit->selectAll();
-    return false;
+    return numberedits::InRange(edit, value, numberedits::Limits{low, high}, integer);
 }
-
-namespace {
-bool Refuse(QLineEdit* edit, const char* text) {
-    platform::MessageBox(text, platform::MB_ICONEXCLAMATION);
-    edit->setFocus();
-    edit->selectAll();
-    return false;
-}
-} // namespace
 
 bool Number(bool save, QLineEdit* edit, double& value, double low, double high) {
     if (!save) {
         edit->setText(COverlapPage::FormatNumber(value));
         return true;
     }
-    const std::optional<double> read = ToReal(edit->text().trimmed().toStdString());
-    if (!read)
-        return Refuse(edit, "Enter a number.");
-    if (!CheckRange(edit, *read, low, high, false))
+    const std::optional<double> read = numberedits::Take(edit);
+    if (!read || !CheckRange(edit, *read, low, high, false))
         return false;
     value = *read;
     return true;
@@ -86,10 +67,8 @@ bool Integer(bool save, QLineEdit* edit, int& value, int low, int high) {
         edit->setText(QString::number(value));
         return true;
     }
-    const std::optional<int> read = ToInt(edit->text().trimmed().toStdString());
-    if (!read)
-        return Refuse(edit, "Enter an integer.");
-    if (!CheckRange(edit, *read, low, high, true))
+    const std::optional<int> read = numberedits::TakeInt(edit);
+    if (!read || !CheckRange(edit, *read, low, high, true))
         return false;
     value = *read;
     return true;

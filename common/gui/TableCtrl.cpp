@@ -817,7 +817,8 @@ bool CTableCtrl::RefuseTypedText()
         return false;
     // Leave the typed text in the box so that it can be corrected (or dropped with Esc).
     emit editRefused(row, column, text);
-    platform::MessageBox("Please enter a number.", platform::MB_ICONEXCLAMATION);
+    platform::MessageBox(GetColumnKind(column) == ColumnKind::Integer ? "Enter an integer." : "Enter a number.",
+                         platform::MB_ICONEXCLAMATION);
     if (IsEditing()) {
         m_pEdit->setFocus(Qt::OtherFocusReason);
         m_pEdit->selectAll();

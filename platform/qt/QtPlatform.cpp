@@ -37,12 +37,18 @@ int QtMessages::Show(const std::string& text, unsigned type, const std::string& 
         break;
     case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case MB_RETRYCANCEL: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
+    case MB_APPLYDISCARDCANCEL:
+        box.setStandardButtons(QMessageBox::Apply | QMessageBox::Discard | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Apply);
+        break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
     switch (box.exec()) {
     case QMessageBox::Ok: return IDOK;
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
+    case QMessageBox::Yes:
+    case QMessageBox::Apply: return IDYES;
+    case QMessageBox::No:
+    case QMessageBox::Discard: return IDNO;
     case QMessageBox::Retry: return IDRETRY;
     default: return IDCANCEL;
     }

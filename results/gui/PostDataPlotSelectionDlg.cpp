@@ -65,7 +65,19 @@ bool PostDataPlotSelectionDlg::OnInitDialog() {
     return true;
 }
 
-bool PostDataPlotSelectionDlg::DoDataExchange(bool save) { return ExchangeInt(save, m_idEdit, m_id); }
+bool PostDataPlotSelectionDlg::DoDataExchange(bool save) {
+    if (!save || m_component < 0 || static_cast<std::size_t>(m_component) >= m_pData->m_components.size())
+        return ExchangeInt(save, m_idEdit, m_id);
+    // Only an id of the mesh has values to plot: a node id for node values, else an element id.
+    const int maxId = MaxId();
+    return maxId >= 1 ? ExchangeInt(save, m_idEdit, m_id, 1, maxId) : ExchangeInt(save, m_idEdit, m_id);
+}
+
+int PostDataPlotSelectionDlg::MaxId() const {
+    const postProcessor::CPostData& d = *m_pData;
+    return d.m_components[static_cast<std::size_t>(m_component)].m_location == 0 ? d.Mesh().m_maxNodeId
+                                                                               : d.Mesh().m_maxElementId;
+}
 
 void PostDataPlotSelectionDlg::ListComponents() {
     m_listed.clear();
@@ -135,9 +147,7 @@ bool PostDataPlotSelectionDlg::BuildTimeGraph() {
     if (m_id < 0 || m_component < 0 || static_cast<std::size_t>(m_component) >= d.m_components.size() ||
         m_lastStep >= static_cast<int>(d.m_steps.size()))
         return false;
-    const int maxId = d.m_components[static_cast<std::size_t>(m_component)].m_location == 0 ? d.Mesh().m_maxNodeId
-                                                                                           : d.Mesh().m_maxElementId;
-    if (m_id > maxId)
+    if (m_id > MaxId())
         return false;
     const int n = m_lastStep - m_firstStep + 1;
     GraphData graph;

@@ -37,6 +37,8 @@ private:
     void OnEndStepChanged();
     // The series of the chosen id and component over the range.
     std::vector<double> Values() const;
+    // The largest id of the mesh for the chosen component: node or element.
+    int MaxId() const;
 
     postProcessor::CPostData* m_pData;
     std::vector<int> m_listed; // component indexes of the start step, in combo order

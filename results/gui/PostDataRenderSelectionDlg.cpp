@@ -1,5 +1,7 @@
 #include "results/gui/PostDataRenderSelectionDlg.h"
 
+#include "common/gui/NumberEdits.h"
+
 #include "app/CommandIds.h"
 #include "app/TOLVDoc.h"
 #include "platform/Platform.h"
@@ -208,16 +210,17 @@ bool CPostDataRenderSelectionDlg::OnInitDialog() {
 }
 
 bool CPostDataRenderSelectionDlg::DoDataExchange(bool save) {
-    double frameDelay = m_frameDelayValue;
-    if (!ExchangeDouble(save, m_min, m_rangeMin) || !ExchangeDouble(save, m_max, m_rangeMax) ||
-        !ExchangeDouble(save, m_scale, m_vectorScale) || !ExchangeDouble(save, m_frameDelay, frameDelay))
+    // The range and the delay are held as floats: shown in the float's own shortest form.
+    float rangeMin = static_cast<float>(m_rangeMin), rangeMax = static_cast<float>(m_rangeMax);
+    float frameDelay = static_cast<float>(m_frameDelayValue);
+    if (!ExchangeFloat(save, m_min, rangeMin) || !ExchangeFloat(save, m_max, rangeMax) ||
+        !ExchangeDouble(save, m_scale, m_vectorScale) || !ExchangeFloat(save, m_frameDelay, frameDelay, 0.001, 1))
         return false;
-    if (save && (frameDelay < 0.001 || frameDelay > 1.0)) {
-        platform::MessageBox("Enter a number between 0.001 and 1.", platform::MB_ICONEXCLAMATION);
-        m_frameDelay->setFocus();
-        m_frameDelay->selectAll();
+    // A legend from a larger to a smaller value would be drawn upside down.
+    if (save && !numberedits::InRange(m_max, rangeMax, numberedits::Limits{rangeMin, 1e300}))
         return false;
-    }
+    m_rangeMin = rangeMin;
+    m_rangeMax = rangeMax;
     m_frameDelayValue = frameDelay;
     ExchangeCheck(save, m_userSelect, m_userRange);
     ExchangeCheck(save, m_propMinMax, m_visibleMaterialRange);

@@ -2,6 +2,7 @@
 
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
+#include "common/gui/NumberEdits.h"
 #include "common/gui/PageFields.h"
 #include "common/gui/PageLayout.h"
 #include "common/gui/TableCtrl.h"
@@ -198,6 +199,7 @@ void CCoilDlg::FillElementRow(int row, bool insert) {
 }
 
 void CCoilDlg::ShowElementFields(int kind) {
+    m_shownKind = kind;
     for (int i = 0; i < kCoilFieldCount; ++i) {
         m_labels[i]->setText(CoilFieldLabel(kind, i));
         const bool shown = CoilFieldShown(kind, i);
@@ -278,10 +280,15 @@ void CCoilDlg::Redraw() {
 
 bool CCoilDlg::TakeFields() {
     CoilFields values = m_values;
-    for (int i = 0; i < kCoilFieldCount; ++i)
-        if (!m_fields[i]->isHidden())
-            if (!Number(true, m_fields[i], values[static_cast<std::size_t>(i)]))
-                return false;
+    for (int i = 0; i < kCoilFieldCount; ++i) {
+        if (m_fields[i]->isHidden())
+            continue;
+        const std::optional<double> read = numberedits::Take(m_fields[i]);
+        if (!read || (CoilFieldPositive(m_shownKind, i) &&
+                      !numberedits::InRange(m_fields[i], *read, numberedits::Limits{0, 1e300, true})))
+            return false;
+        values[static_cast<std::size_t>(i)] = *read;
+    }
     m_values = values;
     return true;
 }

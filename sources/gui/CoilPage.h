@@ -79,5 +79,6 @@ private:
     double m_limit = 0;
     int m_lineApprox = 0;
     fieldSource::CoilFields m_values{};
+    int m_shownKind = 0; // the kind whose fields are shown
     std::vector<int> m_potentials;
 };

@@ -91,6 +91,19 @@ struct Fixture {
 
 } // namespace
 
+// "name=value" into the field of that name; "cell R C=value" into the time-step grid.
+void SetSteps(QDialog& dlg, const QStringList& settings) {
+    for (const QString& s : settings) {
+        const QStringList kv = s.split('=');
+        if (kv[0].startsWith("cell ")) {
+            const QStringList rc = kv[0].split(' ');
+            dlg.findChild<CTableCtrl*>("timeSteps")->SetItem(rc[1].toInt(), rc[2].toInt(), kv[1].toStdString());
+        } else {
+            dlg.findChild<QLineEdit*>(kv[0])->setText(kv[1]);
+        }
+    }
+}
+
 class AnalysisDlgTest : public QObject {
     Q_OBJECT
 private slots:
@@ -151,6 +164,26 @@ private slots:
         QVERIFY(!page.DynamicBox()->isChecked());
         QVERIFY(!page.DynamicBox()->isEnabled());
         QCOMPARE(f.doc.m_simulation.m_motionType, 0); // nothing stored before Apply
+    }
+
+    void aRefusedTypeClickedLeavesTheStoredTypeShown() {
+        Fixture f;
+        Page page(&f.doc);
+        page.Create(nullptr);
+        page.resize(300, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.MotionCombo()->setCurrentIndex(1); // source motion
+        QListWidget* types = page.TypeList();
+        QTest::mouseClick(types->viewport(), Qt::LeftButton, {}, types->visualItemRect(types->item(1)).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(f.rec.LastText(), std::string("Option not allowed\n"));
+        // The list shows the type Apply stores, and no other.
+        QCOMPARE(types->currentRow(), 0);
+        QCOMPARE(types->selectedItems(), QList<QListWidgetItem*>{types->item(0)});
+        QVERIFY(page.Apply());
+        QCOMPARE(f.doc.m_simulation.m_analysisType, 0);
+        QCOMPARE(f.doc.m_simulation.m_motionType, 1);
     }
 
     void dynamicMotionAddsAndRemovesItsTimeEvolution() {
@@ -243,7 +276,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("relaxation") << "relaxation" << "0.4" << "Enter a number between 0.5 and 1.";
         QTest::newRow("iterations") << "noIterations" << "101" << "Enter an integer between 1 and 100.";
-        QTest::newRow("iccg stop") << "iccgConv" << "0.2" << "Enter a number between 1e-15 and 0.1.";
+        // Two fields read "Stop error:": the message says which one refused.
+        QTest::newRow("iccg stop") << "iccgConv" << "0.2" << "Stop error (ICCG options): Enter a number between 1e-15 and 0.1.";
+        QTest::newRow("iccg stop low") << "iccgConv" << "1e-16" << "Stop error (ICCG options): Enter a number between 1e-15 and 0.1.";
+        QTest::newRow("nonlinear stop") << "conv" << "0.11" << "Stop error (Nonlinear problem options): Enter a number between 1e-14 and 0.1.";
         QTest::newRow("theta") << "theta" << "1.5" << "Enter a number between 0 and 1.";
         QTest::newRow("not a number") << "accelFactor" << "fast" << "Enter a number.";
     }
@@ -292,9 +328,19 @@ private slots:
                                                           << "N_BACK > 0, Time correction steps must be >0";
         // FREQUENCY is saved with five decimals: a smaller one would come back as 0.
         QTest::newRow("frequency lost on saving") << 1 << QStringList{"frequency=0.000001"}
-                                                  << "Enter a number between 1e-05 and 1e+12.";
+                                                  << "Enter a number between 1e-5 and 1e12.";
         QTest::newRow("out of range") << 0 << QStringList{"outputFirstStep=0"}
                                       << "Enter an integer between 1 and 10000000.";
+        // The solver steps forward, and writes no step it did not calculate.
+        QTest::newRow("time step below 0") << 2 << QStringList{"cell 0 1=-0.0025"}
+                                           << "Time step [s], row 1: Enter a number greater than 0.";
+        QTest::newRow("time step 0") << 0 << QStringList{"cell 0 1=0"}
+                                     << "Time step [s], row 1: Enter a number greater than 0.";
+        QTest::newRow("no step") << 2 << QStringList{"cell 0 0=0"} << "No. steps, row 1: Enter an integer not below 1.";
+        QTest::newRow("last step beyond the steps") << 2 << QStringList{"cell 0 0=8", "outputLastStep=100"}
+                                                    << "Enter an integer between 1 and 8.";
+        QTest::newRow("last step one beyond") << 0 << QStringList{"cell 0 0=8", "outputLastStep=9"}
+                                              << "Enter an integer between 1 and 8.";
     }
     void stepsDialogRefusesWithoutStoring() {
         QFETCH(int, type);
@@ -305,16 +351,24 @@ private slots:
         analysisGUI::CAnalysisCalculationStepsDlg dlg(&f.doc, type);
         dlg.show();
         SetText(dlg, "initialTime", "0.5");
-        for (const QString& s : settings) {
-            const QStringList kv = s.split('=');
-            SetText(dlg, kv[0].toLatin1().constData(), kv[1].toLatin1().constData());
-        }
+        SetSteps(dlg, settings);
         Ok(dlg);
         QVERIFY(dlg.isVisible());
         QCOMPARE(QString::fromStdString(f.rec.LastText()), message);
         dlg.reject();
         QCOMPARE(f.doc.m_stepAndInit.m_initialTime, 0.0);
         QVERIFY(InputLines(f.doc) == before);
+    }
+
+    void stepsDialogTakesTheLimits() {
+        Fixture f;
+        analysisGUI::CAnalysisCalculationStepsDlg dlg(&f.doc, 2);
+        dlg.show();
+        SetSteps(dlg, {"cell 0 0=8", "cell 0 1=1e-9", "outputFirstStep=1", "outputLastStep=8", "outputStepInterval=1"});
+        Ok(dlg);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(f.doc.m_stepAndInit.m_outputLastStep, 8);
+        QCOMPARE(f.doc.m_stepAndInit.m_pSteps->GetValue(1, 0), 1e-9);
     }
 
     void stepsDialogStoresTheGrid() {

@@ -94,6 +94,11 @@ private slots:
         QVERIFY(dlg.m_lines.empty());
         QCOMPARE(dlg.LineList()->count(), 0);
         QVERIFY(!dlg.LineEdit()->isEnabled());
+        // The emptied editor leaves with OK: the caller gets no line back.
+        rec.messages.clear();
+        ClickOk(dlg);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QVERIFY(rec.messages.empty());
     }
 
     void okRefusesWhatTheReaderWouldMisread_data() {
@@ -105,7 +110,6 @@ private slots:
         for (int i = 0; i < 20; ++i)
             many << "a";
         many << "b;;";
-        QTest::newRow("no lines") << 0 << QStringList{} << "The function has no line.";
         QTest::newRow("no end") << 0 << QStringList{"V(I)=I;"} << "The last line does not end the function with \";;\".";
         QTest::newRow("end too early") << 0 << QStringList{"V(I)=I;;", "x"} << "Line 1 holds \";;\" before the last line.";
         QTest::newRow("comment line") << 0 << QStringList{"  * note", "V(I)=I;;"} << "Line 1 begins with \"*\".";
@@ -136,6 +140,9 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("network") << 0 << QStringList{"D1: [I<0] V1(I)=-R1*I;", "V(I)=V1(I);;"};
+        // Emptied with "Remove all": OK hands back no line; the page says what it needs.
+        QTest::newRow("no line") << 0 << QStringList{};
+        QTest::newRow("magnet, no line") << 2 << QStringList{};
         QTest::newRow("force, longest line") << 1 << QStringList{QString(197, 'x') + ";;"};
         QTest::newRow("magnet") << 2 << QStringList{"MX(x,y,z)=sin(y);;", "MY(x,y,z)=0;;", "MZ(x,y,z)=0;;"};
     }

@@ -118,6 +118,40 @@ private slots:
         QCOMPARE(Block(*f.te, f.doc), before);
     }
 
+    void harmonicPeriodMustBeAboveZero_data() {
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("-1") << "-1" << false;
+        QTest::newRow("smallest") << "1e-300" << true;
+        QTest::newRow("0.5") << "0.5" << true;
+    }
+    void harmonicPeriodMustBeAboveZero() {
+        QFETCH(QString, period);
+        QFETCH(bool, accepted);
+        Fixture f;
+        f.te->m_option = TIME_EVOLUTION_HARMONIC;
+        CTimeEvolutionDlg page(&f.doc, f.te);
+        page.Create(nullptr);
+        QVERIFY(!f.doc.m_graphPicture.empty());
+        const std::string before = Block(*f.te, f.doc);
+        page.Grid()->SetItem(1, 1, period.toStdString());
+        page.SetModified();
+        f.rec.messages.clear();
+        QCOMPARE(page.Apply(), accepted);
+        if (accepted) {
+            QCOMPARE(f.te->m_period, period.toDouble());
+            QVERIFY(f.rec.messages.empty());
+            return;
+        }
+        // One word, the range, and nothing stored or drawn from the refused period.
+        QCOMPARE(f.rec.Texts(), std::vector<std::string>{"Value, row 2: Enter a number greater than 0."});
+        QCOMPARE(Block(*f.te, f.doc), before);
+        page.Plot();
+        QVERIFY(f.doc.m_graphPicture.empty());
+        QCOMPARE(f.rec.messages.size(), size_t(1));
+    }
+
     void aKindThePageDoesNotEditStays() {
         Fixture f;
         f.te->m_option = TIME_EVOLUTION_PSIM;

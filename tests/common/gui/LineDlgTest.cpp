@@ -54,7 +54,7 @@ private slots:
 
         SetText(dlg, "endY", "abc");
         ClickOk(dlg);
-        QCOMPARE(rec.LastText(), std::string("Please enter a number."));
+        QCOMPARE(rec.LastText(), std::string("Enter a number."));
         QVERIFY(dlg.isVisible());
 
         SetText(dlg, "endY", "2e-3");

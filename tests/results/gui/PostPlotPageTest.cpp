@@ -184,10 +184,21 @@ private slots:
                 QVERIFY(std::isnan(y)); // a gap, never -inf
         }
 
-        // A negative id or one beyond the mesh draws nothing.
-        for (const char* id : {"-1", "100000"}) {
+        // An id outside the mesh draws nothing and says why, at both ends of the range.
+        const postProcessor::CPostData& data = *run->doc.m_pPostData;
+        const int maxId = data.m_components[size_t(page->m_component)].m_location == 0 ? data.Mesh().m_maxNodeId
+                                                                                     : data.Mesh().m_maxElementId;
+        const std::string range = "Enter an integer between 1 and " + std::to_string(maxId) + ".";
+        for (const QString& id : {QString("-1"), QString("0"), QString::number(maxId + 1), QString("99999")}) {
+            run->rec.messages.clear();
             page->IdEdit()->setText(id);
             QVERIFY(!page->BuildTimeGraph());
+            QVERIFY(!page->BuildSpectrumGraph());
+            QCOMPARE(run->rec.Texts(), (std::vector<std::string>{range, range}));
+        }
+        for (const QString& id : {QString("1"), QString::number(maxId)}) {
+            page->IdEdit()->setText(id);
+            QVERIFY(page->BuildTimeGraph());
         }
         page->IdEdit()->setText("x");
         QVERIFY(!page->BuildTimeGraph());

@@ -77,6 +77,42 @@ private slots:
         rec.reset();
     }
 
+    void delayAndRangeAreShownAsTypedAndChecked() {
+        doc->m_viewOptions.m_frameDelay = 0.1f;
+        std::unique_ptr<CPostDataRenderSelectionDlg> page(MakePage());
+        QCOMPARE(page->FrameDelayEdit()->text(), QString("0.1"));
+        struct Case {
+            const char* delay;
+            const char* min;
+            const char* max;
+            const char* message; // empty: applied
+        };
+        const Case cases[] = {
+            {"0.001", "0", "1", ""},
+            {"1", "-2", "-2", ""},
+            {"0.0009", "0", "1", "Enter a number between 0.001 and 1."},
+            {"1.01", "0", "1", "Enter a number between 0.001 and 1."},
+            // A legend from 5 down to 1 would be drawn upside down.
+            {"0.5", "5", "1", "Enter a number not below 5."},
+        };
+        for (const Case& c : cases) {
+            rec->messages.clear();
+            page->findChild<QCheckBox*>("1216")->setChecked(true);
+            page->FrameDelayEdit()->setText(c.delay);
+            page->findChild<QLineEdit*>("1118")->setText(c.min);
+            page->findChild<QLineEdit*>("1119")->setText(c.max);
+            const bool applied = page->OnApplyButton();
+            QCOMPARE(applied, *c.message == 0);
+            if (applied) {
+                QCOMPARE(doc->m_pPostData->m_rangeMin, QString(c.min).toFloat());
+                QCOMPARE(doc->m_pPostData->m_rangeMax, QString(c.max).toFloat());
+                QCOMPARE(doc->m_viewOptions.m_frameDelay, QString(c.delay).toFloat());
+            } else {
+                QCOMPARE(rec->LastText(), std::string(c.message));
+            }
+        }
+    }
+
     void offersTheStepsAndTheComponentsOfTheStartStep() {
         std::unique_ptr<CPostDataRenderSelectionDlg> page(MakePage());
         QCOMPARE(page->StartStepCombo()->count(), 3);

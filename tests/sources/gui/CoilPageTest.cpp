@@ -129,6 +129,40 @@ private slots:
         QCOMPARE(coil->m_seriesNo, 1);
     }
 
+    void loopAndArcRadiusMustBeAboveZero_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("radius");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("LOOP 0") << int(COIL_LOOP) << "0" << false;
+        QTest::newRow("LOOP -1") << int(COIL_LOOP) << "-1" << false;
+        QTest::newRow("LOOP- 0") << int(COIL_LOOP_INT) << "0" << false;
+        QTest::newRow("ARC -0.5") << int(COIL_ARC) << "-0.5" << false;
+        QTest::newRow("LOOP 1e-9") << int(COIL_LOOP) << "1e-9" << true;
+        // Fields of other kinds in that place may be 0 or below.
+        QTest::newRow("GCE X(A) -1") << int(COIL_GCE) << "-1" << true;
+    }
+    void loopAndArcRadiusMustBeAboveZero() {
+        QFETCH(int, kind);
+        QFETCH(QString, radius);
+        QFETCH(bool, accepted);
+        PageFixture f;
+        CCoilFieldSource* coil = AddCoil(f.doc, 1);
+        auto* page = f.Show(new CCoilDlg(f.doc, 0));
+        AddElement(page, kind);
+        const std::string before = CoilBlock(f.doc, 0);
+        page->m_fields[1]->setText(radius);
+        f.rec.messages.clear();
+        page->OnUpdate();
+        if (!accepted) {
+            QCOMPARE(f.rec.Texts(), std::vector<std::string>{"Enter a number greater than 0."});
+            QCOMPARE(CoilBlock(f.doc, 0), before);
+            QVERIFY(coil->m_elements[0]->m_params[1] != radius.toDouble());
+            return;
+        }
+        QVERIFY(f.rec.messages.empty());
+        QCOMPARE(coil->m_elements[0]->m_params[1], radius.toDouble());
+    }
+
     // Every kind of the list, added on the page, changes the 3D view's frame (DIPO has no shape).
     void everyElementKindDraws() {
         PageFixture f;

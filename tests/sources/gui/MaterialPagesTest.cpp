@@ -76,8 +76,8 @@ private slots:
         QTest::addColumn<bool>("nonlinear");
         QTest::addColumn<QString>("message");
         QTest::newRow("negative conductivity") << "sigma" << "-5" << false
-                                               << "Enter a number between 0 and 1e+24.";
-        QTest::newRow("zero permeability") << "mu" << "0" << false << "Enter a number between 1e-06 and 1e+10.";
+                                               << "Enter a number between 0 and 1e24.";
+        QTest::newRow("zero permeability") << "mu" << "0" << false << "Enter a number between 1e-6 and 1e10.";
         QTest::newRow("id 0") << "id" << "0" << false << "Enter an integer between 1 and 1000000.";
         QTest::newRow("not a number") << "sigma" << "1,5" << false << "Enter a number.";
         QTest::newRow("nonlinear without curve") << "sigma" << "3" << true
