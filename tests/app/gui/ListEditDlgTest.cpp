@@ -173,11 +173,14 @@ private slots:
         QCOMPARE(f.doc.m_coords[1].m_origin.m_x, keptBefore.m_origin.m_x); // nothing committed anywhere
         QVERIFY(std::find(f.views.calls.begin(), f.views.calls.end(), "second 0") != f.views.calls.end());
 
-        // An editor open on a system while Add grows the list: closed first, the new one opens.
+        // An editor open on a system while Add grows the list: its unapplied change is asked
+        // about (here discarded), then it closes and the new one opens.
         ClickRow(page, 1);
         editor = f.Editor();
         QTest::keyClicks(editor->ValueEdit(1), "5");
+        f.rec.answers = {platform::IDNO};
         page->OnAdd();
+        QCOMPARE(f.rec.LastText(), std::string("Apply the changes to Coordinates ") + RowTexts(page, 1)[0].toStdString() + "?");
         FlushDeletes();
         QVERIFY(editor.isNull());
         QCOMPARE(f.doc.m_coords[1].m_origin.m_y, 0.0);
