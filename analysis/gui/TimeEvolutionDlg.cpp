@@ -171,8 +171,10 @@ void CTimeEvolutionDlg::UpdateDeleteButton() { m_delete->setEnabled(m_grid->GetI
 bool CTimeEvolutionDlg::TakeGrid(CTimeEvolution& te, bool quiet) const {
     const int rows = m_grid->GetItemCount();
     auto cell = [&](int row, int column, double& value, std::optional<numberedits::Limits> limits = std::nullopt) {
+        // A parameter row is named by its first cell ("Period [s]").
+        const std::string name = m_grid->m_firstColumnEditable ? std::string() : m_grid->GetItemText(row, 0);
         const std::optional<double> v =
-            quiet ? m_grid->TryGetItemDouble(row, column) : TakeGridNumber(*m_grid, row, column, limits);
+            quiet ? m_grid->TryGetItemDouble(row, column) : TakeGridNumber(*m_grid, row, column, limits, name);
         if (!v)
             return false;
         value = *v;

@@ -44,7 +44,8 @@ std::string CellPrefix(const CTableCtrl& grid, int row, int column) {
 
 template <class T>
 std::optional<T> TakeCell(CTableCtrl& grid, int row, int column, std::optional<T> read,
-                          const std::optional<numberedits::Limits>& limits, bool integer) {
+                          const std::optional<numberedits::Limits>& limits, bool integer,
+                          const std::string& caption = {}) {
     std::string problem;
     if (!read)
         problem = integer ? "Enter an integer." : "Enter a number.";
@@ -52,7 +53,8 @@ std::optional<T> TakeCell(CTableCtrl& grid, int row, int column, std::optional<T
         problem = numberedits::RangeText(*limits, integer);
     if (problem.empty())
         return read;
-    platform::MessageBox(CellPrefix(grid, row, column) + problem, platform::MB_ICONEXCLAMATION);
+    platform::MessageBox((caption.empty() ? CellPrefix(grid, row, column) : caption + ": ") + problem,
+                         platform::MB_ICONEXCLAMATION);
     grid.SelectRow(row);
     return std::nullopt;
 }
@@ -60,11 +62,11 @@ std::optional<T> TakeCell(CTableCtrl& grid, int row, int column, std::optional<T
 } // namespace
 
 std::optional<double> TakeGridNumber(CTableCtrl& grid, int row, int column,
-                                     std::optional<numberedits::Limits> limits) {
+                                     std::optional<numberedits::Limits> limits, const std::string& caption) {
     std::optional<double> read = grid.TryGetItemDouble(row, column);
     if (read && !std::isfinite(*read))
         read.reset();
-    return TakeCell(grid, row, column, read, limits, false);
+    return TakeCell(grid, row, column, read, limits, false, caption);
 }
 
 std::optional<int> TakeGridInteger(CTableCtrl& grid, int row, int column, std::optional<numberedits::Limits> limits) {

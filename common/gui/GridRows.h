@@ -16,8 +16,10 @@ void AppendGridRow(CTableCtrl& grid, const std::vector<std::string>& row, bool c
 void DeleteSelectedGridRow(CTableCtrl& grid);
 
 // The number in a grid cell, or std::nullopt after "Enter a number." ("Enter an integer.") or
-// the range prompt, each led by the column's caption and the row, the row then selected.
+// the range prompt, each led by the column's caption and the row (or by `caption`, where the
+// row is named: "Period [s]: "), the row then selected.
 std::optional<double> TakeGridNumber(CTableCtrl& grid, int row, int column,
-                                     std::optional<numberedits::Limits> limits = std::nullopt);
+                                     std::optional<numberedits::Limits> limits = std::nullopt,
+                                     const std::string& caption = {});
 std::optional<int> TakeGridInteger(CTableCtrl& grid, int row, int column,
                                    std::optional<numberedits::Limits> limits = std::nullopt);

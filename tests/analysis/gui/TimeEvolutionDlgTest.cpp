@@ -145,7 +145,7 @@ private slots:
             return;
         }
         // One word, the range, and nothing stored or drawn from the refused period.
-        QCOMPARE(f.rec.Texts(), std::vector<std::string>{"Value, row 2: Enter a number greater than 0."});
+        QCOMPARE(f.rec.Texts(), std::vector<std::string>{"Period [s]: Enter a number greater than 0."});
         QCOMPARE(Block(*f.te, f.doc), before);
         page.Plot();
         QVERIFY(f.doc.m_graphPicture.empty());
