@@ -19,6 +19,9 @@ enum MeshFileFormat {
     MESH_FORMAT_NUBRA_CSV = 12,
 };
 
+// The format's name as messages give it ("FEMAP neutral").
+std::string MeshFormatName(int format);
+
 // Extension of a format; NASTRAN files may also end in ".bdf" (the second try).
 std::string MeshFileExtension(int format, bool secondTry = false);
 
@@ -34,7 +37,11 @@ struct MeshFileToRead {
     std::filesystem::path path;
     bool append = false; // the second and later meshes are added to the first
     bool last = false;   // the reader finishes the mesh after this one
+    bool found = true;   // false: the file is missing; `path` is where it was looked for
 };
+
+// Every file the request names, first to last, each as FindMeshFiles looks for it.
+std::vector<MeshFileToRead> ProjectMeshFiles(const std::filesystem::path& folder, const MeshFileRequest& request);
 
 // The files to read, first to last, each found in `folder`: the exact name, the ".bdf" name of a
 // NASTRAN mesh, or a name that differs only in letter case (projects made on Windows).

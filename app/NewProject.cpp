@@ -4,7 +4,10 @@
 #include "app/MeshFileNames.h"
 #include "meshsetup/ModelGeometry.h"
 
+#include <algorithm>
+#include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -74,4 +77,20 @@ bool CopyMeshIntoProject(const fs::path& source, const fs::path& copy) {
         return true;
     ec.clear();
     return fs::copy_file(source, copy, fs::copy_options::overwrite_existing, ec) && !ec;
+}
+
+bool SameFileContent(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    const auto size = fs::file_size(a, ec);
+    if (ec || fs::file_size(b, ec) != size || ec)
+        return false;
+    std::ifstream in1(a, std::ios::binary), in2(b, std::ios::binary);
+    std::vector<char> buf1(1 << 16), buf2(1 << 16);
+    while (in1 && in2) {
+        in1.read(buf1.data(), static_cast<std::streamsize>(buf1.size()));
+        in2.read(buf2.data(), static_cast<std::streamsize>(buf2.size()));
+        if (in1.gcount() != in2.gcount() || !std::equal(buf1.begin(), buf1.begin() + in1.gcount(), buf2.begin()))
+            return false;
+    }
+    return in1.eof() && in2.eof();
 }

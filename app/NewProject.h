@@ -44,3 +44,6 @@ std::string ProjectMeshFileName(int geometryKind, int format, int index);
 // Copies `source` to `copy`, replacing another file there. A source that already is that file
 // (under any name: "./", "..", links) is left alone, never copied onto itself.
 bool CopyMeshIntoProject(const std::filesystem::path& source, const std::filesystem::path& copy);
+
+// True when both files exist and hold the same bytes.
+bool SameFileContent(const std::filesystem::path& a, const std::filesystem::path& b);

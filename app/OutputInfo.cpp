@@ -55,6 +55,7 @@ bool SaveConvergenceCsv(const postProcessor::CConvergenceData& data) {
     request.title = "Save Vendralume 'output_convergence' file";
     request.filters = {{"TEXT  files", {"*.csv"}}};
     request.defaultSuffix = "csv";
+    request.initialPath = platform::ProjectDialogStart("");
     request.mustExist = false;
     const auto path = dialogs->SaveFile(request);
     if (!path || !MayReplaceFile(*path))

@@ -37,12 +37,17 @@ CTOLVDoc::CTOLVDoc() {
 CTOLVDoc::~CTOLVDoc() {
     if (g_pDoc == this)
         g_pDoc = nullptr;
+    if (!m_strPathName.empty())
+        platform::SetProjectFolder(std::string());
 }
 
 void CTOLVDoc::SetPathName(const std::string& path) {
     m_strPathName = path;
     m_strTitle = path.empty() ? std::string("Untitled")
                               : std::filesystem::path(path).filename().string();
+    // The file dialogs of the project's files start in its folder.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    platform::SetProjectFolder(path.empty() ? std::string() : folder.empty() ? std::string(".") : folder);
     if (m_pViews)
         m_pViews->TitleChanged();
 }
@@ -72,6 +77,8 @@ void CTOLVDoc::ResetModelObjects() {
 
     // Mesh, post data and view options first.
     m_pMesh->ResetMesh();
+    m_meshSources.clear();
+    m_meshProblem.clear();
     // The post data's view of the mesh goes with the mesh's tables. The output, motion and
     // convergence data stay: the commands that fill them clear them first.
     m_pPostData->Clear();
@@ -207,7 +214,8 @@ bool CTOLVDoc::CanCloseFrame() {
     case platform::IDCANCEL:
         return false;
     case platform::IDYES:
-        return OnSaveDocument(m_strPathName);
+        // An unnamed model (a mesh imported into an empty window) is saved through Save As.
+        return m_strPathName.empty() ? SaveAsWithDialog() : OnSaveDocument(m_strPathName);
     default:
         return true;
     }

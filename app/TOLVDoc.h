@@ -119,15 +119,34 @@ public:
     // THETA_NETWORK of the ICCG line, held by the circuit network.
     double NetworkTheta() const;
     void SetNetworkTheta(double theta);
-    // Reads the mesh files of the project folder (the folder of the path name) in order;
-    // "Couldn't open mesh file" and false when one is missing.
-    bool LoadMeshFiles(const MeshFileRequest& request);
+    // Reads the mesh files of the project folder (the folder of the path name) in order, the
+    // first one from `firstFile` when given. On success the mesh read replaces the mesh held
+    // and m_meshSources names its files. Otherwise one warning names the file, the format it
+    // was read as and what went wrong, followed by `advice`; the mesh held stays; false.
+    bool LoadMeshFiles(const MeshFileRequest& request, const std::string& firstFile = {},
+                       const std::string& advice = {});
     // The mesh files the model's settings name (format, geometry kind, number of meshes).
     MeshFileRequest ProjectMeshRequest() const;
-    // Save As into another folder: copies the mesh files the project names and its "2D_to_3D"
-    // file from the project's folder into `folder`, so that the project opens and runs there.
-    // False after a warning naming the file that is missing or could not be copied.
-    bool CopyProjectFilesTo(const std::filesystem::path& folder);
+    // The files the mesh held was read from, first to last (after a project's mesh could not
+    // be read: the files it names that exist, "" for a missing one). A save copies them into
+    // the project's folder under the names the project reads.
+    std::vector<std::string> m_meshSources;
+    // Why the project's mesh is not read ("" once it is): the solver is not started without it.
+    std::string m_meshProblem;
+    // The file the first mesh comes from: a source above, else the project's own file name.
+    std::string CurrentMeshFile() const;
+    // Reads `file` as the first mesh of the project in `format` (then the project's further
+    // meshes) and makes it the project's mesh: copied into the project's folder under the
+    // name the project reads (asking before replacing a different file there), the format
+    // stored, default materials for a model without any. False, the model as it was, after
+    // the warning of the read or when the user keeps the file there.
+    bool ReplaceProjectMesh(const std::string& file, int format);
+    // Copies the mesh sources into `folder` under the names the project reads, where they are
+    // not there already; what could not be copied is added to `problems`.
+    void CarryMeshFiles(const std::filesystem::path& folder, std::vector<std::string>& problems);
+    // The input file and, for a 3D-from-2D model with its expansion, the 2D_to_3D file:
+    // both written to temporary files first, then both replaced, or neither (message).
+    bool WriteProjectFiles(const std::string& path);
 
     // A project file from the command line or dropped on the window: opens it without the
     // file dialog. When it cannot be opened the error is shown and a new document follows.
@@ -147,7 +166,8 @@ public:
     void OnFileSaveAs();
     void OnUpdateBusyFree(CCmdUI& ui);
     void OnUpdateSaveAndRun(CCmdUI& ui);
-    // No command under way (an unfinished model is saved too, with the list of its problems).
+    // A time evolution, a material (or a meshless model), and no command under way. An
+    // unfinished model is then saved too, with the list of its problems.
     bool IsSaveable() const;
     // Before New or Open replace a model that could be saved: asks "Save current file
     // content ?" and saves on Yes (through Save As when it has no name). False on Cancel

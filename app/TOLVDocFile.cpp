@@ -38,8 +38,9 @@ void CTOLVDoc::RegisterFileCommands() {
 }
 
 bool CTOLVDoc::IsSaveable() const {
-    // An unfinished model is saved too: the save lists what the solver would not take yet.
-    return !m_bBusy.IsSet();
+    // A fresh window has nothing worth a file; once a model has these, an unfinished one is
+    // saved too and the save lists what the solver would not take yet.
+    return HasTimeEvolution() && (HasMaterial() || m_geometry.m_meshless != 0) && !m_bBusy.IsSet();
 }
 
 void CTOLVDoc::OnUpdateBusyFree(CCmdUI& ui) { ui.Enable(!m_bBusy.IsSet()); }
@@ -74,7 +75,9 @@ void CTOLVDoc::OnFileOpen() {
     platform::FileDialogRequest request;
     request.title = "Open Vendralume project file(s)";
     request.filters = {kProjectFilter, kAllFilesFilter};
-    request.initialPath = platform::Profile().GetString("Recent File List", "File1", "");
+    // With a project open the dialog starts at it, not at a project opened before.
+    request.initialPath =
+        m_strPathName.empty() ? platform::Profile().GetString("Recent File List", "File1", "") : m_strPathName;
     request.defaultSuffix = "vdr";
     request.mustExist = true;
     const std::optional<std::string> path = dialogs->OpenFile(request);
@@ -95,7 +98,7 @@ void CTOLVDoc::OnFileOpen() {
 }
 
 void CTOLVDoc::OnFileSave() {
-    if (m_bBusy.IsSet())
+    if (!IsSaveable())
         return;
     if (m_strPathName.empty()) {
         OnFileSaveAs();
@@ -105,7 +108,11 @@ void CTOLVDoc::OnFileSave() {
     OnSaveDocument(m_strPathName);
 }
 
-void CTOLVDoc::OnFileSaveAs() { SaveAsWithDialog(); }
+void CTOLVDoc::OnFileSaveAs() {
+    // Runs while a command is under way, as the menu allows, but never for an empty model.
+    if (HasTimeEvolution() && (HasMaterial() || m_geometry.m_meshless != 0))
+        SaveAsWithDialog();
+}
 
 bool CTOLVDoc::SaveAsWithDialog() {
     platform::IFileDialogs* dialogs = platform::FileDialogs();
@@ -114,54 +121,18 @@ bool CTOLVDoc::SaveAsWithDialog() {
     platform::FileDialogRequest request;
     request.title = "Save Vendralume project file(s)";
     request.filters = {kProjectFilter};
-    request.initialPath = platform::Profile().GetString("Recent File List", "File1", "");
+    // A project saves under its own name by default: Enter never replaces another project.
+    request.initialPath =
+        m_strPathName.empty() ? platform::Profile().GetString("Recent File List", "File1", "") : m_strPathName;
     request.defaultSuffix = "vdr";
     request.mustExist = false;
     const std::optional<std::string> path = dialogs->SaveFile(request);
     if (!path)
         return false;
     platform::Profile().WriteString("Recent File List", "File1", *path);
+    // The save takes the mesh along into the new folder.
     if (!OnSaveDocument(*path))
         return false; // the model keeps its old name: a failed write names nothing
-    // The project is saved; files that could not go along are said, the save stands.
-    CopyProjectFilesTo(fs::path(*path).parent_path());
     SetPathName(*path);
-    return true;
-}
-
-bool CTOLVDoc::CopyProjectFilesTo(const fs::path& folder) {
-    if (m_strPathName.empty())
-        return true;
-    fs::path from = fs::path(m_strPathName).parent_path();
-    if (from.empty())
-        from = ".";
-    const fs::path to = folder.empty() ? fs::path(".") : folder;
-    std::error_code ec;
-    if (fs::equivalent(from, to, ec))
-        return true;
-    std::vector<fs::path> files;
-    if (m_geometry.m_inputMeshFile != MESH_BLOCK) {
-        fs::path missing;
-        const auto meshes = FindMeshFiles(from, ProjectMeshRequest(), &missing);
-        if (!meshes) {
-            platform::MessageBox("The mesh files were not copied along: the project names the mesh file " +
-                                     missing.string() + ", which is missing.",
-                                 platform::MB_ICONWARNING);
-            return false;
-        }
-        for (const MeshFileToRead& mesh : *meshes)
-            files.push_back(mesh.path);
-    }
-    // The save has written a 2D_to_3D file of its own when the model holds the expansion.
-    const fs::path expansion = from / "2D_to_3D";
-    if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION && fs::exists(expansion, ec) &&
-        !fs::exists(to / "2D_to_3D", ec))
-        files.push_back(expansion);
-    for (const fs::path& file : files) {
-        if (!CopyMeshIntoProject(file, to / file.filename())) {
-            platform::MessageBox("Couldn't copy " + file.string() + " to " + to.string(), platform::MB_ICONWARNING);
-            return false;
-        }
-    }
     return true;
 }

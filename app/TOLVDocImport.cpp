@@ -96,7 +96,7 @@ std::optional<std::string> AskResultFile(const char* title, const char* profileV
     platform::FileDialogRequest request;
     request.title = title;
     request.filters = {{"All files  (*.*)", {"*"}}};
-    request.initialPath = platform::Profile().GetString("Settings", profileValue, "");
+    request.initialPath = platform::ProjectDialogStart(platform::Profile().GetString("Settings", profileValue, ""));
     request.mustExist = true;
     std::optional<std::string> path = dialogs->OpenFile(request);
     if (path)
@@ -133,8 +133,8 @@ void CTOLVDoc::OnImportPostData() {
             request.selectedFilter = static_cast<int>(request.filters.size());
         request.filters.push_back(row.filter);
     }
-    request.initialPath =
-        platform::Profile().GetString("Settings", start ? start->profileValue : "FEMAP-Post", "");
+    request.initialPath = platform::ProjectDialogStart(
+        platform::Profile().GetString("Settings", start ? start->profileValue : "FEMAP-Post", ""));
     request.mustExist = true;
     const std::optional<std::string> path = dialogs->OpenFile(request);
     if (!path)
@@ -237,9 +237,12 @@ void CTOLVDoc::OnImportOutputData() {
     const std::optional<std::string> path = AskResultFile("Open Vendralume 'output' file", "Post-output");
     if (!path)
         return;
-    SetTitle(FolderOf(*path));
-    if (m_pViews)
-        m_pViews->TitleChanged();
+    // A window without a project is named after the folder of the results; a project keeps its name.
+    if (m_strPathName.empty()) {
+        SetTitle(FolderOf(*path));
+        if (m_pViews)
+            m_pViews->TitleChanged();
+    }
 
     FilePtr file(std::fopen(path->c_str(), "r"));
     if (!file) {

@@ -8,7 +8,9 @@
 #include "common/CLocale.h"
 #include "common/LineFunctions.h"
 #include "common/SectionReading.h"
+#include "mesh/MeshLoadFrame.h"
 #include "mesh/NUBRAMeshReader.h"
+#include "app/NewProject.h"
 #include "platform/Platform.h"
 #include "results/PostOutputLinks.h"
 
@@ -217,6 +219,47 @@ bool CTOLVDoc::WriteInputFile(const std::string& path)
     return true;
 }
 
+bool CTOLVDoc::WriteProjectFiles(const std::string& path)
+{
+    CAtomicFile input(path);
+    bool ok = static_cast<bool>(input);
+    if (ok) {
+        ScopedCNumericLocale cLocale;
+        ok = input.Finish(WriteInputSections(input.Get()));
+    }
+    if (!ok) {
+        platform::MessageBox(kCouldNotWrite, platform::MB_ICONERROR);
+        return false;
+    }
+    expansion::CExpansion& extrusion = m_geometry.m_expansion;
+    if (m_geometry.m_geometryKind != GEOMETRY_3D_FROM_2D_EXPANSION || !extrusion.HasExpansionData()) {
+        // Without layers the expansion says that no 2D_to_3D file was made; the project is saved.
+        if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION)
+            extrusion.WriteExpansionFile(ExpansionFilePath(path), *m_pMesh);
+        if (!input.Replace()) {
+            platform::MessageBox(kCouldNotWrite, platform::MB_ICONERROR);
+            return false;
+        }
+        return true;
+    }
+    // The pair is replaced together or not at all: the project would otherwise open with an
+    // expansion that is not its own. The input file goes last, so a failure leaves it as it was.
+    CAtomicFile expansionFile(ExpansionFilePath(path));
+    bool stale = false;
+    if (!expansionFile || !expansionFile.Finish(extrusion.WriteExpansion(expansionFile.Get(), *m_pMesh, stale)) ||
+        !expansionFile.Replace()) {
+        platform::MessageBox("Couldn't write to 2D_to_3D file", platform::MB_ICONERROR);
+        return false;
+    }
+    if (!input.Replace()) {
+        platform::MessageBox(kCouldNotWrite, platform::MB_ICONERROR);
+        return false;
+    }
+    if (stale)
+        platform::MessageBox(expansion::kStaleLayerMaterials, platform::MB_ICONWARNING);
+    return true;
+}
+
 bool CTOLVDoc::OnSaveDocument(const std::string& path) { return SaveDocument(path, true); }
 
 std::string CTOLVDoc::SaveRefusal() {
@@ -235,6 +278,8 @@ std::vector<std::string> CTOLVDoc::SolverProblems(bool checkConnection) {
         problems.push_back("Define at least one material domain");
     if (!HasTimeEvolution())
         problems.push_back("Define at least one time evolution");
+    if (!m_meshProblem.empty())
+        problems.push_back(m_meshProblem);
     if (m_simulation.m_analysisType == analysis::ANALYSIS_ELECTROSTATIC && m_boundary.m_farBoundaryType > FAR_NEUMANN)
         problems.push_back("The far boundary type is not taken by the electrostatic analysis.");
     for (std::string& problem : m_fieldSources.Problems(SourceContext(), checkConnection))
@@ -259,16 +304,15 @@ bool CTOLVDoc::SaveDocument(const std::string& path, bool checkConnection)
     // The atomic save would replace a file the user made read-only without a word.
     if (!MayReplaceFile(path))
         return false;
-    if (!WriteInputFile(path))
+    if (!WriteProjectFiles(path))
         return false;
-    // The expansion shows its own messages; a 2D_to_3D file that could not be written fails
-    // the save, since the project would not open to the same model without it.
-    if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION &&
-        !m_geometry.m_expansion.WriteExpansionFile(ExpansionFilePath(path), *m_pMesh) &&
-        m_geometry.m_expansion.HasExpansionData())
-        return false;
+    // The mesh goes along into the folder the project is saved in, under the name it reads.
+    std::vector<std::string> copyProblems;
+    CarryMeshFiles(fs::path(path).parent_path(), copyProblems);
     // Whatever the solver would not take yet is saved as it stands, and said once.
     std::string warning = AnalysisSaveWarning();
+    for (const std::string& problem : copyProblems)
+        warning += (warning.empty() ? "" : "\n\n") + problem;
     if (const std::vector<std::string> problems = SolverProblems(checkConnection); !problems.empty()) {
         if (!warning.empty())
             warning += "\n\n";
@@ -292,32 +336,98 @@ MeshFileRequest CTOLVDoc::ProjectMeshRequest() const
     return request;
 }
 
-bool CTOLVDoc::LoadMeshFiles(const MeshFileRequest& request)
+bool CTOLVDoc::LoadMeshFiles(const MeshFileRequest& request, const std::string& firstFile, const std::string& advice)
 {
     const fs::path folder = fs::path(m_strPathName).parent_path();
-    fs::path missing;
-    auto files = FindMeshFiles(folder.empty() ? fs::path(".") : folder, request, &missing);
-    if (!files) {
-        platform::MessageBox(std::string(kCouldNotOpenMesh) + "\nThe project names the mesh file " + missing.string() +
-                                 ", which is missing.",
-                             platform::MB_ICONWARNING);
+    std::vector<MeshFileToRead> files = ProjectMeshFiles(folder.empty() ? fs::path(".") : folder, request);
+    if (!firstFile.empty()) {
+        std::error_code ec;
+        files.front().path = firstFile;
+        files.front().found = fs::exists(firstFile, ec);
+    }
+    // A 3D-from-2D model keeps the properties its expansion refers to.
+    mesh::CMeshData work;
+    if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION) {
+        work.m_properties = m_pMesh->m_properties;
+        work.m_unitScale = m_pMesh->m_unitScale;
+    }
+    for (const MeshFileToRead& entry : files) {
+        std::vector<std::string> what;
+        if (!entry.found) {
+            what.push_back("the file is missing.");
+        } else {
+            // The reader's own messages are said once, in the warning below.
+            platform::CMessageCollector collected;
+            FilePtr file(std::fopen(entry.path.c_str(), "r"));
+            // The formats without a unit of their own read in the project's length unit.
+            if (file && parsers::ReadMeshFile(work, request.format, file.get(), this, entry.last, entry.append,
+                                              m_geometry.m_unit))
+                continue;
+            what = collected.texts;
+            if (!file)
+                what.push_back("the file could not be opened.");
+            else if (what.empty())
+                what.push_back("nothing could be read.");
+        }
+        std::string text = std::string(kCouldNotOpenMesh) + "\n" + entry.path.string() + ", read as " +
+                           MeshFormatName(request.format) + ":";
+        for (const std::string& line : what)
+            text += "\n" + line;
+        if (!advice.empty())
+            text += "\n\n" + advice;
+        platform::MessageBox(text, platform::MB_ICONWARNING);
+        m_meshProblem = "The mesh file " + entry.path.string() + " could not be read as " +
+                        MeshFormatName(request.format) + ": choose the mesh file and its format on the Mesh > File page.";
         return false;
     }
-    for (const MeshFileToRead& entry : *files) {
-        FilePtr file(std::fopen(entry.path.c_str(), "r"));
-        if (!file) {
-            platform::MessageBox(std::string(kCouldNotOpenMesh) + "\n" + entry.path.string(), platform::MB_ICONWARNING);
-            return false;
-        }
-        // The reader of the format reads (LoadMesh) or adds (AddMesh) the mesh; one that fails
-        // has shown its message and left the mesh as it was.
-        // The formats without a unit of their own read in the project's length unit.
-        const int read = parsers::ReadMeshFile(*m_pMesh, request.format, file.get(), this, entry.last, entry.append,
-                                               m_geometry.m_unit);
-        if (!read)
-            return false;
-    }
+    *m_pMesh = std::move(work);
+    m_meshSources.clear();
+    for (const MeshFileToRead& entry : files)
+        m_meshSources.push_back(entry.path.string());
+    m_meshProblem.clear();
     return true;
+}
+
+std::string CTOLVDoc::CurrentMeshFile() const
+{
+    if (!m_meshSources.empty() && !m_meshSources.front().empty())
+        return m_meshSources.front();
+    if (m_strPathName.empty() || m_geometry.m_inputMeshFile == MESH_BLOCK)
+        return std::string();
+    const fs::path folder = fs::path(m_strPathName).parent_path();
+    return ProjectMeshFiles(folder.empty() ? fs::path(".") : folder, ProjectMeshRequest()).front().path.string();
+}
+
+void CTOLVDoc::CarryMeshFiles(const fs::path& folder, std::vector<std::string>& problems)
+{
+    if (m_geometry.m_inputMeshFile == MESH_BLOCK || m_meshSources.empty())
+        return;
+    const fs::path to = folder.empty() ? fs::path(".") : folder;
+    const std::vector<MeshFileToRead> names = ProjectMeshFiles(to, ProjectMeshRequest());
+    for (std::size_t i = 0; i < m_meshSources.size() && i < names.size(); ++i) {
+        const fs::path source = m_meshSources[i];
+        if (source.empty())
+            continue;
+        const fs::path& target = names[i].path;
+        std::error_code ec;
+        if (names[i].found && (fs::equivalent(source, target, ec) || SameFileContent(source, target)))
+            continue;
+        if (names[i].found) {
+            const std::string question = "The folder already holds the mesh file\n\n" + target.string() +
+                                         "\n\nReplace it with the project's mesh " + source.string() + " ?";
+            if (platform::MessageBox(question, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+                continue;
+        }
+        if (!fs::exists(source, ec)) {
+            problems.push_back("The mesh file " + source.string() + " is gone: it was not copied to " + target.string() + ".");
+            continue;
+        }
+        if (!CopyMeshIntoProject(source, target)) {
+            problems.push_back("Couldn't copy the mesh file " + source.string() + " to " + target.string() + ".");
+            continue;
+        }
+        m_meshSources[i] = target.string();
+    }
 }
 
 // ---- open -------------------------------------------------------------------------------
@@ -378,13 +488,19 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
         m_pMesh->ResetMesh();
 
     // A block mesh is made by the solver: no mesh file to read.
-    if (m_geometry.m_inputMeshFile != MESH_BLOCK) {
-        if (!LoadMeshFiles(ProjectMeshRequest())) {
-            // The message is shown; a model without its mesh is not left under the project's
-            // name, where a later save would overwrite the project.
-            OnNewDocument();
-            return false;
-        }
+    // A mesh that cannot be read leaves the model open with an empty mesh: the user chooses
+    // the file again on the Mesh > File page.
+    if (m_geometry.m_inputMeshFile != MESH_BLOCK &&
+        !LoadMeshFiles(ProjectMeshRequest(), {},
+                       "The project is opened with its model and an empty mesh: choose the mesh file and its "
+                       "format on the Mesh > File page.")) {
+        std::error_code ec;
+        m_meshSources.clear();
+        for (const MeshFileToRead& entry : ProjectMeshFiles(fs::path(path).parent_path().empty()
+                                                                ? fs::path(".")
+                                                                : fs::path(path).parent_path(),
+                                                            ProjectMeshRequest()))
+            m_meshSources.push_back(entry.found ? entry.path.string() : std::string());
     }
 
     // A new mesh: its entities shown again, the view fitted to it.
@@ -393,7 +509,9 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
     m_pMesh->ShowAllProperties();
     m_viewOptions.ResetForNewMesh();
     if (m_pViews) {
-        m_pViews->FitView();
+        // An empty mesh (one that could not be read) has nothing to fit the view to.
+        if (m_pMesh->m_nodeCount > 0)
+            m_pViews->FitView();
         m_pViews->SetupGLState();
         m_pViews->RefreshCommandState();
         m_pViews->Redraw3DView();

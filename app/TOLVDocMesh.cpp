@@ -5,11 +5,14 @@
 
 #include "app/CommandIds.h"
 #include "app/MeshFileNames.h"
+#include "app/NewProject.h"
 #include "common/LineFunctions.h"
 #include "mesh/MeshLoadFrame.h"
 #include "platform/Platform.h"
 
 #include <filesystem>
+#include <iterator>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -73,7 +76,8 @@ void CTOLVDoc::OnImportMeshData() {
                              platform::MB_ICONERROR);
         return;
     }
-    if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION && GetTitle() == "Untitled") {
+    // The expansion belongs to a project's folder.
+    if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION && m_strPathName.empty()) {
         platform::MessageBox("For expandable geometries, an active document is required", platform::MB_ICONERROR);
         return;
     }
@@ -82,45 +86,94 @@ void CTOLVDoc::OnImportMeshData() {
         return;
     platform::FileDialogRequest request;
     request.title = "Open mesh file";
-    for (const MeshImportRow& row : kImportRows)
+    for (const MeshImportRow& row : kImportRows) {
+        if (row.code == format)
+            request.selectedFilter = static_cast<int>(request.filters.size());
         request.filters.push_back(row.filter);
-    request.initialPath = platform::Profile().GetString("Settings", RowOf(format)->profileValue, "");
+    }
+    int chosenRow = request.selectedFilter;
+    request.chosenFilter = &chosenRow;
+    request.initialPath = platform::ProjectDialogStart(platform::Profile().GetString("Settings", RowOf(format)->profileValue, ""));
     request.mustExist = true;
     const std::optional<std::string> path = dialogs->OpenFile(request);
     if (!path)
         return;
 
-    // The file's extension names its format; a file without a known one is read as the
-    // format last used.
-    const MeshImportRow& row = *RowOf(MeshFormatOfFileName(*path, format));
+    // The file is read in the format of the row the user chose, whatever its name.
+    const MeshImportRow& row =
+        chosenRow >= 0 && chosenRow < static_cast<int>(std::size(kImportRows)) ? kImportRows[chosenRow] : *RowOf(format);
     const std::string folder = fs::path(*path).parent_path().string() + "/";
-    SetTitle(folder);
-    if (m_pViews)
-        m_pViews->TitleChanged();
+    // A window without a project is named after the mesh's folder; a project keeps its name.
+    if (m_strPathName.empty()) {
+        SetTitle(folder);
+        if (m_pViews)
+            m_pViews->TitleChanged();
+    }
     platform::Profile().WriteString("Settings", row.profileValue, *path);
     platform::Profile().WriteString("Settings", row.postProfileValue, folder + row.postFile);
     platform::Profile().WriteInt("Settings", "FileFormat", row.code);
-    m_geometry.m_inputMeshFile = row.code;
 
     std::error_code ec;
     if (!fs::is_regular_file(*path, ec)) {
         platform::MessageBox("Couldn't open input file", platform::MB_ICONWARNING);
         return;
     }
-    if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION)
-        m_pMesh->FreeMesh();
-    else
-        m_pMesh->ResetMesh();
     platform::PumpPendingMessages();
-    // A reader that fails has shown its message and left the mesh as it was.
-    parsers::LoadMeshFile(*m_pMesh, row.code, *path, this, true);
+    if (!ReplaceProjectMesh(*path, row.code))
+        return;
+    // A mesh in a window without a project starts one, as File > New would from that mesh:
+    // its materials, a time evolution and the command tree, so that it can be defined and
+    // saved; the save copies the mesh along.
+    if (m_strPathName.empty() && !HasTimeEvolution()) {
+        m_stepAndInit.SetStep(0, 1, 0.001);
+        m_iccg.m_accelFactor = m_simulation.m_analysisType == analysis::ANALYSIS_AC ? 1.2 : 1.02;
+        auto te = std::make_unique<CTimeEvolution>();
+        te->m_timeId = 1;
+        m_timeEvolutions.push_back(std::move(te));
+        RebuildCommandTree();
+    }
+}
 
+bool CTOLVDoc::ReplaceProjectMesh(const std::string& file, int format) {
+    MeshFileRequest request = ProjectMeshRequest();
+    request.format = format;
+    fs::path target;
+    if (!m_strPathName.empty()) {
+        const fs::path folder = fs::path(m_strPathName).parent_path();
+        target = ProjectMeshFiles(folder.empty() ? fs::path(".") : folder, request).front().path;
+        std::error_code ec;
+        if (fs::exists(target, ec) && !fs::equivalent(file, target, ec) && !SameFileContent(file, target)) {
+            const std::string question = "The project folder already holds the mesh file\n\n" + target.string() +
+                                         "\n\nReplace it with " + file + " ?";
+            if (platform::MessageBox(question, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+                return false;
+        }
+    }
+    if (!LoadMeshFiles(request, file, "The mesh is left as it was."))
+        return false;
+    m_geometry.m_inputMeshFile = format;
+    // Copied under the name the project reads, so the project opens again with it; a copy
+    // that fails is said, and the next save tries again.
+    if (!target.empty()) {
+        if (CopyMeshIntoProject(file, target))
+            m_meshSources.front() = target.string();
+        else
+            platform::MessageBox("Couldn't copy " + file + " to " + target.string() +
+                                     "\nThe project's next save copies it.",
+                                 platform::MB_ICONWARNING);
+    }
     if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION) {
         m_pMesh->ExtractFreeEdges();
         if (m_pViews)
             m_pViews->RefreshCommandState();
     }
+    // A model without materials (a project whose mesh was never read) gets the mesh's own.
+    if (!HasMaterial())
+        CreateDefaultMaterials();
     ShowLoadedMesh();
+    if (m_pViews)
+        m_pViews->SetMeshItem(true);
+    return true;
 }
 
 void CTOLVDoc::ShowLoadedMesh() {
@@ -144,7 +197,7 @@ void CTOLVDoc::OnExportMeshData() {
     platform::FileDialogRequest request;
     request.title = "Export mesh file";
     request.filters = {{"Vendralume Mesh Files (*.nbl,*.msh,*.) NUBRA format  (*.nbl,*.msh,*.)", {"*.nbl", "*.msh", "*"}}};
-    request.initialPath = platform::Profile().GetString("Settings", "NUBRA", "");
+    request.initialPath = platform::ProjectDialogStart(platform::Profile().GetString("Settings", "NUBRA", ""));
     request.mustExist = false;
     const std::optional<std::string> path = dialogs->SaveFile(request);
     if (!path)

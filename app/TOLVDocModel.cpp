@@ -47,7 +47,7 @@ void CTOLVDoc::OnImportModel() {
     platform::FileDialogRequest request;
     request.title = "Import model file";
     request.filters = {kModelFilter};
-    request.initialPath = platform::Profile().GetString("Recent File List", "FileMod", "");
+    request.initialPath = platform::ProjectDialogStart(platform::Profile().GetString("Recent File List", "FileMod", ""));
     request.defaultSuffix = "vdm";
     request.mustExist = true;
     const std::optional<std::string> path = dialogs->OpenFile(request);
@@ -83,7 +83,7 @@ void CTOLVDoc::OnExportModel() {
     platform::FileDialogRequest request;
     request.title = "Export model file";
     request.filters = {kModelFilter, kAllFilesFilter};
-    request.initialPath = platform::Profile().GetString("Recent File List", "FileMod", "");
+    request.initialPath = platform::ProjectDialogStart(platform::Profile().GetString("Recent File List", "FileMod", ""));
     request.defaultSuffix = "vdm";
     request.mustExist = false;
     const std::optional<std::string> path = dialogs->SaveFile(request);
@@ -117,6 +117,7 @@ void CTOLVDoc::OnExportOutputData() {
     request.title = "Save Vendralume 'output' file as xls format";
     request.filters = {{"Excel  files  (*.xls)", {"*.xls"}}};
     request.defaultSuffix = "xls";
+    request.initialPath = platform::ProjectDialogStart("");
     request.mustExist = false;
     const std::optional<std::string> path = dialogs->SaveFile(request);
     if (!path)

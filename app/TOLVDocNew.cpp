@@ -3,6 +3,7 @@
 #include "app/TOLVDoc.h"
 
 #include "app/CommandIds.h"
+#include "app/MeshFileNames.h"
 #include "app/NewProject.h"
 #include "mesh/MeshLoadFrame.h"
 #include "platform/Platform.h"
@@ -74,9 +75,6 @@ bool CTOLVDoc::BuildNewProject(const NewProjectChoice& choice) {
             platform::MessageBox(kCopyMeshFailed);
             return false;
         }
-        // A mesh with nothing to follow is finished with its own read.
-        if (!parsers::LoadMeshFile(*m_pMesh, format, first.string(), this, !further))
-            return false;
         if (further) {
             for (int i = 1; i < noMeshes; ++i) {
                 CMotion m;
@@ -92,9 +90,19 @@ bool CTOLVDoc::BuildNewProject(const NewProjectChoice& choice) {
                     platform::MessageBox(kCopySecondMeshFailed);
                     return false;
                 }
-                if (!parsers::LoadMeshFile(*m_pMesh, format, copy.string(), this, i == noMeshes - 1, true))
-                    return false;
             }
+        }
+        // Read as File > Open reads them. A mesh that cannot be read in the chosen format still
+        // gives the project, with an empty mesh, to be mended on the Mesh > File page.
+        SetPathName(input.string());
+        MeshFileRequest request = ProjectMeshRequest();
+        if (!further)
+            request.noMeshes = 1;
+        if (!LoadMeshFiles(request, {},
+                           "The project is made with an empty mesh: choose the mesh file and its format on the "
+                           "Mesh > File page.")) {
+            for (const MeshFileToRead& entry : ProjectMeshFiles(folder, request))
+                m_meshSources.push_back(entry.found ? entry.path.string() : std::string());
         }
     }
     if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION)

@@ -31,10 +31,9 @@ void CTOLVDoc::RegisterSolverCommands() {
     OnCommand(ID_RUN_SOLVER, [this] { OnRunSolver(); });
     OnCommand(ID_ABOUT_SOLVER, [this] { OnAboutSolver(); });
     OnCommand(ID_SET_SOLVER_PATH, [this] { OnSetSolverPath(); });
-    OnUpdateCommand(ID_RUN_SOLVER, [this](CCmdUI& ui) {
-        // Always offered: a model the solver would not take is answered with the list of why.
-        ui.Enable(!m_bBusy.IsSet());
-    });
+    // Offered for a model that can be saved; one the solver would not take yet is answered
+    // with the list of why.
+    OnUpdateCommand(ID_RUN_SOLVER, [this](CCmdUI& ui) { OnUpdateSaveAndRun(ui); });
     OnUpdateCommand(ID_ABOUT_SOLVER, [this](CCmdUI& ui) { ui.Enable(!m_bBusy.IsSet()); });
     OnUpdateCommand(ID_SET_SOLVER_PATH, [this](CCmdUI& ui) { ui.Enable(!m_bBusy.IsSet()); });
 }

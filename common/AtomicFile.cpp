@@ -73,6 +73,11 @@ CAtomicFile::~CAtomicFile() { Discard(); }
 
 bool CAtomicFile::Commit(bool ok)
 {
+    return Finish(ok) && Replace();
+}
+
+bool CAtomicFile::Finish(bool ok)
+{
     if (!m_file)
         return false;
     std::FILE* file = m_file;
@@ -82,10 +87,22 @@ bool CAtomicFile::Commit(bool ok)
     ok = (::fsync(::fileno(file)) == 0 || m_temporary.empty()) && ok;
     ok = std::fclose(file) == 0 && ok;
     std::signal(SIGXFSZ, m_previousXfsz);
+    if (!ok && !m_temporary.empty()) {
+        ::unlink(m_temporary.c_str());
+        m_temporary.clear();
+    }
+    m_finished = ok;
+    return ok;
+}
+
+bool CAtomicFile::Replace()
+{
+    if (!m_finished)
+        return false;
+    m_finished = false;
     if (m_temporary.empty())
-        return ok;
-    if (ok)
-        ok = ::rename(m_temporary.c_str(), m_target.c_str()) == 0;
+        return true; // a device, written in place
+    const bool ok = ::rename(m_temporary.c_str(), m_target.c_str()) == 0;
     if (!ok)
         ::unlink(m_temporary.c_str());
     else
@@ -96,11 +113,12 @@ bool CAtomicFile::Commit(bool ok)
 
 void CAtomicFile::Discard()
 {
-    if (!m_file)
-        return;
-    std::fclose(m_file);
-    m_file = nullptr;
-    std::signal(SIGXFSZ, m_previousXfsz);
+    if (m_file) {
+        std::fclose(m_file);
+        m_file = nullptr;
+        std::signal(SIGXFSZ, m_previousXfsz);
+    }
+    m_finished = false;
     if (!m_temporary.empty())
         ::unlink(m_temporary.c_str());
     m_temporary.clear();

@@ -36,6 +36,12 @@ public:
     // Flushes, syncs and closes the temporary and renames it over the target when `ok` and
     // every step succeeded; otherwise removes it. True only when the target was replaced.
     bool Commit(bool ok = true);
+    // Commit in two steps, for files that are replaced together: Finish flushes, syncs and
+    // closes the temporary (removing it when `ok` is false or a step failed); Replace then
+    // renames it over the target. Each true on success; a finished file never replaced is
+    // removed with the object.
+    bool Finish(bool ok = true);
+    bool Replace();
     // Drops what was written; the target stays as it was.
     void Discard();
 
@@ -43,6 +49,7 @@ private:
     std::filesystem::path m_target;
     std::string m_temporary;
     std::FILE* m_file = nullptr;
+    bool m_finished = false;
     void (*m_previousXfsz)(int) = nullptr;
 };
 

@@ -93,6 +93,7 @@ int WriteGraphData(const GraphData& graph) {
     platform::FileDialogRequest request;
     request.filters = {{"Text Files", {"*.txt", "*.TXT"}}, {"All Files", {"*"}}};
     request.defaultSuffix = "txt";
+    request.initialPath = platform::ProjectDialogStart("");
     request.mustExist = false;
     const auto path = dialogs->SaveFile(request);
     if (!path || !MayReplaceFile(*path))

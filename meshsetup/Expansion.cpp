@@ -70,13 +70,19 @@ int CExpansion::WriteExpansionFile(const std::filesystem::path& path, const mesh
         return 0;
     }
     CAtomicFile file(path);
-    if (!file) {
+    bool stale = false;
+    if (!file || !file.Commit(WriteExpansion(file.Get(), mesh, stale))) {
         platform::MessageBox("Couldn't write to 2D_to_3D file", platform::MB_ICONERROR);
         return 0;
     }
+    if (stale)
+        platform::MessageBox(kStaleLayerMaterials, platform::MB_ICONWARNING);
+    return 1;
+}
+
+bool CExpansion::WriteExpansion(std::FILE* f, const mesh::CMeshData& mesh, bool& stale) const {
     // Written after the input file, outside the document's own "C" numeric scope.
     ScopedCNumericLocale cLocale;
-    std::FILE* f = file.Get();
     const int total = GetTotalLayers();
     const int baseCount = static_cast<int>(m_baseMaterialIds.size());
 
@@ -109,7 +115,7 @@ int CExpansion::WriteExpansionFile(const std::filesystem::path& path, const mesh
         std::fprintf(f, "%5d", id);
     std::fputs("\n", f);
     std::fputs("* LAYERS_FROM * TO * MAT_IDS  * (NO_LAYERS_DATA data)  *\n", f);
-    bool stale = false;
+    stale = false;
     int first = 1;
     for (const CExpansionLayer& row : m_layers) {
         std::fprintf(f, "     %5d", first);
@@ -137,15 +143,7 @@ int CExpansion::WriteExpansionFile(const std::filesystem::path& path, const mesh
     for (const CExpansionCopySurface& s : m_copySurfaces)
         std::fprintf(f, "%5d    %5d    %5d\n", s.m_baseMaterialId, s.m_materialId,
                      s.m_sign == -1 ? -s.m_layerPosition : s.m_layerPosition);
-
-    if (!file.Commit()) {
-        platform::MessageBox("Couldn't write to 2D_to_3D file", platform::MB_ICONERROR);
-        return 0;
-    }
-    if (stale)
-        platform::MessageBox("Some layer materials are no longer in the mesh; they were written as 0",
-                             platform::MB_ICONWARNING);
-    return 1;
+    return !std::ferror(f);
 }
 
 // ---------------------------------------------------------------- reading

@@ -6,6 +6,7 @@
 #include "common/FreeFormat.h"
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct CExpansionLayer {
     int m_layerCount = 1;
     int m_visible = 1; // shown by the preview; not stored in the file
 };
+
+inline constexpr const char* kStaleLayerMaterials =
+    "Some layer materials are no longer in the mesh; they were written as 0";
 
 // One z interval (degrees in a rotation); every member is set by whoever creates it.
 struct CExpansionZDivision {
@@ -54,6 +58,10 @@ public:
     // message and 0 without touching the file (HasExpansionData tells the two apart). A
     // failed write leaves the previous file whole. The mesh maps layer entries to ids.
     int WriteExpansionFile(const std::filesystem::path& path, const mesh::CMeshData& mesh);
+    // The file's content on an open stream, for a caller that replaces it together with
+    // another file; `stale` tells that layer materials the mesh no longer holds were written
+    // as 0 (kStaleLayerMaterials). False when a write failed.
+    bool WriteExpansion(std::FILE* file, const mesh::CMeshData& mesh, bool& stale) const;
     // 0 when the file cannot be opened, else 1 (a failing section shows its message and
     // the following sections are still read). coordIds are the ids of the document's
     // coordinate systems in list order (entry 0 the global system).

@@ -3,6 +3,7 @@
 #include "platform/RecordingPlatform.h"
 
 #include <atomic>
+#include <filesystem>
 
 namespace platform {
 
@@ -48,6 +49,44 @@ int MessageBox(const std::string& text, unsigned type, const std::string& captio
     if (!g_services.messages)
         return DefaultAnswer(type);
     return g_services.messages->Show(text, type, caption);
+}
+
+CMessageCollector::CMessageCollector() {
+    Services s = g_services;
+    s.messages = this;
+    m_previous = Install(s);
+}
+
+CMessageCollector::~CMessageCollector() {
+    Services s = g_services;
+    s.messages = m_previous.messages;
+    Install(s);
+}
+
+int CMessageCollector::Show(const std::string& text, unsigned type, const std::string&) {
+    texts.push_back(text);
+    return DefaultAnswer(type);
+}
+
+namespace {
+std::string g_projectFolder;
+}
+
+void SetProjectFolder(const std::string& folder) { g_projectFolder = folder; }
+const std::string& ProjectFolder() { return g_projectFolder; }
+
+std::string ProjectDialogStart(const std::string& remembered) {
+    namespace fs = std::filesystem;
+    if (g_projectFolder.empty())
+        return remembered;
+    const fs::path folder(g_projectFolder);
+    if (remembered.empty())
+        return (folder / "").string();
+    const fs::path file(remembered);
+    std::error_code ec;
+    if (fs::equivalent(file.parent_path().empty() ? fs::path(".") : file.parent_path(), folder, ec))
+        return remembered;
+    return (folder / file.filename()).string();
 }
 
 IProfile& Profile() { return g_services.profile ? *g_services.profile : FallbackProfile(); }

@@ -61,7 +61,7 @@ struct FileDialogRequest {
     std::string defaultSuffix; // "vdr"
     bool mustExist = true;     // open dialogs
     int selectedFilter = -1;   // the row of `filters` shown first (open dialogs); -1 the first
-    int* chosenFilter = nullptr; // save dialogs: receives the row of the filter the user chose
+    int* chosenFilter = nullptr; // receives the row of the filter the user chose
 };
 
 class IFileDialogs {
@@ -124,6 +124,30 @@ int MessageBox(const std::string& text, unsigned type = MB_OK, const std::string
 unsigned MessagesShown();
 IProfile& Profile();
 IFileDialogs* FileDialogs();
+
+// While it lives, the boxes asked for are gathered instead of shown (each answered with its
+// first button), so that a caller says what a step reported in one message of its own.
+class CMessageCollector : public IMessages {
+public:
+    CMessageCollector();
+    ~CMessageCollector() override;
+    CMessageCollector(const CMessageCollector&) = delete;
+    CMessageCollector& operator=(const CMessageCollector&) = delete;
+    int Show(const std::string& text, unsigned type, const std::string& caption) override;
+    std::vector<std::string> texts;
+
+private:
+    Services m_previous;
+};
+
+// The folder of the project open in the window ("" for none), set by the document: the file
+// dialogs of the project's files start there.
+void SetProjectFolder(const std::string& folder);
+const std::string& ProjectFolder();
+// Where a dialog for a project file starts: `remembered` (the file last used for the purpose)
+// when no project is open or it lies in the project's folder; otherwise that file's name in
+// the project's folder, or the folder itself when nothing is remembered.
+std::string ProjectDialogStart(const std::string& remembered);
 IClipboard* Clipboard();
 IProgress* Progress();
 void PumpPendingMessages();

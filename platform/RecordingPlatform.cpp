@@ -1,5 +1,6 @@
 #include "platform/RecordingPlatform.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -72,7 +73,15 @@ std::optional<std::string> RecordingPlatform::NextPath(const FileDialogRequest& 
 }
 
 std::optional<std::string> RecordingPlatform::OpenFile(const FileDialogRequest& request) {
-    return NextPath(request);
+    auto path = NextPath(request);
+    if (request.chosenFilter && path) {
+        *request.chosenFilter = std::max(0, request.selectedFilter);
+        if (!filterRows.empty()) {
+            *request.chosenFilter = filterRows.front();
+            filterRows.pop_front();
+        }
+    }
+    return path;
 }
 
 std::optional<std::string> RecordingPlatform::SaveFile(const FileDialogRequest& request) {

@@ -65,6 +65,9 @@ public:
     std::vector<Message> messages;
     std::deque<int> answers;
     std::deque<std::optional<std::string>> paths;
+    // Filter rows the user picks in open dialogs that ask for it, one per dialog; without one
+    // the row the dialog showed first stays chosen.
+    std::deque<int> filterRows;
     std::vector<FileDialogRequest> dialogRequests;
     MemoryProfile profile;
     std::map<std::string, std::vector<std::uint8_t>> clipboard;

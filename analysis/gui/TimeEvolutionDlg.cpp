@@ -287,7 +287,7 @@ void CTimeEvolutionDlg::OnLoadTable() {
     platform::FileDialogRequest request;
     request.filters = {{"Two column text data file", {"*.txt"}}};
     request.defaultSuffix = "table";
-    request.initialPath = platform::Profile().GetString("Settings", "Table data", "");
+    request.initialPath = platform::ProjectDialogStart(platform::Profile().GetString("Settings", "Table data", ""));
     const std::optional<std::string> path = dialogs->OpenFile(request);
     if (!path)
         return;

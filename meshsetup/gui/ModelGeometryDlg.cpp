@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using pagelayout::Caption;
 
 namespace {
@@ -125,10 +127,22 @@ bool CModelMeshDlg::OnInitDialog()
     for (const char* text : kFormatTexts)
         m_formatList->addItem(QString::fromLatin1(text));
     m_formatList->setMaximumHeight(150);
-    // The format is chosen with the project; the list only shows it.
-    m_formatList->setEnabled(false);
+    // A file's format can be chosen again here; the block mesh is chosen with the project,
+    // and format 4 has no reader.
+    for (int row : {0, 4})
+        m_formatList->item(row)->setFlags(m_formatList->item(row)->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
     layout->addWidget(Caption(this, QStringLiteral("Input mesh file format:"), m_formatList));
     layout->addWidget(m_formatList);
+    auto* fileRow = new QHBoxLayout;
+    m_meshFileEdit = new QLineEdit(this);
+    m_meshFileEdit->setReadOnly(true);
+    fileRow->addWidget(Caption(this, QStringLiteral("Mesh file:"), m_meshFileEdit));
+    fileRow->addWidget(m_meshFileEdit, 1);
+    m_meshFileButton = pagelayout::Button(this, QStringLiteral("..."), nullptr);
+    m_meshFileButton->setAccessibleName(QStringLiteral("Choose the mesh file"));
+    fileRow->addWidget(m_meshFileButton);
+    layout->addLayout(fileRow);
+    connect(m_meshFileButton, &QPushButton::clicked, this, [this] { ChooseMeshFile(); });
 
     auto* grid = new QGridLayout;
     m_distanceEdit = new QLineEdit(this);
@@ -164,6 +178,7 @@ bool CModelMeshDlg::OnInitDialog()
     m_distanceJudge = m_geometry.m_distanceJudge;
     m_noMeshes = m_geometry.m_noMeshes;
     m_meshless = m_geometry.m_meshless;
+    m_meshFile = m_pDoc ? m_pDoc->CurrentMeshFile() : std::string();
 
     // The number of meshes matters only to a slide motion.
     const bool slide = m_pDoc && m_pDoc->m_simulation.m_motionType == kSlideMotion;
@@ -191,9 +206,25 @@ bool CModelMeshDlg::DoDataExchange(bool save)
         if (QAbstractButton* radio = m_unitButtons->button(m_unit))
             radio->setChecked(true);
     }
+    if (!ExchangeText(save, m_meshFileEdit, m_meshFile))
+        return false;
     if (!ExchangeCheck(save, m_meshlessCheck, m_meshless))
         return false;
     return ExchangeDouble(save, m_distanceEdit, m_distanceJudge, 1e-12, 1.0);
+}
+
+void CModelMeshDlg::ChooseMeshFile()
+{
+    platform::IFileDialogs* dialogs = platform::FileDialogs();
+    if (!dialogs)
+        return;
+    platform::FileDialogRequest request;
+    request.title = "Select Mesh file";
+    request.filters = {{"All files (*.*)", {"*"}}};
+    request.initialPath = platform::ProjectDialogStart(m_meshFileEdit->text().toStdString());
+    request.mustExist = true;
+    if (const std::optional<std::string> path = dialogs->OpenFile(request))
+        m_meshFileEdit->setText(QString::fromStdString(*path)); // a change: Apply is enabled
 }
 
 bool CModelMeshDlg::OnApply()
@@ -201,7 +232,6 @@ bool CModelMeshDlg::OnApply()
     if (!UpdateData(true))
         return false;
     m_geometry.m_geometryKind = m_geometryKind;
-    m_geometry.m_inputMeshFile = m_inputMeshFile;
     m_geometry.m_unit = m_unit;
     m_geometry.m_distanceJudge = m_distanceJudge;
     m_geometry.m_noMeshes = m_noMeshes;
@@ -212,6 +242,21 @@ bool CModelMeshDlg::OnApply()
                 m_pDoc->m_motions.FitGlobalMotions(m_pDoc->m_simulation.m_motionType, m_noMeshes);
             !dropped.empty())
             platform::MessageBox(dropped, platform::MB_ICONWARNING);
+    // Another file or format is read at once (in the unit just applied); only a mesh that
+    // was read changes the project's file and format.
+    const bool reread = m_pDoc && m_inputMeshFile != MESH_BLOCK &&
+                        (m_inputMeshFile != m_geometry.m_inputMeshFile || m_meshFile != m_pDoc->CurrentMeshFile());
+    if (reread) {
+        if (m_meshFile.empty()) {
+            platform::MessageBox("Choose the mesh file.", platform::MB_ICONWARNING);
+            return false;
+        }
+        if (!m_pDoc->ReplaceProjectMesh(m_meshFile, m_inputMeshFile))
+            return false;
+        m_meshFile = m_pDoc->CurrentMeshFile();
+        UpdateData(false);
+    }
+    m_geometry.m_inputMeshFile = m_inputMeshFile;
     if (m_pDoc && m_pDoc->Views())
         m_pDoc->Views()->SetMeshItem(m_inputMeshFile != MESH_BLOCK);
     RedrawView(m_pDoc);

@@ -5,6 +5,8 @@
 
 #include "common/gui/OverlapPage.h"
 
+#include <string>
+
 class CModelGeometry;
 class CTOLVDoc;
 class QButtonGroup;
@@ -54,6 +56,8 @@ public:
     QButtonGroup* UnitButtons() const { return m_unitButtons; }
     QComboBox* MeshesList() const { return m_meshesList; }
     QCheckBox* MeshlessCheck() const { return m_meshlessCheck; }
+    QLineEdit* MeshFileEdit() const { return m_meshFileEdit; }
+    QPushButton* MeshFileButton() const { return m_meshFileButton; }
 
     int m_geometryKind = 0;
     int m_inputMeshFile = 5;
@@ -62,6 +66,7 @@ public:
     double m_distanceJudge = 1e-5;
     int m_noMeshes = 1;
     int m_meshless = 0;
+    std::string m_meshFile; // the file of the first mesh; Apply reads it when it or the format changed
 
 protected:
     bool OnInitDialog() override;
@@ -69,6 +74,8 @@ protected:
     bool OnApply() override;
 
 private:
+    void ChooseMeshFile();
+
     CModelGeometry& m_geometry;
     CTOLVDoc* m_pDoc;
     QListWidget* m_formatList = nullptr;
@@ -77,4 +84,6 @@ private:
     QLabel* m_meshesLabel = nullptr;
     QComboBox* m_meshesList = nullptr;
     QCheckBox* m_meshlessCheck = nullptr;
+    QLineEdit* m_meshFileEdit = nullptr;
+    QPushButton* m_meshFileButton = nullptr;
 };

@@ -152,6 +152,8 @@ std::optional<std::string> QtFileDialogs::OpenFile(const FileDialogRequest& requ
                                              selected.isEmpty() ? nullptr : &selected);
     if (f.isEmpty())
         return std::nullopt;
+    if (request.chosenFilter)
+        *request.chosenFilter = static_cast<int>(rows.indexOf(selected));
     return f.toStdString();
 }
 

@@ -141,6 +141,7 @@ std::optional<std::pair<std::string, int>> CPlotSelectionPage::AskSavePath(
     request.title = title;
     request.filters = filters;
     request.mustExist = false;
+    request.initialPath = platform::ProjectDialogStart("");
     int chosen = 0;
     request.chosenFilter = &chosen;
     const auto path = dialogs->SaveFile(request);

@@ -170,7 +170,7 @@ std::optional<std::string> AskEditorFile(const EditorFileKind& kind, bool save, 
     request.title = title;
     request.filters = {{kind.filterName, {kind.pattern, QString(kind.pattern).toUpper().toStdString()}}};
     request.defaultSuffix = kind.suffix;
-    request.initialPath = platform::Profile().GetString("Settings", kind.profileEntry, "");
+    request.initialPath = platform::ProjectDialogStart(platform::Profile().GetString("Settings", kind.profileEntry, ""));
     request.mustExist = !save;
     std::optional<std::string> path = save ? dialogs->SaveFile(request) : dialogs->OpenFile(request);
     if (path)

@@ -433,8 +433,8 @@ TEST(InputFile, LoadsTheProjectMeshesAndReportsMissingOrBrokenOnes)
     EXPECT_FALSE(doc.LoadMeshFiles({0, MESH_FORMAT_VINTA, 1, false, false}));
     // The message names the file that is missing.
     const fs::path vinta = folder.path / ("pre_geom" + MeshFileExtension(MESH_FORMAT_VINTA));
-    EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Couldn't open mesh file\nThe project names the mesh file " +
-                                                    vinta.string() + ", which is missing."});
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Couldn't open mesh file\n" + vinta.string() +
+                                                    ", read as VINTA:\nthe file is missing."});
     EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
 
     WriteAll(folder.path / "pre_geom2D", "GRID\n1 0 0\n");
@@ -478,7 +478,7 @@ TEST(InputFile, AProjectFileCutShortSaysInWhichSectionItEnded)
     }
 }
 
-TEST(InputFile, OpenLoadsTheMeshOrFailsWithTheReadersMessage)
+TEST(InputFile, OpenLoadsTheMeshOrKeepsTheModelWithTheReadersMessage)
 {
     ScratchFolder folder;
     const fs::path path = folder.path / "model.vdr";
@@ -495,8 +495,9 @@ TEST(InputFile, OpenLoadsTheMeshOrFailsWithTheReadersMessage)
         std::string message; // empty: the reader's own, whatever its words
     } cases[] = {
         {"no mesh file", nullptr,
-         "Couldn't open mesh file\nThe project names the mesh file " + (folder.path / "pre_geom").string() +
-             ", which is missing."},
+         "Couldn't open mesh file\n" + (folder.path / "pre_geom").string() +
+             ", read as NUBRA:\nthe file is missing.\n\nThe project is opened with its model and an empty mesh: "
+             "choose the mesh file and its format on the Mesh > File page."},
         {"broken mesh", "GRID\n1 0 0\n", ""},
         {"empty mesh file", "", ""},
     };
@@ -508,7 +509,7 @@ TEST(InputFile, OpenLoadsTheMeshOrFailsWithTheReadersMessage)
         OpenViews views;
         CTOLVDoc doc;
         doc.SetViews(&views);
-        // A project open before: neither its mesh nor its name may survive the failed open.
+        // A project open before: its mesh does not survive; the model read opens, under its name.
         PutProjectMesh(folder.path);
         ASSERT_TRUE(doc.OnOpenDocument(path.string())) << c.name << ": " << rec.LastText();
         ASSERT_GT(doc.m_pMesh->m_nodeCount, 0);
@@ -517,14 +518,14 @@ TEST(InputFile, OpenLoadsTheMeshOrFailsWithTheReadersMessage)
         if (c.mesh)
             WriteAll(folder.path / "pre_geom", c.mesh);
 
-        EXPECT_FALSE(doc.OnOpenDocument(path.string())) << c.name;
+        EXPECT_TRUE(doc.OnOpenDocument(path.string())) << c.name;
         ASSERT_EQ(rec.messages.size(), 1u) << c.name;
         if (!c.message.empty()) {
             EXPECT_EQ(rec.LastText(), c.message) << c.name;
         }
         EXPECT_EQ(doc.m_pMesh->m_nodeCount, 0) << c.name;
-        EXPECT_EQ(doc.GetPathName(), "") << c.name;
-        EXPECT_EQ(doc.m_coords.size(), 1u) << c.name;
+        EXPECT_EQ(doc.GetPathName(), path.string()) << c.name;
+        EXPECT_EQ(doc.m_coords.size(), 3u) << c.name;
         EXPECT_EQ(views.fits, 1) << c.name; // the view is not fitted to a mesh that is not there
     }
 

@@ -154,14 +154,49 @@ TEST(ProjectCommands, CommandStatesFollowBusyAndSaveable) {
     platform::RecordingPlatform rec;
     ScratchDir dir;
     CTOLVDoc doc;
-    // An unfinished model is saved and run-checked too: only a command under way disables them.
-    for (int id : {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_RUN_SOLVER})
-        EXPECT_TRUE(Enabled(doc, id)) << id;
+    doc.OnNewDocument();
+    // Save, Save As and Run Solver want a time evolution and a material (or a meshless model).
+    struct Case {
+        const char* name;
+        bool timeEvolution, material, meshless, busy, enabled;
+    };
+    const Case cases[] = {
+        {"fresh window", false, false, false, false, false},
+        {"time evolution only", true, false, false, false, false},
+        {"material only", false, true, false, false, false},
+        {"time evolution and material", true, true, false, false, true},
+        {"meshless with a time evolution", true, false, true, false, true},
+        {"busy", true, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        doc.m_timeEvolutions.clear();
+        doc.m_materials.m_materials.clear();
+        if (c.timeEvolution)
+            doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
+        if (c.material)
+            doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(1));
+        doc.m_geometry.m_meshless = c.meshless;
+        if (c.busy)
+            doc.m_bBusy.Set();
+        for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_RUN_SOLVER})
+            EXPECT_EQ(Enabled(doc, id), c.enabled) << c.name << " " << id;
+        EXPECT_EQ(Enabled(doc, ID_FILE_OPEN), !c.busy) << c.name;
+        doc.m_bBusy.Clear();
+    }
+    // Ctrl+S in a fresh window writes nothing and asks for no name.
+    doc.m_timeEvolutions.clear();
+    doc.m_materials.m_materials.clear();
+    doc.m_geometry.m_meshless = 0;
+    rec.paths = {(dir / "x.vdr").string()};
+    doc.OnFileSave();
+    doc.OnFileSaveAs();
+    EXPECT_TRUE(rec.dialogRequests.empty());
+    EXPECT_FALSE(fs::exists(dir / "x.vdr"));
+
     doc.m_bBusy.Set();
     for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_IMPORT_MESH, ID_FILE_SAVE, ID_FILE_SAVE_AS})
         EXPECT_FALSE(Enabled(doc, id)) << id;
     // Busy: Open and Save do nothing.
-    rec.paths = {(dir / "x.vdr").string()};
     doc.OnFileOpen();
     doc.OnFileSave();
     EXPECT_TRUE(rec.dialogRequests.empty());
@@ -406,14 +441,16 @@ TEST(ProjectCommands, MeshImportRemembersFormatAndFilesAndExportWritesNubra) {
     EXPECT_EQ(rec.LastText(), "For expandable geometries, an active document is required");
     doc.m_geometry.m_geometryKind = GEOMETRY_3D;
 
-    // The dialog starts at the last FEMAP file; the chosen NUBRA file (upper-case extension)
-    // is read as NUBRA and remembered as such.
+    // The dialog starts at the last FEMAP file on the FEMAP row; the NUBRA file chosen with
+    // the NUBRA row is read as NUBRA and remembered as such.
     rec.profile.WriteString("Settings", "FEMAP", "/last/mesh.neu");
     rec.paths = {(dir / "stator.NBL").string()};
+    rec.filterRows = {1};
     doc.OnImportMeshData();
     ASSERT_EQ(rec.dialogRequests.size(), 1u);
     EXPECT_EQ(rec.dialogRequests[0].initialPath, "/last/mesh.neu");
     EXPECT_EQ(rec.dialogRequests[0].filters.size(), 6u);
+    EXPECT_EQ(rec.dialogRequests[0].selectedFilter, 3);
     EXPECT_EQ(rec.profile.GetInt("Settings", "FileFormat", 0), MESH_FORMAT_NUBRA);
     EXPECT_EQ(rec.profile.GetString("Settings", "NUBRA", ""), (dir / "stator.NBL").string());
     EXPECT_EQ(rec.profile.GetString("Settings", "NUBRA-Post", ""), dir.path().string() + "/magnetic");
@@ -429,7 +466,7 @@ TEST(ProjectCommands, MeshImportRemembersFormatAndFilesAndExportWritesNubra) {
     EXPECT_EQ(rec.profile.GetString("Settings", "NUBRA", ""), exported);
     CTOLVDoc again;
     rec.paths = {exported};
-    again.OnImportMeshData();
+    again.OnImportMeshData(); // the NUBRA row, remembered
     EXPECT_EQ(again.m_pMesh->m_nodeCount, nodes);
     rec.paths = {(dir / "again.nbl").string()};
     again.OnExportMeshData();

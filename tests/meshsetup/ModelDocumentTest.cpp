@@ -109,11 +109,13 @@ TEST(ModelDocument, ExpansionFileTravelsWithAGeometryOfKindFour) {
     EXPECT_EQ(read.m_geometry.m_expansion.m_zDivisions[0].m_divisions, 5);
     EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
 
-    // A 2D_to_3D file that cannot be written fails the save, and the old one stays whole.
+    // A 2D_to_3D file that cannot be written fails the save, and the old one stays whole; the
+    // project file is not written without it.
     const fs::path other = folder.path / "other";
     fs::create_directories(other / "2D_to_3D" / "blocked");
     EXPECT_FALSE(doc.OnSaveDocument((other / "model.vdr").string()));
     EXPECT_EQ(rec.LastText(), "Couldn't write to 2D_to_3D file");
+    EXPECT_FALSE(fs::exists(other / "model.vdr"));
     e.m_zDivisions[0].m_zEnd = 0.75;
 
     // A project file the user made read-only is replaced only when the user says so.

@@ -8,6 +8,7 @@
 #include "ScratchFolder.h"
 #include "StandInRun.h"
 
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <filesystem>
@@ -83,12 +84,45 @@ private slots:
         QCOMPARE(rec->Texts().size(), size_t(1));
     }
 
+    // A mesh imported into a window without a project gives the tree of a new project; Save
+    // asks for a name and takes the mesh along, so the project opens again with it.
+    void meshImportIntoAnEmptyWindowSavesAProjectThatReopens() {
+        auto* tree = qobject_cast<QTreeWidget*>(w.frame->CommandTreeView());
+        QVERIFY(tree);
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        QVERIFY(!w.frame->QueryCommand(ID_FILE_SAVE, false).m_bEnabled);
+        ScratchDir dir;
+        rec->profile.WriteInt("Settings", "FileFormat", 2);
+        rec->paths.push_back((ExampleProject() / "pre_geom").string());
+        QVERIFY(w.frame->ExecuteCommand(ID_IMPORT_MESH));
+        QCOMPARE(Joined(rec->Texts()), QString());
+        QVERIFY(tree->topLevelItemCount() > 0);
+        w.frame->UpdateCommandUI();
+        QVERIFY(w.frame->QueryCommand(ID_FILE_SAVE, false).m_bEnabled);
+        testsupport::Screenshot(w.frame, "import_into_empty_window");
+
+        rec->paths.push_back((dir / "imported.vdr").string());
+        QVERIFY(w.frame->ExecuteCommand(ID_FILE_SAVE));
+        QCOMPARE(Joined(rec->Texts()), QString());
+        QVERIFY(fs::exists(dir / "pre_geom"));
+        const int nodes = w.doc->m_pMesh->m_nodeCount;
+        QVERIFY(w.doc->OpenDocumentFile((dir / "imported.vdr").string()));
+        QCOMPARE(Joined(rec->Texts()), QString());
+        QCOMPARE(w.doc->m_pMesh->m_nodeCount, nodes);
+        QCOMPARE(w.frame->windowTitle(), QString("imported.vdr - TOLV"));
+    }
+
+    // The project opens with its model and says which file is missing; the window keeps its name.
     void aProjectWhoseMeshIsMissingNamesTheFile() {
         ScratchDir dir;
         fs::copy_file(ExampleProject() / "coil_in_air.vdr", dir / "coil.vdr");
-        QVERIFY(!w.doc->OpenDocumentFile((dir / "coil.vdr").string()));
-        QVERIFY2(Joined(rec->Texts()).contains(QString::fromStdString((dir / "pre_geom").string() + ", which is missing")),
+        QVERIFY(w.doc->OpenDocumentFile((dir / "coil.vdr").string()));
+        QCOMPARE(rec->Texts().size(), size_t(1));
+        QVERIFY2(Joined(rec->Texts()).contains(QString::fromStdString((dir / "pre_geom").string() + ", read as NUBRA:")),
                  qPrintable(Joined(rec->Texts())));
+        QVERIFY(w.doc->HasMaterial());
+        QCOMPARE(w.frame->windowTitle(), QString("coil.vdr - TOLV"));
+        QVERIFY(w.frame->QueryCommand(ID_FILE_SAVE, false).m_bEnabled);
     }
 };
 

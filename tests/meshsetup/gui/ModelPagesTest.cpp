@@ -13,6 +13,7 @@
 
 #include "MainWindow.h"
 #include "PageTestHelpers.h"
+#include "ScratchFolder.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,10 +25,17 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 using namespace pagetest;
+namespace fs = std::filesystem;
+
+namespace {
+const fs::path kNubra = fs::path(TOLV_FIXTURES) / "mesh" / "all_codes.nbl";
+const fs::path kFemap = fs::path(TOLV_FIXTURES) / "mesh" / "tet.neu";
+} // namespace
 
 namespace {
 
@@ -90,7 +98,10 @@ private slots:
         auto* page = f.Show<CModelMeshDlg>(PANEL_MESH_SOURCE);
         QVERIFY(page);
         QCOMPARE(page->FormatList()->currentRow(), 7);
-        QVERIFY(!page->FormatList()->isEnabled());
+        // The format can be chosen again, but not the block mesh nor the format without reader.
+        QVERIFY(page->FormatList()->isEnabled());
+        QVERIFY(!(page->FormatList()->item(0)->flags() & Qt::ItemIsEnabled));
+        QVERIFY(!(page->FormatList()->item(4)->flags() & Qt::ItemIsEnabled));
         QCOMPARE(page->MeshesList()->currentText(), QStringLiteral("1"));
         QVERIFY(!page->MeshesList()->isEnabled()); // no slide motion
 
@@ -124,6 +135,61 @@ private slots:
         page->MeshesList()->setCurrentIndex(2);
         QVERIFY(page->Apply());
         QCOMPARE(f.doc.m_geometry.m_noMeshes, 3);
+    }
+
+    // A project saved with the default format over a mesh of another opens without its mesh;
+    // the page reads the file again in the format chosen, and in another file, into the project.
+    void meshPageReadsTheFileAgainInTheChosenFormat() {
+        Fixture f;
+        ScratchDir dir;
+        const fs::path path = dir / "model.vdr";
+        f.doc.m_geometry.m_geometryKind = GEOMETRY_2D_Z_INVARIANT;
+        f.doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
+        QVERIFY(f.doc.WriteInputFile(path.string()));
+        fs::copy_file(kNubra, dir / "pre_geom2D.neu");
+        QVERIFY(f.doc.OnOpenDocument(path.string()));
+        QCOMPARE(f.rec.messages.size(), size_t(1));
+        QCOMPARE(f.doc.m_pMesh->m_nodeCount, 0);
+
+        auto* page = f.Show<CModelMeshDlg>(PANEL_MESH_SOURCE);
+        QVERIFY(page);
+        QCOMPARE(page->FormatList()->currentRow(), 5);
+        QCOMPARE(page->MeshFileEdit()->text(), QString::fromStdString((dir / "pre_geom2D.neu").string()));
+        QCOMPARE(page->MeshFileButton()->accessibleName(), QStringLiteral("Choose the mesh file"));
+
+        // The same file as NUBRA: read, copied under the NUBRA name, default materials made.
+        page->FormatList()->setCurrentRow(2);
+        QVERIFY(page->Apply());
+        QCOMPARE(f.rec.messages.size(), size_t(1));
+        QCOMPARE(f.doc.m_geometry.m_inputMeshFile, 2);
+        QVERIFY(f.doc.m_pMesh->m_nodeCount > 0);
+        QVERIFY(f.doc.HasMaterial());
+        QCOMPARE(ReadFileBytes(dir / "pre_geom2D"), ReadFileBytes(kNubra));
+        QCOMPARE(page->MeshFileEdit()->text(), QString::fromStdString((dir / "pre_geom2D").string()));
+
+        // A file that cannot be read in the format chosen changes nothing and says why once.
+        fs::copy_file(kFemap, dir / "tet.dat");
+        f.rec.paths = {(dir / "tet.dat").string()};
+        QTest::mouseClick(page->MeshFileButton(), Qt::LeftButton);
+        QVERIFY(page->ApplyButton()->isEnabled());
+        const int nodes = f.doc.m_pMesh->m_nodeCount;
+        QVERIFY(!page->Apply());
+        QCOMPARE(f.rec.messages.size(), size_t(2));
+        QVERIFY(f.rec.LastText().find("tet.dat, read as NUBRA:") != std::string::npos);
+        QCOMPARE(f.doc.m_pMesh->m_nodeCount, nodes);
+        QCOMPARE(f.doc.m_geometry.m_inputMeshFile, 2);
+
+        // In its own format it is read and becomes the project's mesh; saved, it opens again.
+        page->FormatList()->setCurrentRow(5);
+        QVERIFY(page->Apply());
+        QCOMPARE(f.doc.m_pMesh->m_nodeCount, 4);
+        QCOMPARE(ReadFileBytes(dir / "pre_geom2D.neu"), ReadFileBytes(kFemap));
+        f.doc.OnFileSave();
+        f.rec.messages.clear();
+        QVERIFY(f.doc.OnOpenDocument(path.string()));
+        QVERIFY(f.rec.messages.empty());
+        QCOMPARE(f.doc.m_geometry.m_inputMeshFile, 5);
+        QCOMPARE(f.doc.m_pMesh->m_nodeCount, 4);
     }
 
     void blockMeshPageAppliesGridsAndRatios() {
