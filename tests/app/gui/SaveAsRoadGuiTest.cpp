@@ -2,12 +2,22 @@
 // copy opens and runs there with the stand-in solver, and the solver's own result files (no
 // extension) come back in through File > Import > Post data with the project's name kept.
 
+#include "analysis/gui/NewProjectDlg.h"
 #include "app/CommandIds.h"
+#include "app/PanelKinds.h"
+#include "app/gui/CommandTreeView.h"
+#include "app/gui/PanelView.h"
+#include "common/gui/PathDialog.h"
+#include "meshsetup/gui/ModelGeometryDlg.h"
 #include "platform/RecordingPlatform.h"
 #include "MainWindow.h"
+#include "PageTestHelpers.h"
 #include "ScratchFolder.h"
 #include "StandInRun.h"
 
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -82,6 +92,66 @@ private slots:
         rec->paths.push_back((moved / "empty").string());
         QVERIFY(w.frame->ExecuteCommand(ID_IMPORT_POST));
         QCOMPARE(rec->Texts().size(), size_t(1));
+    }
+
+    // File > New as the dialog opens (2D, FEMAP neutral, CIRCUIT input) with a NUBRA mesh:
+    // the project is made and says why its mesh is empty; opened again it has its model, and
+    // the Mesh > File page reads the file in its own format, after which it saves and reopens.
+    void newWithTheDefaultsAndAMeshOfAnotherFormatIsMendedOnTheMeshPage() {
+        ScratchDir dir;
+        const fs::path folder = dir / "project";
+        fs::create_directories(folder);
+        // A 3D mesh: the 2D model finds no domains in it until its kind is set to 3D.
+        fs::copy_file(ExampleProject() / "pre_geom", dir / "mesh_from_gmsh.msh");
+        rec->paths.push_back((dir / "mesh_from_gmsh.msh").string());
+        pagetest::WhenModal<analysisGUI::CNewProjectDlg>([&](analysisGUI::CNewProjectDlg* dlg) {
+            pagetest::WhenModal<CPathDialog>([&](CPathDialog* chooser) {
+                chooser->findChild<QLineEdit*>("folderEdit")->setText(QString::fromStdString(folder.string()));
+                chooser->accept();
+            });
+            QTest::mouseClick(dlg->findChild<QPushButton*>("projectPathButton"), Qt::LeftButton);
+            QTest::mouseClick(dlg->findChild<QPushButton*>("meshFileButton"), Qt::LeftButton);
+            testsupport::Screenshot(dlg, "new_project_defaults");
+            dlg->accept();
+        });
+        QVERIFY(w.frame->ExecuteCommand(ID_FILE_NEW));
+        QVERIFY(fs::exists(folder / "input.vdr"));
+        QVERIFY2(Joined(rec->Texts()).contains(QString::fromStdString((folder / "pre_geom2D.neu").string() +
+                                                                      ", read as FEMAP neutral:")),
+                 qPrintable(Joined(rec->Texts())));
+        rec->messages.clear();
+
+        QVERIFY(w.doc->OpenDocumentFile((folder / "input.vdr").string()));
+        QCOMPARE(rec->Texts().size(), size_t(1));
+        testsupport::Screenshot(w.frame, "reopened_without_mesh");
+        auto* tree = static_cast<CCommandTreeView*>(w.frame->CommandTreeView());
+        tree->setCurrentItem(tree->FindItem(PANEL_MESH_SOURCE));
+        auto* page = dynamic_cast<CModelMeshDlg*>(static_cast<CPanelView*>(w.frame->PanelView())->Page());
+        QVERIFY(page);
+        QVERIFY(page->FormatList()->isEnabled());
+        QCOMPARE(page->MeshFileEdit()->text(), QString::fromStdString((folder / "pre_geom2D.neu").string()));
+        page->FormatList()->setCurrentRow(2);
+        QVERIFY(page->Apply());
+        testsupport::Screenshot(w.frame, "mesh_page_applied");
+        QVERIFY(w.doc->m_pMesh->m_nodeCount > 0);
+        w.frame->UpdateCommandUI();
+        QVERIFY(!w.frame->QueryCommand(ID_FILE_SAVE, false).m_bEnabled);
+        tree->setCurrentItem(tree->FindItem(PANEL_GEOMETRY));
+        auto* geometry = dynamic_cast<CModelGeometryDlg*>(static_cast<CPanelView*>(w.frame->PanelView())->Page());
+        QVERIFY(geometry);
+        geometry->KindList()->setCurrentRow(0);
+        QVERIFY(geometry->Apply());
+        QVERIFY(w.doc->HasMaterial());
+        w.frame->UpdateCommandUI();
+        QVERIFY(w.frame->QueryCommand(ID_FILE_SAVE, false).m_bEnabled);
+        QVERIFY(w.frame->ExecuteCommand(ID_FILE_SAVE));
+
+        rec->messages.clear();
+        QVERIFY(w.doc->OpenDocumentFile((folder / "input.vdr").string()));
+        QCOMPARE(Joined(rec->Texts()), QString());
+        QCOMPARE(w.doc->m_geometry.m_inputMeshFile, 2);
+        QVERIFY(w.doc->m_pMesh->m_nodeCount > 0);
+        testsupport::Screenshot(w.frame, "reopened_with_mesh");
     }
 
     // A mesh imported into a window without a project gives the tree of a new project; Save

@@ -167,16 +167,19 @@ private slots:
         QCOMPARE(ReadFileBytes(dir / "pre_geom2D"), ReadFileBytes(kNubra));
         QCOMPARE(page->MeshFileEdit()->text(), QString::fromStdString((dir / "pre_geom2D").string()));
 
-        // A file that cannot be read in the format chosen changes nothing and says why once.
+        // A file that cannot be read in the format chosen changes nothing and says why once
+        // (after the question whether it may replace the project's file).
         fs::copy_file(kFemap, dir / "tet.dat");
         f.rec.paths = {(dir / "tet.dat").string()};
         QTest::mouseClick(page->MeshFileButton(), Qt::LeftButton);
         QVERIFY(page->ApplyButton()->isEnabled());
         const int nodes = f.doc.m_pMesh->m_nodeCount;
         QVERIFY(!page->Apply());
-        QCOMPARE(f.rec.messages.size(), size_t(2));
+        QCOMPARE(f.rec.messages.size(), size_t(3));
+        QVERIFY(f.rec.messages[1].text.find("already holds the mesh file") != std::string::npos);
         QVERIFY(f.rec.LastText().find("tet.dat, read as NUBRA:") != std::string::npos);
         QCOMPARE(f.doc.m_pMesh->m_nodeCount, nodes);
+        QCOMPARE(ReadFileBytes(dir / "pre_geom2D"), ReadFileBytes(kNubra));
         QCOMPARE(f.doc.m_geometry.m_inputMeshFile, 2);
 
         // In its own format it is read and becomes the project's mesh; saved, it opens again.
