@@ -204,43 +204,49 @@ bool CTOLVDoc::ReadCoordinateSection(std::FILE* file)
 
 // ---- save -------------------------------------------------------------------------------
 
-bool CTOLVDoc::WriteInputFile(const std::string& path)
+namespace {
+
+// The input file's sections written into `file` and finished, not yet in the target's place;
+// false after the message.
+bool FinishInputFile(CTOLVDoc& doc, CAtomicFile& file)
 {
-    CAtomicFile file(path);
     bool ok = static_cast<bool>(file);
     if (ok) {
         ScopedCNumericLocale cLocale;
-        ok = file.Commit(WriteInputSections(file.Get()));
+        ok = file.Finish(doc.WriteInputSections(file.Get()));
     }
-    if (!ok) {
+    if (!ok)
         platform::MessageBox(kCouldNotWrite, platform::MB_ICONERROR);
-        return false;
-    }
-    return true;
+    return ok;
+}
+
+bool ReplaceInputFile(CAtomicFile& file)
+{
+    if (file.Replace())
+        return true;
+    platform::MessageBox(kCouldNotWrite, platform::MB_ICONERROR);
+    return false;
+}
+
+} // namespace
+
+bool CTOLVDoc::WriteInputFile(const std::string& path)
+{
+    CAtomicFile file(path);
+    return FinishInputFile(*this, file) && ReplaceInputFile(file);
 }
 
 bool CTOLVDoc::WriteProjectFiles(const std::string& path)
 {
     CAtomicFile input(path);
-    bool ok = static_cast<bool>(input);
-    if (ok) {
-        ScopedCNumericLocale cLocale;
-        ok = input.Finish(WriteInputSections(input.Get()));
-    }
-    if (!ok) {
-        platform::MessageBox(kCouldNotWrite, platform::MB_ICONERROR);
+    if (!FinishInputFile(*this, input))
         return false;
-    }
     expansion::CExpansion& extrusion = m_geometry.m_expansion;
     if (m_geometry.m_geometryKind != GEOMETRY_3D_FROM_2D_EXPANSION || !extrusion.HasExpansionData()) {
         // Without layers the expansion says that no 2D_to_3D file was made; the project is saved.
         if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION)
             extrusion.WriteExpansionFile(ExpansionFilePath(path), *m_pMesh);
-        if (!input.Replace()) {
-            platform::MessageBox(kCouldNotWrite, platform::MB_ICONERROR);
-            return false;
-        }
-        return true;
+        return ReplaceInputFile(input);
     }
     // The pair is replaced together or not at all: the project would otherwise open with an
     // expansion that is not its own. The input file goes last, so a failure leaves it as it was.
@@ -251,10 +257,8 @@ bool CTOLVDoc::WriteProjectFiles(const std::string& path)
         platform::MessageBox("Couldn't write to 2D_to_3D file", platform::MB_ICONERROR);
         return false;
     }
-    if (!input.Replace()) {
-        platform::MessageBox(kCouldNotWrite, platform::MB_ICONERROR);
+    if (!ReplaceInputFile(input))
         return false;
-    }
     if (stale)
         platform::MessageBox(expansion::kStaleLayerMaterials, platform::MB_ICONWARNING);
     return true;
