@@ -168,6 +168,62 @@ private slots:
         QCOMPARE(f.doc.m_viewOptions.m_showBoundary, 0);
     }
 
+    // Every control a value of its own: each reaches its member and its place in the section.
+    void everyControlReachesItsMemberAndLine() {
+        Fixture f;
+        auto* page = f.Show();
+        page->TypeList()->setCurrentRow(2);
+        page->OrderEdit()->setText("4");
+        page->CentreEdit(0)->setText("0.25");
+        page->CentreEdit(1)->setText("0.5");
+        page->CentreEdit(2)->setText("0.75");
+        page->ShowCheck()->setChecked(true);
+        QVERIFY(page->Apply());
+        const CModelBoundary& b = f.doc.m_boundary;
+        QCOMPARE(b.m_farBoundaryType, 2);
+        QCOMPARE(b.m_noBeTerms, 4);
+        QCOMPARE(b.m_beCenterX, 0.25);
+        QCOMPARE(b.m_beCenterY, 0.5);
+        QCOMPARE(b.m_beCenterZ, 0.75);
+        QCOMPARE(b.m_showInMeshView, 1);
+        const std::string section = Written(
+            [&](std::FILE* file) { f.doc.m_boundary.WriteBoundary(file, f.doc.m_geometry.m_distanceJudge, 11.1); });
+        QVERIFY2(section.rfind("* FAR_BOUNDARY_CONDITION * IMP_BOUNDARY *\n     2\n"
+                               "* NO_BE_TERMS * BE_CENTER_X * BE_CENTER_Y * BE_CENTER_Z *\n"
+                               "        4                    0.25                     0.5                   0.75\n",
+                               0) == 0,
+                 section.c_str());
+    }
+
+    // Each range check at both of its limits: the limit is taken, a step past it refused.
+    void rangeChecksAtTheirLimits_data() {
+        QTest::addColumn<int>("field"); // 0 expansion order, 1 to 3 the centre
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        for (int field = 0; field < 4; ++field) {
+            const bool order = field == 0;
+            const QString low = order ? "1" : "0", high = order ? "6" : "10";
+            const QString belowLow = order ? "0" : "-1e-9", aboveHigh = order ? "7" : "10.000001";
+            QTest::addRow("%d at %s", field, qPrintable(low)) << field << low << true;
+            QTest::addRow("%d at %s", field, qPrintable(high)) << field << high << true;
+            QTest::addRow("%d at %s", field, qPrintable(belowLow)) << field << belowLow << false;
+            QTest::addRow("%d at %s", field, qPrintable(aboveHigh)) << field << aboveHigh << false;
+        }
+    }
+    void rangeChecksAtTheirLimits() {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        Fixture f;
+        auto* page = f.Show();
+        page->TypeList()->setCurrentRow(2);
+        QLineEdit* edit = field == 0 ? page->OrderEdit() : page->CentreEdit(field - 1);
+        edit->setText(text);
+        QCOMPARE(page->Apply(), taken);
+        QCOMPARE(f.doc.m_boundary.m_farBoundaryType, taken ? 2 : 0);
+        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+    }
+
     void electrostaticListsTwoTypes() {
         Fixture f;
         f.doc.m_simulation.m_analysisType = 4;
@@ -237,6 +293,73 @@ private slots:
                      std::string::npos,
                  section.c_str());
         QVERIFY2(section.find("* NO_AT_LINES *\n    1\n") != std::string::npos, section.c_str());
+    }
+
+    // The cyclic form's checks at both of their limits: field 1395 takes 1e-5 to 100 (on Add and
+    // on OK), a rotational angle above 0 and up to 360 (on Add).
+    void cyclicFormChecksAtTheirLimits_data() {
+        QTest::addColumn<int>("type"); // combo row
+        QTest::addColumn<QString>("angle");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("pitch 1e-5") << 3 << "0" << "1e-5" << true;
+        QTest::newRow("pitch 100") << 3 << "0" << "100" << true;
+        QTest::newRow("pitch 9.9e-6") << 3 << "0" << "9.9e-6" << false;
+        QTest::newRow("pitch 100.001") << 3 << "0" << "100.001" << false;
+        QTest::newRow("angle 360") << 1 << "360" << "1" << true;
+        QTest::newRow("angle 1e-9") << 1 << "1e-9" << "1" << true;
+        QTest::newRow("angle 0") << 1 << "0" << "1" << false;
+        QTest::newRow("angle 360.001") << 1 << "360.001" << "1" << false;
+    }
+    void cyclicFormChecksAtTheirLimits() {
+        QFETCH(int, type);
+        QFETCH(QString, angle);
+        QFETCH(QString, field);
+        QFETCH(bool, taken);
+        Fixture f;
+        CModelCyclic& c = f.doc.m_boundary.m_cyclic;
+        CModelCyclicDlg dlg(c, &f.doc);
+        dlg.TypeCombo()->setCurrentIndex(type);
+        dlg.AngleEdit()->setText(angle);
+        dlg.PitchEdit()->setText(field);
+        dlg.OnAddDirection();
+        QCOMPARE(dlg.DirectionGrid()->GetItemCount(), taken ? 1 : 0);
+        const bool angleCase = type == 1;
+        dlg.accept();
+        QCOMPARE(dlg.result() == QDialog::Accepted, taken || angleCase);
+        QCOMPARE(c.m_nCyclic, taken ? 1 : 0);
+    }
+
+    // Every control of the direction form a value of its own, stored and saved as laid out.
+    void cyclicEveryControlReachesItsMemberAndLine() {
+        Fixture f;
+        CModelCyclic& c = f.doc.m_boundary.m_cyclic;
+        CModelCyclicDlg dlg(c, &f.doc);
+        dlg.TypeCombo()->setCurrentIndex(3);
+        dlg.AntisymmetryCheck()->setChecked(true);
+        dlg.DistanceEdit(0)->setText("0.5");
+        dlg.DistanceEdit(1)->setText("-1.5");
+        dlg.DistanceEdit(2)->setText("2.25");
+        dlg.AngleEdit()->setText("30");
+        dlg.PitchEdit()->setText("0.125");
+        dlg.OnAddDirection();
+        dlg.accept();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(c.m_nCyclic, 1);
+        const MultiCyclic& d = c.m_directions[0];
+        QCOMPARE(d.m_type, 4);
+        QCOMPARE(d.m_antisymmetry, 1);
+        QCOMPARE(d.m_distance.m_x, 0.5);
+        QCOMPARE(d.m_distance.m_y, -1.5);
+        QCOMPARE(d.m_distance.m_z, 2.25);
+        QCOMPARE(d.m_pitch, 0.125);
+        const std::string section = Written([&](std::FILE* file) { c.WriteCyclic(file, 11.1); });
+        CModelCyclic back;
+        testsupport::FilePtr in(testsupport::StreamWithText(section + "NEXT\n"));
+        QCOMPARE(back.ReadCyclic(in.get(), 11.1), 1);
+        QCOMPARE(back.m_directions[0].m_pitch, 0.125);
+        QCOMPARE(back.m_directions[0].m_distance.m_y, -1.5);
+        QCOMPARE(back.m_directions[0].m_antisymmetry, 1);
     }
 
     void cyclicDialogEditsDirectionsAndSurfaces() {

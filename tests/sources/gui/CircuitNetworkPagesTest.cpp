@@ -213,6 +213,28 @@ private slots:
         QCOMPARE(c.m_connectionMode, 1);
     }
 
+    // Each range check of the circuit page at both of its limits.
+    void circuitRangeChecksAtTheirLimits_data() {
+        QTest::addColumn<bool>("parallel");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        for (bool parallel : {false, true})
+            for (auto [text, taken] : {std::pair{"1", true}, {"1000000", true}, {"0.999999", false}, {"1000000.1", false}})
+                QTest::addRow("%s at %s", parallel ? "parallel" : "factor", text) << parallel << QString(text) << taken;
+    }
+    void circuitRangeChecksAtTheirLimits() {
+        QFETCH(bool, parallel);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        Fixture f;
+        auto* page = f.Show<CExternalConnectionCircuitDlg>(PANEL_CIRCUIT);
+        (parallel ? page->RegionParallelEdit() : page->RegionFactorEdit())->setText(text);
+        QCOMPARE(page->Apply(), taken);
+        const double stored = parallel ? f.doc.m_circuit.m_regionParallel : f.doc.m_circuit.m_regionFactor;
+        QCOMPARE(stored, taken ? text.toDouble() : 1.0);
+        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+    }
+
     void circuitRefusals() {
         Fixture f;
         f.AddSource(0, 1);

@@ -145,6 +145,20 @@ private slots:
                          "     2      0              0              0              1\n"));
     }
 
+    // The MAGNET ID's range check at both of its limits.
+    void idRangeCheckAtItsLimits() {
+        for (auto [text, taken] : {std::pair{"1", true}, {"1000000", true}, {"0", false}, {"1000001", false}}) {
+            PageFixture f;
+            Materials(f.doc);
+            CFieldSourceMAGNET* magnet = AddMagnet(f.doc, 5);
+            auto* page = f.Show(new CFieldSourceMagnetDlg(f.doc, 0));
+            page->m_editId->setText(text);
+            QVERIFY2(page->Apply() == taken, text);
+            QCOMPARE(magnet->m_seriesNo, taken ? QString(text).toInt() : 5);
+            QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+        }
+    }
+
     // What the block could not carry is refused before anything is stored.
     void typesTheBlockCannotCarryAreRefused() {
         PageFixture f;

@@ -98,6 +98,64 @@ private slots:
                                               "* MAT_ID * IN_SURFACE * OUT_SURFACE * CURENT * SIGMA *\n"));
     }
 
+    // Every control of the ELMCUR page a value of its own: each reaches its member and its place
+    // in the block.
+    void elmcurEveryControlReachesItsMemberAndLine() {
+        PageFixture f;
+        MeshAndMaterials(f.doc);
+        auto* elmcur = AddSource<CFieldSourceELMCUR>(f.doc, SOURCE_ELMCUR);
+        auto* page = f.Show(new CFieldSourceElmcurDlg(f.doc, 0));
+        page->m_materials->SelectRow(1);
+        page->OnAddPart();
+        page->m_editId->setText("7");
+        page->m_checkDensity->setChecked(true);
+        page->m_checkInRotor->setChecked(true);
+        page->m_surface[0]->setText("3");
+        page->m_surface[1]->setText("5");
+        page->m_editCurrent->setText("0.125");
+        page->m_editSigma->setText("5.8e7");
+        QVERIFY(page->Apply());
+        QCOMPARE(elmcur->m_seriesNo, 7);
+        QCOMPARE(elmcur->m_currentDensity, 1);
+        QCOMPARE(elmcur->m_inRotor, 1);
+        QCOMPARE(elmcur->m_parts[0].m_matId, 2);
+        QCOMPARE(elmcur->m_parts[0].m_surfaceIds[0], 3);
+        QCOMPARE(elmcur->m_parts[0].m_surfaceIds[1], 5);
+        QCOMPARE(elmcur->m_parts[0].m_current, 0.125);
+        QCOMPARE(elmcur->m_parts[0].m_sigma, 5.8e7);
+        QCOMPARE(Block(f.doc, 0), std::string("* ELMCUR * SERIES_NO * NO_MAT_IDS * OPTION *\n"
+                                              "ELMCUR     7      1   1   1\n"
+                                              "* MAT_ID * IN_SURFACE * OUT_SURFACE * CURENT * SIGMA *\n"
+                                              "       2         3        5               0.125        58000000\n"));
+    }
+
+    // Each range check of the ELMCUR page at both of its limits.
+    void elmcurRangeChecksAtTheirLimits_data() {
+        QTest::addColumn<int>("field"); // 0 ID, 1 input surface, 2 output surface
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        const char* limits[3][4] = {{"1", "100000", "0", "100001"}, {"1", "6", "0", "7"}, {"1", "6", "0", "7"}};
+        for (int field = 0; field < 3; ++field)
+            for (int k = 0; k < 4; ++k)
+                QTest::addRow("%d at %s", field, limits[field][k]) << field << QString(limits[field][k]) << (k < 2);
+    }
+    void elmcurRangeChecksAtTheirLimits() {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        PageFixture f;
+        MeshAndMaterials(f.doc);
+        auto* elmcur = AddSource<CFieldSourceELMCUR>(f.doc, SOURCE_ELMCUR);
+        auto* page = f.Show(new CFieldSourceElmcurDlg(f.doc, 0));
+        page->OnAddPart();
+        QLineEdit* edit = field == 0 ? page->m_editId : page->m_surface[field - 1];
+        edit->setText(text);
+        page->m_editCurrent->setText("2");
+        QCOMPARE(page->Apply(), taken);
+        QCOMPARE(elmcur->m_parts[0].m_current, taken ? 2.0 : 0.0);
+        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+    }
+
     // A surface the mesh lacks: the current is stored, the surfaces are not, Apply stays on.
     void sdefcoilSurfacesAreCheckedAgainstTheMesh() {
         PageFixture f;
