@@ -3,6 +3,7 @@
 // stops reading at the first section that fails and then loads the project's mesh files.
 
 #include "app/MeshFileNames.h"
+#include "app/NewProject.h"
 #include "app/TOLVDoc.h"
 #include "common/AtomicFile.h"
 #include "common/CLocale.h"
@@ -10,7 +11,6 @@
 #include "common/SectionReading.h"
 #include "mesh/MeshLoadFrame.h"
 #include "mesh/NUBRAMeshReader.h"
-#include "app/NewProject.h"
 #include "platform/Platform.h"
 #include "results/PostOutputLinks.h"
 
