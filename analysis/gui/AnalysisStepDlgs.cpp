@@ -74,7 +74,7 @@ CAnalysisCalculationStepsDlg::CAnalysisCalculationStepsDlg(CTOLVDoc* doc, int an
     if (s.m_pSteps) {
         for (int i = 0; i < s.m_pSteps->GetRowCount(); ++i) {
             m_grid->InsertItemText(i, std::to_string(static_cast<long long>(s.m_pSteps->GetValue(0, i))));
-            m_grid->SetItemText(i, 1, CTableCtrl::FormatNumber(s.m_pSteps->GetValue(1, i)));
+            m_grid->SetItem(i, 1, CTableCtrl::FormatNumber(s.m_pSteps->GetValue(1, i)));
         }
     }
     if (m_grid->GetItemCount() > 0)
@@ -421,8 +421,8 @@ void CAnalysisSteadyCurrentDlg::FillMeshRow(int row) {
         m_meshes->SetItem(row, 0, std::to_string(mesh.GetMatCount()));
     else
         m_meshes->InsertItemText(row, std::to_string(mesh.GetMatCount()));
-    m_meshes->SetItemText(row, 1, CTableCtrl::FormatNumber(mesh.m_velocity));
-    m_meshes->SetItemText(row, 2, std::to_string(mesh.m_nDiv));
+    m_meshes->SetItem(row, 1, CTableCtrl::FormatNumber(mesh.m_velocity));
+    m_meshes->SetItem(row, 2, std::to_string(mesh.m_nDiv));
 }
 
 void CAnalysisSteadyCurrentDlg::ShowIds(int mesh) {

@@ -198,8 +198,8 @@ void CMotionGlobalDlg::FillGrid() {
     m_grid->DeleteAllItems();
     for (int i = 0; i < static_cast<int>(globals.size()); ++i) {
         m_grid->InsertItemText(i, std::to_string(i + 1));
-        m_grid->SetItemText(i, 1, std::to_string(globals[static_cast<size_t>(i)].m_id));
-        m_grid->SetItemText(i, 2, CTableCtrl::FormatNumber(globals[static_cast<size_t>(i)].m_suberiS));
+        m_grid->SetItem(i, 1, std::to_string(globals[static_cast<size_t>(i)].m_id));
+        m_grid->SetItem(i, 2, CTableCtrl::FormatNumber(globals[static_cast<size_t>(i)].m_suberiS));
     }
     if (!globals.empty())
         m_grid->SelectRow(0);
@@ -256,8 +256,8 @@ bool CMotionGlobalDlg::OnApply() {
         CMotionGlobal& global = set.m_globalMotions[static_cast<size_t>(row)];
         global.m_id = set.m_motions[static_cast<size_t>(motionRow - 1)].m_motionId;
         global.m_suberiS = m_slipValue;
-        m_grid->SetItemText(row, 1, std::to_string(global.m_id));
-        m_grid->SetItemText(row, 2, CTableCtrl::FormatNumber(global.m_suberiS));
+        m_grid->SetItem(row, 1, std::to_string(global.m_id));
+        m_grid->SetItem(row, 2, CTableCtrl::FormatNumber(global.m_suberiS));
     }
     set.m_position0 = m_position0;
     set.m_position1 = m_position1;

@@ -36,7 +36,7 @@ int RowOfKind(int kind) {
 void FillParameters(CTableCtrl* grid, const std::vector<std::pair<const char*, double>>& rows) {
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         grid->InsertItemText(i, rows[static_cast<size_t>(i)].first, 0, kNameColour);
-        grid->SetItemText(i, 1, CTableCtrl::FormatNumber(rows[static_cast<size_t>(i)].second));
+        grid->SetItem(i, 1, CTableCtrl::FormatNumber(rows[static_cast<size_t>(i)].second));
     }
 }
 
@@ -132,7 +132,7 @@ void CTimeEvolutionDlg::ShowKindGrid(int row) {
         if (te.m_pTable)
             for (int i = 0; i < te.m_pTable->GetRowCount(); ++i) {
                 m_grid->InsertItemText(i, CTableCtrl::FormatNumber(te.m_pTable->GetValue(0, i)));
-                m_grid->SetItemText(i, 1, CTableCtrl::FormatNumber(te.m_pTable->GetValue(1, i)));
+                m_grid->SetItem(i, 1, CTableCtrl::FormatNumber(te.m_pTable->GetValue(1, i)));
             }
         break;
     case 2:
@@ -313,7 +313,7 @@ void CTimeEvolutionDlg::OnLoadTable() {
             continue;
         }
         m_grid->InsertItemText(row, CTableCtrl::FormatNumber(t));
-        m_grid->SetItemText(row, 1, CTableCtrl::FormatNumber(v));
+        m_grid->SetItem(row, 1, CTableCtrl::FormatNumber(v));
         ++row;
     }
     if (row > 0)

@@ -312,7 +312,7 @@ void CTimeEvolutionDynamicDlg::FillLawGrid(RecordClass cls, int type) {
         if (record && record->m_pTable)
             for (int i = 0; i < record->m_pTable->GetRowCount(); ++i) {
                 m_law->InsertItemText(i, CTableCtrl::FormatNumber(record->m_pTable->GetValue(0, i)));
-                m_law->SetItemText(i, 1, CTableCtrl::FormatNumber(record->m_pTable->GetValue(1, i)));
+                m_law->SetItem(i, 1, CTableCtrl::FormatNumber(record->m_pTable->GetValue(1, i)));
             }
     }
     if (m_law->GetItemCount() > 0)

@@ -78,10 +78,8 @@ void CListEditDlg::FillRow(int index, bool insert) {
         const std::string& text = row.texts[static_cast<std::size_t>(column)];
         if (insert && column == 0)
             m_list->InsertItemText(index, text, 0, background);
-        else if (insert)
-            m_list->SetItemText(index, column, text, 0, background);
         else
-            m_list->SetItem(index, column, text, 0, background, false);
+            m_list->SetItem(index, column, text, 0, background, insert);
     }
 }
 

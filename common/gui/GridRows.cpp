@@ -3,7 +3,6 @@
 #include "common/gui/TableCtrl.h"
 #include "platform/Platform.h"
 
-#include <cmath>
 
 void AppendGridRow(CTableCtrl& grid, const std::vector<std::string>& row, bool copyLast) {
     grid.EndEdit(true);
@@ -19,7 +18,7 @@ void AppendGridRow(CTableCtrl& grid, const std::vector<std::string>& row, bool c
         if (c == 0)
             grid.InsertItemText(count, text);
         else
-            grid.SetItemText(count, c, text);
+            grid.SetItem(count, c, text);
     }
     grid.SelectRow(selected >= 0 && selected < grid.GetItemCount() ? selected : 0);
 }
@@ -63,10 +62,7 @@ std::optional<T> TakeCell(CTableCtrl& grid, int row, int column, std::optional<T
 
 std::optional<double> TakeGridNumber(CTableCtrl& grid, int row, int column,
                                      std::optional<numberedits::Limits> limits, const std::string& caption) {
-    std::optional<double> read = grid.TryGetItemDouble(row, column);
-    if (read && !std::isfinite(*read))
-        read.reset();
-    return TakeCell(grid, row, column, read, limits, false, caption);
+    return TakeCell(grid, row, column, grid.TryGetItemDouble(row, column), limits, false, caption);
 }
 
 std::optional<int> TakeGridInteger(CTableCtrl& grid, int row, int column, std::optional<numberedits::Limits> limits) {

@@ -7,7 +7,8 @@
 //
 //     m_grid->SetColumns("ID,35,0;Type,80,0;Details,120,0");
 //     m_grid->InsertItemText(row, "3", 0, 0xFFFFFF);   // a new row with its first cell
-//     m_grid->SetItemText(row, 1, "Carthesian", 0, 0xFFFFFF);
+//     m_grid->SetItem(row, 1, "Carthesian", 0, 0xFFFFFF);  // another cell, text and colours
+//     m_grid->SetItemText(row, 1, "Cartesian");            // the text alone
 //
 //     m_grid->LoadTable("H [A/m],75,0;B [ T ],75,0", &curve, 1, 1);   // numbers in, exactly
 //     ...
@@ -115,16 +116,17 @@ public:
     // --- rows and cells ---
     // Inserts a row at `row` (clamped to the end) with a column-0 text; returns its index.
     int InsertItem(int row, const std::string& text, std::uint64_t data = 0);
-    // The same with the first cell's colours: text colour := 0xFFFFFF - background.
+    // The same with the first cell in the colours of SetItem.
     int InsertItemText(int row, const std::string& text, std::uint64_t data = 0, COLORREF bkColor = 0xFFFFFF);
-    // Sets the text and colours of a cell of an existing row (any column, 0 too; never inserts),
-    // and a nonzero data word as the row's. Returns the row, -1 outside the grid.
-    int SetItemText(int row, int column, const std::string& text, std::uint64_t data = 0,
-                    COLORREF bkColor = 0xFFFFFF);
-    // The same on an existing cell, never inserting.
+    // The text of a cell of an existing row (any column, 0 too); its colours and the row's data
+    // word stay. Never inserts; false outside the grid.
+    bool SetItemText(int row, int column, const std::string& text);
+    // The whole cell of an existing row: its text, its background and, as text colour,
+    // 0xFFFFFF - background (black on white by default), and a nonzero data word as the row's.
+    // With redraw the grid repaints at once. Never inserts; false outside the grid.
     bool SetItem(int row, int column, const std::string& text, std::uint64_t data = 0,
                  COLORREF bkColor = 0xFFFFFF, bool redraw = true);
-    // Ends an edit (committing), then sets the text of an existing cell.
+    // Ends an edit (committing), then sets the text of an existing cell as SetItemText does.
     bool SetCellText(int row, int column, const std::string& text);
     std::string GetItemText(int row, int column) const;
     bool SetItemInt(int row, int column, int value);
@@ -193,10 +195,13 @@ public:
     int GetEditColumn() const { return m_editCol; }
 
     // --- numeric tables ---
-    // Remakes the columns, stores the two flags and, with a table, fills the rows from it
-    // (row 0 selected). FALSE when no column was made or the table is null.
+    // Remakes the columns (an open edit is dropped) with grid lines, stores the two flags and, with
+    // a table, fills the rows from it (row 0 selected). FALSE when no column was made or the table
+    // is null.
     bool LoadTable(const std::string& columnText, const CTable* table, int editable,
                    int firstColumnEditable);
+    // Refills the rows from the table (an open edit is dropped), columns and flags kept; row 0
+    // selected.
     void FillFromTable(const CTable& table);
     // Two columns: x, y per row; four columns: id and three values of a magnetisation table.
     // Every cell is checked first: a cell that is not a number leaves the table unchanged and

@@ -144,7 +144,7 @@ void CModelBoundaryDlg::FillGrid(int selectRow)
 void CModelBoundaryDlg::InsertGridRow(int row, const std::string& type, const std::string& text, std::uint32_t colour)
 {
     m_grid->InsertItemText(row, type, 0, colour);
-    m_grid->SetItemText(row, 1, text, 0, colour);
+    m_grid->SetItem(row, 1, text, 0, colour);
 }
 
 void CModelBoundaryDlg::EnableEdits()
@@ -275,8 +275,8 @@ void CModelBoundaryDlg::OnEdit()
         line.m_start = Pt(dialog.m_startX, dialog.m_startY, dialog.m_startZ);
         line.m_end = Pt(dialog.m_endX, dialog.m_endY, dialog.m_endZ);
         line.FormatText();
-        m_grid->SetItemText(row, 0, "At=0", 0, kAt0Colour);
-        m_grid->SetItemText(row, 1, line.m_text, 0, kAt0Colour);
+        m_grid->SetItem(row, 0, "At=0", 0, kAt0Colour);
+        m_grid->SetItem(row, 1, line.m_text, 0, kAt0Colour);
     } else {
         const bool dirichlet = row < bn0;
         CPlane& plane = dirichlet ? m_bn0Planes[static_cast<size_t>(row)] : m_ht0Planes[static_cast<size_t>(row - bn0)];
@@ -293,8 +293,8 @@ void CModelBoundaryDlg::OnEdit()
         plane.m_c = dialog.m_c;
         plane.FormatText();
         const COLORREF colour = dirichlet ? kBn0Colour : kHt0Colour;
-        m_grid->SetItemText(row, 0, dirichlet ? "Dirichlet" : "Neumann", 0, colour);
-        m_grid->SetItemText(row, 1, plane.m_text, 0, colour);
+        m_grid->SetItem(row, 0, dirichlet ? "Dirichlet" : "Neumann", 0, colour);
+        m_grid->SetItem(row, 1, plane.m_text, 0, colour);
     }
     SetModified(true);
 }

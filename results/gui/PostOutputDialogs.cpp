@@ -144,8 +144,8 @@ CPostOutputIntegralDlg::CPostOutputIntegralDlg(postProcessor::CPostOutput* reque
         std::snprintf(y, sizeof y, "%g", p.m_y);
         std::snprintf(z, sizeof z, "%g", p.m_z);
         const int row = m_grid->InsertItemText(m_grid->GetItemCount(), x);
-        m_grid->SetItemText(row, 1, y);
-        m_grid->SetItemText(row, 2, z);
+        m_grid->SetItem(row, 1, y);
+        m_grid->SetItem(row, 2, z);
     }
     if (m_grid->GetItemCount())
         m_grid->SelectRow(0);
@@ -181,13 +181,13 @@ void CPostOutputIntegralDlg::OnAdd() {
     const int mark = m_grid->GetSelectionMark();
     if (m_grid->GetItemCount() == 0) {
         const int row = m_grid->InsertItemText(0, "0.0");
-        m_grid->SetItemText(row, 1, "0.0");
-        m_grid->SetItemText(row, 2, "0.0");
+        m_grid->SetItem(row, 1, "0.0");
+        m_grid->SetItem(row, 2, "0.0");
     } else {
         const int last = m_grid->GetItemCount() - 1;
         const int row = m_grid->InsertItemText(last + 1, m_grid->GetItemText(last, 0));
-        m_grid->SetItemText(row, 1, m_grid->GetItemText(last, 1));
-        m_grid->SetItemText(row, 2, m_grid->GetItemText(last, 2));
+        m_grid->SetItem(row, 1, m_grid->GetItemText(last, 1));
+        m_grid->SetItem(row, 2, m_grid->GetItemText(last, 2));
     }
     m_grid->SelectRow(mark >= 0 && mark < m_grid->GetItemCount() ? mark : 0);
     UpdateButtons();
@@ -346,8 +346,8 @@ void CPostOutputLoopDlg::RefreshRow(int row) {
     const int third = m_readOption == 0 ? loop.m_nodeCount : loop.m_materialId;
     if (row >= m_grid->GetItemCount())
         m_grid->InsertItemText(row, std::to_string(row + 1));
-    m_grid->SetItemText(row, 1, type);
-    m_grid->SetItemText(row, 2, std::to_string(third));
+    m_grid->SetItem(row, 1, type);
+    m_grid->SetItem(row, 2, std::to_string(third));
 }
 
 void CPostOutputLoopDlg::ShowLoop(int row) {

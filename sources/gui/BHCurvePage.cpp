@@ -128,7 +128,7 @@ bool CMaterialBHDataDlg::GridToCurve() {
         points.SetRow(last + 1, h, b);
         const int row = m_grid->rowCount();
         m_grid->InsertItemText(row, CTableCtrl::FormatNumber(h));
-        m_grid->SetItemText(row, 1, CTableCtrl::FormatNumber(b));
+        m_grid->SetItem(row, 1, CTableCtrl::FormatNumber(b));
         const QSignalBlocker block(m_checkLastPoint);
         m_checkLastPoint->setChecked(false);
     }

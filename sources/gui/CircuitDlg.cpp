@@ -136,7 +136,7 @@ bool CExternalConnectionCircuitDlg::OnInitDialog()
         for (const auto& source : m_pDoc->m_fieldSources.m_sources)
             if (source && source->m_type != 5 /* MAGNET */) {
                 m_sourceGrid->InsertItemText(row, std::to_string(source->m_seriesNo));
-                m_sourceGrid->SetItemText(row++, 1, source->m_name);
+                m_sourceGrid->SetItem(row++, 1, source->m_name);
             }
     if (row > 0)
         m_sourceGrid->SelectRow(0);
@@ -187,7 +187,7 @@ void CExternalConnectionCircuitDlg::FillSeriesGrid()
     for (int j = 0; j < m_work.SeriesCount(); ++j) {
         const int seriesNo = m_work.m_series[static_cast<size_t>(j)].m_first;
         m_seriesGrid->InsertItemText(j, std::to_string(seriesNo));
-        m_seriesGrid->SetItemText(j, 1, SourceName(seriesNo));
+        m_seriesGrid->SetItem(j, 1, SourceName(seriesNo));
     }
     if (m_work.SeriesCount() > 0)
         m_seriesGrid->SelectRow(0);
@@ -562,7 +562,7 @@ CExternalConnectionCircuitConectivityDlg::CExternalConnectionCircuitConectivityD
             if (k == 0)
                 m_grid->InsertItemText(j, std::to_string(static_cast<int>(v)));
             else
-                m_grid->SetItemText(j, k, std::to_string(static_cast<int>(v)));
+                m_grid->SetItem(j, k, std::to_string(static_cast<int>(v)));
         }
     m_grid->setMinimumSize(300, 150);
     layout->addWidget(m_grid);

@@ -185,7 +185,7 @@ void CFieldSourceMagnetDlg::FillOrders() {
     const auto& orders = Source()->m_orders;
     for (std::size_t i = 0; i < orders.size(); ++i) {
         m_orders->InsertItemText(static_cast<int>(i), std::to_string(orders[i].m_order));
-        m_orders->SetItemText(static_cast<int>(i), 1, CTableCtrl::FormatNumber(orders[i].m_amplitude));
+        m_orders->SetItem(static_cast<int>(i), 1, CTableCtrl::FormatNumber(orders[i].m_amplitude));
     }
 }
 
@@ -275,7 +275,7 @@ void CFieldSourceMagnetDlg::OnAddOrder() {
     Source()->m_orders.push_back({});
     const int row = m_orders->rowCount();
     m_orders->InsertItemText(row, "0");
-    m_orders->SetItemText(row, 1, "0");
+    m_orders->SetItem(row, 1, "0");
     SetModified(true);
 }
 

@@ -504,7 +504,7 @@ CExternalConnectionNetworkElementSwitchDlg::CExternalConnectionNetworkElementSwi
     for (int r = 0; r < static_cast<int>(element.m_switchTimes.size()); ++r) {
         const auto& t = element.m_switchTimes[static_cast<size_t>(r)];
         m_grid->InsertItemText(r, CTableCtrl::FormatNumber(t.m_onTime));
-        m_grid->SetItemText(r, 1, CTableCtrl::FormatNumber(t.m_offTime));
+        m_grid->SetItem(r, 1, CTableCtrl::FormatNumber(t.m_offTime));
     }
     m_delete->setEnabled(m_grid->GetItemCount() > 1);
     connect(add, &QPushButton::clicked, this, [this] { OnAddRow(); });
@@ -518,10 +518,10 @@ void CExternalConnectionNetworkElementSwitchDlg::OnAddRow()
     const int selected = m_grid->GetSelectionMark();
     if (count == 0) {
         m_grid->InsertItemText(0, "0.0");
-        m_grid->SetItemText(0, 1, "0.0");
+        m_grid->SetItem(0, 1, "0.0");
     } else {
         m_grid->InsertItemText(count, m_grid->GetItemText(count - 1, 0));
-        m_grid->SetItemText(count, 1, m_grid->GetItemText(count - 1, 1));
+        m_grid->SetItem(count, 1, m_grid->GetItemText(count - 1, 1));
     }
     m_grid->SelectRow(selected >= 0 ? selected : 0);
     m_delete->setEnabled(m_grid->GetItemCount() > 1);

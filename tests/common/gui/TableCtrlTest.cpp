@@ -407,21 +407,34 @@ private slots:
         QCOMPARE(grid.GetItemCount(), 0);
     }
 
-    // Only the insert call adds rows: setting the first cell of a row replaces its text.
+    // Only the insert call adds rows: setting the first cell of a row replaces its text. SetItem
+    // sets the whole cell, SetItemText its text alone.
     void setItemTextNeverInserts()
     {
         CTableCtrl grid;
         grid.SetColumns("Type,60,0;Description,185,0");
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(grid.InsertItemText(i, "Dirichlet", 0, 0x0000FF), i);
-            grid.SetItemText(i, 1, "plane " + std::to_string(i), 0, 0x0000FF);
+            QVERIFY(grid.SetItem(i, 1, "plane " + std::to_string(i), 0, 0x0000FF));
         }
-        QCOMPARE(grid.SetItemText(1, 0, "Neumann", 7, 0x00F0FF), 1);
+        QVERIFY(grid.SetItem(1, 0, "Neumann", 7, 0x00F0FF));
         QCOMPARE(grid.GetItemCount(), 2);
         QCOMPARE(Row(grid, 0) + "/" + Row(grid, 1), std::string("Dirichlet|plane 0/Neumann|plane 1"));
         QCOMPARE(grid.GetItemBkColor(1, 0), COLORREF(0x00F0FF));
         QCOMPARE(grid.GetItemTextColor(1, 0), COLORREF(0xFF0F00));
         QCOMPARE(grid.GetItemData(1), std::uint64_t(7));
+
+        QVERIFY(grid.SetItemText(1, 0, "Dirichlet"));
+        QCOMPARE(grid.GetItemCount(), 2);
+        QCOMPARE(Row(grid, 1), std::string("Dirichlet|plane 1"));
+        QCOMPARE(grid.GetItemBkColor(1, 0), COLORREF(0x00F0FF));
+        QCOMPARE(grid.GetItemTextColor(1, 0), COLORREF(0xFF0F00));
+        QCOMPARE(grid.GetItemData(1), std::uint64_t(7));
+        for (auto [row, column] : {std::pair{2, 0}, std::pair{-1, 0}, std::pair{0, 2}}) {
+            QVERIFY(!grid.SetItemText(row, column, "x"));
+            QVERIFY(!grid.SetItem(row, column, "x"));
+        }
+        QCOMPARE(grid.GetItemCount(), 2);
     }
 
     // A page's selection handler reads the row just chosen as the mark, however it was chosen.
@@ -469,7 +482,7 @@ private slots:
         grid.SetColumns("ID,60,0;Name,80,0");
         for (int i = 0; i < 5; ++i) {
             grid.InsertItemText(i, std::to_string(i), 100 + std::uint64_t(i), i == 1 ? 0x0000FF : 0xFFFFFF);
-            grid.SetItemText(i, 1, "", 0, 0xFFFFFF);
+            grid.SetItem(i, 1, "", 0, 0xFFFFFF);
         }
         QCOMPARE(grid.GetItemData(3), std::uint64_t(103));
         QCOMPARE(grid.GetItemBkColor(1, 0), COLORREF(0x0000FF));
