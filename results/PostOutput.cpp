@@ -351,7 +351,10 @@ int CPostOutput::ReadSection(std::FILE* file) {
             return fail("* FORCE_J_B * FORCE_NODAL * ");
         m_lorentzForce = v[0] != 0 ? 1 : 0;
         m_nodalForce = v[1] != 0 ? 1 : 0;
-        m_nodalForceMode = v[1] < 0 ? -1 : v[1];
+        // Without nodal forces the mode keeps its default, so that the box ticked on the page
+        // later is written as set.
+        if (v[1] != 0)
+            m_nodalForceMode = v[1] < 0 ? -1 : v[1];
         m_magneticEnergy = v[2];
         m_ironLossKind = v[3];
     }

@@ -137,7 +137,7 @@ CPostOutputIntegralDlg::CPostOutputIntegralDlg(postProcessor::CPostOutput* reque
     m_grid->SetGridLines(true);
     m_grid->m_editable = 1;
     m_grid->m_firstColumnEditable = 1;
-    m_grid->setAccessibleName("Integration points");
+    m_grid->setAccessibleName("Integration point coordinates");
     for (const CPoints& p : request->m_integPoints) {
         char x[32], y[32], z[32];
         std::snprintf(x, sizeof x, "%g", p.m_x);

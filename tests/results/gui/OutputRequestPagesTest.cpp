@@ -13,6 +13,7 @@
 #include "sources/MaterialSet.h"
 #include "ScratchFolder.h"
 #include "StandInRun.h"
+#include "UserDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +39,37 @@ std::unique_ptr<Page> MakePage(CTOLVDoc& doc) {
 }
 
 void SetCheck(QListWidget* list, int row, bool on) { list->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked); }
+
+// The example project opened, with a page of its request shown.
+struct Example {
+    ScratchDir dir;
+    CTOLVDoc doc;
+    QWidget window;
+    Example() { QVERIFY(doc.OpenDocumentFile(CopyExampleProject(dir.path()).string())); }
+    template <class Page> Page* Show() {
+        auto* page = new Page(&doc.m_postOutput, &doc, &window);
+        page->Create(&window);
+        window.resize(400, 900);
+        page->resize(400, 900);
+        window.show();
+        page->show();
+        return page;
+    }
+};
+
+std::string Printed(const char* layout, std::initializer_list<int> values) {
+    char line[256];
+    auto v = values.begin();
+    auto at = [&](int i) { return values.size() > size_t(i) ? v[i] : 0; };
+    std::snprintf(line, sizeof line, layout, at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9),
+                  at(10), at(11));
+    return line;
+}
+
+using userdriver::Press;
+using userdriver::SavedInput;
+using userdriver::Set;
+using userdriver::SetAll;
 
 } // namespace
 
@@ -231,6 +263,339 @@ private slots:
         dlg.accept();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(loops[0].m_nodeCount, 3);
+    }
+
+    // "Post files": each file, with and without its detail, reaches its own member and its
+    // column of the file line, and nothing else.
+    void postFilesEachReachItsMemberAndColumn_data() {
+        QTest::addColumn<QStringList>("files");   // ticked in "Files:"
+        QTest::addColumn<QStringList>("details"); // ticked in "Outputted files details:"
+        QTest::addColumn<int>("nodalForce");      // the request's "Nodal force [N]"
+        // post_geom current magnetic force_J_B force disp element heat magnetization iron_loss COIL_force
+        QTest::addColumn<QList<int>>("members");
+        QTest::newRow("none") << QStringList{} << QStringList{} << 0 << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("post_geom") << QStringList{"post_geom"} << QStringList{} << 0 << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("current") << QStringList{"current"} << QStringList{} << 0 << QList<int>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("magnetic induced") << QStringList{"magnetic"} << QStringList{} << 0 << QList<int>{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("magnetic total") << QStringList{"magnetic"} << QStringList{"magnetic:  Total flux/Induced only"} << 0
+                                        << QList<int>{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("force_J_B density") << QStringList{"force_J_B"} << QStringList{} << 0 << QList<int>{0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("force_J_B total") << QStringList{"force_J_B"} << QStringList{"forceJ_B:  Total [N]/Density [N/m3]"} << 0
+                                         << QList<int>{0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+        // "As nodal force" counts only while the request asks for nodal forces.
+        QTest::newRow("force_J_B as nodal force, no nodal force") << QStringList{"force_J_B"} << QStringList{"forceJ_B:  Regular/As nodal force"} << 0
+                                                                 << QList<int>{0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("force_J_B as nodal force") << QStringList{"force_J_B"}
+                                                  << QStringList{"forceJ_B:  Total [N]/Density [N/m3]", "forceJ_B:  Regular/As nodal force"} << 1
+                                                  << QList<int>{0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("nodal force alone leaves force_J_B") << QStringList{} << QStringList{"forceJ_B:  Regular/As nodal force"} << 1
+                                                            << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("force density") << QStringList{"force"} << QStringList{} << 0 << QList<int>{0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("force total for shells") << QStringList{"force"}
+                                                << QStringList{"force:     Total [N]/Density [N/m3]", "force:     Regular/For shell elem."} << 1
+                                                << QList<int>{0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("force for shells, no nodal force") << QStringList{"force"} << QStringList{"force:     Regular/For shell elem."} << 0
+                                                         << QList<int>{0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("disp") << QStringList{"disp"} << QStringList{} << 0 << QList<int>{0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+        QTest::newRow("element") << QStringList{"element"} << QStringList{} << 0 << QList<int>{0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+        QTest::newRow("element with property") << QStringList{"element"} << QStringList{"element:   Default/Add Prop.No"} << 0
+                                               << QList<int>{0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0};
+        QTest::newRow("heat") << QStringList{"heat"} << QStringList{} << 0 << QList<int>{0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+        QTest::newRow("magnetization M") << QStringList{"magnetization"} << QStringList{} << 0 << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0};
+        QTest::newRow("magnetization H") << QStringList{"magnetization"} << QStringList{"magnetization: Default:M[T]/H[A/m]"} << 0
+                                         << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0};
+        QTest::newRow("iron_loss per kg") << QStringList{"iron_loss"} << QStringList{} << 0 << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+        QTest::newRow("iron_loss per m3") << QStringList{"iron_loss"} << QStringList{"iron_loss: [W/kg]/[W/m3]"} << 0
+                                          << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0};
+        QTest::newRow("COIL_force") << QStringList{"COIL_force"} << QStringList{} << 0 << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+        // A detail without its file stores nothing.
+        QTest::newRow("details alone") << QStringList{}
+                                       << QStringList{"magnetic:  Total flux/Induced only", "element:   Default/Add Prop.No",
+                                                      "magnetization: Default:M[T]/H[A/m]", "iron_loss: [W/kg]/[W/m3]"}
+                                       << 0 << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    }
+    void postFilesEachReachItsMemberAndColumn() {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, details);
+        QFETCH(int, nodalForce);
+        QFETCH(QList<int>, members);
+        Example f;
+        auto& q = f.doc.m_postOutput;
+        for (int* m : {&q.m_meshFile, &q.m_currentFile, &q.m_magneticFile})
+            *m = 0;
+        q.m_nodalForce = nodalForce;
+        auto* page = f.Show<CPostDataCreateSelectionDlg>();
+        for (const QString& file : files)
+            DRIVE(Set(page, "Files", file + "=on"));
+        for (const QString& detail : details)
+            DRIVE(Set(page, "Outputted files details", detail + "=on"));
+        if (page->ApplyPushButton()->isEnabled())
+            DRIVE(Press(page, "Apply"));
+        const QList<int> stored = {q.m_meshFile,    q.m_currentFile, q.m_magneticFile,      q.m_forceJBFile,
+                                   q.m_forceNodalFile, q.m_displacementFile, q.m_elementFile, q.m_heatFile,
+                                   q.m_magnetizationFile, q.m_ironLossFile, q.m_coilForceFile};
+        QCOMPARE(stored, members);
+        const QList<int>& m = members;
+        const std::string line = Printed("   %d     %d         %d          %d             %d             %d            "
+                                         "%d         %d        %d         %d        %d        %d\n",
+                                         {m[0], m[1], m[2] == 2 ? -1 : m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], 0, m[10]});
+        HOLDS_LINES(SavedInput(f.doc), "* MESH * CURRENT * MAGNETIC * FORCE_J_B* FORCE_NODAL * DISPLACEMENT * ELEMENT *  "
+                                       "HEAT * MAGNETIZATION * IRON_LOSS * E * COIL_force *\n" + line);
+    }
+
+    // "Post files": the format, the materials and each miscellaneous option reach their members
+    // and the format line.
+    void postFormatMaterialsAndOptionsReachTheFormatLine_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("option"); // the one "Miscellaneous:" row ticked, -1 none
+        QTest::addColumn<int>("cleared"); // the material row cleared, -1 none
+        const char* formats[] = {"0. no-result", "1. I-DEAS", "4. PRELK", "6. VINTA", "8. HyperView", "12. NUBRA_CSV"};
+        const int codes[] = {0, 1, 4, 6, 8, 12};
+        for (int option = -1; option < 5; ++option)
+            QTest::addRow("option %d", option) << formats[option + 1] << codes[option + 1] << option << (option + 3) % 4 - 1;
+    }
+    void postFormatMaterialsAndOptionsReachTheFormatLine() {
+        QFETCH(QString, format);
+        QFETCH(int, code);
+        QFETCH(int, option);
+        QFETCH(int, cleared);
+        const char* options[5] = {"Element", "Node", "Joule losses averaged", "VINTA Wide", "Print all surfaces"};
+        Example f;
+        auto& q = f.doc.m_postOutput;
+        auto* page = f.Show<CPostDataCreateSelectionDlg>();
+        DRIVE(Set(page, "Post data file format", format));
+        for (int o = 0; o < 5; ++o)
+            DRIVE(Set(page, "Miscellaneous", QString(options[o]) + (o == option ? "=on" : "=off")));
+        if (cleared >= 0) {
+            page->MaterialGrid()->SetCheck(cleared, false);
+            DRIVE(Set(page, "Materials", QString("row %1").arg(cleared)));
+        }
+        DRIVE(Press(page, "Apply"));
+        const QList<int> stored = {q.m_elemOut, q.m_nodeOut, q.m_average, q.m_wide, q.m_surfaceOption};
+        QList<int> expected(5, 0);
+        if (option >= 0)
+            expected[option] = 1;
+        QCOMPARE(stored, expected);
+        std::string ids;
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(f.doc.m_materials.GetVolumeMaterial(r)->m_outputInPostFile, r == cleared ? 0 : 1);
+            if (cleared >= 0 && r != cleared)
+                ids += Printed("%5d", {r + 1});
+        }
+        const std::string saved = SavedInput(f.doc);
+        HOLDS_LINES(saved, "* POST_DATA_FILE * ELEM_OUT * NODE_OUT *NUMBER_OUTPUT_MATS * AVERAGE * WIDE * SUF_OPTION *\n" +
+                               Printed("        %d             %d         %d           %d                %d            %d          %d\n",
+                                       {code, expected[0], expected[1], cleared >= 0 ? 2 : 0, expected[2], expected[3], expected[4]}) +
+                               (cleared >= 0 ? "* MATERIAL_ID_NUMBERS *\n" + ids + "\n" : std::string("* MESH * CURRENT")));
+    }
+
+    // Result "output" file: each box alone, and each iron-loss kind, reaches its own member and
+    // its column of the potential, flux and force lines.
+    void outputBoxesEachReachTheirMemberAndColumn_data() {
+        QTest::addColumn<QString>("box");     // the one box ticked, or "Iron loss=<kind>"
+        // mesh A V joule energy integral flux currents nodal lorentz ironLoss
+        QTest::addColumn<QList<int>>("members");
+        QTest::newRow("none") << "" << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("mesh") << "Mesh" << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("A") << "Vector potential A" << QList<int>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("V") << "Scalar potential V" << QList<int>{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("joule") << "Joule losses [W]" << QList<int>{0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("energy") << "Magnetic energy [J]" << QList<int>{0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("integral") << "Integral B" << QList<int>{0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+        QTest::newRow("fluxes") << "Magnetic fluxes [Wb.]" << QList<int>{0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+        QTest::newRow("currents") << "Total curents [A]" << QList<int>{0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+        QTest::newRow("nodal force") << "Nodal force [N]" << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0};
+        QTest::newRow("lorentz") << "Lorentz force" << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+        QTest::newRow("peak") << "Iron loss=Peak type" << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+        QTest::newRow("waveform") << "Iron loss=Waveform type" << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
+    }
+    void outputBoxesEachReachTheirMemberAndColumn() {
+        QFETCH(QString, box);
+        QFETCH(QList<int>, members);
+        Example f;
+        auto& q = f.doc.m_postOutput;
+        auto* page = f.Show<Page205>();
+        if (box.startsWith("Iron loss="))
+            DRIVE(Set(page, "Iron loss", box.mid(10)));
+        else if (!box.isEmpty())
+            DRIVE(Set(page, box, "on"));
+        if (!box.isEmpty())
+            DRIVE(Press(page, "Apply"));
+        const QList<int> stored = {q.m_outputMesh, q.m_outputA,      q.m_outputV,     q.m_jouleLoss,
+                                   q.m_magneticEnergy, q.m_integral, q.m_magneticFlux, q.m_currentFlux,
+                                   q.m_nodalForce, q.m_lorentzForce, q.m_ironLossKind};
+        QCOMPARE(stored, members);
+        const QList<int>& m = members;
+        HOLDS_LINES(SavedInput(f.doc),
+                    "*   MESH   *   A   *   V   *   B   *   B_INTEG *    J_Q  *\n" +
+                        Printed("      %2d      %2d    %2d      %2d       %2d        %2d\n", {m[0], m[1], m[2], 0, m[5], 0}) +
+                        "*  Q_AVERAGE *  HEAT  *  MAG_FLUX  * CUR_FLUX *\n" +
+                        Printed("       %d          %d        %d          %d\n", {0, m[3], m[6], m[7]}) +
+                        "* FORCE_J_B * FORCE_NODAL *  MAGNETIC_ENERGY * IRON_LOSS *\n" +
+                        Printed("    %d           %d         %d         %d\n", {m[9], m[8], m[4], m[10]}));
+    }
+
+    // The integration dialog: every control a value of its own reaches its member and its place
+    // in the integration block.
+    void integrationEveryControlReachesItsMemberAndLine() {
+        Example f;
+        auto& q = f.doc.m_postOutput;
+        q.m_symmetryZ = 2; // so that each axis changes
+        auto* page = f.Show<Page205>();
+        DRIVE(Set(page, "Integral B", "on"));
+        DRIVE(Press(page, "Apply"));
+        userdriver::WhenModal<CPostOutputIntegralDlg>([](CPostOutputIntegralDlg* dlg) {
+            DRIVE(SetAll(dlg, {{"X = 0/Symmetry (Bn=0)", "on"},
+                               {"Y = 0/Antisymmetry (Ht=0)", "on"},
+                               {"Z = 0/No symmetry", "on"},
+                               {"Rotational symmetry", "7"},
+                               {"Integration points", "3. 16"},
+                               {"Integration option", "on"},
+                               {"Mesh input", "on"},
+                               {"Select domains included in integration", "2=on"},
+                               {"Select coils included in integration", "1=on"}}));
+            DRIVE(Press(dlg, "Add"));
+            DRIVE(SetAll(dlg, {{"Integration point coordinates", "0 0=0.5"},
+                               {"Integration point coordinates", "0 1=-1.5"},
+                               {"Integration point coordinates", "0 2=2.25"}}));
+            DRIVE(Press(dlg, "OK"));
+            QVERIFY(!dlg->isVisible());
+        });
+        DRIVE(Press(page, "Define  integration"));
+        QCOMPARE(q.m_symmetryX, 1);
+        QCOMPARE(q.m_symmetryY, 2);
+        QCOMPARE(q.m_symmetryZ, 0);
+        QCOMPARE(q.m_rotation, 7);
+        QCOMPARE(q.m_integPointChoice, 2);
+        QCOMPARE(q.m_integOption, 1);
+        QCOMPARE(q.m_meshInput, 1);
+        QCOMPARE(q.m_integPoints.size(), size_t(1));
+        QCOMPARE(q.m_integPoints[0].m_x, 0.5);
+        QCOMPARE(q.m_integPoints[0].m_y, -1.5);
+        QCOMPARE(q.m_integPoints[0].m_z, 2.25);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(f.doc.m_materials.GetVolumeMaterial(i)->m_bIntegMaterial, i == 1 ? 1 : 0);
+        QCOMPARE(f.doc.m_fieldSources.GetCoil(0)->m_bIntegCoil, 1);
+        HOLDS_LINES(SavedInput(f.doc), "* X_SYMMETRY * Y_SYMMETRY * Z_SYMMETRY * ROTATION *\n"
+                                       "       1         -1           0          7\n"
+                                       "* NO_POINTS * NO_MAT_IDS * NO_COIL_SERIES * INTEG_OPT * MESH_INPUT *\n"
+                                       "       1         1           1     1     1\n"
+                                       "*    XP    *    YP    *    ZP    *\n"
+                                       "           0.5           -1.5           2.25\n"
+                                       "*  MAT_IDS   *\n"
+                                       "    2\n"
+                                       "*  COIL_SERIES_NOS   *\n"
+                                       "    1\n");
+    }
+
+    // The rotational symmetry at both of its limits: the limit is taken, a step past it refused
+    // with the range, and a refused OK stores nothing, the symmetries neither.
+    void integrationRotationAtItsLimits_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("36000") << "36000" << true;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("36001") << "36001" << false;
+        QTest::newRow("not a number") << "two" << false;
+    }
+    void integrationRotationAtItsLimits() {
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        Example f;
+        auto& q = f.doc.m_postOutput;
+        q.m_rotation = 5;
+        CPostOutputIntegralDlg dlg(&q, &f.doc);
+        dlg.show();
+        DRIVE(SetAll(&dlg, {{"X = 0/Antisymmetry (Ht=0)", "on"}, {"Rotational symmetry", text}}));
+        DRIVE(Press(&dlg, "OK"));
+        QCOMPARE(dlg.isVisible(), !taken);
+        QCOMPARE(q.m_rotation, taken ? text.toInt() : 5);
+        QCOMPARE(q.m_symmetryX, taken ? 2 : 0);
+        QCOMPARE(rec->messages.size(), size_t(taken ? 0 : 1));
+        if (!taken)
+            QCOMPARE(rec->LastText(), std::string(text == "two" ? "Enter an integer." : "Enter an integer between 1 and 36000."));
+    }
+
+    // The loop dialog, opened from the page, for each way of defining the loops: two loops with
+    // values of their own reach the request and the loop block.
+    void loopsEveryControlReachesItsMemberAndLine_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("readOption");
+        QTest::addColumn<QString>("block");
+        QTest::newRow("nodes") << "defined by nodes" << 0
+                               << "*  NO_LOOPS *  READ_OPTION *\n2 0\n* NO_NODES *\n3\n* NODE_IDS *\n    11     12     13 \n"
+                                  "* NO_NODES *\n4\n* NODE_IDS *\n    21     22     23     24 \n";
+        QTest::newRow("lines") << "defined by line sequences" << 1
+                               << "*  NO_LOOPS *  READ_OPTION *\n2 1\n* LINE_MAT_ID *\n    12\n* LINE_MAT_ID *\n     5\n";
+        QTest::newRow("surfaces") << "defined by surface sequences" << 2
+                                  << "*  NO_LOOPS *  READ_OPTION *\n2 2\n* S_MAT_ID *\n    12\n* S_MAT_ID *\n     5\n";
+    }
+    void loopsEveryControlReachesItsMemberAndLine() {
+        QFETCH(QString, option);
+        QFETCH(int, readOption);
+        QFETCH(QString, block);
+        Example f;
+        auto& q = f.doc.m_postOutput;
+        auto* page = f.Show<Page205>();
+        DRIVE(Set(page, "Magnetic fluxes [Wb.]", "on"));
+        DRIVE(Press(page, "Apply"));
+        userdriver::WhenModal<CPostOutputLoopDlg>([option, readOption](CPostOutputLoopDlg* dlg) {
+            DRIVE(Press(dlg, "Add"));
+            DRIVE(Set(dlg, option, "on"));
+            if (readOption == 0) {
+                DRIVE(Set(dlg, "Node IDs", "11 12 13"));
+                DRIVE(Press(dlg, "Add"));
+                DRIVE(SetAll(dlg, {{"Loops", "row 1"}, {"Node IDs", "21\r\n22\r\n23 24"}}));
+            } else {
+                DRIVE(Set(dlg, "Line ID", "12"));
+                DRIVE(Press(dlg, "Add"));
+                DRIVE(SetAll(dlg, {{"Loops", "row 1"}, {"Line ID", "5"}}));
+                DRIVE(Press(dlg, "Update"));
+                QCOMPARE(dlg->m_grid->GetItemText(1, 2), std::string("5"));
+            }
+            DRIVE(Press(dlg, "OK"));
+            QVERIFY(!dlg->isVisible());
+        });
+        DRIVE(Press(page, "Define loops"));
+        QCOMPARE(q.m_loopReadOption, readOption);
+        QCOMPARE(q.m_loops.size(), size_t(2));
+        if (readOption == 0) {
+            QCOMPARE(q.m_loops[0].m_nodeCount, 3);
+            QCOMPARE(q.m_loops[1].m_nodeCount, 4);
+            QCOMPARE(q.m_loops[1].m_nodeIds[3], 24);
+        } else {
+            QCOMPARE(q.m_loops[0].m_materialId, 12);
+            QCOMPARE(q.m_loops[1].m_materialId, 5);
+        }
+        HOLDS_LINES(SavedInput(f.doc), block.toStdString());
+    }
+
+    // A loop by nodes takes 3 to 100 node ids.
+    void loopNodeCountAtItsLimits_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("3") << 3 << true;
+        QTest::newRow("100") << 100 << true;
+        QTest::newRow("2") << 2 << false;
+        QTest::newRow("101") << 101 << false;
+    }
+    void loopNodeCountAtItsLimits() {
+        QFETCH(int, count);
+        QFETCH(bool, taken);
+        std::vector<postProcessor::CPostOutputLoop> loops(1);
+        CPostOutputLoopDlg dlg(&loops, 0);
+        dlg.show();
+        QStringList ids;
+        for (int i = 1; i <= count; ++i)
+            ids << QString::number(i);
+        DRIVE(Set(&dlg, "Node IDs", ids.join(' ')));
+        DRIVE(Press(&dlg, "OK"));
+        QCOMPARE(dlg.isVisible(), !taken);
+        QCOMPARE(rec->messages.size(), size_t(taken ? 0 : 1));
+        if (taken)
+            QCOMPARE(loops[0].m_nodeCount, count);
     }
 
     void nodalForceRegionsRenumberAndAsk() {
