@@ -11,6 +11,7 @@
 
 #include "PageTestHelpers.h"
 #include "ScratchFolder.h"
+#include "UserDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -152,7 +153,10 @@ private slots:
         CTableCtrl* grids[2] = {page->ZGrid(), page->LayerGrid()};
         grids[grid]->SetItem(row, column, text.toStdString());
         const size_t materials = f.doc.m_materials.m_materials.size();
+        DRIVE(userdriver::SetAll(page, {{"Is rotation", "on"}, {"Base plane", "0.5"}}));
         QVERIFY(!page->Apply());
+        QCOMPARE(f.doc.m_geometry.m_expansion.m_rotation, 0);
+        QCOMPARE(f.doc.m_geometry.m_expansion.m_baseZ, 0.0);
         QCOMPARE(QString::fromStdString(f.rec.LastText()), message);
         QVERIFY(f.doc.m_geometry.m_expansion.m_layers.empty());
         QVERIFY(f.doc.m_geometry.m_expansion.m_zDivisions.empty());
@@ -161,6 +165,63 @@ private slots:
         QVERIFY(page->ApplyButton()->isEnabled());
         if (column == 0)
             QCOMPARE(grids[grid]->GetItemText(row, 0), std::string("1"));
+    }
+
+    // The controls beside the grids, each a value of its own: the rotation, the base plane and
+    // the coordinate system reach their members and their places in the file.
+    void everyControlReachesItsMemberAndLine() {
+        Fixture f;
+        f.doc.m_coords.emplace_back();
+        f.doc.m_coords.back().m_id = 3;
+        auto* page = f.Show();
+        FillPage(page);
+        DRIVE(userdriver::SetAll(page, {{"Is rotation", "on"}, {"Base plane", "0.5"}, {"Coordinate system ID", "COORD[3]"}}));
+        DRIVE(userdriver::Press(page, "Apply"));
+        expansion::CExpansion& e = f.doc.m_geometry.m_expansion;
+        QCOMPARE(e.m_rotation, 1);
+        QCOMPARE(e.m_baseZ, 0.5);
+        QCOMPARE(e.m_coordId, 3);
+        QCOMPARE(e.m_coordIndex, 1);
+        QCOMPARE(e.m_zDivisions[0].m_zStart, 0.5);
+        ScratchDir dir;
+        QCOMPARE(e.WriteExpansionFile(dir / "2D_to_3D", *f.doc.m_pMesh), 1);
+        const std::string file = ReadFileBytes(dir / "2D_to_3D");
+        HOLDS_LINES(file, "* NO_LAYERS * NO_BASE_MAT_IDS * NO_LAYERS_DATA * NO_Z_DATA * COORD_ID * NO_SURFACES * EX_DIREC *\n"
+                          "    6               2             2                2              3           2          1\n");
+        HOLDS_LINES(file, "* LAYER_NO * Z_COORDINATE * DIVISION RATIO  *\n"
+                          "    1                  0.5                    1\n"
+                          "    3                   10                  1.5\n"
+                          "    7                   30\n");
+    }
+
+    // The division counts of both grids at both of their limits: 1 and 99 are taken, 0 and 100
+    // refused with the row's message, and a refused Apply stores nothing, the rotation neither.
+    void divisionsAtTheirLimits_data() {
+        QTest::addColumn<int>("grid");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        for (int grid : {0, 1})
+            for (auto [text, taken] : {std::pair{"1", true}, {"99", true}, {"0", false}, {"100", false}})
+                QTest::addRow("%s %s", grid == 0 ? "z" : "layer", text) << grid << QString(text) << taken;
+    }
+    void divisionsAtTheirLimits() {
+        QFETCH(int, grid);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        Fixture f;
+        auto* page = f.Show();
+        FillPage(page);
+        DRIVE(userdriver::SetAll(page, {{grid == 0 ? "Coordinate in expansion direction" : "Material layers", "1 0=" + text},
+                                        {"Is rotation", "on"}}));
+        QCOMPARE(page->Apply(), taken);
+        const expansion::CExpansion& e = f.doc.m_geometry.m_expansion;
+        QCOMPARE(e.m_rotation, taken ? 1 : 0);
+        if (taken)
+            QCOMPARE(grid == 0 ? e.m_zDivisions[1].m_divisions : e.m_layers[1].m_layerCount, text.toInt());
+        else
+            QCOMPARE(QString::fromStdString(f.rec.LastText()),
+                     QString(grid == 0 ? "Z Division [2]: \nPlease enter an integer between 1 and 99"
+                                       : "Layer [2] division: \nPlease enter an integer between 1 and 99"));
     }
 
     void layersWithoutIntervalOrCoordinateAreRefused() {
