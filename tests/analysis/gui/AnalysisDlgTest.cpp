@@ -1,6 +1,7 @@
 // The analysis page and its five settings dialogs: what Apply and OK store (and nothing more),
 // the refused combinations and values, which leave the model as it was, and the tree items.
 #include "TextFile.h"
+#include "UserDriver.h"
 #include "analysis/gui/AnalysisDlg.h"
 #include "analysis/gui/AnalysisSettingsDlgs.h"
 #include "analysis/gui/AnalysisStepDlgs.h"
@@ -451,6 +452,98 @@ private slots:
         QCOMPARE(f.doc.m_steadyCurrent.m_regularMeshes[0].m_velocity, 2.5);
         QCOMPARE(f.doc.m_steadyCurrent.m_regularMeshes[0].m_matIds, std::vector<int>{7});
         QCOMPARE(f.doc.m_simulation.m_phiOption, 1);
+    }
+
+    // Every control of the "Steady state..." dialog a value of its own, from the page: the two
+    // flags and two regular meshes reach their members and their lines.
+    void steadyStateEveryControlReachesItsMemberAndLine() {
+        using namespace userdriver;
+        Fixture f;
+        f.doc.m_simulation.m_analysisType = analysis::ANALYSIS_STEADY_STATE;
+        f.doc.m_simulation.m_fixedCoordinate = 1; // so that each box changes
+        for (int id : {7, 9}) {
+            f.doc.m_pMesh->FindOrAddProperty(id, 3);
+            f.doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(id));
+        }
+        Page page(&f.doc);
+        page.Create(nullptr);
+        page.show();
+        page.drive = [](QDialog& dlg) {
+            DRIVE(SetAll(&dlg, {{"Phi option", "on"}, {"Fixed coordinate", "off"}}));
+            DRIVE(Press(&dlg, "Regular meshes/Add"));
+            DRIVE(Set(&dlg, "Volume materials", "row 1"));
+            DRIVE(Press(&dlg, "Material ID's/Add"));
+            DRIVE(Set(&dlg, "Volume materials", "row 0"));
+            DRIVE(Press(&dlg, "Material ID's/Add"));
+            DRIVE(SetAll(&dlg, {{"Regular meshes", "0 1=2.5"}, {"Regular meshes", "0 2=4"}}));
+            DRIVE(Press(&dlg, "Regular meshes/Add"));
+            DRIVE(Press(&dlg, "Material ID's/Add"));
+            DRIVE(SetAll(&dlg, {{"Regular meshes", "1 1=0.125"}, {"Regular meshes", "1 2=12"}}));
+            DRIVE(Press(&dlg, "Update"));
+            DRIVE(Press(&dlg, "OK"));
+        };
+        DRIVE(Press(&page, "Steady state..."));
+        const auto& meshes = f.doc.m_steadyCurrent.m_regularMeshes;
+        QCOMPARE(meshes.size(), size_t(2));
+        QCOMPARE(meshes[0].m_velocity, 2.5);
+        QCOMPARE(meshes[0].m_nDiv, 4);
+        QCOMPARE(meshes[0].m_matIds, (std::vector<int>{9, 7}));
+        QCOMPARE(meshes[1].m_velocity, 0.125);
+        QCOMPARE(meshes[1].m_nDiv, 12);
+        QCOMPARE(meshes[1].m_matIds, std::vector<int>{7});
+        QCOMPARE(f.doc.m_simulation.m_phiOption, 1);
+        QCOMPARE(f.doc.m_simulation.m_fixedCoordinate, 0);
+        const std::string saved = SavedInput(f.doc);
+        char flags[128];
+        std::snprintf(flags, sizeof flags, "%5d            %5d               %5d            %5d\n",
+                      f.doc.m_simulation.m_potential, f.doc.m_simulation.m_nodalForceMethod, 1, 0);
+        HOLDS_LINES(saved, std::string("* POTENTIAL * NODAL_FORCE_METHOD * PHI_OPTION * FIXED_COORDINATE *\n") + flags);
+        HOLDS_LINES(saved, "* NO_REGULAR_MESH *\n"
+                           "    2\n"
+                           "* VELOCITY * REGULAR_NDIV * REGULAR_NMAT *\n"
+                           "           2.5     4     2\n"
+                           "* MAT_ID_NOS *\n"
+                           "    9     7 \n"
+                           "* VELOCITY * REGULAR_NDIV * REGULAR_NMAT *\n"
+                           "         0.125    12     1\n"
+                           "* MAT_ID_NOS *\n"
+                           "    7 \n");
+    }
+
+    // A regular mesh needs a velocity and a number of divisions above 0: the smallest taken, 0
+    // and below kept from OK, which then stores nothing.
+    void steadyStateValuesAtTheirLimits_data() {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("velocity 1e-9") << "0 1=1e-9" << true;
+        QTest::newRow("velocity 0") << "0 1=0" << false;
+        QTest::newRow("velocity -2") << "0 1=-2" << false;
+        QTest::newRow("divisions 1") << "0 2=1" << true;
+        QTest::newRow("divisions 0") << "0 2=0" << false;
+    }
+    void steadyStateValuesAtTheirLimits() {
+        using namespace userdriver;
+        QFETCH(QString, cell);
+        QFETCH(bool, taken);
+        Fixture f;
+        f.doc.m_pMesh->FindOrAddProperty(7, 3);
+        f.doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(7));
+        analysisGUI::CAnalysisSteadyCurrentDlg dlg(&f.doc);
+        dlg.show();
+        DRIVE(Press(&dlg, "Regular meshes/Add"));
+        DRIVE(Press(&dlg, "Material ID's/Add"));
+        DRIVE(SetAll(&dlg, {{"Regular meshes", "0 1=3"}, {"Regular meshes", "0 2=3"}, {"Regular meshes", cell}}));
+        DRIVE(Press(&dlg, "Update"));
+        auto* ok = dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QCOMPARE(ok->isEnabled(), taken);
+        dlg.accept();
+        QCOMPARE(dlg.isVisible(), !taken);
+        QCOMPARE(f.doc.m_steadyCurrent.m_regularMeshes.size(), size_t(taken ? 1 : 0));
+        if (taken) {
+            const auto& mesh = f.doc.m_steadyCurrent.m_regularMeshes[0];
+            const double value = cell.section('=', 1).toDouble();
+            QCOMPARE(cell.startsWith("0 1") ? mesh.m_velocity : double(mesh.m_nDiv), value);
+        }
     }
 };
 
