@@ -114,6 +114,7 @@ private slots:
         QTest::newRow("end too early") << 0 << QStringList{"V(I)=I;;", "x"} << "Line 1 holds \";;\" before the last line.";
         QTest::newRow("comment line") << 0 << QStringList{"  * note", "V(I)=I;;"} << "Line 1 begins with \"*\".";
         QTest::newRow("too long") << 0 << QStringList{longLine} << "Line 1 is longer than 199 characters.";
+        QTest::newRow("one too long") << 0 << QStringList{QString(198, 'x') + ";;"} << "Line 1 is longer than 199 characters.";
         QTest::newRow("too many") << 1 << many << "The function holds more than 20 lines.";
         QTest::newRow("magnet two ends") << 2 << QStringList{"MX=1;;", "MY=0;;"} << "Fewer than 3 lines end a function with \";;\".";
         QTest::newRow("magnet ends early") << 2 << QStringList{"MX=1;;", "MY=0;;", "MZ=0;;", "x"}
@@ -144,6 +145,10 @@ private slots:
         QTest::newRow("no line") << 0 << QStringList{};
         QTest::newRow("magnet, no line") << 2 << QStringList{};
         QTest::newRow("force, longest line") << 1 << QStringList{QString(197, 'x') + ";;"};
+        QStringList twenty(19, "a");
+        twenty << "b;;";
+        QTest::newRow("force, twenty lines") << 1 << twenty;
+        QTest::newRow("magnet, longest line") << 2 << QStringList{QString(508, 'x') + ";;", "MY=0;;", "MZ=0;;"};
         QTest::newRow("magnet") << 2 << QStringList{"MX(x,y,z)=sin(y);;", "MY(x,y,z)=0;;", "MZ(x,y,z)=0;;"};
     }
     void okTakesReadableFunctions() {
