@@ -5,7 +5,7 @@
 // position in the point set (ids may have gaps after a deletion), then each curve's
 // divisions - 1 interior nodes, curve after curve.
 
-#include "view/model/GeometryModel.h"
+#include "modeller/GeometryModel.h"
 
 #include <cstdio>
 #include <string>

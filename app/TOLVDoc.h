@@ -19,6 +19,7 @@
 #include "mesh/MeshData.h"
 #include "meshsetup/ModelBoundary.h"
 #include "meshsetup/ModelGeometry.h"
+#include "modeller/GeometryModel.h"
 #include "results/PostData.h"
 #include "results/PostOutput.h"
 #include "results/PostOutputData.h"
@@ -26,8 +27,7 @@
 #include "sources/FieldSource.h"
 #include "sources/MaterialSet.h"
 #include "sources/Network.h"
-#include "view/model/GeometryModel.h"
-#include "view/model/ViewOptions.h"
+#include "view/ViewOptions.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "app/CommandIds.h"
 #include "app/TOLVDoc.h"
 #include "platform/Platform.h"
-#include "view/model/ResultAnimation.h"
+#include "view/ResultAnimation.h"
 
 #include <algorithm>
 

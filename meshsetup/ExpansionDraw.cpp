@@ -2,8 +2,8 @@
 #include "meshsetup/Expansion.h"
 
 #include "mesh/MeshData.h"
-#include "view/model/MeshDraw.h"
-#include "view/model/ViewOptions.h"
+#include "view/MeshDraw.h"
+#include "view/ViewOptions.h"
 
 #include <GL/gl.h>
 #include <algorithm>

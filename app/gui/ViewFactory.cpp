@@ -7,8 +7,8 @@
 #include "app/gui/PanelView.h"
 #include "app/gui/SecondPanelView.h"
 #include "app/gui/MetafileView.h"
-#include "view/ColorMapDlg.h"
-#include "view/TOLVView.h"
+#include "view/gui/ColorMapDlg.h"
+#include "view/gui/TOLVView.h"
 
 CPlaceholderView::CPlaceholderView(const QString& name, QWidget* parent) : QFrame(parent) {
     setObjectName(name);

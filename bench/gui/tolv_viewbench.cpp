@@ -18,8 +18,8 @@
 #include "platform/Platform.h"
 #include "platform/RecordingPlatform.h"
 #include "results/PostData.h"
-#include "view/TOLVView.h"
-#include "view/model/ViewOptions.h"
+#include "view/ViewOptions.h"
+#include "view/gui/TOLVView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

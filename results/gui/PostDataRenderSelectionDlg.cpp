@@ -7,8 +7,8 @@
 #include "platform/Platform.h"
 #include "results/PostData.h"
 #include "results/gui/ResultControls.h"
-#include "view/model/MeshDraw.h"
-#include "view/model/ViewOptions.h"
+#include "view/MeshDraw.h"
+#include "view/ViewOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "view/model/BoundaryPlane.h"
+#include "view/BoundaryPlane.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "TextFile.h"
 #include "mesh/MeshData.h"
+#include "modeller/GeometryModel.h"
 #include "platform/RecordingPlatform.h"
-#include "view/model/GeometryModel.h"
 
 #include <gtest/gtest.h>
 

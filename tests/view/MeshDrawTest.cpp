@@ -1,7 +1,7 @@
 #include "ViewFixtures.h"
 
-#include "view/model/MeshDraw.h"
-#include "view/model/ViewOptions.h"
+#include "view/MeshDraw.h"
+#include "view/ViewOptions.h"
 
 #include <gtest/gtest.h>
 

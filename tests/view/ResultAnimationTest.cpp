@@ -1,7 +1,7 @@
 #include "app/BusyFlag.h"
 #include "results/PostData.h"
-#include "view/model/ResultAnimation.h"
-#include "view/model/ViewOptions.h"
+#include "view/ResultAnimation.h"
+#include "view/ViewOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "view/model/ColourRamp.h"
-#include "view/model/ViewOptions.h"
-#include "view/model/ViewTransform.h"
+#include "view/ColourRamp.h"
+#include "view/ViewOptions.h"
+#include "view/ViewTransform.h"
 
 #include <gtest/gtest.h>
 

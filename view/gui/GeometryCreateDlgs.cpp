@@ -3,7 +3,7 @@
 #include "app/TOLVDoc.h"
 #include "common/gui/PageFields.h"
 #include "platform/Platform.h"
-#include "view/TOLVView.h"
+#include "view/gui/TOLVView.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 
 #include "app/TOLVDoc.h"
 #include "common/gui/PageFields.h"
-#include "view/TOLVView.h"
+#include "view/gui/TOLVView.h"
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>

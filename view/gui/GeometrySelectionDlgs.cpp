@@ -5,8 +5,8 @@
 #include "common/gui/TableCtrl.h"
 #include "mesh/MeshData.h"
 #include "platform/Platform.h"
-#include "view/TOLVView.h"
 #include "view/gui/GeometryCreateDlgs.h"
+#include "view/gui/TOLVView.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -11,9 +11,9 @@
 #include "common/gui/SplitterWnd.h"
 #include "common/gui/StatusProgress.h"
 #include "platform/RecordingPlatform.h"
-#include "view/GLEnabledView.h"
-#include "view/TOLVView.h"
-#include "view/ViewOptionsDlg.h"
+#include "view/gui/GLEnabledView.h"
+#include "view/gui/TOLVView.h"
+#include "view/gui/ViewOptionsDlg.h"
 
 #include "MainWindow.h"
 

@@ -23,8 +23,8 @@
 #include "platform/RecordingPlatform.h"
 #include "results/PostOutputData.h"
 #include "results/gui/PostOutputPages.h"
-#include "view/ColorMapDlg.h"
-#include "view/ViewOptionsDlg.h"
+#include "view/gui/ColorMapDlg.h"
+#include "view/gui/ViewOptionsDlg.h"
 
 #include "ControlNamesSweep.h"
 #include "MainWindow.h"

@@ -3,7 +3,7 @@
 #include "mesh/MeshData.h"
 #include "meshsetup/Expansion.h"
 #include "meshsetup/ModelAutoMesh.h"
-#include "view/model/ViewOptions.h"
+#include "view/ViewOptions.h"
 
 #include <GL/gl.h>
 #include <QOffscreenSurface>

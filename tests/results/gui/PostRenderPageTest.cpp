@@ -5,7 +5,7 @@
 #include "platform/RecordingPlatform.h"
 #include "results/PostData.h"
 #include "results/gui/PostDataRenderSelectionDlg.h"
-#include "view/model/MeshDraw.h"
+#include "view/MeshDraw.h"
 
 #include <QCheckBox>
 #include <QComboBox>

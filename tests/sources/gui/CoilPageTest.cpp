@@ -7,7 +7,7 @@
 #include "common/gui/TableCtrl.h"
 #include "sources/CoilFieldSource.h"
 #include "sources/gui/CoilPage.h"
-#include "view/TOLVView.h"
+#include "view/gui/TOLVView.h"
 
 #include <QComboBox>
 #include <QListWidget>

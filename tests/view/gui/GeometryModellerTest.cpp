@@ -3,11 +3,11 @@
 #include "app/CommandIds.h"
 #include "app/TOLVDoc.h"
 #include "app/gui/MainFrame.h"
+#include "modeller/GeometryModel.h"
 #include "platform/RecordingPlatform.h"
-#include "view/TOLVView.h"
 #include "view/gui/GeometryCreateDlgs.h"
 #include "view/gui/GeometrySelectionDlgs.h"
-#include "view/model/GeometryModel.h"
+#include "view/gui/TOLVView.h"
 
 #include "ScratchFolder.h"
 

@@ -8,10 +8,10 @@
 #include "platform/RecordingPlatform.h"
 #include "results/PostOutput.h"
 #include "sources/CoilFieldSource.h"
-#include "view/ColorMapDlg.h"
-#include "view/TOLVView.h"
-#include "view/ViewOptionsDlg.h"
-#include "view/model/ViewOptions.h"
+#include "view/ViewOptions.h"
+#include "view/gui/ColorMapDlg.h"
+#include "view/gui/TOLVView.h"
+#include "view/gui/ViewOptionsDlg.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -7,9 +7,9 @@
 
 #include "app/CommandIds.h"
 #include "meshsetup/gui/ExpansionDlg.h"
-#include "view/TOLVView.h"
-#include "view/ViewOptionsDlg.h"
-#include "view/model/ViewOptions.h"
+#include "view/ViewOptions.h"
+#include "view/gui/TOLVView.h"
+#include "view/gui/ViewOptionsDlg.h"
 
 #include <QAction>
 #include <QAbstractButton>

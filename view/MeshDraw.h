@@ -5,7 +5,7 @@
 // property's colour or visibility changes. The arrays are plain data, so what a frame will
 // show can be checked without a GL context.
 
-#include "view/model/ColourRamp.h"
+#include "view/ColourRamp.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include "view/model/Matrix4.h"
+#include "view/Matrix4.h"
 
 #include <cmath>
 #include <numbers>

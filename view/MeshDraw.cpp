@@ -1,11 +1,11 @@
 // OpenGL drawing of the mesh and its results from the arrays of CMeshDraw.
 
-#include "view/model/MeshDraw.h"
+#include "view/MeshDraw.h"
 
 #include "mesh/MeshData.h"
 #include "results/PostData.h"
-#include "view/model/GLText.h"
-#include "view/model/ViewOptions.h"
+#include "view/GLText.h"
+#include "view/ViewOptions.h"
 
 #include <GL/gl.h>
 

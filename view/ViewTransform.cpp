@@ -1,4 +1,4 @@
-#include "view/model/ViewTransform.h"
+#include "view/ViewTransform.h"
 
 #include <algorithm>
 #include <cmath>

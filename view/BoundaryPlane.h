@@ -2,7 +2,7 @@
 // Where a boundary plane a x + b y + c z = d is drawn: a square on the plane, centred at the
 // point of the plane nearest the origin, large enough to cross the model.
 
-#include "view/model/ViewTransform.h"
+#include "view/ViewTransform.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 // The model file (*.vdm): three blocks (points, curves, surfaces), each of three banner lines,
 // a header "count next-id" and the records. Lines beginning with "*" are never parsed.
-#include "view/model/GeometryModel.h"
+#include "modeller/GeometryModel.h"
 
 #include "common/LineFunctions.h"
 #include "mesh/MeshData.h"

@@ -1,8 +1,8 @@
-#include "view/model/ResultAnimation.h"
+#include "view/ResultAnimation.h"
 
 #include "app/BusyFlag.h"
 #include "results/PostData.h"
-#include "view/model/ViewOptions.h"
+#include "view/ViewOptions.h"
 
 #include <algorithm>
 #include <chrono>

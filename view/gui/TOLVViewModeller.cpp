@@ -1,14 +1,14 @@
 // The geometry modeller's side of the 3D view: the edit modes started by the Model commands,
 // the picks a left click hands to the mode's dialog, the point drag, and the drawing of the
 // geometry model over the scene.
-#include "view/TOLVView.h"
+#include "view/gui/TOLVView.h"
 
 #include "app/CommandIds.h"
 #include "app/TOLVDoc.h"
+#include "modeller/GeometryModel.h"
+#include "view/ViewOptions.h"
 #include "view/gui/GeometryCreateDlgs.h"
 #include "view/gui/GeometrySelectionDlgs.h"
-#include "view/model/GeometryModel.h"
-#include "view/model/ViewOptions.h"
 
 #include <GL/gl.h>
 

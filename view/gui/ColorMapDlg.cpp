@@ -1,6 +1,6 @@
-#include "view/ColorMapDlg.h"
+#include "view/gui/ColorMapDlg.h"
 
-#include "view/model/ColourRamp.h"
+#include "view/ColourRamp.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "view/TOLVView.h"
+#include "view/gui/TOLVView.h"
 
 #include "app/CommandIds.h"
 #include "app/TOLVDoc.h"
@@ -9,9 +9,9 @@
 #include "platform/Platform.h"
 #include "results/PostOutput.h"
 #include "results/PostData.h"
-#include "view/ViewOptionsDlg.h"
-#include "view/model/BoundaryPlane.h"
-#include "view/model/ViewOptions.h"
+#include "view/BoundaryPlane.h"
+#include "view/ViewOptions.h"
+#include "view/gui/ViewOptionsDlg.h"
 
 #include <QAction>
 #include <QBuffer>

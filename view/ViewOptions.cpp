@@ -1,4 +1,4 @@
-#include "view/model/ViewOptions.h"
+#include "view/ViewOptions.h"
 
 CViewOptions::CViewOptions() {
     Reset();

@@ -1,10 +1,10 @@
 // The arrays of the mesh drawing: geometry, colours, visibility and arrows. No GL here.
 
-#include "view/model/MeshDraw.h"
+#include "view/MeshDraw.h"
 
 #include "mesh/MeshData.h"
 #include "results/PostData.h"
-#include "view/model/ViewOptions.h"
+#include "view/ViewOptions.h"
 
 #include <algorithm>
 #include <cmath>

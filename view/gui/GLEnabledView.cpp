@@ -1,4 +1,4 @@
-#include "view/GLEnabledView.h"
+#include "view/gui/GLEnabledView.h"
 
 #include "platform/Platform.h"
 

@@ -5,9 +5,9 @@
 
 #include "app/CommandTarget.h"
 #include "app/gui/ViewRoles.h"
-#include "view/GLEnabledView.h"
-#include "view/model/MeshDraw.h"
-#include "view/model/ViewTransform.h"
+#include "view/MeshDraw.h"
+#include "view/ViewTransform.h"
+#include "view/gui/GLEnabledView.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -116,7 +116,7 @@ public:
     void SetRampColor(float v);
     void SetBandedRampColor(float v, int levels);
 
-    // Geometry modeller (view/TOLVViewModeller.cpp): each command starts its edit mode and
+    // Geometry modeller (view/gui/TOLVViewModeller.cpp): each command starts its edit mode and
     // shows the mode's dialog; a left click then picks for that dialog.
     void OnAddPoint();
     void OnDeletePoints();

@@ -3,7 +3,7 @@
 // operations that change it: fit, reset, the view commands, mouse drags and the wheel.
 // CTOLVView derives from it; everything here is plain maths, testable without a display.
 
-#include "view/model/Matrix4.h"
+#include "view/Matrix4.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
-#include "view/ViewOptionsDlg.h"
+#include "view/gui/ViewOptionsDlg.h"
 
 #include "app/TOLVDoc.h"
 #include "common/LineFunctions.h"
 #include "mesh/MeshData.h"
 #include "platform/Platform.h"
 #include "sources/FieldSource.h"
-#include "view/model/ViewOptions.h"
+#include "view/ViewOptions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // OpenGL drawing of the geometry model: points, curves with their division points, and
 // surfaces with the grid preview of a parametric surface. Entities that name a missing point
 // or curve are skipped: drawing runs inside a paint and never throws.
-#include "view/model/GeometryModel.h"
+#include "modeller/GeometryModel.h"
 
 #include "common/ValueTypes.h"
-#include "view/model/ViewOptions.h"
+#include "view/ViewOptions.h"
 
 #include <GL/gl.h>
 

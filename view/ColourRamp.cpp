@@ -1,4 +1,4 @@
-#include "view/model/ColourRamp.h"
+#include "view/ColourRamp.h"
 
 #include <cmath>
 

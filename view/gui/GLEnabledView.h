@@ -4,7 +4,7 @@
 // GL is called only inside these steps, with the context current. Text put into the scene
 // through DrawBitmapText is drawn over the GL frame with QPainter.
 
-#include "view/model/GLText.h"
+#include "view/GLText.h"
 
 #include <QColor>
 #include <QOpenGLWidget>

@@ -1,4 +1,4 @@
-#include "view/model/GeometryModel.h"
+#include "modeller/GeometryModel.h"
 
 #include "platform/Platform.h"
 
