@@ -13,7 +13,9 @@
 #include "sources/gui/CircuitDlg.h"
 #include "sources/gui/NetworkDlg.h"
 
+#include "PageDriver.h"
 #include "PageTestHelpers.h"
+#include "analysis/gui/HandWrittenDlg.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -59,9 +61,37 @@ struct Fixture {
         panel.ShowPanel(kind);
         return dynamic_cast<Page*>(panel.Page());
     }
+    // The input file File > Save writes (a block mesh, so that no mesh file is looked for).
+    std::string Saved() {
+        doc.m_geometry.m_inputMeshFile = MESH_BLOCK;
+        if (doc.m_timeEvolutions.empty())
+            AddTimeEvolution(1);
+        doc.CreateDefaultMaterials();
+        QString why;
+        std::string text = pagetest::Saved(doc, rec, &why);
+        if (text.empty())
+            qWarning("not saved: %s", qPrintable(why));
+        return text;
+    }
 };
 
-void PressOk(QDialog* dialog) { dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }
+// Types `count` lines into the hand-written lines dialog the page opens, the last ending the
+// function, and presses OK; `closed` tells whether the dialog took them.
+void TypeEquation(int count, bool* closed) {
+    WhenModal<CHandWrittenDlg>([count, closed](CHandWrittenDlg* d) {
+        // A failed step leaves no dialog waiting.
+        std::unique_ptr<QDialog, void (*)(QDialog*)> closer(d, [](QDialog* open) {
+            if (open->isVisible())
+                open->reject();
+        });
+        for (int i = 0; i < count; ++i) {
+            QVERIFY(Press(d, "New line"));
+            const QString line = i + 1 < count ? QString("V%1 = %1*I;").arg(i) : QString("V = I;;");
+            PAGETEST_GIVE(d, ({{"Selected line", line}}));
+        }
+        *closed = PressOk(d);
+    });
+}
 
 std::vector<std::string> Cells(CTableCtrl* grid) {
     std::vector<std::string> cells;
@@ -468,6 +498,92 @@ private slots:
         QCOMPARE(n.m_elements[9]->m_equationLineCount, 2);
         QCOMPARE(n.m_elements[9]->m_equationLines[1], std::string("R = 2 ;;"));
         CExternalConnectionNetworkDlg::SetLineEditor({});
+    }
+
+    // The network's own values and an element typed in as the user does: each reaches its member
+    // and its place in the file File > Save writes (THETA_NETWORK on the ICCG line).
+    void networkValuesReachTheirMembersAndLines() {
+        Fixture f;
+        f.doc.m_simulation.m_externalConnection = 2;
+        auto* page = f.Show<CExternalConnectionNetworkDlg>(PANEL_NETWORK);
+        PAGETEST_GIVE(page, ({{"Type", "R Resistance"}, {"ID", "4"}, {"Start", "3"}, {"End", "5"}, {"R [Ohm]", "1.5"}}));
+        QVERIFY(Press(page, "New"));
+        PAGETEST_GIVE(page, ({{"Region factor", "2.5"}, {"Region parallel", "3"}, {"Theta Network", "0.625"}}));
+        QVERIFY(PressApply(page));
+        const CExternalConnectionNetwork& n = f.doc.m_network;
+        QCOMPARE(n.m_regionFactor, 2.5);
+        QCOMPARE(n.m_regionParallel, 3.0);
+        QCOMPARE(n.m_theta, 0.625);
+        QCOMPARE(n.m_elements.size(), size_t(1));
+        QCOMPARE(n.m_elements[0]->m_kind, int(NET_R));
+        QCOMPARE(n.m_elements[0]->m_id, 4);
+        QCOMPARE(n.m_elements[0]->m_startNode, 3);
+        QCOMPARE(n.m_elements[0]->m_endNode, 5);
+        QCOMPARE(n.m_elements[0]->m_value1, 1.5);
+        const std::string saved = f.Saved();
+        QVERIFY2(HoldsLines(saved, "* NETWORK * REGION_FACTOR *\n"
+                                   "NETWORK 2.500000   3.000000\n"
+                                   "R       4     3     5            1.5\n"
+                                   "* END NETWORK *\n"),
+                 saved.c_str());
+        const std::size_t iccg = saved.find("* ICCG_CONV ");
+        QVERIFY(iccg != std::string::npos);
+        const std::size_t line = saved.find('\n', iccg) + 1;
+        const QStringList values =
+            QString::fromStdString(saved.substr(line, saved.find('\n', line) - line)).split(' ', Qt::SkipEmptyParts);
+        QCOMPARE(values.value(6), QString("0.625"));
+    }
+
+    // Each range check of the network's values at both of its limits.
+    void networkRangeChecksAtTheirLimits_data() {
+        pagetest::RangeRows({{"Region factor", "1", "1000000", "0.999999", "1000000.1"},
+                             {"Region parallel", "1", "1000000", "0.999999", "1000000.1"},
+                             {"Theta Network", "0", "1", "-0.001", "1.001"}});
+    }
+    void networkRangeChecksAtTheirLimits() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        Fixture f;
+        auto* page = f.Show<CExternalConnectionNetworkDlg>(PANEL_NETWORK);
+        PAGETEST_GIVE(page, ({{field, text}}));
+        QCOMPARE(PressApply(page), taken);
+        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+        const CExternalConnectionNetwork& n = f.doc.m_network;
+        const double stored = field == "Region factor" ? n.m_regionFactor
+                              : field == "Region parallel" ? n.m_regionParallel
+                                                           : n.m_theta;
+        QCOMPARE(stored, taken ? text.toDouble() : field == "Theta Network" ? 0.5 : 1.0);
+    }
+
+    // An equation takes 20 lines, typed in the hand-written lines dialog, and not one more.
+    void anEquationTakesTwentyLinesAndNoMore() {
+        Fixture f;
+        f.doc.m_simulation.m_externalConnection = 2;
+        auto* page = f.Show<CExternalConnectionNetworkDlg>(PANEL_NETWORK);
+        bool closed = false;
+        TypeEquation(20, &closed);
+        PAGETEST_GIVE(page, ({{"Type", "EQ Nonlin"}}));
+        QVERIFY(closed);
+        QVERIFY2(f.rec.messages.empty(), f.rec.LastText().c_str());
+        QVERIFY(Press(page, "New"));
+        QVERIFY(PressApply(page) || !page->ApplyButton()->isEnabled());
+        const auto& eq = *f.doc.m_network.m_elements.at(0);
+        QCOMPARE(eq.m_equationLineCount, 20);
+        QCOMPARE(eq.m_equationLines[19], std::string("V = I;;"));
+        const std::string saved = f.Saved();
+        QVERIFY2(HoldsLines(saved, "EQ     1     1     2\nV0 = 0*I;\n"), saved.c_str());
+        QVERIFY2(HoldsLines(saved, "V18 = 18*I;\nV = I;;\n* END NETWORK *\n"), saved.c_str());
+
+        // One line more is refused once; the element keeps its 20 lines.
+        f.rec.messages.clear();
+        page->ElementList()->setCurrentRow(0);
+        TypeEquation(21, &closed);
+        PAGETEST_GIVE(page, ({{"Type", "EQ Nonlin"}}));
+        QVERIFY(!closed);
+        QCOMPARE(f.rec.Texts(), std::vector<std::string>{"The lines cannot be read back as written:\n"
+                                                          "The function holds more than 20 lines."});
+        QCOMPARE(page->m_work.m_elements.at(0)->m_equationLineCount, 20);
     }
 
     void networkPageEditsAndRefusals() {

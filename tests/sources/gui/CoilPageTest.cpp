@@ -5,7 +5,9 @@
 
 #include "../../view/ViewFixtures.h"
 #include "common/gui/TableCtrl.h"
+#include "analysis/MotionSet.h"
 #include "sources/CoilFieldSource.h"
+#include "sources/MaterialSet.h"
 #include "sources/gui/CoilPage.h"
 #include "view/gui/TOLVView.h"
 
@@ -84,6 +86,82 @@ private slots:
                          "COORDID\t   7\n"
                          "LOOP\t2.50000000e+00\t1.00000000e-01\t0.00000000e+00\t5.00000000e-02\t5.00000000e-02\n"
                          "END\n"));
+    }
+
+    // Every coil value a choice of its own, the last of each list: each reaches its member and
+    // its column of the COIL block that File > Save writes.
+    void everyControlReachesItsMemberAndLine() {
+        PageFixture f;
+        f.doc.m_simulation.m_motionType = analysis::MOTION_SOURCE;
+        for (int id : {3, 9}) {
+            CMotion motion;
+            motion.m_motionId = id;
+            motion.m_rotation = id == 9;
+            f.doc.m_motions.m_motions.push_back(motion);
+        }
+        for (int id : {1, 6}) {
+            auto t = std::make_unique<CTimeEvolution>();
+            t->m_timeId = id;
+            f.doc.m_timeEvolutions.push_back(std::move(t));
+        }
+        f.doc.m_materials.Reset();
+        for (int potential : {5, 7}) {
+            auto m = std::make_unique<CMaterialPropertyVolume>(potential);
+            m->m_reducedPotential = 1;
+            m->m_potentialNo = potential;
+            f.doc.m_materials.m_materials.push_back(std::move(m));
+        }
+        f.doc.m_potentialIds = f.doc.PotentialIds();
+        CCoilFieldSource* coil = AddCoil(f.doc, 1);
+        auto* page = f.Show(new CCoilDlg(f.doc, 0));
+        AddElement(page, COIL_DIPO);
+        PAGETEST_GIVE(page, ({{"ID", "4"},
+                              {"Time evolution", 2},
+                              {"Motion", 2},
+                              {"Potential", 2},
+                              {"Line approximation", true},
+                              {"Line approximation limit", "0.125"}}));
+        QVERIFY(PressApply(page));
+        QVERIFY(f.rec.messages.empty());
+        QCOMPARE(coil->m_seriesNo, 4);
+        QCOMPARE(coil->m_timeId, 6);
+        QCOMPARE(coil->m_motionId, 9);
+        QCOMPARE(coil->m_potential, 7);
+        QCOMPARE(coil->m_lineApproxLimit, 0.125);
+        const std::string saved = f.Saved();
+        QVERIFY2(HoldsLines(saved, "*COIL * SERIES_NO * TIME_ID * NO_ELEMENTS * MOTION_ID * IN_ROTOR * POTENTIAL *\n"
+                                   "COIL           4          6          1         9          0          7\n"
+                                   "*LINE_APPROX * LIMIT *\n"
+                                   "LINE_APPROX  1.25000e-01\n"
+                                   "*COORDINATE\t*\n"),
+                 saved.c_str());
+
+        // The first rows store their own ids: no motion, no time, potential 1.
+        PAGETEST_GIVE(page, ({{"Time evolution", 0}, {"Motion", 0}, {"Potential", 0}}));
+        QVERIFY(PressApply(page));
+        QCOMPARE(coil->m_timeId, 0);
+        QCOMPARE(coil->m_motionId, 0);
+        QCOMPARE(coil->m_potential, 1);
+    }
+
+    // Each range check of the coil values at both of its limits.
+    void rangeChecksAtTheirLimits_data() {
+        pagetest::RangeRows({{"ID", "1", "100000", "0", "100001"},
+                             {"Line approximation limit", "0", "100000", "-0.001", "100000.1"}});
+    }
+    void rangeChecksAtTheirLimits() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        PageFixture f;
+        CCoilFieldSource* coil = AddCoil(f.doc, 2);
+        coil->m_lineApproxLimit = 0.5;
+        auto* page = f.Show(new CCoilDlg(f.doc, 0));
+        PAGETEST_GIVE(page, ({{field, text}}));
+        QCOMPARE(PressApply(page), taken);
+        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+        const double stored = field == "ID" ? coil->m_seriesNo : coil->m_lineApproxLimit;
+        QCOMPARE(stored, taken ? text.toDouble() : field == "ID" ? 2.0 : 0.5);
     }
 
     void editsNotUpdatedKeepThePageOnTheirElement() {
