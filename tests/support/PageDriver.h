@@ -122,6 +122,22 @@ inline bool PressApply(COverlapPage* page) {
     return !apply->isEnabled();
 }
 
+// Rejects a modal dialog still open when it goes out of scope, so that a failed step inside
+// it leaves no dialog waiting.
+class CloseLeftOpen {
+public:
+    explicit CloseLeftOpen(QDialog* dialog) : m_dialog(dialog) {}
+    ~CloseLeftOpen() {
+        if (m_dialog->isVisible())
+            m_dialog->reject();
+    }
+    CloseLeftOpen(const CloseLeftOpen&) = delete;
+    CloseLeftOpen& operator=(const CloseLeftOpen&) = delete;
+
+private:
+    QDialog* m_dialog;
+};
+
 // Presses OK of a shown dialog; true when it closed.
 inline bool PressOk(QDialog* dialog) {
     auto* box = dialog->findChild<QDialogButtonBox*>();
@@ -170,6 +186,12 @@ std::string Saved(Doc& doc, const platform::RecordingPlatform& rec, QString* why
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The lines of `text` from the first that begins with `start`, for a failure message.
+inline std::string From(const std::string& text, const std::string& start) {
+    const std::size_t at = text.find(start);
+    return at == std::string::npos ? text : text.substr(at);
 }
 
 // True when `text` holds `lines` as whole lines, in one piece.

@@ -79,11 +79,7 @@ struct Fixture {
 // function, and presses OK; `closed` tells whether the dialog took them.
 void TypeEquation(int count, bool* closed) {
     WhenModal<CHandWrittenDlg>([count, closed](CHandWrittenDlg* d) {
-        // A failed step leaves no dialog waiting.
-        std::unique_ptr<QDialog, void (*)(QDialog*)> closer(d, [](QDialog* open) {
-            if (open->isVisible())
-                open->reject();
-        });
+        CloseLeftOpen closer(d);
         for (int i = 0; i < count; ++i) {
             QVERIFY(Press(d, "New line"));
             const QString line = i + 1 < count ? QString("V%1 = %1*I;").arg(i) : QString("V = I;;");

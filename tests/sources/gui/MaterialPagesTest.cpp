@@ -4,6 +4,7 @@
 #include "PageFixture.h"
 
 #include "common/gui/ColorEdit.h"
+#include "common/gui/ControlNames.h"
 #include "sources/gui/MaterialDialogs.h"
 #include "sources/CoilFieldSource.h"
 #include "sources/gui/CoilPage.h"
@@ -14,6 +15,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
+
+#include <array>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -34,11 +39,21 @@ std::string MaterialSection(CTOLVDoc& doc, int analysisType = 0) {
     return Written([&](std::FILE* f) { doc.m_materials.Write(f, analysisType, false); });
 }
 
+// The group of a dialog that the check box named `name` heads: the fields under it share
+// their captions ("X:") with the other groups'.
+QWidget* GroupOf(QWidget* dialog, const QString& name) {
+    auto* box = pagetest::Named<QCheckBox>(dialog, name);
+    return box ? box->parentWidget() : nullptr;
+}
+
 } // namespace
 
 class MaterialPagesTest : public QObject {
     Q_OBJECT
 private slots:
+    // The dialogs' controls are named when shown, as in the program.
+    void initTestCase() { qApp->installEventFilter(new controlnames::DialogNamer(qApp)); }
+
     void volumePageWritesANonlinearMaterial() {
         PageFixture f;
         f.doc.m_materials.Reset();
@@ -102,6 +117,99 @@ private slots:
         QCOMPARE(QString::fromStdString(f.rec.LastText()), message);
         QVERIFY(page->ApplyButton()->isEnabled());
         QCOMPARE(MaterialSection(f.doc), before);
+    }
+
+    // Every control of the volume page a value of its own in three rounds, each box set in
+    // another pattern of rounds (a reduced-potential region takes no dynamic force, a
+    // nonlinear material no permeability): each reaches its member and its column of the
+    // material line and THIN_CRITERION block File > Save writes.
+    void volumePageEveryControlReachesItsMemberAndLine() {
+        PageFixture f;
+        f.doc.m_simulation.m_motionType = analysis::MOTION_MESH_DEFORM;
+        f.doc.m_calcOptions.m_thinElement = 1;
+        f.doc.m_materials.Reset();
+        CMaterialPropertyVolume* m = AddVolume(f.doc, 1);
+        AddVolume(f.doc, 2);
+        AddCurve(f.doc, 1);
+        AddCurve(f.doc, 2);
+        auto* page = f.Show(new CMaterialVolumeDlg(f.doc, 0));
+        PAGETEST_GIVE(page, ({{"Material ID", "8"}, {"Conductivity [S/m]", "0.25"}, {"Relative permeability", "250"}}));
+        struct Round {
+            bool reduced, nonlinear, thin, deformable, rigid, dynamicForce;
+            const char* materialLine;
+        };
+        const Round rounds[] = {
+            {true, true, true, false, false, false,
+             "     8        5           2                 0.25           250         1    0      0\n"},
+            {false, false, true, true, true, false,
+             "     8        0           0                 0.25           250         1    0      0\n"},
+            {false, true, false, true, false, true,
+             "     8        0           2                 0.25           250         1    0      0\n"},
+        };
+        for (const Round& r : rounds) {
+            PAGETEST_GIVE(page, ({{"Is reduced potential", r.reduced}, {"Is nonlinear", r.nonlinear}}));
+            if (r.reduced)
+                PAGETEST_GIVE(page, ({{"Potential number", "5"}}));
+            else
+                PAGETEST_GIVE(page, ({{"Add to computation of force for dynamic motion", r.dynamicForce}}));
+            if (r.nonlinear)
+                PAGETEST_GIVE(page, ({{"B-H curve", 1}}));
+            PAGETEST_GIVE(page, ({{"Is deformable", r.deformable}, {"Is rigid", r.rigid}, {"Is thin elements", r.thin}}));
+            QVERIFY(PressApply(page));
+            QVERIFY(f.rec.messages.empty());
+            QCOMPARE(m->m_id, 8);
+            QCOMPARE(m->m_reducedPotential, int(r.reduced));
+            QCOMPARE(m->m_potentialNo, 5);
+            QCOMPARE(m->m_nonlinear, int(r.nonlinear));
+            QCOMPARE(m->m_bhCurveId, r.nonlinear ? 2 : 0);
+            QCOMPARE(m->m_sigma, 0.25);
+            QCOMPARE(m->m_mu, 250.0); // kept while the field is off
+            QCOMPARE(m->m_deformable, int(r.deformable));
+            QCOMPARE(m->m_rigid, int(r.rigid));
+            QCOMPARE(m->m_dynamicForce, int(r.dynamicForce));
+            QCOMPARE(m->m_thin, int(r.thin));
+            const std::string saved = f.Saved();
+            f.rec.messages.clear(); // the save's list of what the solver would not take yet
+            QVERIFY2(HoldsLines(saved, std::string("* MAT_ID  *  POTENTIAL * B_H_CURVE_ID   *  SIGMA  *       MU       * "
+                                                   "PACKING * ANISOTROPY * IRON_LOSS \n") +
+                                           r.materialLine),
+                     pagetest::From(saved, "* NO_MAT_IDS").c_str());
+            QVERIFY2(HoldsLines(saved, std::string("* THIN_CRITERION * NO_MAT_IDS *\n") +
+                                           (r.thin ? "  0.000000        1\n* MAT_IDS *\n       8\n"
+                                                   : "  0.000000        0\n* MAT_IDS *\n\n")),
+                     pagetest::From(saved, "* THIN_CRITERION").c_str());
+        }
+    }
+
+    // Each range check of the volume page at both of its limits.
+    void volumePageRangeChecksAtTheirLimits_data() {
+        pagetest::RangeRows({{"Material ID", "1", "1000000", "0", "1000001"},
+                             {"Potential number", "1", "1000000", "0", "1000001"},
+                             {"Conductivity [S/m]", "0", "1e24", "-1e-9", "1.1e24"},
+                             {"Relative permeability", "1e-6", "1e10", "9e-7", "1.1e10"}});
+    }
+    void volumePageRangeChecksAtTheirLimits() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        PageFixture f;
+        f.doc.m_materials.Reset();
+        CMaterialPropertyVolume* m = AddVolume(f.doc, 4);
+        m->m_reducedPotential = 1;
+        m->m_potentialNo = 3;
+        m->m_sigma = 2;
+        m->m_mu = 3;
+        auto* page = f.Show(new CMaterialVolumeDlg(f.doc, 0));
+        PAGETEST_GIVE(page, ({{field, text}}));
+        QCOMPARE(PressApply(page), taken);
+        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+        const std::map<QString, double> stored = {{"Material ID", m->m_id},
+                                                  {"Potential number", m->m_potentialNo},
+                                                  {"Conductivity [S/m]", m->m_sigma},
+                                                  {"Relative permeability", m->m_mu}};
+        const std::map<QString, double> before = {
+            {"Material ID", 4}, {"Potential number", 3}, {"Conductivity [S/m]", 2}, {"Relative permeability", 3}};
+        QCOMPARE(stored.at(field), taken ? text.toDouble() : before.at(field));
     }
 
     void reducedPotentialKeepsThePotentialList() {
@@ -183,6 +291,183 @@ private slots:
                          "     7       2   1000000.000000    1.000000                0\n"));
     }
 
+    // Every control of the surface page a value of its own: a nonlinear impedance with its
+    // curve and factors, then a gap with its thickness; each reaches its member and its place
+    // in the surface block File > Save writes.
+    void surfacePageEveryControlReachesItsMemberAndLine() {
+        PageFixture f;
+        f.doc.m_materials.Reset();
+        AddVolume(f.doc, 1);
+        f.doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertySurface>(7));
+        auto* m = static_cast<CMaterialPropertySurface*>(f.doc.m_materials.m_materials.back().get());
+        AddCurve(f.doc, 1);
+        AddCurve(f.doc, 2);
+        auto* page = f.Show(new CMaterialSurfaceDlg(f.doc, 1));
+        PAGETEST_GIVE(page, ({{"Material ID", "9"},
+                              {"Type", "1. Surface impedance"},
+                              {"Impedance type", "2. Nonlinear, E"},
+                              {"Conductivity [S/m]", "3500000"},
+                              {"Relative permeability", "2.5"},
+                              {"B-H curve", 1},
+                              {"Agarwal factor", "0.75"},
+                              {"K factor", "1.25"},
+                              {"H at knee point [A/m]", "1500"}}));
+        QVERIFY(PressApply(page));
+        QVERIFY(f.rec.messages.empty());
+        QCOMPARE(m->m_id, 9);
+        QCOMPARE(m->m_surfaceType, 1);
+        QCOMPARE(m->m_impType, 2);
+        QCOMPARE(m->m_sigma, 3500000.0);
+        QCOMPARE(m->m_mu, 2.5);
+        QCOMPARE(m->m_bhCurveId, 2);
+        QCOMPARE(m->m_agarwal, 0.75);
+        QCOMPARE(m->m_kFactor, 1.25);
+        QCOMPARE(m->m_hKnee, 1500.0);
+        std::string saved = f.Saved();
+        QVERIFY2(HoldsLines(saved, "* SMAT_ID *  TYPE * SIGMA  *  MUR   * IMP_TYPE/THICKNESS *\n"
+                                   "     9       1   3500000.000000    2.500000     2\n"
+                                   "* B_H_CURVE * AGARWAL * K * HK*\n"
+                                   "\t\t  2         0.75000000000000     1.25000000000000  1500.00000000000000\n"),
+                 pagetest::From(saved, "* NO_MAT_IDS").c_str());
+
+        PAGETEST_GIVE(page, ({{"Type", "2. Gap"}, {"Thickness [m]", "0.003"}}));
+        QVERIFY(PressApply(page));
+        QCOMPARE(m->m_surfaceType, 2);
+        QCOMPARE(m->m_thickness, 0.003);
+        saved = f.Saved();
+        QVERIFY2(HoldsLines(saved, "     9       2   3500000.000000    2.500000            0.003\n"), pagetest::From(saved, "* NO_MAT_IDS").c_str());
+    }
+
+    // Each range check of the surface page at both of its limits (a gap, whose thickness may be 0).
+    void surfacePageRangeChecksAtTheirLimits_data() {
+        pagetest::RangeRows({{"Thickness [m]", "0", "10000000", "-0.001", "10000000.1"},
+                             {"Conductivity [S/m]", "0", "1e24", "-1e-9", "1.1e24"},
+                             {"Relative permeability", "1", "1e10", "0.999", "1.1e10"},
+                             {"Agarwal factor", "0", "1", "-0.001", "1.001"}});
+    }
+    void surfacePageRangeChecksAtTheirLimits() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        PageFixture f;
+        f.doc.m_materials.Reset();
+        auto surface = std::make_unique<CMaterialPropertySurface>(7);
+        CMaterialPropertySurface* m = surface.get();
+        // A gap for the thickness, a nonlinear impedance for the Agarwal factor.
+        m->m_surfaceType = field == "Agarwal factor" ? 1 : 2;
+        m->m_impType = 1;
+        m->m_thickness = 0.5;
+        m->m_sigma = 2;
+        m->m_mu = 3;
+        m->m_agarwal = 0.5;
+        f.doc.m_materials.m_materials.push_back(std::move(surface));
+        auto* page = f.Show(new CMaterialSurfaceDlg(f.doc, 0));
+        PAGETEST_GIVE(page, ({{field, text}}));
+        QCOMPARE(PressApply(page), taken);
+        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+        const std::map<QString, double> stored = {{"Thickness [m]", m->m_thickness},
+                                                  {"Conductivity [S/m]", m->m_sigma},
+                                                  {"Relative permeability", m->m_mu},
+                                                  {"Agarwal factor", m->m_agarwal}};
+        const std::map<QString, double> before = {
+            {"Thickness [m]", 0.5}, {"Conductivity [S/m]", 2}, {"Relative permeability", 3}, {"Agarwal factor", 0.5}};
+        QCOMPARE(stored.at(field), taken ? text.toDouble() : before.at(field));
+    }
+
+    // Both modes of the permittivity or conductivity page, every control a value of its own:
+    // each reaches its member and its place in the material lines File > Save writes.
+    void electrostaticsPageEveryControlReachesItsMemberAndLine_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("permittivity") << 0;
+        QTest::newRow("conductivity") << 1;
+    }
+    void electrostaticsPageEveryControlReachesItsMemberAndLine() {
+        QFETCH(int, mode);
+        PageFixture f;
+        f.doc.m_simulation.m_analysisType = 4 + mode;
+        f.doc.m_materials.Reset();
+        CMaterialPropertyVolume* m = AddVolume(f.doc, 3);
+        m->m_mu = 1;
+        m->m_sigma = 1;
+        for (int id : {4, 9}) {
+            CCoord c;
+            c.m_id = id;
+            f.doc.m_coords.push_back(c);
+        }
+        auto* page = f.Show(new CMaterialElectrostaticsDlg(f.doc, 0, mode));
+        const QString value = mode == 0 ? "Permitivity" : "Conductivity";
+        PAGETEST_GIVE(page, ({{"Property ID", "6"},
+                              {value, "2.5"},
+                              {value + " anisotropy", true},
+                              {"X", "0.5"},
+                              {"Y", "0.75"},
+                              {"Z", "1.5"},
+                              {"Coordinate system", 2}}));
+        QVERIFY(PressApply(page));
+        QVERIFY(f.rec.messages.empty());
+        QCOMPARE(m->m_id, 6);
+        QCOMPARE(mode == 0 ? m->m_mu : m->m_sigma, 2.5);
+        QCOMPARE(mode == 0 ? m->m_sigma : m->m_mu, 1.0);
+        QCOMPARE(mode == 0 ? m->m_muAniso : m->m_sigmaAniso, 1);
+        QCOMPARE(mode == 0 ? m->m_sigmaAniso : m->m_muAniso, 0);
+        const CPoints& factors = mode == 0 ? m->m_muAnisoFactors : m->m_sigmaAnisoFactors;
+        QCOMPARE(factors.m_x, 0.5);
+        QCOMPARE(factors.m_y, 0.75);
+        QCOMPARE(factors.m_z, 1.5);
+        QCOMPARE(mode == 0 ? m->m_muAnisoCoordId : m->m_sigmaAnisoCoordId, 9);
+        const std::string saved = f.Saved();
+        QVERIFY2(HoldsLines(saved, std::string("* MAT_ID  *  EPS * SIGMA \n") +
+                                       (mode == 0 ? "       6                -2.5                1\n"
+                                                  : "       6                   1             -2.5\n") +
+                                       "* ANISOTROPY EPS *\n"
+                                       "* COORDINATE_ID *    FX    *    FY    *    FZ   *\n"
+                                       "       9                      0.5            0.75            1.5\n"),
+                 pagetest::From(saved, "* NO_MAT_IDS").c_str());
+    }
+
+    // Each range check of the permittivity or conductivity page at both of its limits; an
+    // anisotropic value must stay above 0, since its sign carries the flag.
+    void electrostaticsPageRangeChecksAtTheirLimits_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("aniso");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        auto rows = [](int mode, bool aniso, const char* field, std::initializer_list<std::pair<const char*, bool>> cases) {
+            for (auto [text, taken] : cases)
+                QTest::addRow("%s%s %s at %s", mode ? "conductivity" : "permittivity", aniso ? " anisotropic" : "",
+                              field, text)
+                    << mode << aniso << QString(field) << QString(text) << taken;
+        };
+        rows(0, false, "Property ID", {{"1", true}, {"1000000", true}, {"0", false}, {"1000001", false}});
+        rows(0, false, "Permitivity", {{"1e-6", true}, {"1e10", true}, {"9e-7", false}, {"1.1e10", false}});
+        rows(1, false, "Conductivity", {{"0", true}, {"1e24", true}, {"-1e-9", false}, {"1.1e24", false}});
+        rows(1, true, "Conductivity", {{"1e-300", true}, {"1e24", true}, {"0", false}, {"1.1e24", false}});
+        rows(0, true, "Permitivity", {{"1e-6", true}, {"9e-7", false}});
+    }
+    void electrostaticsPageRangeChecksAtTheirLimits() {
+        QFETCH(int, mode);
+        QFETCH(bool, aniso);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        PageFixture f;
+        f.doc.m_simulation.m_analysisType = 4 + mode;
+        f.doc.m_materials.Reset();
+        CMaterialPropertyVolume* m = AddVolume(f.doc, 3);
+        m->m_mu = 2;
+        m->m_sigma = 2;
+        auto* page = f.Show(new CMaterialElectrostaticsDlg(f.doc, 0, mode));
+        PAGETEST_GIVE(page, ({{field, text}}));
+        if (aniso)
+            PAGETEST_GIVE(page, ({{field + " anisotropy", true}}));
+        QCOMPARE(PressApply(page), taken);
+        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+        const double stored = field == "Property ID" ? m->m_id : mode == 0 ? m->m_mu : m->m_sigma;
+        QCOMPARE(stored, taken ? text.toDouble() : field == "Property ID" ? 3.0 : 2.0);
+        QCOMPARE(mode == 0 ? m->m_muAniso : m->m_sigmaAniso, taken && aniso ? 1 : 0);
+    }
+
     void conductivityPageStoresItsAnisotropyById() {
         PageFixture f;
         f.doc.m_simulation.m_analysisType = 5;
@@ -205,6 +490,178 @@ private slots:
         QVERIFY2(section.find("       9                      0.5               1              2\n") !=
                      std::string::npos,
                  section.c_str());
+    }
+
+    // Every control of the anisotropy dialog, opened from the volume page, a value of its own:
+    // each reaches its member and its place in the blocks under the material line File > Save
+    // writes; then the magnetic anisotropy alone.
+    void anisotropyDialogEveryControlReachesItsMemberAndLine() {
+        PageFixture f;
+        f.doc.m_materials.Reset();
+        CMaterialPropertyVolume* m = AddVolume(f.doc, 1);
+        m->m_nonlinear = 1;
+        m->m_bhCurveId = 1;
+        m->m_sigma = 0.25;
+        for (int id : {1, 2, 3})
+            AddCurve(f.doc, id);
+        for (int id : {4, 9, 11, 13}) {
+            CCoord c;
+            c.m_id = id;
+            f.doc.m_coords.push_back(c);
+        }
+        auto* page = f.Show(new CMaterialVolumeDlg(f.doc, 0));
+        pagetest::WhenModal<CMaterialDlg>([](CMaterialDlg* d) {
+            pagetest::CloseLeftOpen closer(d);
+            QWidget* sigma = GroupOf(d, "Conductivity anisotropy");
+            QWidget* mu = GroupOf(d, "Magnetic  anisotropy");
+            QWidget* packing = GroupOf(d, "Packing");
+            QVERIFY(sigma && mu && packing);
+            PAGETEST_GIVE(d, ({{"Conductivity anisotropy", true}, {"Nonlinear  anisotropy", true},
+                               {"Packing", true}, {"Iron loss", true}}));
+            PAGETEST_GIVE(sigma, ({{"X", "0.5"}, {"Y", "0.25"}, {"Z", "2"}, {"Coordinate system", 2}}));
+            PAGETEST_GIVE(mu, ({{"X", "1.5"}, {"Y", "2.5"}, {"Z", "3.5"}, {"Coordinate system", 1},
+                                {"B-H curve X", 1}, {"B-H curve Y", 2}, {"B-H curve Z", 3}}));
+            PAGETEST_GIVE(packing, ({{"DX", "0.1"}, {"DY", "0.2"}, {"DZ", "0.3"}, {"Packing factor", "0.95"},
+                                     {"Coordinate system", 3}}));
+            PAGETEST_GIVE(d, ({{"Mass density", "7650"}, {"Ke factor", "5e-5"}, {"Kh factor", "0.02"},
+                               {"Coordinate system for definition", 4}}));
+            QVERIFY(PressOk(d));
+        });
+        QVERIFY(pagetest::Press(page, "More ..."));
+        QVERIFY(f.rec.messages.empty());
+        QVERIFY(PressApply(page));
+        QCOMPARE(m->m_sigmaAniso, 1);
+        QCOMPARE(m->m_sigmaAnisoCoordId, 9);
+        QCOMPARE((std::array{m->m_sigmaAnisoFactors.m_x, m->m_sigmaAnisoFactors.m_y, m->m_sigmaAnisoFactors.m_z}),
+                 (std::array{0.5, 0.25, 2.0}));
+        QCOMPARE(m->m_muAniso, 0);
+        QCOMPARE(m->m_bhMuAniso, 1);
+        QCOMPARE(m->m_muAnisoCoordId, 4);
+        QCOMPARE((std::array{m->m_muAnisoFactors.m_x, m->m_muAnisoFactors.m_y, m->m_muAnisoFactors.m_z}),
+                 (std::array{1.5, 2.5, 3.5}));
+        QCOMPARE((std::array{m->m_bhCurveIdX, m->m_bhCurveIdY, m->m_bhCurveIdZ}), (std::array{1, 2, 3}));
+        QCOMPARE(m->m_packing, 1);
+        QCOMPARE(m->m_packingFactor, 0.95);
+        QCOMPARE(m->m_packingCoordId, 11);
+        QCOMPARE((std::array{m->m_packingDirection.m_x, m->m_packingDirection.m_y, m->m_packingDirection.m_z}),
+                 (std::array{0.1, 0.2, 0.3}));
+        QCOMPARE(m->m_ironLossOn, 1);
+        QCOMPARE(m->m_ironLoss.m_coordId, 13);
+        QCOMPARE((std::array{m->m_ironLoss.m_massDensity, m->m_ironLoss.m_ke, m->m_ironLoss.m_kh}),
+                 (std::array{7650.0, 5e-5, 0.02}));
+        std::string saved = f.Saved();
+        f.rec.messages.clear();
+        QVERIFY2(HoldsLines(saved, "     1        0           1                -0.25             1      0.95    1      1\n"
+                                   "* ANISOTROPY SIGMA *\n"
+                                   "* COORDINATE_ID *      FX   *    FY    *    FZ   *\n"
+                                   "       9    0.5             0.25           2             \n"
+                                   "* ANISOTROPY BH & MU *\n"
+                                   "* COORD_ID * BH_X * BH_Y * BH_Z * MU_X * MU_Y * MU_Z *\n"
+                                   "       4      1     2     3              1.5             2.5            3.5\n"
+                                   "* PACKING *\n"
+                                   "* COORDINATE_ID *   DX   *   DY   *   DZ  *\n"
+                                   "      11              0.1            0.2            0.3\n"
+                                   "* IRON_LOSS *\n"
+                                   "* COORDINATE_ID *  MASS_DENSITY *  KE   *  KH  *\n"
+                                   "      13           7.65000000e+03  5.00000000e-05 2.00000000e-02\n"),
+                 pagetest::From(saved, "* NO_MAT_IDS").c_str());
+
+        pagetest::WhenModal<CMaterialDlg>([](CMaterialDlg* d) {
+            pagetest::CloseLeftOpen closer(d);
+            PAGETEST_GIVE(d, ({{"Nonlinear  anisotropy", false}}));
+            QVERIFY(PressOk(d));
+        });
+        QVERIFY(pagetest::Press(page, "More ..."));
+        QVERIFY(PressApply(page));
+        QCOMPARE(m->m_muAniso, 1);
+        QCOMPARE(m->m_bhMuAniso, 0);
+        saved = f.Saved();
+        QVERIFY2(HoldsLines(saved, "     1        0           1                -0.25            -1      0.95    0      1\n"
+                                   "* ANISOTROPY SIGMA *\n"
+                                   "* COORDINATE_ID *      FX   *    FY    *    FZ   *\n"
+                                   "       9    0.5             0.25           2             \n"
+                                   "* ANISOTROPY MU *\n"
+                                   "* COORDINATE_ID *   FX   *   FY   *   FZ  *\n"
+                                   "       4               1.5             2.5            3.5\n"
+                                   "* PACKING *\n"),
+                 pagetest::From(saved, "* NO_MAT_IDS").c_str());
+    }
+
+    // The packing factor's range at both of its limits; a refusal keeps the dialog open and
+    // the material as it was.
+    void anisotropyDialogPackingFactorAtItsLimits_data() {
+        pagetest::RangeRows({{"Packing factor", "0", "1", "-0.001", "1.001"}});
+    }
+    void anisotropyDialogPackingFactorAtItsLimits() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        PageFixture f;
+        CMaterialPropertyVolume m(1);
+        m.m_nonlinear = 1;
+        m.m_packingFactor = 0.5;
+        std::vector<std::unique_ptr<CTable>> curves;
+        CMaterialDlg dialog(m, f.doc.m_coords, curves);
+        dialog.show();
+        PAGETEST_GIVE(&dialog, ({{"Packing", true}, {field, text}}));
+        QCOMPARE(PressOk(&dialog), taken);
+        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+        QCOMPARE(m.m_packingFactor, taken ? text.toDouble() : 0.5);
+        QCOMPARE(m.m_packing, taken ? 1 : 0);
+    }
+
+    // The plate's anisotropy dialog, opened from the surface page: every control a value of
+    // its own reaches its member and the ANISOTROPY SIGMA block under the plate's line; X and Y
+    // are tried at both of their limits.
+    void plateAnisotropyEveryControlReachesItsMemberAndLine() {
+        PageFixture f;
+        f.doc.m_materials.Reset();
+        AddVolume(f.doc, 1);
+        f.doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertySurface>(7));
+        auto* m = static_cast<CMaterialPropertySurface*>(f.doc.m_materials.m_materials.back().get());
+        m->m_thickness = 0.002;
+        for (int id : {4, 9}) {
+            CCoord c;
+            c.m_id = id;
+            f.doc.m_coords.push_back(c);
+        }
+        auto* page = f.Show(new CMaterialSurfaceDlg(f.doc, 1));
+        pagetest::WhenModal<CMaterialSurfaceMoreDlg>([](CMaterialSurfaceMoreDlg* d) {
+            pagetest::CloseLeftOpen closer(d);
+            PAGETEST_GIVE(d, ({{"Conductivity anisotropy", true}, {"X", "0.5"}, {"Y", "0.25"}, {"Z", "4"},
+                               {"Coordinate system", 2}}));
+            QVERIFY(PressOk(d));
+        });
+        QVERIFY(pagetest::Press(page, "More..."));
+        QVERIFY(PressApply(page));
+        QCOMPARE(m->m_sigmaAniso, 1);
+        QCOMPARE(m->m_sigmaAnisoCoordId, 9);
+        QCOMPARE((std::array{m->m_sigmaAnisoFactors.m_x, m->m_sigmaAnisoFactors.m_y, m->m_sigmaAnisoFactors.m_z}),
+                 (std::array{0.5, 0.25, 4.0}));
+        const std::string saved = f.Saved();
+        QVERIFY2(HoldsLines(saved, "     7       3   -1000000.000000    1.000000            0.002\n"
+                                   "* ANISOTROPY SIGMA *\n"
+                                   "* COORDINATE_ID *      FX   *    FY    *    FZ   *\n"
+                                   "       9    0.5             0.25           4             \n"),
+                 pagetest::From(saved, "* NO_MAT_IDS").c_str());
+    }
+    void plateAnisotropyRangeChecksAtTheirLimits_data() {
+        pagetest::RangeRows({{"X", "0", "1", "-0.001", "1.001"}, {"Y", "0", "1", "-0.001", "1.001"}});
+    }
+    void plateAnisotropyRangeChecksAtTheirLimits() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        PageFixture f;
+        CMaterialPropertySurface m(7);
+        m.m_sigmaAnisoFactors.m_x = m.m_sigmaAnisoFactors.m_y = 0.5;
+        CMaterialSurfaceMoreDlg dialog(m, f.doc.m_coords);
+        dialog.show();
+        PAGETEST_GIVE(&dialog, ({{"Conductivity anisotropy", true}, {field, text}}));
+        QCOMPARE(PressOk(&dialog), taken);
+        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+        QCOMPARE(field == "X" ? m.m_sigmaAnisoFactors.m_x : m.m_sigmaAnisoFactors.m_y, taken ? text.toDouble() : 0.5);
+        QCOMPARE(m.m_sigmaAniso, taken ? 1 : 0);
     }
 
     void anisotropyDialogChecksBeforeItStores() {
