@@ -5,7 +5,10 @@
 // give every control a value of its own and try each range at both of its limits.
 
 #include "ControlNamesSweep.h"
+#include "analysis/TimeEvolution.h"
+#include "app/TOLVDoc.h"
 #include "common/gui/OverlapPage.h"
+#include "meshsetup/ModelGeometry.h"
 #include "platform/RecordingPlatform.h"
 
 #include <QAbstractButton>
@@ -167,19 +170,28 @@ inline void RangeRows(std::initializer_list<Range> ranges) {
                 QTest::addRow("%s at %s", r.field, text) << QString(r.field) << QString(text) << taken;
 }
 
-// What a refusal shows: exactly one message, a range or number message naming the limits
-// where the field has them.
-inline bool RefusedOnce(const platform::RecordingPlatform& rec) { return rec.messages.size() == 1; }
+// One row of a range test on a page: `text` typed into `field` and Apply pressed, which the
+// page takes without a word or refuses with one message.
+#define PAGETEST_APPLY_LIMIT(page, rec, field, text, taken)          \
+    do {                                                             \
+        PAGETEST_GIVE(page, ({{field, text}}));                      \
+        QCOMPARE(pagetest::PressApply(page), taken);                 \
+        QCOMPARE((rec).messages.size(), std::size_t((taken) ? 0 : 1)); \
+    } while (false)
 
-// The document saved as the user saves it (File > Save into a fresh folder); the bytes of its
-// input file, or empty with the refusal in `why`.
-template <class Doc>
-std::string Saved(Doc& doc, const platform::RecordingPlatform& rec, QString* why = nullptr) {
+// The input file File > Save writes, the model made saveable first: a block mesh (no mesh file
+// to look for), a time evolution and the default materials where it has none. Empty, with a
+// warning naming the refusal, when the save was refused.
+inline std::string Saved(CTOLVDoc& doc, const platform::RecordingPlatform& rec) {
+    doc.m_geometry.m_inputMeshFile = MESH_BLOCK;
+    if (doc.m_timeEvolutions.empty())
+        doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
+    if (doc.m_materials.m_materials.empty())
+        doc.CreateDefaultMaterials();
     QTemporaryDir folder;
     const std::string path = folder.filePath("saved.vdr").toStdString();
     if (!doc.OnSaveDocument(path)) {
-        if (why)
-            *why = QString::fromStdString(rec.LastText());
+        qWarning("not saved: %s", rec.LastText().c_str());
         return {};
     }
     std::ifstream in(path, std::ios::binary);

@@ -61,18 +61,7 @@ struct Fixture {
         panel.ShowPanel(kind);
         return dynamic_cast<Page*>(panel.Page());
     }
-    // The input file File > Save writes (a block mesh, so that no mesh file is looked for).
-    std::string Saved() {
-        doc.m_geometry.m_inputMeshFile = MESH_BLOCK;
-        if (doc.m_timeEvolutions.empty())
-            AddTimeEvolution(1);
-        doc.CreateDefaultMaterials();
-        QString why;
-        std::string text = pagetest::Saved(doc, rec, &why);
-        if (text.empty())
-            qWarning("not saved: %s", qPrintable(why));
-        return text;
-    }
+    std::string Saved() { return pagetest::Saved(doc, rec); }
 };
 
 // Types `count` lines into the hand-written lines dialog the page opens, the last ending the
@@ -542,9 +531,7 @@ private slots:
         QFETCH(bool, taken);
         Fixture f;
         auto* page = f.Show<CExternalConnectionNetworkDlg>(PANEL_NETWORK);
-        PAGETEST_GIVE(page, ({{field, text}}));
-        QCOMPARE(PressApply(page), taken);
-        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+        PAGETEST_APPLY_LIMIT(page, f.rec, field, text, taken);
         const CExternalConnectionNetwork& n = f.doc.m_network;
         const double stored = field == "Region factor" ? n.m_regionFactor
                               : field == "Region parallel" ? n.m_regionParallel

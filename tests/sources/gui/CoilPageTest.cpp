@@ -157,9 +157,7 @@ private slots:
         CCoilFieldSource* coil = AddCoil(f.doc, 2);
         coil->m_lineApproxLimit = 0.5;
         auto* page = f.Show(new CCoilDlg(f.doc, 0));
-        PAGETEST_GIVE(page, ({{field, text}}));
-        QCOMPARE(PressApply(page), taken);
-        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+        PAGETEST_APPLY_LIMIT(page, f.rec, field, text, taken);
         const double stored = field == "ID" ? coil->m_seriesNo : coil->m_lineApproxLimit;
         QCOMPARE(stored, taken ? text.toDouble() : field == "ID" ? 2.0 : 0.5);
     }

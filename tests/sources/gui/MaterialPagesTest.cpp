@@ -200,9 +200,7 @@ private slots:
         m->m_sigma = 2;
         m->m_mu = 3;
         auto* page = f.Show(new CMaterialVolumeDlg(f.doc, 0));
-        PAGETEST_GIVE(page, ({{field, text}}));
-        QCOMPARE(PressApply(page), taken);
-        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+        PAGETEST_APPLY_LIMIT(page, f.rec, field, text, taken);
         const std::map<QString, double> stored = {{"Material ID", m->m_id},
                                                   {"Potential number", m->m_potentialNo},
                                                   {"Conductivity [S/m]", m->m_sigma},
@@ -362,9 +360,7 @@ private slots:
         m->m_agarwal = 0.5;
         f.doc.m_materials.m_materials.push_back(std::move(surface));
         auto* page = f.Show(new CMaterialSurfaceDlg(f.doc, 0));
-        PAGETEST_GIVE(page, ({{field, text}}));
-        QCOMPARE(PressApply(page), taken);
-        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+        PAGETEST_APPLY_LIMIT(page, f.rec, field, text, taken);
         const std::map<QString, double> stored = {{"Thickness [m]", m->m_thickness},
                                                   {"Conductivity [S/m]", m->m_sigma},
                                                   {"Relative permeability", m->m_mu},
@@ -458,11 +454,9 @@ private slots:
         m->m_mu = 2;
         m->m_sigma = 2;
         auto* page = f.Show(new CMaterialElectrostaticsDlg(f.doc, 0, mode));
-        PAGETEST_GIVE(page, ({{field, text}}));
         if (aniso)
             PAGETEST_GIVE(page, ({{field + " anisotropy", true}}));
-        QCOMPARE(PressApply(page), taken);
-        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+        PAGETEST_APPLY_LIMIT(page, f.rec, field, text, taken);
         const double stored = field == "Property ID" ? m->m_id : mode == 0 ? m->m_mu : m->m_sigma;
         QCOMPARE(stored, taken ? text.toDouble() : field == "Property ID" ? 3.0 : 2.0);
         QCOMPARE(mode == 0 ? m->m_muAniso : m->m_sigmaAniso, taken && aniso ? 1 : 0);

@@ -7,8 +7,6 @@
 #include "platform/RecordingPlatform.h"
 #include "PageDriver.h"
 #include "PageTestHelpers.h"
-#include "analysis/TimeEvolution.h"
-#include "meshsetup/ModelGeometry.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,20 +40,8 @@ struct PageFixture {
         return page;
     }
 
-    // The input file File > Save writes, the model made saveable first: a block mesh (no mesh
-    // file to look for), a time evolution and a material where it has none.
-    std::string Saved() {
-        doc.m_geometry.m_inputMeshFile = MESH_BLOCK;
-        if (doc.m_timeEvolutions.empty())
-            doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
-        if (doc.m_materials.m_materials.empty())
-            doc.CreateDefaultMaterials();
-        QString why;
-        std::string text = pagetest::Saved(doc, rec, &why);
-        if (text.empty())
-            qWarning("not saved: %s", qPrintable(why));
-        return text;
-    }
+    // The input file File > Save writes (see pagetest::Saved).
+    std::string Saved() { return pagetest::Saved(doc, rec); }
 };
 
 using pagetest::Written;
