@@ -1,11 +1,9 @@
 // The run of the outside 2D triangle mesher on the geometry model.
 #include "app/TOLVDoc.h"
 
-#include "app/MesherData.h"
 #include "app/SolverProcess.h"
-#include "common/AtomicFile.h"
-#include "common/CLocale.h"
 #include "mesh/NUBRAMeshReader.h"
+#include "modeller/MesherData.h"
 #include "platform/Platform.h"
 
 #include <atomic>
@@ -22,14 +20,6 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// Writes the data file whole or not at all: a mesher must never read half a model.
-bool WriteDataFile(const fs::path& path, const CTOLVDoc& doc) {
-    return WriteFileAtomically(path, [&doc](std::FILE* file) {
-        ScopedCNumericLocale cLocale;
-        return internalMesher::WriteMesherData(file, doc.m_points, doc.m_lines, doc.m_surfaces);
-    });
-}
-
 } // namespace
 
 int CTOLVDoc::RunInternalMesher() {
@@ -38,7 +28,7 @@ int CTOLVDoc::RunInternalMesher() {
         platform::MessageBox(problem, platform::MB_ICONERROR);
         return 0;
     }
-    if (!WriteDataFile(internalMesher::kDataFile, *this)) {
+    if (!internalMesher::WriteMesherDataFile(internalMesher::kDataFile, m_points, m_lines, m_surfaces)) {
         platform::MessageBox(std::string("Couldn't write the mesher data file '") + internalMesher::kDataFile + "'",
                              platform::MB_ICONERROR);
         return 0;

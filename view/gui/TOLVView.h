@@ -116,7 +116,7 @@ public:
     void SetRampColor(float v);
     void SetBandedRampColor(float v, int levels);
 
-    // Geometry modeller (view/gui/TOLVViewModeller.cpp): each command starts its edit mode and
+    // Geometry modeller (modeller/gui/TOLVViewModeller.cpp): each command starts its edit mode and
     // shows the mode's dialog; a left click then picks for that dialog.
     void OnAddPoint();
     void OnDeletePoints();

@@ -3,7 +3,7 @@
 // about a centre point, and boundary and parametric surfaces from picked curves. Each stays
 // open over any number of OKs; its Cancel ends the edit mode.
 
-#include "view/gui/GeometryDlgBase.h"
+#include "modeller/gui/GeometryDlgBase.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "view/gui/GeometryCreateDlgs.h"
+#include "modeller/gui/GeometryCreateDlgs.h"
 
 #include "app/TOLVDoc.h"
 #include "common/gui/PageFields.h"

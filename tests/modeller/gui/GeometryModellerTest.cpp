@@ -4,9 +4,9 @@
 #include "app/TOLVDoc.h"
 #include "app/gui/MainFrame.h"
 #include "modeller/GeometryModel.h"
+#include "modeller/gui/GeometryCreateDlgs.h"
+#include "modeller/gui/GeometrySelectionDlgs.h"
 #include "platform/RecordingPlatform.h"
-#include "view/gui/GeometryCreateDlgs.h"
-#include "view/gui/GeometrySelectionDlgs.h"
 #include "view/gui/TOLVView.h"
 
 #include "ScratchFolder.h"

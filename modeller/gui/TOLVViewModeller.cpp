@@ -6,9 +6,9 @@
 #include "app/CommandIds.h"
 #include "app/TOLVDoc.h"
 #include "modeller/GeometryModel.h"
+#include "modeller/gui/GeometryCreateDlgs.h"
+#include "modeller/gui/GeometrySelectionDlgs.h"
 #include "view/ViewOptions.h"
-#include "view/gui/GeometryCreateDlgs.h"
-#include "view/gui/GeometrySelectionDlgs.h"
 
 #include <GL/gl.h>
 

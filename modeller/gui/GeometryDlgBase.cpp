@@ -1,4 +1,4 @@
-#include "view/gui/GeometryDlgBase.h"
+#include "modeller/gui/GeometryDlgBase.h"
 
 #include "app/TOLVDoc.h"
 #include "common/gui/PageFields.h"

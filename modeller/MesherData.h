@@ -8,6 +8,7 @@
 #include "modeller/GeometryModel.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace internalMesher {
@@ -20,6 +21,12 @@ std::string CheckModel(const geometryModel::CGeometryPointSet& points, const geo
 // Writes the file for a model that CheckModel accepts; false when a write failed.
 bool WriteMesherData(std::FILE* file, const geometryModel::CGeometryPointSet& points,
                      const geometryModel::CGeometryLineSet& lines, const geometryModel::CGeometrySurfaceSet& surfaces);
+
+// Writes the file whole or not at all, numbers in the "C" locale: a mesher must never read
+// half a model. False when it could not be written.
+bool WriteMesherDataFile(const std::filesystem::path& path, const geometryModel::CGeometryPointSet& points,
+                         const geometryModel::CGeometryLineSet& lines,
+                         const geometryModel::CGeometrySurfaceSet& surfaces);
 
 // The file names, relative to the program's current folder.
 inline constexpr const char* kDataFile = "run/data.txt";

@@ -1,5 +1,7 @@
-#include "app/MesherData.h"
+#include "modeller/MesherData.h"
 
+#include "common/AtomicFile.h"
+#include "common/CLocale.h"
 #include "common/ValueTypes.h"
 
 #include <algorithm>
@@ -126,6 +128,14 @@ bool WriteMesherData(std::FILE* file, const CGeometryPointSet& points, const CGe
     const int m = ss.empty() ? n.nodes : BoundaryCount(ss.back(), lines, n);
     std::fprintf(file, "%4d", static_cast<int>(static_cast<long long>(m) * m / 3));
     return std::ferror(file) == 0;
+}
+
+bool WriteMesherDataFile(const std::filesystem::path& path, const CGeometryPointSet& points,
+                         const CGeometryLineSet& lines, const CGeometrySurfaceSet& surfaces) {
+    return WriteFileAtomically(path, [&](std::FILE* file) {
+        ScopedCNumericLocale cLocale;
+        return WriteMesherData(file, points, lines, surfaces);
+    });
 }
 
 } // namespace internalMesher

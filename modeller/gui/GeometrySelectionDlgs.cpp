@@ -1,11 +1,11 @@
-#include "view/gui/GeometrySelectionDlgs.h"
+#include "modeller/gui/GeometrySelectionDlgs.h"
 
 #include "app/TOLVDoc.h"
 #include "common/gui/PageFields.h"
 #include "common/gui/TableCtrl.h"
 #include "mesh/MeshData.h"
+#include "modeller/gui/GeometryCreateDlgs.h"
 #include "platform/Platform.h"
-#include "view/gui/GeometryCreateDlgs.h"
 #include "view/gui/TOLVView.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 // The internal mesher run: its data file, the run of a stand-in mesher and the mesh read back.
 
-#include "app/MesherData.h"
 #include "app/TOLVDoc.h"
+#include "modeller/MesherData.h"
 #include "platform/RecordingPlatform.h"
 
 #include "ScratchFolder.h"

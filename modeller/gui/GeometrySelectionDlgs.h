@@ -4,7 +4,7 @@
 // the rotation or translation of copies, the mesh density of curves and the material of
 // surfaces.
 
-#include "view/gui/GeometryDlgBase.h"
+#include "modeller/gui/GeometryDlgBase.h"
 
 #include <vector>
 
