@@ -24,14 +24,9 @@
 
 namespace parsers {
 
-// Threads that read a file at once: TOLV_READER_THREADS when set (1 to 64), else the machine's
-// hardware threads, at most 8. The loads' ThreadCount (common/ParallelRun.h) follows it.
-int ReaderThreadCount();
-
-// Settings of the chunked reading; tests make chunks small and fix the thread count.
+// Settings of the chunked reading. Its chunks are the loads' pieces and it runs on the loads'
+// threads (RangeBytes and ThreadCount, common/ParallelRun.h).
 struct CChunkedTextSettings {
-    int threads = 0;                              // 0: ThreadCount() (common/ParallelRun.h), else tests' count
-    std::size_t chunkBytes = std::size_t(1) << 20;
     std::size_t overhang = std::size_t(64) << 10; // bytes read past a chunk's end
     bool fastRoads = true;                        // false: readers read line by line
     int fastLoads = 0;                            // loads that took a fast road
@@ -87,10 +82,9 @@ bool ReadChunked(int fd, std::int64_t begin, std::int64_t end, const std::functi
                  const std::function<void(const CTextChunk&, R&)>& parse, const std::function<bool(const R&)>& take,
                  const std::function<void(std::int64_t)>& progress, CChunkBuffers& buffers, std::vector<R>& results) {
     const CChunkedTextSettings& settings = ChunkedTextSettings();
-    const std::int64_t chunkBytes = static_cast<std::int64_t>(std::max<std::size_t>(1, settings.chunkBytes));
-    const std::int64_t chunkCount = end > begin ? (end - begin + chunkBytes - 1) / chunkBytes : 0;
-    const int threads = static_cast<int>(std::min<std::int64_t>(
-        std::max(1, settings.threads > 0 ? settings.threads : ::ThreadCount()), std::max<std::int64_t>(1, chunkCount)));
+    const std::int64_t chunkBytes = RangeBytes();
+    const std::int64_t chunkCount = end > begin ? PieceCount(end - begin) : 0;
+    const int threads = static_cast<int>(std::min<std::int64_t>(::ThreadCount(), std::max<std::int64_t>(1, chunkCount)));
     const std::size_t slots = threads > 1 ? static_cast<std::size_t>(threads + 2) : 1;
     if (buffers.size() < slots)
         buffers.resize(slots);

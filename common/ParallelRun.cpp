@@ -31,19 +31,33 @@ int ThreadCount() {
 void SetThreadCount(int count) { g_threadCount = std::clamp(count, 0, 64); }
 
 namespace {
-constexpr long long kLeastRangeBytes = 256 * 1024;
-std::atomic<long long> g_leastRangeBytes{kLeastRangeBytes};
+constexpr long long kRangeBytes = 1024 * 1024;
+std::atomic<long long> g_rangeBytes{kRangeBytes};
 } // namespace
+
+long long RangeBytes() { return g_rangeBytes.load(); }
+
+void SetRangeBytes(long long bytes) { g_rangeBytes = bytes > 0 ? bytes : kRangeBytes; }
+
+long long PieceCount(long long bytes) {
+    const long long piece = RangeBytes();
+    return std::max(1LL, (bytes + piece - 1) / piece);
+}
 
 int RangeCount(long long bytes) {
     const int threads = ThreadCount();
     if (threads <= 1)
         return 1;
-    const long long least = std::max(1LL, g_leastRangeBytes.load());
-    return static_cast<int>(std::clamp(bytes / least, 1LL, 4LL * threads));
+    return static_cast<int>(std::min(PieceCount(bytes), 4LL * threads));
 }
 
-void SetLeastRangeBytes(long long bytes) { g_leastRangeBytes = bytes > 0 ? bytes : kLeastRangeBytes; }
+std::vector<CIndexRange> CutIndexRange(std::size_t from, std::size_t to, std::size_t piece) {
+    std::vector<CIndexRange> ranges;
+    piece = std::max<std::size_t>(1, piece);
+    for (std::size_t k = from; k < to; k += std::min(piece, to - k))
+        ranges.push_back({k, std::min(to, k + piece)});
+    return ranges;
+}
 
 void CParallelRun::Add(long long units) {
     m_done.fetch_add(units, std::memory_order_relaxed);

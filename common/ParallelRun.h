@@ -16,16 +16,31 @@
 #include <cstddef>
 #include <functional>
 #include <thread>
+#include <vector>
 
 // Threads for such work, the one setting of every thread of a load: TOLV_READER_THREADS when set
 // (1 to 64), else the machine's hardware threads, at most 8. SetThreadCount overrides it (tests);
 // 0 returns to it.
 int ThreadCount();
 void SetThreadCount(int count);
-// Ranges to cut `bytes` of a file into: 1 on one thread; else about four per thread, none
-// smaller than the least range size (256 KiB; tests lower it to cut small files).
+// The one way a load cuts its work: a file into pieces of RangeBytes() (1 MiB; tests lower it
+// to cut small files everywhere), an array into pieces of kIndexPiece items. SetRangeBytes(0)
+// returns to 1 MiB.
+long long RangeBytes();
+void SetRangeBytes(long long bytes);
+// Pieces of RangeBytes() in `bytes` (at least 1).
+long long PieceCount(long long bytes);
+// Ranges a ranged pass cuts `bytes` of a file into: 1 on one thread, where nothing is gained by
+// cutting; else a piece each, at most four per thread, since a pass holds what every range
+// found until all have run.
 int RangeCount(long long bytes);
-void SetLeastRangeBytes(long long bytes);
+
+constexpr std::size_t kIndexPiece = std::size_t(1) << 16;
+struct CIndexRange {
+    std::size_t from, to;
+};
+// [from, to) in pieces of `piece` items, in order.
+std::vector<CIndexRange> CutIndexRange(std::size_t from, std::size_t to, std::size_t piece = kIndexPiece);
 
 class CParallelRun {
 public:

@@ -29,11 +29,11 @@ void* AllocateLarge(std::size_t bytes) {
     // The first touch of fresh pages is slow on some virtual machines, but it goes several
     // times faster on several threads: touched here, the block is then filled at memory speed.
     if (!CParallelRun::InWorker()) {
-        const std::size_t chunk = 4 * kHugePage;
+        const std::vector<CIndexRange> chunks = CutIndexRange(0, rounded, 4 * kHugePage);
         CParallelRun run;
-        run.Run((rounded + chunk - 1) / chunk, [&](std::size_t c) {
-            char* from = static_cast<char*>(p) + c * chunk;
-            char* to = static_cast<char*>(p) + std::min(rounded, (c + 1) * chunk);
+        run.Run(chunks.size(), [&](std::size_t c) {
+            char* from = static_cast<char*>(p) + chunks[c].from;
+            char* to = static_cast<char*>(p) + chunks[c].to;
             for (volatile char* page = from; page < to; page += 4096)
                 *page = 0;
         });

@@ -11,7 +11,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <span>
 #include <vector>
 #include <sys/stat.h>
@@ -229,42 +228,16 @@ inline CRangeCounts CountsOf(const CElementChunk& r, long long shift) {
 }
 
 // Reads the text of the runs first to last (exclusive) and hands each to parse(run number,
-// chunk) as a chunk of the whole run; runRanges(count, work) is the frame's RunRanges. The tasks
-// share the buffers.
+// chunk) as a chunk of the whole run; runRanges(count, work) is the frame's RunRanges. Each
+// thread reads into a buffer of its own.
 template <class RunRanges, class Parse>
 void ReadRuns(int fd, const std::vector<CRecordRun>& runs, std::size_t first, std::size_t last, CChunkBuffers& buffers,
               RunRanges runRanges, Parse parse) {
-    std::mutex mutex;
-    std::vector<std::size_t> free;
-    for (std::size_t b = 0; b < buffers.size(); ++b)
-        free.push_back(b);
+    if (buffers.size() < static_cast<std::size_t>(ThreadCount()))
+        buffers.resize(static_cast<std::size_t>(ThreadCount()));
     runRanges(last - first, [&](std::size_t task) {
         const std::size_t k = first + task;
-        std::size_t b = 0;
-        std::vector<char> text;
-        {
-            // Another task may grow the buffer list meanwhile: take the buffer while it stands still.
-            std::lock_guard<std::mutex> lock(mutex);
-            if (free.empty()) {
-                free.push_back(buffers.size());
-                buffers.emplace_back();
-            }
-            b = free.back();
-            free.pop_back();
-            text = std::move(buffers[b]);
-        }
-        struct Release {
-            std::mutex& mutex;
-            CChunkBuffers& buffers;
-            std::vector<std::size_t>& free;
-            std::size_t b;
-            std::vector<char>& text;
-            ~Release() {
-                std::lock_guard<std::mutex> lock(mutex);
-                buffers[b] = std::move(text);
-                free.push_back(b);
-            }
-        } release{mutex, buffers, free, b, text};
+        std::vector<char>& text = buffers[static_cast<std::size_t>(CParallelRun::Worker())];
         const CRecordRun& run = runs[k];
         const std::size_t size = static_cast<std::size_t>(run.end - run.begin);
         // the first reading found every record sound: only a file changed meanwhile fails here

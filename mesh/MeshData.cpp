@@ -217,24 +217,28 @@ int CMeshData::ReallocateElements() {
     return 1;
 }
 
+std::vector<CMeshData::CElementPart> CMeshData::NewElementParts() {
+    std::vector<CElementPart> parts;
+    auto cut = [&](CMeshArray<CMeshElement>& elements, int from) {
+        for (const CIndexRange& r : CutIndexRange(Count(from), elements.size()))
+            parts.push_back({&elements, r.from, r.to});
+    };
+    cut(m_pVolumes, m_prevVolumeCount);
+    cut(m_pSurfaces, m_prevSurfaceCount);
+    cut(m_pEdges, m_prevEdgeCount);
+    return parts;
+}
+
 int CMeshData::FixNodeIndexes(long long* badNodeId) {
     // in parts on threads; the first bad element of the first part that has one is the first
     // in the order volumes, surfaces, edges
-    struct Part {
-        CMeshArray<CMeshElement>* elements;
-        std::size_t from, to;
+    struct Part : CElementPart {
         int badElement = 0;
         long long badNode = 0;
     };
     std::vector<Part> parts;
-    const std::size_t chunk = std::size_t(1) << 16;
-    auto split = [&](CMeshArray<CMeshElement>& elements, int from) {
-        for (std::size_t k = Count(from); k < elements.size(); k += chunk)
-            parts.push_back({&elements, k, std::min(elements.size(), k + chunk)});
-    };
-    split(m_pVolumes, m_prevVolumeCount);
-    split(m_pSurfaces, m_prevSurfaceCount);
-    split(m_pEdges, m_prevEdgeCount);
+    for (const CElementPart& p : NewElementParts())
+        parts.push_back({p});
     CMeshProgress progress("Fix indexes :");
     CParallelRun run(progress.Tick(static_cast<long long>(parts.size()), "Fix indexes of nodes in elements: %3d%% complete"));
     run.Run(parts.size(), [&](std::size_t p) {

@@ -74,6 +74,13 @@ public:
     // Returns the id of the first element naming a node that does not exist (with that node
     // id in *badNodeId), or 0 when every node was found.
     int FixNodeIndexes(long long* badNodeId = nullptr);
+    // The elements added since the previous counts, volumes then surfaces then edges, in
+    // pieces that threads may work on.
+    struct CElementPart {
+        CMeshArray<CMeshElement>* elements;
+        std::size_t from, to;
+    };
+    std::vector<CElementPart> NewElementParts();
     void AddNodePropertyId(int nodeId, int propertyId);
 
     // --- queries

@@ -175,8 +175,6 @@ int CMeshLoadFrame::EndBrowse(std::span<const CRangeCounts> ranges) {
     return EndBrowse();
 }
 
-int CMeshLoadFrame::ThreadCountForLoads() { return ThreadCount(); }
-
 void CMeshLoadFrame::RunRanges(CParallelRun& run, std::size_t count, const std::function<void(std::size_t)>& work) {
     const int threads = Threads();
     m_ranThreads = m_ranThreads || (threads > 1 && count > 1);
@@ -277,26 +275,14 @@ void CMeshLoadFrame::EndReadRanges(std::vector<CRangeStore>& stores) {
         return at != index.end() && at->first == id ? at->second : 0;
     };
     // The stores kept each element's property id in its property index until now.
-    const std::size_t chunk = std::size_t(1) << 16;
-    struct Part {
-        mesh::CMeshArray<mesh::CMeshElement>* array;
-        std::size_t from, to;
-    };
-    std::vector<Part> parts;
-    auto split = [&](mesh::CMeshArray<mesh::CMeshElement>& a, int prev) {
-        for (std::size_t k = static_cast<std::size_t>(prev); k < a.size(); k += chunk)
-            parts.push_back({&a, k, std::min(a.size(), k + chunk)});
-    };
-    split(m.m_pVolumes, m.m_prevVolumeCount);
-    split(m.m_pSurfaces, m.m_prevSurfaceCount);
-    split(m.m_pEdges, m.m_prevEdgeCount);
+    const std::vector<mesh::CMeshData::CElementPart> parts = m.NewElementParts();
     mesh::CMeshProgress progress("Property entries :");
     CParallelRun run(progress.Tick(static_cast<long long>(parts.size()), "Property entries: %3d%% complete"));
     RunRanges(run, parts.size(), [&](std::size_t p) {
         run.Add(1);
         int lastId = INT_MIN, lastEntry = 0;
         for (std::size_t k = parts[p].from; k < parts[p].to; ++k) {
-            int& i = (*parts[p].array)[k].m_propertyIndex;
+            int& i = (*parts[p].elements)[k].m_propertyIndex;
             if (i != lastId) {
                 lastId = i;
                 lastEntry = entry(i);

@@ -133,7 +133,7 @@ protected:
     // shows the progress from the calling thread. When a load that ran ranges on several
     // threads fails, it is read once more on one thread, so a broken file always gets the
     // message of the first fault in file order.
-    int Threads() const { return m_oneThread ? 1 : ThreadCountForLoads(); }
+    int Threads() const { return m_oneThread ? 1 : ThreadCount(); }
     // `run` shows the progress (its tick) and takes the units of work done (its Add).
     void RunRanges(CParallelRun& run, std::size_t count, const std::function<void(std::size_t range)>& work);
     void CountNode(CRangeCounts& counts, long long id) const;
@@ -151,7 +151,6 @@ protected:
 
 private:
     friend class CRangeStore;
-    static int ThreadCountForLoads();
     void RangeNodeCheck(long long id) const;
     void RangeElementCheck(long long id) const;
 

@@ -247,8 +247,7 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
     long long workFaces = 0;
     const int threads = ThreadCount();
     const bool shared = threads > 1;
-    const std::size_t chunk = std::size_t(1) << 16; // volume elements per listing task
-    const std::size_t chunks = (volumes + chunk - 1) / chunk;
+    const std::vector<CIndexRange> chunks = CutIndexRange(0, volumes); // volume elements of the listing tasks
     try {
         // Entries per bucket counted at [node + 1], summed into starts; filling then moves
         // [node] on to the end of its bucket, so that bucket a is [a - 1] (or 0) to [a].
@@ -256,10 +255,10 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
         auto bump = [shared](std::uint32_t& x) {
             return shared ? std::atomic_ref<std::uint32_t>(x).fetch_add(1, std::memory_order_relaxed) : x++;
         };
-        CParallelRun listing(progress.Tick(2 * static_cast<long long>(chunks), "Extract free surfaces: counting %3d%%"));
-        listing.Run(chunks, [&](std::size_t c) {
+        CParallelRun listing(progress.Tick(2 * static_cast<long long>(chunks.size()), "Extract free surfaces: counting %3d%%"));
+        listing.Run(chunks.size(), [&](std::size_t c) {
             listing.Add(1);
-            for (std::size_t k = c * chunk; k < std::min(volumes, (c + 1) * chunk); ++k)
+            for (std::size_t k = chunks[c].from; k < chunks[c].to; ++k)
                 eachBucket(k, [&](std::size_t node, std::uint32_t) { bump(start[node + 1]); });
         }, threads);
         for (std::size_t i = 0; i < nodeCount; ++i)
@@ -270,9 +269,9 @@ int CMeshData::ExtractFreeSurfaces(std::size_t facesPerPass) {
         std::unique_ptr<std::uint32_t, CLargeFree> lists(
             static_cast<std::uint32_t*>(AllocateLarge(std::max<std::size_t>(total, 1) * sizeof(std::uint32_t))));
         std::uint32_t* list = lists.get();
-        listing.Run(chunks, [&](std::size_t c) {
+        listing.Run(chunks.size(), [&](std::size_t c) {
             listing.Add(1);
-            for (std::size_t k = c * chunk; k < std::min(volumes, (c + 1) * chunk); ++k)
+            for (std::size_t k = chunks[c].from; k < chunks[c].to; ++k)
                 eachBucket(k, [&](std::size_t node, std::uint32_t entry) { list[bump(start[node])] = entry; });
         }, threads);
         auto bucketBegin = [&](std::size_t a) { return a == 0 ? std::size_t(0) : std::size_t(start[a - 1]); };

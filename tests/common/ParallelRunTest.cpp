@@ -113,6 +113,40 @@ TEST(ParallelRun, InOrderTakesEachTaskInTurnWithinItsWindow) {
     }
 }
 
+TEST(ParallelRun, WorkIsCutIntoWholePiecesInOrder) {
+    struct Case {
+        std::size_t from, to, piece;
+        std::vector<std::size_t> limits; // from, each cut, to; none for an empty span
+    };
+    for (const Case& c : {Case{0, 0, 4, {}}, Case{5, 5, 4, {}}, Case{0, 8, 4, {0, 4, 8}}, Case{3, 12, 4, {3, 7, 11, 12}},
+                          Case{0, 3, 10, {0, 3}}, Case{2, 5, 1, {2, 3, 4, 5}}}) {
+        SCOPED_TRACE(std::to_string(c.from) + ".." + std::to_string(c.to) + " by " + std::to_string(c.piece));
+        std::vector<std::size_t> limits;
+        for (const CIndexRange& r : CutIndexRange(c.from, c.to, c.piece)) {
+            if (limits.empty())
+                limits.push_back(r.from);
+            EXPECT_EQ(r.from, limits.back());
+            limits.push_back(r.to);
+        }
+        EXPECT_EQ(limits, c.limits);
+    }
+    // a file is cut into pieces of the range size; a ranged pass on one thread keeps it whole,
+    // on several takes a piece each, at most four a thread
+    SetRangeBytes(100);
+    EXPECT_EQ(RangeBytes(), 100);
+    for (auto [bytes, pieces] : {std::pair{0LL, 1LL}, std::pair{1LL, 1LL}, std::pair{100LL, 1LL}, std::pair{101LL, 2LL},
+                                 std::pair{1000LL, 10LL}})
+        EXPECT_EQ(PieceCount(bytes), pieces) << bytes;
+    SetThreadCount(1);
+    EXPECT_EQ(RangeCount(10000), 1);
+    SetThreadCount(2);
+    EXPECT_EQ(RangeCount(350), 4);
+    EXPECT_EQ(RangeCount(10000), 8);
+    SetThreadCount(0);
+    SetRangeBytes(0);
+    EXPECT_EQ(RangeBytes(), 1024 * 1024);
+}
+
 TEST(ParallelRun, RangesCutAtRecordStartsReadTheWholeFile) {
     // records are lines that do not begin with '+'; CRLF ends, a last line without its end
     std::string bytes;

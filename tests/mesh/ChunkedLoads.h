@@ -18,10 +18,14 @@
 
 namespace meshtest {
 
-// Restores the chunked reading's settings when a test ends.
+// Restores the chunked reading's settings, the loads' threads and their pieces when a test ends.
 struct ChunkSettings {
     parsers::CChunkedTextSettings saved = parsers::ChunkedTextSettings();
-    ~ChunkSettings() { parsers::ChunkedTextSettings() = saved; }
+    ~ChunkSettings() {
+        parsers::ChunkedTextSettings() = saved;
+        SetThreadCount(0);
+        SetRangeBytes(0);
+    }
 };
 
 // The text with CRLF line ends.
@@ -55,8 +59,8 @@ inline void ExpectChunkedLoadsLikeLineByLine(int format, const std::filesystem::
     for (int threads : {1, 3})
         for (std::size_t chunk : {std::size_t(29), std::size_t(100), std::size_t(1) << 20}) {
             SCOPED_TRACE(std::to_string(threads) + " threads, chunks of " + std::to_string(chunk));
-            parsers::ChunkedTextSettings().threads = threads;
-            parsers::ChunkedTextSettings().chunkBytes = chunk;
+            SetThreadCount(threads);
+            SetRangeBytes(static_cast<long long>(chunk));
             parsers::ChunkedTextSettings().overhang = 400;
             rec.messages.clear();
             const int fastBefore = parsers::ChunkedTextSettings().fastLoads;
@@ -78,8 +82,8 @@ inline void ExpectChunkedAppendLikeLineByLine(int format, const std::filesystem:
     for (bool fast : {false, true}) {
         parsers::ChunkedTextSettings() = {};
         parsers::ChunkedTextSettings().fastRoads = fast;
-        parsers::ChunkedTextSettings().threads = 2;
-        parsers::ChunkedTextSettings().chunkBytes = 50;
+        SetThreadCount(2);
+        SetRangeBytes(50);
         platform::RecordingPlatform rec;
         mesh::CMeshData m;
         ASSERT_EQ(parsers::LoadMeshFile(m, format, first.string(), nullptr, false), 1) << rec.LastText();
@@ -94,7 +98,7 @@ inline void ExpectChunkedAppendLikeLineByLine(int format, const std::filesystem:
 inline void ExpectTheFirstFaultOnAnyThreadCount(int format, const std::filesystem::path& path,
                                                 const std::string& message, std::size_t chunkBytes) {
     ChunkSettings restore;
-    parsers::ChunkedTextSettings().chunkBytes = chunkBytes;
+    SetRangeBytes(static_cast<long long>(chunkBytes));
     for (int threads : {1, 2, 3, 8}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
         SetThreadCount(threads);
@@ -103,7 +107,6 @@ inline void ExpectTheFirstFaultOnAnyThreadCount(int format, const std::filesyste
         EXPECT_EQ(parsers::LoadMeshFile(m, format, path.string(), nullptr, true), 0);
         EXPECT_EQ(Texts(rec), std::vector<std::string>{message});
     }
-    SetThreadCount(0);
 }
 
 // Files of 40 nodes and 40 elements with two faults far apart, written by file(nodeFaults,

@@ -259,8 +259,8 @@ TEST(IDEASMeshReader, ChunkedReadingAppendsLikeTheLineByLineReading) {
     for (bool fast : {false, true}) {
         parsers::ChunkedTextSettings() = {};
         parsers::ChunkedTextSettings().fastRoads = fast;
-        parsers::ChunkedTextSettings().threads = 2;
-        parsers::ChunkedTextSettings().chunkBytes = 50;
+        SetThreadCount(2);
+        SetRangeBytes(50);
         platform::RecordingPlatform rec;
         CMeshData m;
         ASSERT_EQ(Load(m, MFF_IDEAS, WriteText("first.unv", Mixed())), 1) << rec.LastText();

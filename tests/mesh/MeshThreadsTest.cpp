@@ -17,10 +17,10 @@ namespace {
 
 // Small files cut into ranges of a few bytes, so that range limits fall everywhere.
 struct ThreadCountGuard {
-    ThreadCountGuard() { SetLeastRangeBytes(16); }
+    ThreadCountGuard() { SetRangeBytes(16); }
     ~ThreadCountGuard() {
         SetThreadCount(0);
-        SetLeastRangeBytes(0);
+        SetRangeBytes(0);
     }
 };
 
