@@ -8,6 +8,7 @@
 #include "analysis/TimeEvolution.h"
 #include "app/TOLVDoc.h"
 #include "common/gui/OverlapPage.h"
+#include "common/gui/TableCtrl.h"
 #include "meshsetup/ModelGeometry.h"
 #include "platform/RecordingPlatform.h"
 
@@ -55,7 +56,7 @@ W* Named(QWidget* root, const QString& name, QString* why = nullptr) {
 
 // One control and what the user gives it: a QString is typed into a field or names the row
 // of a combo (its text, or the text's start); an int is a row of a combo or list; a bool
-// sets or clears a box.
+// sets or clears a box; a grid takes a row as a list does.
 struct Entry {
     QString name;
     QVariant value;
@@ -83,6 +84,12 @@ inline QString Give(QWidget* root, const Entry& entry) {
             return "\"" + entry.name + "\" has no row " + entry.value.toString();
         combo->setCurrentIndex(row);
         emit combo->activated(row);
+        return {};
+    }
+    if (auto* grid = qobject_cast<CTableCtrl*>(w)) {
+        if (entry.value.toInt() < 0 || entry.value.toInt() >= grid->GetItemCount())
+            return "\"" + entry.name + "\" has no row " + entry.value.toString();
+        grid->SelectRow(entry.value.toInt());
         return {};
     }
     if (auto* list = qobject_cast<QListWidget*>(w)) {

@@ -71,6 +71,35 @@ private slots:
         QCOMPARE(f.rec.clipboard.count(kGraphPictureMime) == 1, drawn);
     }
 
+    // Points typed into the grid, one row added and one inserted as the user does: each reaches
+    // its row of the curve and its line of the B-H section File > Save writes.
+    void typedPointsReachTheCurveAndItsLines() {
+        PageFixture f;
+        CTable* curve = AddCurve(f.doc, {{0, 0}, {1000, 1.5}});
+        auto* page = f.Show(new CMaterialBHDataDlg(f.doc, 0));
+        QVERIFY(pagetest::Press(page, "Add"));
+        pagetest::EditCell(page->m_grid, 2, 0, "2500");
+        pagetest::EditCell(page->m_grid, 2, 1, "1.75");
+        page->m_grid->SelectRow(1);
+        QVERIFY(pagetest::Press(page, "Insert"));
+        pagetest::EditCell(page->m_grid, 1, 0, "400.5");
+        pagetest::EditCell(page->m_grid, 1, 1, "0.8125");
+        QVERIFY(PressApply(page));
+        QVERIFY2(f.rec.messages.empty(), f.rec.LastText().c_str());
+        QCOMPARE(Points(*curve), (std::vector<std::pair<double, double>>{{0, 0}, {400.5, 0.8125}, {1000, 1.5}, {2500, 1.75}}));
+        const std::string saved = f.Saved();
+        QVERIFY2(HoldsLines(saved, "* NO_BH_CURVES *\n"
+                                   "          1\n"
+                                   "* BH_CURVE_ID * NO_DATA *\n"
+                                   "\t    1              4\n"
+                                   "*      H [A/m]    *    B [T]    *\n"
+                                   "    0.00000000            0.00000000\n"
+                                   "  400.50000000            0.81250000\n"
+                                   "  1000.00000000            1.50000000\n"
+                                   "  2500.00000000            1.75000000\n"),
+                 pagetest::From(saved, "* NO_BH_CURVES").c_str());
+    }
+
     // One vacuum-slope point per tick of the box, however often Apply or Save runs.
     void addLastPointAddsOnePointPerTick() {
         PageFixture f;

@@ -250,6 +250,65 @@ private slots:
         QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
     }
 
+    // Every control of the power source dialog, opened from the circuit page, a value of its
+    // own: each reaches its member and its column of the supply line File > Save writes.
+    void powerSourceEveryControlReachesItsMemberAndLine() {
+        Fixture f;
+        f.doc.m_simulation.m_analysisType = 2; // transient from step 0: the initial current counts
+        f.doc.m_stepAndInit.m_restartStep = -1;
+        f.doc.m_simulation.m_externalConnection = 1;
+        f.AddSource(0, 1);
+        f.AddSource(0, 2);
+        f.AddTimeEvolution(1);
+        f.AddTimeEvolution(6);
+        auto* page = f.Show<CExternalConnectionCircuitDlg>(PANEL_CIRCUIT);
+        for (int row : {0, 1}) {
+            page->SourceGrid()->SelectRow(row);
+            QVERIFY(Press(page, "Add -->"));
+        }
+        for (bool voltage : {false, true}) {
+            WhenModal<CExternalConnectionCircuitPowerSourceDlg>([voltage](auto* d) {
+                CloseLeftOpen closer(d);
+                if (voltage)
+                    PAGETEST_GIVE(d, ({{"Voltage", true}, {"Time evolution", 1}, {"Initial current [A]", "0.75"}}));
+                QVERIFY(PressOk(d));
+            });
+            QVERIFY(Press(page, "Add"));
+        }
+        QVERIFY(PressApply(page));
+        const auto& supplies = f.doc.m_circuit.m_powerSupplies;
+        QCOMPARE(supplies.size(), size_t(2));
+        QCOMPARE(supplies[1].m_currentDriven, 0);
+        QCOMPARE(supplies[1].m_timeId, 6);
+        QCOMPARE(supplies[1].m_initialCurrent, 0.75);
+        QCOMPARE(supplies[0].m_currentDriven, 1);
+        QCOMPARE(supplies[0].m_timeId, 1);
+        const std::string saved = f.Saved();
+        QVERIFY2(HoldsLines(saved, "* POWER_SUPPLY_ID * TYPE * TIME_ID * INITIAL_CURRENT*\n"
+                                   "    1     0     1              0\n"
+                                   "    2     1     6           0.75\n"),
+                 pagetest::From(saved, "CIRCUIT").c_str());
+    }
+
+    // The table dialog's Table ID at both of its limits.
+    void networkTableIdAtItsLimits_data() { pagetest::RangeRows({{"Table ID", "1", "1000000", "0", "1000001"}}); }
+    void networkTableIdAtItsLimits() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        platform::RecordingPlatform rec;
+        CExternalConnectionNetwork network;
+        CNetworkTableDlg dialog(network, 0);
+        dialog.show();
+        dialog.TableList()->setCurrentRow(0);
+        PAGETEST_GIVE(&dialog, ({{field, text}}));
+        QCOMPARE(PressOk(&dialog), taken);
+        QCOMPARE(rec.messages.size(), size_t(taken ? 0 : 1));
+        QCOMPARE(network.m_tables.size(), size_t(taken ? 1 : 0));
+        if (taken)
+            QCOMPARE(network.m_tables[0]->m_id, text.toInt());
+    }
+
     void circuitRefusals() {
         Fixture f;
         f.AddSource(0, 1);

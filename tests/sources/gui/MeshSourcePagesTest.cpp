@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include <array>
+
 using namespace fieldSource;
 
 namespace {
@@ -154,6 +156,154 @@ private slots:
         QCOMPARE(page->Apply(), taken);
         QCOMPARE(elmcur->m_parts[0].m_current, taken ? 2.0 : 0.0);
         QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+    }
+
+    // Every control of the SDEFCOIL and PHICOIL pages a value of its own: each reaches its
+    // member and its column of the block File > Save writes.
+    void sdefcoilAndPhicoilEveryControlReachesItsMemberAndLine_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("block");
+        QTest::newRow("SDEFCOIL") << int(SOURCE_SDEFCOIL)
+                                  << "* SDEFCOIL * SERIES_NO * NO_PARTS * IN_ROTOR *\n"
+                                     "SDEFCOIL        6         1   1\n"
+                                     "* MAT_ID * S_ID1 * S_ID2 * SID_3 * SID_4 * CURENT * SIGMA *\n"
+                                     "       2         3          4          5      6                 2.5        58000000\n";
+        QTest::newRow("PHICOIL") << int(SOURCE_PHICOIL)
+                                 << "* PHICOIL * SERIES_NO * NO_PARTS * IN_ROTOR *\n"
+                                    "PHICOIL        6         1   1\n"
+                                    "* MAT_ID * SMAT_ID * CURENT * SIGMA *\n"
+                                    "       2       5                 2.5        58000000\n";
+    }
+    void sdefcoilAndPhicoilEveryControlReachesItsMemberAndLine() {
+        QFETCH(int, type);
+        QFETCH(QString, block);
+        PageFixture f;
+        MeshAndMaterials(f.doc);
+        for (int id : {3, 4, 5, 6})
+            f.doc.m_pMesh->FindOrAddProperty(id, 2);
+        CFieldSourcePHICOIL* source = type == SOURCE_SDEFCOIL
+                                          ? AddSource<CFieldSourceSDEFCOIL>(f.doc, SOURCE_SDEFCOIL)
+                                          : AddSource<CFieldSourcePHICOIL>(f.doc, SOURCE_PHICOIL);
+        auto* page = f.Show(new CFieldSourceSdefcoilDlg(f.doc, 0));
+        PAGETEST_GIVE(page, ({{"Material properties", 1}}));
+        QVERIFY(pagetest::Press(page, "Add -->"));
+        PAGETEST_GIVE(page, ({{"ID", "6"}, {"In moving part", true}, {"Current [A]", "2.5"}, {"Conductivity [S/m]", "5.8e7"}}));
+        if (type == SOURCE_SDEFCOIL)
+            PAGETEST_GIVE(page, ({{"Surface 1", "3"}, {"Surface 2", "4"}, {"Surface 3", "5"}, {"Surface 4", "6"}}));
+        else
+            PAGETEST_GIVE(page, ({{"Surface ID", "5"}}));
+        QVERIFY(PressApply(page));
+        QVERIFY(f.rec.messages.empty());
+        QCOMPARE(source->m_seriesNo, 6);
+        QCOMPARE(source->m_inRotor, 1);
+        const CFieldSourceMeshFieldElement& part =
+            type == SOURCE_SDEFCOIL ? static_cast<CFieldSourceSDEFCOIL*>(source)->m_sdefParts.at(0) : source->m_parts.at(0);
+        QCOMPARE(part.m_matId, 2);
+        QCOMPARE(part.m_current, 2.5);
+        QCOMPARE(part.m_sigma, 5.8e7);
+        if (type == SOURCE_SDEFCOIL)
+            QCOMPARE(part.m_surfaceIds, (std::array<int, 4>{3, 4, 5, 6}));
+        else
+            QCOMPARE(part.m_surfaceIds[0], 5);
+        const std::string saved = f.Saved();
+        QVERIFY2(HoldsLines(saved, block.toStdString()), pagetest::From(saved, "*SOURCES").c_str());
+    }
+
+    // Each range check of the SDEFCOIL page at both of its limits.
+    void sdefcoilRangeChecksAtTheirLimits_data() {
+        pagetest::RangeRows({{"ID", "1", "100000", "0", "100001"},
+                             {"Conductivity [S/m]", "0", "1e24", "-1e-9", "1.1e24"}});
+    }
+    void sdefcoilRangeChecksAtTheirLimits() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        PageFixture f;
+        MeshAndMaterials(f.doc);
+        auto* sdef = AddSource<CFieldSourceSDEFCOIL>(f.doc, SOURCE_SDEFCOIL, 2);
+        sdef->m_sdefParts.push_back({});
+        sdef->m_sdefParts[0].m_matId = 1;
+        sdef->m_sdefParts[0].m_surfaceIds = {1, 2, 1, 2};
+        sdef->m_sdefParts[0].m_sigma = 3;
+        auto* page = f.Show(new CFieldSourceSdefcoilDlg(f.doc, 0));
+        PAGETEST_APPLY_LIMIT(page, f.rec, field, text, taken);
+        const double stored = field == "ID" ? sdef->m_seriesNo : sdef->m_sdefParts[0].m_sigma;
+        QCOMPARE(stored, taken ? text.toDouble() : field == "ID" ? 2.0 : 3.0);
+    }
+
+    // Every control of the SUFCUR and EPOTSUF pages a value of its own, the last time evolution
+    // and a surface set from the list: each reaches its member and its column of the block.
+    void sufcurAndEpotsufEveryControlReachesItsMemberAndLine_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("block");
+        QTest::newRow("SUFCUR") << int(SOURCE_SUFCUR)
+                                << "* SUFCUR * SERIES_NO * TIME_ID * SURFACE_MAT_ID * CURRENT * IN_ROTOR *\n"
+                                   "SUFCUR        7         6          5                 2.5  1\n";
+        QTest::newRow("EPOTSUF") << int(SOURCE_EPOTSUF)
+                                 << "* EPOTSUF * SERIES_NO * SURFACE_MAT_ID * POT_OR_CHARGE * TIME_ID *\n"
+                                    "EPOTSUF         7            5             1               6\n";
+    }
+    void sufcurAndEpotsufEveryControlReachesItsMemberAndLine() {
+        QFETCH(int, type);
+        QFETCH(QString, block);
+        PageFixture f;
+        MeshAndMaterials(f.doc);
+        f.doc.m_simulation.m_analysisType = type == SOURCE_SUFCUR ? 1 : 4;
+        for (int id : {3, 5})
+            f.doc.m_pMesh->FindOrAddProperty(id, 2);
+        for (int id : {1, 6}) {
+            auto t = std::make_unique<CTimeEvolution>();
+            t->m_timeId = id;
+            f.doc.m_timeEvolutions.push_back(std::move(t));
+        }
+        CFieldSource* source = type == SOURCE_SUFCUR
+                                   ? static_cast<CFieldSource*>(AddSource<CFieldSourceSUFCUR>(f.doc, SOURCE_SUFCUR))
+                                   : AddSource<CFieldSourceEPOTSUF>(f.doc, SOURCE_EPOTSUF);
+        auto* page = f.Show(new CSurfaceSourceDlg(f.doc, 0));
+        const int surfaceRow = f.doc.m_pMesh->FindPropertyIndex(5);
+        PAGETEST_GIVE(page, ({{"ID", "7"}, {"Time evolution", 2}, {"Surface material properties", surfaceRow}}));
+        QVERIFY(pagetest::Press(page, "Set surface -->"));
+        if (type == SOURCE_SUFCUR)
+            PAGETEST_GIVE(page, ({{"Current [A]", "2.5"}, {"In moving part", true}}));
+        else
+            PAGETEST_GIVE(page, ({{"Type", 1}}));
+        QVERIFY(PressApply(page));
+        QVERIFY(f.rec.messages.empty());
+        QCOMPARE(source->m_seriesNo, 7);
+        if (auto* s = dynamic_cast<CFieldSourceSUFCUR*>(source)) {
+            QCOMPARE(s->m_timeId, 6);
+            QCOMPARE(s->m_surfaceMatId, 5);
+            QCOMPARE(s->m_current, 2.5);
+            QCOMPARE(s->m_inRotor, 1);
+        } else {
+            auto* e = static_cast<CFieldSourceEPOTSUF*>(source);
+            QCOMPARE(e->m_timeId, 6);
+            QCOMPARE(e->m_surfaceMatId, 5);
+            QCOMPARE(e->m_potOrCharge, 1);
+        }
+        const std::string saved = f.Saved();
+        QVERIFY2(HoldsLines(saved, block.toStdString()), pagetest::From(saved, "*SOURCES").c_str());
+    }
+
+    // Each range check of the SUFCUR page at both of its limits (every surface id in the mesh).
+    void sufcurRangeChecksAtTheirLimits_data() {
+        pagetest::RangeRows({{"ID", "1", "100000", "0", "100001"}, {"Surface ID", "1", "1000000", "0", "1000001"}});
+    }
+    void sufcurRangeChecksAtTheirLimits() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        PageFixture f;
+        MeshAndMaterials(f.doc);
+        f.doc.m_simulation.m_analysisType = 1;
+        for (int id : {1000000, 1000001})
+            f.doc.m_pMesh->FindOrAddProperty(id, 2);
+        auto* sufcur = AddSource<CFieldSourceSUFCUR>(f.doc, SOURCE_SUFCUR, 2);
+        sufcur->m_surfaceMatId = 2;
+        auto* page = f.Show(new CFieldSourceSufcurDlg(f.doc, 0));
+        PAGETEST_APPLY_LIMIT(page, f.rec, field, text, taken);
+        const double stored = field == "ID" ? sufcur->m_seriesNo : sufcur->m_surfaceMatId;
+        QCOMPARE(stored, taken ? text.toDouble() : 2.0);
     }
 
     // A surface the mesh lacks: the current is stored, the surfaces are not, Apply stays on.
