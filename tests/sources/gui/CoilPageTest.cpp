@@ -4,6 +4,7 @@
 #include "PageFixture.h"
 
 #include "../../view/ViewFixtures.h"
+#include "common/gui/ControlNames.h"
 #include "common/gui/TableCtrl.h"
 #include "analysis/MotionSet.h"
 #include "sources/CoilFieldSource.h"
@@ -160,6 +161,53 @@ private slots:
         PAGETEST_APPLY_LIMIT(page, f.rec, field, text, taken);
         const double stored = field == "ID" ? coil->m_seriesNo : coil->m_lineApproxLimit;
         QCOMPARE(stored, taken ? text.toDouble() : field == "ID" ? 2.0 : 0.5);
+    }
+
+    // Every field of an element kind a value of its own, typed by its caption, then Update: each
+    // reaches the element and shows in its own field again; an arc's lines in the saved block
+    // carry each value in its column.
+    void everyElementFieldReachesItsMember_data() {
+        QTest::addColumn<int>("kind");
+        for (int kind = 0; kind < kCoilKindChoices; ++kind)
+            QTest::newRow(CoilKindChoice(kind)) << kind;
+    }
+    void everyElementFieldReachesItsMember() {
+        QFETCH(int, kind);
+        PageFixture f;
+        CCoilFieldSource* coil = AddCoil(f.doc, 1);
+        auto* page = f.Show(new CCoilDlg(f.doc, 0));
+        QVERIFY(pagetest::Press(page, "Add"));
+        PAGETEST_GIVE(page, ({{"Element kind", kind}}));
+        QVERIFY(pagetest::Press(page, "Default"));
+        CoilFields typed{};
+        for (int i = 0; i < kCoilFieldCount; ++i) {
+            if (!CoilFieldShown(kind, i))
+                continue;
+            typed[static_cast<std::size_t>(i)] = i >= 13 ? i - 10 : i + 0.25; // the last four count
+            const QString name = controlnames::FromCaption(QString::fromLatin1(CoilFieldLabel(kind, i)));
+            PAGETEST_GIVE(page, ({{name, QString::number(typed[static_cast<std::size_t>(i)])}}));
+        }
+        if (kind == COIL_UNIF)
+            PAGETEST_GIVE(page, ({{"A - form", 2}}));
+        QVERIFY(pagetest::Press(page, "Update"));
+        QVERIFY2(f.rec.messages.empty(), f.rec.LastText().c_str());
+        const CoilFields stored = GetCoilFields(*coil->m_elements.at(0));
+        for (int i = 0; i < kCoilFieldCount; ++i)
+            if (CoilFieldShown(kind, i))
+                QVERIFY2(stored[static_cast<std::size_t>(i)] == typed[static_cast<std::size_t>(i)],
+                         qPrintable(QString("field %1 (%2) holds %3").arg(i).arg(CoilFieldLabel(kind, i))
+                                        .arg(stored[static_cast<std::size_t>(i)])));
+        if (kind == COIL_UNIF)
+            QCOMPARE(coil->m_elements[0]->m_aForm, 2);
+        if (kind != COIL_ARC)
+            return;
+        QVERIFY(PressApply(page));
+        const std::string saved = f.Saved();
+        QVERIFY2(HoldsLines(saved, "ARC\t\t2.50000000e-01\n"
+                                   "2.25000000e+00\t3.25000000e+00\t4.25000000e+00\t1.25000000e+00\t5.25000000e+00\t"
+                                   "6.25000000e+00\n"
+                                   "7.25000000e+00\t8.25000000e+00\t9.25000000e+00  \t1.02500000e+01\n"),
+                 pagetest::From(saved, "*COIL").c_str());
     }
 
     void editsNotUpdatedKeepThePageOnTheirElement() {
