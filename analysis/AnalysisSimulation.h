@@ -1,4 +1,7 @@
 #pragma once
+// analysis/: the analysis, formulation, solver and step settings, time evolutions and motions;
+// analysis/gui/ their pages.
+//
 // Settings that head the solver input file: the release block, the solver's execution flags,
 // the analysis and motion types and the formulation flags.
 

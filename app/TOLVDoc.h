@@ -1,4 +1,7 @@
 #pragma once
+// app/: the document and its commands, the input-file frame, result loading and the solver
+// run; app/gui/ the main frame, the command tree, the panel views and the page registry.
+//
 // The one document: owns every model object for as long as the program runs. File > New
 // and File > Open set the members back to their defaults and fill them again; the
 // document itself is never replaced. Qt-free: it reaches the frame, the command tree and

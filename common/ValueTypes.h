@@ -1,4 +1,8 @@
 #pragma once
+// common/: what every subsystem shares: value types, coordinates, tables, line readers and
+// tokenisers, graph data, atomic files and parallel runs; common/gui/ the grid, the page base
+// and its fields.
+//
 // Small value types shared by the whole program.
 
 #include <string>

@@ -1,4 +1,6 @@
 #pragma once
+// mesh/: the mesh model and its topology, and one reader per mesh format on one load frame.
+//
 // The one finite-element mesh of the project: nodes, volume, surface and edge elements, the
 // property list, the id tables, and what the topology derives from them (free surfaces, free
 // edges, normals, per-node face incidence). The drawing code reads the members directly.

@@ -1,4 +1,7 @@
 #pragma once
+// meshsetup/: the geometry kind, block mesh, 2D-to-3D expansion, boundaries and symmetry;
+// meshsetup/gui/ their pages.
+//
 // What kind of model the solver builds and where its mesh comes from: the
 // INPUT_MESH_FILE and GEOMETRY sections, and whether the block-mesh section is present.
 

@@ -1,4 +1,8 @@
 #pragma once
+// modeller/: the geometry modeller: its model, the model file, their drawing and the internal
+// mesher's data file; modeller/gui/ its creation and selection dialogs and the 3D view's edit
+// modes.
+//
 // The geometry modeller's model: points, curves (straight lines and arcs about a centre
 // point) and surfaces bounded by closed loops of curves, in the X-Y plane. The document owns
 // one set of each; the model file (*.vdm) holds the three sets as three blocks.

@@ -1,4 +1,6 @@
 #pragma once
+// platform/: message boxes, settings, file dialogs, clipboard, progress and the message pump.
+//
 // The small layer that stands in for the desktop platform. Core code calls these
 // interfaces; the GUI installs the Qt implementation (platform/qt), tests install
 // the recording one (platform/RecordingPlatform.h).

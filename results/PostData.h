@@ -1,4 +1,7 @@
 #pragma once
+// results/: the result readers and their data, output requests, spectra and exports;
+// results/gui/ the result pages.
+//
 // Results of the per-quantity post files: steps, components (one value per node or
 // element position), value ranges overall and per mesh property, and the render choice
 // that the render page writes and the 3D view reads.

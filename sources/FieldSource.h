@@ -1,4 +1,7 @@
 #pragma once
+// sources/: materials and B-H curves, coils and mesh-based field sources, circuits and
+// networks; sources/gui/ their pages.
+//
 // Field sources: the abstract source, the document's list of them and the SOURCE block of the
 // solver input file, which also carries the external circuit or the circuit network.
 

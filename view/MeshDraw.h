@@ -1,4 +1,8 @@
 #pragma once
+// view/: the 3D view's drawing core: mesh and result drawing, transform, colour ramps, view
+// options, result animation, boundary planes and text; view/gui/ the GL base, the 3D view and
+// its dialogs.
+//
 // Drawing of the mesh and its results. The faces, outlines, nodes and arrows go to OpenGL
 // through vertex arrays: positions and normals are built once per mesh (and per result step
 // when a deformation is shown), colours again only when the colour map, range, step or a
