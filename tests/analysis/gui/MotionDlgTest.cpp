@@ -4,6 +4,7 @@
 #include "app/TOLVDoc.h"
 #include "common/gui/TableCtrl.h"
 #include "platform/RecordingPlatform.h"
+#include "UserDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +39,23 @@ struct Fixture {
         doc.m_motions.m_globalMotions[0].m_id = 1;
     }
 };
+
+void AddTimeEvolutions(CTOLVDoc& doc, std::initializer_list<int> ids) {
+    for (int id : ids) {
+        doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
+        doc.m_timeEvolutions.back()->m_timeId = id;
+    }
+}
+
+// The row of a time-evolution list that shows the evolution `id`.
+QString TimeText(CTOLVDoc& doc, int id) {
+    for (const auto& te : doc.m_timeEvolutions)
+        if (te->m_timeId == id)
+            return QString("%1 : %2").arg(id).arg(QString::fromStdString(te->GetKindText()));
+    return {};
+}
+
+using userdriver::SavedInput;
 
 } // namespace
 
@@ -134,6 +152,138 @@ private slots:
         page.findChild<QLineEdit*>("thetaMotion")->setText("0.5");
         QVERIFY(page.Apply());
         QCOMPARE(f.doc.m_motions.m_controlVolumeId, 3);
+    }
+
+    // Every control of the motion page a value of its own reaches its member and its place in
+    // the motion line.
+    void motionPageEveryControlReachesItsMemberAndLine() {
+        using namespace userdriver;
+        Fixture f;
+        AddTimeEvolutions(f.doc, {11, 14});
+        CMotionDlg page(&f.doc, 0);
+        page.Create(nullptr);
+        page.show();
+        DRIVE(SetAll(&page, {{"ID", "6"},
+                             {"Y", "on"},
+                             {"Z", "on"},
+                             {"Rotation", "on"},
+                             {"X time evolution", TimeText(f.doc, 3)},
+                             {"Y time evolution", TimeText(f.doc, 8)},
+                             {"Z time evolution", TimeText(f.doc, 11)},
+                             {"Rotation time evolution", TimeText(f.doc, 14)},
+                             {"Coordinate system for def. of rot. motion", "COORD[5]"}}));
+        DRIVE(Press(&page, "Apply"));
+        const CMotion& m = f.doc.m_motions.m_motions[0];
+        QCOMPARE(m.m_motionId, 6);
+        QCOMPARE(m.m_xTimeId, 3);
+        QCOMPARE(m.m_yTimeId, 8);
+        QCOMPARE(m.m_zTimeId, 11);
+        QCOMPARE(m.m_phiTimeId, 14);
+        QCOMPARE(m.m_coordId, 5);
+        QCOMPARE(m.m_rotation, 1);
+        HOLDS_LINES(SavedInput(f.doc), "* MOTION_ID * X_TIME_ID * Y_TIME_ID * Z_TIME_ID * PHI_TIME_ID * COORD_ID\n"
+                                       "    6           3          8         11           14           5\n");
+    }
+
+    // The motion ID at both of its limits.
+    void motionIdAtItsLimits_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("100000") << "100000" << true;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("100001") << "100001" << false;
+    }
+    void motionIdAtItsLimits() {
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        Fixture f;
+        f.doc.m_motions.m_motions[0].m_motionId = 7;
+        CMotionDlg page(&f.doc, 0);
+        page.Create(nullptr);
+        DRIVE(userdriver::Set(&page, "ID", text));
+        QCOMPARE(page.Apply(), taken);
+        QCOMPARE(f.doc.m_motions.m_motions[0].m_motionId, taken ? text.toInt() : 7);
+        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+    }
+
+    // Every control of the global motion page a value of its own: with a deforming mesh the
+    // positions, theta and control volume; in an AC analysis the slip of the bound motion.
+    void globalMotionPageEveryControlReachesItsMemberAndLine() {
+        using namespace userdriver;
+        Fixture f;
+        f.doc.m_simulation.m_motionType = analysis::MOTION_MESH_DEFORM;
+        f.doc.m_motions.m_motions[0].m_motionId = 4;
+        CMotionGlobalDlg page(&f.doc);
+        page.Create(nullptr);
+        page.show();
+        DRIVE(SetAll(&page, {{"Global motions", "row 0"},
+                             {"Motions", "4: Translation"},
+                             {"Position 1", "0.25"},
+                             {"Position 2", "-0.5"},
+                             {"Theta Motion", "0.75"},
+                             {"Control VolumeID", "on"},
+                             {"Control Volume ID", "9"}}));
+        DRIVE(Press(&page, "Apply"));
+        const CMotionSet& set = f.doc.m_motions;
+        QCOMPARE(set.m_globalMotions[0].m_id, 4);
+        QCOMPARE(set.m_position0, 0.25);
+        QCOMPARE(set.m_position1, -0.5);
+        QCOMPARE(set.m_thetaMotion, 0.75);
+        QCOMPARE(set.m_controlVolumeId, 9);
+        const std::string saved = SavedInput(f.doc);
+        HOLDS_LINES(saved, "* GLOBAL_MOTION_ID * SUBERI_S *\n       4             1.00000000000000\n");
+        HOLDS_LINES(saved, "*  POSITION0   *  POSITION1  * NO_RIGID_MAT_IDS *  NO_DEFORM_MAT_IDS * CONTROL_VOLUME_ID *\n"
+                           "            0.25            -0.5           0                 0       9\n");
+        // THETA_MOTION closes the ICCG line.
+        const size_t theta = saved.find("THETA_MOTION *\n");
+        QVERIFY(theta != std::string::npos);
+        const std::string iccg = saved.substr(theta + 15, saved.find('\n', theta + 15) - theta - 14);
+        QVERIFY2(iccg.size() > 11 && iccg.compare(iccg.size() - 11, 11, "      0.75\n") == 0, iccg.c_str());
+
+        Fixture ac;
+        ac.doc.m_simulation.m_analysisType = analysis::ANALYSIS_AC;
+        CMotionGlobalDlg acPage(&ac.doc);
+        acPage.Create(nullptr);
+        acPage.show();
+        DRIVE(Set(&acPage, "Slip coefficient", "0.03"));
+        DRIVE(Press(&acPage, "Apply"));
+        QCOMPARE(ac.doc.m_motions.m_globalMotions[0].m_suberiS, 0.03);
+        HOLDS_LINES(SavedInput(ac.doc), "* GLOBAL_MOTION_ID * SUBERI_S *\n       1             0.03000000000000\n");
+    }
+
+    // The slip and theta at both of their limits, and a control volume ID that must be set.
+    void globalMotionRangesAtTheirLimits_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        for (const char* field : {"Slip coefficient", "Theta Motion"})
+            for (auto [text, taken] : {std::pair{"0", true}, {"1", true}, {"-0.001", false}, {"1.001", false}})
+                QTest::addRow("%s %s", field, text) << QString(field) << QString(text) << taken;
+        QTest::newRow("control volume 1") << "Control Volume ID" << "1" << true;
+        QTest::newRow("control volume 0") << "Control Volume ID" << "0" << false;
+    }
+    void globalMotionRangesAtTheirLimits() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        Fixture f;
+        f.doc.m_simulation.m_analysisType = analysis::ANALYSIS_AC;
+        f.doc.m_motions.m_thetaMotion = 0.5;
+        f.doc.m_motions.m_globalMotions[0].m_suberiS = 0.5;
+        CMotionGlobalDlg page(&f.doc);
+        page.Create(nullptr);
+        page.show();
+        if (field == "Control Volume ID")
+            DRIVE(userdriver::Set(&page, "Control VolumeID", "on"));
+        DRIVE(userdriver::Set(&page, field, text));
+        QCOMPARE(page.Apply(), taken);
+        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+        const CMotionSet& set = f.doc.m_motions;
+        const double stored = field == "Slip coefficient" ? set.m_globalMotions[0].m_suberiS
+                              : field == "Theta Motion"   ? set.m_thetaMotion
+                                                          : set.m_controlVolumeId;
+        QCOMPARE(stored, taken ? text.toDouble() : field == "Control Volume ID" ? 0.0 : 0.5);
     }
 };
 
