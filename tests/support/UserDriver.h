@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -165,6 +166,28 @@ template <class Dialog> void WhenModal(std::function<void(Dialog*)> act) {
         if (dialog->isVisible())
             dialog->done(QDialog::Rejected);
     });
+}
+
+// The columns of a table of range checks: the control ("field"), the text typed ("text") and
+// whether it is taken ("taken").
+inline void AddLimitColumns() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("taken");
+}
+
+// The four rows of one range check: both limits taken, a step past each refused.
+inline void AddLimitRows(const QString& field, const QString& low, const QString& high, const QString& belowLow,
+                         const QString& aboveHigh) {
+    for (const auto& [text, taken] : {std::pair{low, true}, {high, true}, {belowLow, false}, {aboveHigh, false}})
+        QTest::addRow("%s %s", qPrintable(field), qPrintable(text)) << field << text << taken;
+}
+
+// `layout` printed with `values`, as a writer prints a line.
+template <class... Values> std::string Printed(const char* layout, Values... values) {
+    char line[512];
+    std::snprintf(line, sizeof line, layout, values...);
+    return line;
 }
 
 // The input file as the document saves it.

@@ -372,6 +372,140 @@ private slots:
         QCOMPARE(f.doc.m_stepAndInit.m_pSteps->GetValue(1, 0), 1e-9);
     }
 
+    // Every control of "Calculation and outputted steps" a value of its own reaches its member
+    // and its place in the step lines: a transient analysis with two step rows, and an AC one.
+    void stepsDialogEveryControlReachesItsMemberAndLine_data() {
+        QTest::addColumn<int>("nCorrect");
+        QTest::addColumn<int>("nBack");
+        QTest::addColumn<bool>("tpEec");
+        QTest::newRow("TP-EEC") << -4 << 0 << true;
+        QTest::newRow("N_BACK") << 5 << 2 << false;
+    }
+    void stepsDialogEveryControlReachesItsMemberAndLine() {
+        using namespace userdriver;
+        QFETCH(int, nCorrect);
+        QFETCH(int, nBack);
+        QFETCH(bool, tpEec);
+        Fixture f;
+        f.doc.m_simulation.m_analysisType = analysis::ANALYSIS_TRANSIENT;
+        f.doc.m_stepAndInit.m_threePoint = 1; // so that both radio choices change
+        analysisGUI::CAnalysisCalculationStepsDlg dlg(&f.doc, analysis::ANALYSIS_TRANSIENT);
+        dlg.show();
+        DRIVE(SetAll(&dlg, {{"Initial time", "0.5"}, {"Time steps", "0 0=20"}, {"Time steps", "0 1=0.0025"}}));
+        DRIVE(Press(&dlg, "Add"));
+        DRIVE(SetAll(&dlg, {{"Time steps", "1 0=10"},
+                            {"Time steps", "1 1=0.005"},
+                            {"Initial step", "2"},
+                            {"Last step", "25"},
+                            {"Step interval [s]", "3"},
+                            {"At selected steps", "on"},
+                            {"2 points", "on"},
+                            {"Time correction steps", QString::number(nCorrect)},
+                            {"N_BACK corrections", QString::number(nBack)},
+                            {"Simplified TP-EEC", tpEec ? "on" : "off"}}));
+        DRIVE(Press(&dlg, "OK"));
+        QVERIFY(!dlg.isVisible());
+        const analysis::CAnalysisStepAndInit& s = f.doc.m_stepAndInit;
+        QCOMPARE(s.m_initialTime, 0.5);
+        QCOMPARE(s.m_pSteps->GetRowCount(), 2);
+        QCOMPARE(s.m_pSteps->GetValue(0, 0), 20.0);
+        QCOMPARE(s.m_pSteps->GetValue(1, 0), 0.0025);
+        QCOMPARE(s.m_pSteps->GetValue(0, 1), 10.0);
+        QCOMPARE(s.m_pSteps->GetValue(1, 1), 0.005);
+        QCOMPARE(s.m_outputFirstStep, 2);
+        QCOMPARE(s.m_outputLastStep, 25);
+        QCOMPARE(s.m_outputStepInterval, 3);
+        QCOMPARE(s.m_restartFileOption, 1);
+        QCOMPARE(s.m_threePoint, 0);
+        QCOMPARE(s.m_nCorrect, nCorrect);
+        QCOMPARE(s.m_nBack, nBack);
+        QCOMPARE(s.m_tpEecOption, tpEec ? 1 : 0);
+        HOLDS_LINES(SavedInput(f.doc),
+                    "* NO_STEPS * INITIAL_TIME(s) *  DELTA_TIME(s)* NO_DATA * CYCLIC * N_CORRECT * N_BACK * TP_EEC_OPTION *\n" +
+                        Printed("      20               0.5              0.0025       2       0   %5d   %5d   %5d\n", nCorrect,
+                                nBack, tpEec ? 1 : 0) +
+                        "* NO_STEPS * DELTA_TIME(s) *\n"
+                        "      10             0.005\n"
+                        "* INITIAL_STEP * LAST_STEP *  STEP_INTERVAL * TIME_DIFFERENCE * RESTART_FILE_OPTION *\n"
+                        "            2            25             3             2                  1\n");
+
+        Fixture ac;
+        ac.doc.m_simulation.m_analysisType = analysis::ANALYSIS_AC;
+        analysisGUI::CAnalysisCalculationStepsDlg acDlg(&ac.doc, analysis::ANALYSIS_AC);
+        acDlg.show();
+        DRIVE(SetAll(&acDlg, {{"Frequency [Hz]", "60"},
+                              {"Initial phase [deg]", "-90"},
+                              {"Last phase [deg]", "180"},
+                              {"Phase interval [deg]", "7.5"}}));
+        DRIVE(Press(&acDlg, "OK"));
+        QVERIFY(!acDlg.isVisible());
+        const analysis::CAnalysisStepAndInit& a = ac.doc.m_stepAndInit;
+        QCOMPARE(a.m_frequency, 60.0);
+        QCOMPARE(a.m_initialPhase, -90.0);
+        QCOMPARE(a.m_lastPhase, 180.0);
+        QCOMPARE(a.m_phaseInterval, 7.5);
+        HOLDS_LINES(SavedInput(ac.doc), "* FREQUENCY *\n"
+                                        "        60.00000\n"
+                                        "* INITIAL_PHASE * LAST_PHASE * PHASE_INTERVAL *\n"
+                                        "             -90                180                 7.5\n");
+    }
+
+    // Each range of the steps dialog at both of its limits; a refused OK stores nothing.
+    void stepsDialogRangesAtTheirLimits_data() {
+        using userdriver::AddLimitRows;
+        userdriver::AddLimitColumns();
+        AddLimitRows("Initial step", "1", "10000000", "0", "10000001");
+        AddLimitRows("Last step", "1", "10000000", "0", "10000001");
+        AddLimitRows("Step interval [s]", "1", "10000000", "0", "10000001");
+        AddLimitRows("Time correction steps", "-10000000", "10000000", "-10000001", "10000001");
+        AddLimitRows("N_BACK corrections", "0", "10000000", "-1", "10000001");
+        AddLimitRows("Frequency [Hz]", "1e-5", "1e12", "9.9e-6", "1.000001e12");
+        AddLimitRows("Initial phase [deg]", "-360", "360", "-360.001", "360.001");
+        AddLimitRows("Last phase [deg]", "-360", "360", "-360.001", "360.001");
+        AddLimitRows("Phase interval [deg]", "1e-5", "360", "9.9e-6", "360.001");
+    }
+    void stepsDialogRangesAtTheirLimits() {
+        using namespace userdriver;
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        Fixture f;
+        const bool ac = field.contains("Frequency") || field.contains("phase", Qt::CaseInsensitive);
+        const int type = ac ? analysis::ANALYSIS_AC : analysis::ANALYSIS_TRANSIENT;
+        analysisGUI::CAnalysisCalculationStepsDlg dlg(&f.doc, type);
+        dlg.show();
+        if (ac) {
+            // The other phase leaves room for the one tried.
+            DRIVE(SetAll(&dlg, {{"Initial phase [deg]", "-360"}, {"Last phase [deg]", "360"}}));
+        } else {
+            DRIVE(SetAll(&dlg, {{"Time steps", "0 0=10000000"},
+                                {"Initial step", field == "Initial step" ? "10000000" : "1"},
+                                {"Last step", "10000000"},
+                                {"Time correction steps", "5"}}));
+        }
+        DRIVE(Set(&dlg, field, text));
+        auto stored = [](const analysis::CAnalysisStepAndInit& s) {
+            return std::map<QString, double>{{"Initial step", double(s.m_outputFirstStep)},
+                                             {"Last step", double(s.m_outputLastStep)},
+                                             {"Step interval [s]", double(s.m_outputStepInterval)},
+                                             {"Time correction steps", double(s.m_nCorrect)},
+                                             {"N_BACK corrections", double(s.m_nBack)},
+                                             {"Frequency [Hz]", s.m_frequency},
+                                             {"Initial phase [deg]", s.m_initialPhase},
+                                             {"Last phase [deg]", s.m_lastPhase},
+                                             {"Phase interval [deg]", s.m_phaseInterval}};
+        };
+        const auto before = stored(f.doc.m_stepAndInit);
+        DRIVE(Press(&dlg, "OK"));
+        QCOMPARE(dlg.isVisible(), !taken);
+        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+        const auto after = stored(f.doc.m_stepAndInit);
+        if (taken)
+            QCOMPARE(after.at(field), text.toDouble());
+        else
+            QVERIFY(after == before);
+    }
+
     void stepsDialogStoresTheGrid() {
         Fixture f;
         analysisGUI::CAnalysisCalculationStepsDlg dlg(&f.doc, 2);

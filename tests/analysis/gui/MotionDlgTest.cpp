@@ -187,21 +187,18 @@ private slots:
 
     // The motion ID at both of its limits.
     void motionIdAtItsLimits_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("taken");
-        QTest::newRow("1") << "1" << true;
-        QTest::newRow("100000") << "100000" << true;
-        QTest::newRow("0") << "0" << false;
-        QTest::newRow("100001") << "100001" << false;
+        userdriver::AddLimitColumns();
+        userdriver::AddLimitRows("ID", "1", "100000", "0", "100001");
     }
     void motionIdAtItsLimits() {
+        QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(bool, taken);
         Fixture f;
         f.doc.m_motions.m_motions[0].m_motionId = 7;
         CMotionDlg page(&f.doc, 0);
         page.Create(nullptr);
-        DRIVE(userdriver::Set(&page, "ID", text));
+        DRIVE(userdriver::Set(&page, field, text));
         QCOMPARE(page.Apply(), taken);
         QCOMPARE(f.doc.m_motions.m_motions[0].m_motionId, taken ? text.toInt() : 7);
         QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
@@ -254,12 +251,9 @@ private slots:
 
     // The slip and theta at both of their limits, and a control volume ID that must be set.
     void globalMotionRangesAtTheirLimits_data() {
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("taken");
+        userdriver::AddLimitColumns();
         for (const char* field : {"Slip coefficient", "Theta Motion"})
-            for (auto [text, taken] : {std::pair{"0", true}, {"1", true}, {"-0.001", false}, {"1.001", false}})
-                QTest::addRow("%s %s", field, text) << QString(field) << QString(text) << taken;
+            userdriver::AddLimitRows(field, "0", "1", "-0.001", "1.001");
         QTest::newRow("control volume 1") << "Control Volume ID" << "1" << true;
         QTest::newRow("control volume 0") << "Control Volume ID" << "0" << false;
     }

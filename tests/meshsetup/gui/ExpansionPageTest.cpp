@@ -197,30 +197,27 @@ private slots:
     // The division counts of both grids at both of their limits: 1 and 99 are taken, 0 and 100
     // refused with the row's message, and a refused Apply stores nothing, the rotation neither.
     void divisionsAtTheirLimits_data() {
-        QTest::addColumn<int>("grid");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("taken");
-        for (int grid : {0, 1})
-            for (auto [text, taken] : {std::pair{"1", true}, {"99", true}, {"0", false}, {"100", false}})
-                QTest::addRow("%s %s", grid == 0 ? "z" : "layer", text) << grid << QString(text) << taken;
+        userdriver::AddLimitColumns();
+        for (const char* grid : {"Coordinate in expansion direction", "Material layers"})
+            userdriver::AddLimitRows(grid, "1", "99", "0", "100");
     }
     void divisionsAtTheirLimits() {
-        QFETCH(int, grid);
+        QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(bool, taken);
         Fixture f;
         auto* page = f.Show();
         FillPage(page);
-        DRIVE(userdriver::SetAll(page, {{grid == 0 ? "Coordinate in expansion direction" : "Material layers", "1 0=" + text},
-                                        {"Is rotation", "on"}}));
+        DRIVE(userdriver::SetAll(page, {{field, "1 0=" + text}, {"Is rotation", "on"}}));
+        const bool z = field == "Coordinate in expansion direction";
         QCOMPARE(page->Apply(), taken);
         const expansion::CExpansion& e = f.doc.m_geometry.m_expansion;
         QCOMPARE(e.m_rotation, taken ? 1 : 0);
         if (taken)
-            QCOMPARE(grid == 0 ? e.m_zDivisions[1].m_divisions : e.m_layers[1].m_layerCount, text.toInt());
+            QCOMPARE(z ? e.m_zDivisions[1].m_divisions : e.m_layers[1].m_layerCount, text.toInt());
         else
             QCOMPARE(QString::fromStdString(f.rec.LastText()),
-                     QString(grid == 0 ? "Z Division [2]: \nPlease enter an integer between 1 and 99"
+                     QString(z ? "Z Division [2]: \nPlease enter an integer between 1 and 99"
                                        : "Layer [2] division: \nPlease enter an integer between 1 and 99"));
     }
 

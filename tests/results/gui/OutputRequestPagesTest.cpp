@@ -57,16 +57,8 @@ struct Example {
     }
 };
 
-std::string Printed(const char* layout, std::initializer_list<int> values) {
-    char line[256];
-    auto v = values.begin();
-    auto at = [&](int i) { return values.size() > size_t(i) ? v[i] : 0; };
-    std::snprintf(line, sizeof line, layout, at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9),
-                  at(10), at(11));
-    return line;
-}
-
 using userdriver::Press;
+using userdriver::Printed;
 using userdriver::SavedInput;
 using userdriver::Set;
 using userdriver::SetAll;
@@ -338,7 +330,7 @@ private slots:
         const QList<int>& m = members;
         const std::string line = Printed("   %d     %d         %d          %d             %d             %d            "
                                          "%d         %d        %d         %d        %d        %d\n",
-                                         {m[0], m[1], m[2] == 2 ? -1 : m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], 0, m[10]});
+                                         m[0], m[1], m[2] == 2 ? -1 : m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], 0, m[10]);
         HOLDS_LINES(SavedInput(f.doc), "* MESH * CURRENT * MAGNETIC * FORCE_J_B* FORCE_NODAL * DISPLACEMENT * ELEMENT *  "
                                        "HEAT * MAGNETIZATION * IRON_LOSS * E * COIL_force *\n" + line);
     }
@@ -381,12 +373,12 @@ private slots:
         for (int r = 0; r < 3; ++r) {
             QCOMPARE(f.doc.m_materials.GetVolumeMaterial(r)->m_outputInPostFile, r == cleared ? 0 : 1);
             if (cleared >= 0 && r != cleared)
-                ids += Printed("%5d", {r + 1});
+                ids += Printed("%5d", r + 1);
         }
         const std::string saved = SavedInput(f.doc);
         HOLDS_LINES(saved, "* POST_DATA_FILE * ELEM_OUT * NODE_OUT *NUMBER_OUTPUT_MATS * AVERAGE * WIDE * SUF_OPTION *\n" +
                                Printed("        %d             %d         %d           %d                %d            %d          %d\n",
-                                       {code, expected[0], expected[1], cleared >= 0 ? 2 : 0, expected[2], expected[3], expected[4]}) +
+                                       code, expected[0], expected[1], cleared >= 0 ? 2 : 0, expected[2], expected[3], expected[4]) +
                                (cleared >= 0 ? "* MATERIAL_ID_NUMBERS *\n" + ids + "\n" : std::string("* MESH * CURRENT")));
     }
 
@@ -429,11 +421,11 @@ private slots:
         const QList<int>& m = members;
         HOLDS_LINES(SavedInput(f.doc),
                     "*   MESH   *   A   *   V   *   B   *   B_INTEG *    J_Q  *\n" +
-                        Printed("      %2d      %2d    %2d      %2d       %2d        %2d\n", {m[0], m[1], m[2], 0, m[5], 0}) +
+                        Printed("      %2d      %2d    %2d      %2d       %2d        %2d\n", m[0], m[1], m[2], 0, m[5], 0) +
                         "*  Q_AVERAGE *  HEAT  *  MAG_FLUX  * CUR_FLUX *\n" +
-                        Printed("       %d          %d        %d          %d\n", {0, m[3], m[6], m[7]}) +
+                        Printed("       %d          %d        %d          %d\n", 0, m[3], m[6], m[7]) +
                         "* FORCE_J_B * FORCE_NODAL *  MAGNETIC_ENERGY * IRON_LOSS *\n" +
-                        Printed("    %d           %d         %d         %d\n", {m[9], m[8], m[4], m[10]}));
+                        Printed("    %d           %d         %d         %d\n", m[9], m[8], m[4], m[10]));
     }
 
     // The integration dialog: every control a value of its own reaches its member and its place
@@ -492,15 +484,12 @@ private slots:
     // The rotational symmetry at both of its limits: the limit is taken, a step past it refused
     // with the range, and a refused OK stores nothing, the symmetries neither.
     void integrationRotationAtItsLimits_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("taken");
-        QTest::newRow("1") << "1" << true;
-        QTest::newRow("36000") << "36000" << true;
-        QTest::newRow("0") << "0" << false;
-        QTest::newRow("36001") << "36001" << false;
-        QTest::newRow("not a number") << "two" << false;
+        userdriver::AddLimitColumns();
+        userdriver::AddLimitRows("Rotational symmetry", "1", "36000", "0", "36001");
+        QTest::newRow("not a number") << "Rotational symmetry" << "two" << false;
     }
     void integrationRotationAtItsLimits() {
+        QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(bool, taken);
         Example f;
@@ -508,7 +497,7 @@ private slots:
         q.m_rotation = 5;
         CPostOutputIntegralDlg dlg(&q, &f.doc);
         dlg.show();
-        DRIVE(SetAll(&dlg, {{"X = 0/Antisymmetry (Ht=0)", "on"}, {"Rotational symmetry", text}}));
+        DRIVE(SetAll(&dlg, {{"X = 0/Antisymmetry (Ht=0)", "on"}, {field, text}}));
         DRIVE(Press(&dlg, "OK"));
         QCOMPARE(dlg.isVisible(), !taken);
         QCOMPARE(q.m_rotation, taken ? text.toInt() : 5);
