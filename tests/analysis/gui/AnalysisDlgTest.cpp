@@ -506,6 +506,131 @@ private slots:
             QVERIFY(after == before);
     }
 
+    // Every control of the formulation dialog, from the page, a value of its own: the lists,
+    // the thin element, PARALLEL_NO and the Maxwell box each reach their member and column, and
+    // each switch, ticked alone, its own.
+    void formulationEveryControlReachesItsMemberAndLine_data() {
+        QTest::addColumn<int>("switchIndex"); // the one switch ticked, -1 none
+        for (int i = -1; i < 10; ++i)
+            QTest::addRow("switch %d", i) << i;
+    }
+    void formulationEveryControlReachesItsMemberAndLine() {
+        using namespace userdriver;
+        QFETCH(int, switchIndex);
+        const char* switches[10] = {"Quadratic node elements", "Quadratic edge elements", "Regularization", "Scaling",
+                                    "Renumbering", "Line search", "Metric", "Allow direct coupling triang.-quads",
+                                    "Calculate inductance", "Parallel option"};
+        Fixture f;
+        f.doc.m_nonlinear.m_nonLinear = 1;
+        Page page(&f.doc);
+        page.Create(nullptr);
+        page.drive = [&](QDialog& dlg) {
+            DRIVE(SetAll(&dlg, {{"Tree gauging", "Complete oriented Y"},
+                                {"Number of Gauss integration points", "5"},
+                                {"Number of Hammer integration points", "7"},
+                                {"Points in nonlinear material", "All Gauss points"},
+                                {"Thin element", "on"},
+                                {"Thin element criterion", "0.125"},
+                                {"Parallel No", "7"},
+                                {"Ignore Maxwell stresses in magnetic bodies", "on"}}));
+            for (int i = 0; i < 10; ++i)
+                DRIVE(Set(&dlg, switches[i], i == switchIndex ? "on" : "off"));
+            DRIVE(Press(&dlg, "OK"));
+        };
+        DRIVE(Press(&page, "Formulation settings..."));
+        const analysis::CAnalysisCalculationOptions& o = f.doc.m_calcOptions;
+        QCOMPARE(o.m_treeGauge, 3);
+        QCOMPARE(o.m_gaussIndex, 4);
+        QCOMPARE(o.m_hammerIndex, 5);
+        QCOMPARE(o.m_matPoints, 1);
+        QCOMPARE(o.m_thinElement, 1);
+        QCOMPARE(o.m_parallelNo, 7);
+        QCOMPARE(f.doc.m_materials.m_thinCriterion, 0.125);
+        QCOMPARE(f.doc.m_simulation.m_nodalForceMethod, 1);
+        const QList<int> stored = {o.m_nodeOrder, o.m_edgeOrder, o.m_regularization, o.m_scaling, o.m_renumbering,
+                                   o.m_lineSearch, o.m_metric, o.m_quadTri, o.m_calcInductance, o.m_parallelOption};
+        QList<int> on(10, 0);
+        if (switchIndex >= 0)
+            on[switchIndex] = 1;
+        QCOMPARE(stored, on);
+        const std::string saved = SavedInput(f.doc);
+        HOLDS_LINES(saved, "* TREE_GAUGE * REGULARIZATION * RENUMBERING * SCALING * LINE_SEARCH *\n" +
+                               Printed("%5d %15d %15d %10d %15d\n", 2, on[2], -on[4], -on[3], on[5]) +
+                               "* NODE_ORDER * EDGE_ORDER *  METRIC_MOD * QUAD_TRI * CALC_IND *  THIN_ELEM * "
+                               "PARALLEL_NO * PARALLEL_OPTION *\n" +
+                               Printed("%10d%10d%10d%10d%10d%10d%10d%10d\n", on[0] + 1, on[1] + 1, on[6], on[7], on[8], 1,
+                                       7, on[9]));
+        HOLDS_LINES(saved, "* POINTS_IN_1D * POINT_IN_TRIANGLE * MAT_POINTS *\n"
+                           "         5               7               1\n");
+        HOLDS_LINES(saved, "* THIN_CRITERION * NO_MAT_IDS *\n  0.125000 ");
+        HOLDS_LINES(saved, "* POTENTIAL * NODAL_FORCE_METHOD * PHI_OPTION * FIXED_COORDINATE *\n" +
+                               Printed("%5d            %5d               %5d            %5d\n",
+                                       f.doc.m_simulation.m_potential, 1, 0, 0));
+    }
+
+    // PARALLEL_NO at both limits of its columns.
+    void formulationParallelNoAtItsLimits_data() {
+        userdriver::AddLimitColumns();
+        userdriver::AddLimitRows("Parallel No", "-99999999", "999999999", "-100000000", "1000000000");
+    }
+    void formulationParallelNoAtItsLimits() {
+        using namespace userdriver;
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        Fixture f;
+        analysisGUI::CAnalysisFormulationDlg dlg(&f.doc.m_calcOptions, &f.doc.m_materials, false, 0);
+        dlg.show();
+        DRIVE(SetAll(&dlg, {{"Tree gauging", "Complete random"}, {field, text}}));
+        DRIVE(Press(&dlg, "OK"));
+        QCOMPARE(dlg.isVisible(), !taken);
+        QCOMPARE(f.doc.m_calcOptions.m_parallelNo, taken ? text.toInt() : 1);
+        QCOMPARE(f.doc.m_calcOptions.m_treeGauge, taken ? 1 : 0);
+        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+    }
+
+    // Every control of the initial conditions dialog a value of its own, and the step number
+    // at both of its limits.
+    void initialConditionsEveryControlReachesItsMemberAndLine() {
+        using namespace userdriver;
+        Fixture f;
+        f.doc.m_simulation.m_analysisType = analysis::ANALYSIS_TRANSIENT;
+        analysisGUI::CAnalysisInitialConditionsDlg dlg(&f.doc.m_stepAndInit, analysis::ANALYSIS_TRANSIENT);
+        dlg.show();
+        DRIVE(SetAll(&dlg, {{"Inital step from previous run", "on"},
+                            {"Step no.", "12"},
+                            {"Data type", "2. Restart from Steady current"},
+                            {"Initial phase", "45"},
+                            {"Multi", "3"}}));
+        DRIVE(Press(&dlg, "OK"));
+        QVERIFY(!dlg.isVisible());
+        const analysis::CAnalysisStepAndInit& s = f.doc.m_stepAndInit;
+        QCOMPARE(s.m_restartStep, 12);
+        QCOMPARE(s.m_dataType, 2);
+        QCOMPARE(s.m_restartPhase, 45.0);
+        QCOMPARE(s.m_multi, 3);
+        HOLDS_LINES(SavedInput(f.doc), "* INITIAL_STEP * DATA_TYPE  * INITIAL_PHASE * MULTI *\n"
+                                       "         12            2              45        3\n");
+    }
+    void initialConditionsStepAtItsLimits_data() {
+        userdriver::AddLimitColumns();
+        userdriver::AddLimitRows("Step no.", "0", "100000", "-1", "100001");
+    }
+    void initialConditionsStepAtItsLimits() {
+        using namespace userdriver;
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        Fixture f;
+        analysisGUI::CAnalysisInitialConditionsDlg dlg(&f.doc.m_stepAndInit, analysis::ANALYSIS_TRANSIENT);
+        dlg.show();
+        DRIVE(SetAll(&dlg, {{"Inital step from previous run", "on"}, {field, text}}));
+        DRIVE(Press(&dlg, "OK"));
+        QCOMPARE(dlg.isVisible(), !taken);
+        QCOMPARE(f.doc.m_stepAndInit.m_restartStep, taken ? text.toInt() : -1);
+        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+    }
+
     void stepsDialogStoresTheGrid() {
         Fixture f;
         analysisGUI::CAnalysisCalculationStepsDlg dlg(&f.doc, 2);
