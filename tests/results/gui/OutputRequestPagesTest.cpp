@@ -587,6 +587,61 @@ private slots:
             QCOMPARE(loops[0].m_nodeCount, count);
     }
 
+    // The iron-loss constants, from the page, each a value of its own, reach their members and
+    // the IRON_LOSS block; a word is refused and stores nothing.
+    void ironLossConstantsReachTheirMembersAndLine() {
+        Example f;
+        auto& q = f.doc.m_postOutput;
+        auto* page = f.Show<Page205>();
+        DRIVE(Set(page, "Iron loss", "Peak type"));
+        userdriver::WhenModal<CPostOutputIronLossDlg>([](CPostOutputIronLossDlg* dlg) {
+            DRIVE(SetAll(dlg, {{"Frequency", "60"}, {"Alpha", "1.5"}, {"Beta", "2.25"}, {"Gamma", "x"}}));
+            DRIVE(Press(dlg, "OK"));
+            QVERIFY(dlg->isVisible());
+            DRIVE(Set(dlg, "Gamma", "0.75"));
+            DRIVE(Press(dlg, "OK"));
+        });
+        DRIVE(Press(page, "Iron loss constants"));
+        QCOMPARE(rec->messages.size(), size_t(1));
+        QCOMPARE(rec->LastText(), std::string("Enter a number."));
+        DRIVE(Press(page, "Apply"));
+        QCOMPARE(q.m_ironLossKind, 1);
+        QCOMPARE(q.m_ironLossFrequency, 60.0);
+        QCOMPARE(q.m_ironLossAlpha, 1.5);
+        QCOMPARE(q.m_ironLossBeta, 2.25);
+        QCOMPARE(q.m_ironLossGamma, 0.75);
+        HOLDS_LINES(SavedInput(f.doc), "* IRON_LOSS = 1 *\n"
+                                       "* FREQUENCY * ALPHA * BETA * GAMMA *\n"
+                                       "            60            1.5           2.25           0.75\n");
+    }
+
+    // The total-current surfaces, from the page: two properties in the order added and the
+    // "current_flux file" reach the request and the NO_SURFACES block.
+    void currentSurfacesReachTheirMembersAndLine() {
+        Example f;
+        auto& q = f.doc.m_postOutput;
+        auto* page = f.Show<Page205>();
+        DRIVE(Set(page, "Total curents [A]", "on"));
+        DRIVE(Press(page, "Apply"));
+        int ids[2] = {};
+        userdriver::WhenModal<CPostOutputCurrentFluxDlg>([&ids](CPostOutputCurrentFluxDlg* dlg) {
+            QVERIFY(dlg->m_properties->GetItemCount() >= 2);
+            for (int k = 0; k < 2; ++k) {
+                DRIVE(Set(dlg, "Mesh property ID's", QString("row %1").arg(1 - k)));
+                ids[k] = dlg->m_properties->GetItemInt(1 - k, 0);
+                DRIVE(Press(dlg, "Add -->"));
+            }
+            DRIVE(Set(dlg, "current_flux file", "on"));
+            DRIVE(Press(dlg, "OK"));
+        });
+        DRIVE(Press(page, "Define surfaces"));
+        QCOMPARE(q.m_fluxSurfaces, (std::vector<int>{ids[0], ids[1]}));
+        QCOMPARE(q.m_currentFlux, 2);
+        HOLDS_LINES(SavedInput(f.doc), "*  Q_AVERAGE *  HEAT  *  MAG_FLUX  * CUR_FLUX *\n"
+                                       "       0          0        0          2\n");
+        HOLDS_LINES(SavedInput(f.doc), "* NO_SURFACES *\n        2\n" + Printed(" %6d %6d\n", ids[0], ids[1]));
+    }
+
     void nodalForceRegionsRenumberAndAsk() {
         ScratchDir dir;
         CTOLVDoc doc;
