@@ -1,10 +1,13 @@
 #pragma once
-// Drives a page or dialog as its user does: a control is found by the name a screen reader
-// reads ("Rotational symmetry"; "X = 0/Symmetry (Bn=0)" for the one inside the group of that
-// title), given a value as the user would give it, and a button pressed. Also the input file as
-// the document saves it, to compare a page's lines with their layout.
+// The page driver (PageDriver.h) for the pages with grids, check lists and repeated captions:
+// a control is found by the name a screen reader reads, read as a caption ("Initial phase" for
+// "Initial phase:"), inside the group of a title where the name repeats ("X = 0/Symmetry
+// (Bn=0)"); a grid cell is typed into or a grid row clicked, a check-list row ticked, a modal
+// dialog driven and closed. Also the input file as the document writes it, without making the
+// model saveable first, to compare a page's lines with their layout.
 
 #include "ControlNamesSweep.h"
+#include "PageDriver.h"
 #include "TextFile.h"
 #include "app/TOLVDoc.h"
 #include "common/gui/TableCtrl.h"
@@ -168,21 +171,6 @@ template <class Dialog> void WhenModal(std::function<void(Dialog*)> act) {
     });
 }
 
-// The columns of a table of range checks: the control ("field"), the text typed ("text") and
-// whether it is taken ("taken").
-inline void AddLimitColumns() {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("taken");
-}
-
-// The four rows of one range check: both limits taken, a step past each refused.
-inline void AddLimitRows(const QString& field, const QString& low, const QString& high, const QString& belowLow,
-                         const QString& aboveHigh) {
-    for (const auto& [text, taken] : {std::pair{low, true}, {high, true}, {belowLow, false}, {aboveHigh, false}})
-        QTest::addRow("%s %s", qPrintable(field), qPrintable(text)) << field << text << taken;
-}
-
 // `layout` printed with `values`, as a writer prints a line.
 template <class... Values> std::string Printed(const char* layout, Values... values) {
     char line[512];
@@ -198,15 +186,13 @@ inline std::string SavedInput(CTOLVDoc& doc) {
     return testsupport::StreamText(f.get());
 }
 
-// `block` (whole lines) where the saved text holds it; the message shows both.
+// `block` (whole lines) where the saved text holds it; else `message` shows what stands where
+// its first line stands.
 inline bool HoldsLines(const std::string& text, const std::string& block, std::string* message) {
-    if (text.find(block) != std::string::npos)
+    if (pagetest::HoldsLines(text, block))
         return true;
-    // Where the block's first line stands, the lines found there; else the whole text.
-    const std::string head = block.substr(0, block.find('\n') + 1);
-    const size_t at = text.find(head);
-    const std::string found = at == std::string::npos ? text : text.substr(at, block.size() + 200);
-    *message = "missing:\n" + block + "\nfound:\n" + found;
+    const std::string found = pagetest::From(text, block.substr(0, block.find('\n') + 1));
+    *message = "missing:\n" + block + "\nfound:\n" + found.substr(0, block.size() + 200);
     return false;
 }
 

@@ -452,17 +452,15 @@ private slots:
 
     // Each range of the steps dialog at both of its limits; a refused OK stores nothing.
     void stepsDialogRangesAtTheirLimits_data() {
-        using userdriver::AddLimitRows;
-        userdriver::AddLimitColumns();
-        AddLimitRows("Initial step", "1", "10000000", "0", "10000001");
-        AddLimitRows("Last step", "1", "10000000", "0", "10000001");
-        AddLimitRows("Step interval [s]", "1", "10000000", "0", "10000001");
-        AddLimitRows("Time correction steps", "-10000000", "10000000", "-10000001", "10000001");
-        AddLimitRows("N_BACK corrections", "0", "10000000", "-1", "10000001");
-        AddLimitRows("Frequency [Hz]", "1e-5", "1e12", "9.9e-6", "1.000001e12");
-        AddLimitRows("Initial phase [deg]", "-360", "360", "-360.001", "360.001");
-        AddLimitRows("Last phase [deg]", "-360", "360", "-360.001", "360.001");
-        AddLimitRows("Phase interval [deg]", "1e-5", "360", "9.9e-6", "360.001");
+        pagetest::RangeRows({{"Initial step", "1", "10000000", "0", "10000001"},
+                             {"Last step", "1", "10000000", "0", "10000001"},
+                             {"Step interval [s]", "1", "10000000", "0", "10000001"},
+                             {"Time correction steps", "-10000000", "10000000", "-10000001", "10000001"},
+                             {"N_BACK corrections", "0", "10000000", "-1", "10000001"},
+                             {"Frequency [Hz]", "1e-5", "1e12", "9.9e-6", "1.000001e12"},
+                             {"Initial phase [deg]", "-360", "360", "-360.001", "360.001"},
+                             {"Last phase [deg]", "-360", "360", "-360.001", "360.001"},
+                             {"Phase interval [deg]", "1e-5", "360", "9.9e-6", "360.001"}});
     }
     void stepsDialogRangesAtTheirLimits() {
         using namespace userdriver;
@@ -570,8 +568,7 @@ private slots:
 
     // PARALLEL_NO at both limits of its columns.
     void formulationParallelNoAtItsLimits_data() {
-        userdriver::AddLimitColumns();
-        userdriver::AddLimitRows("Parallel No", "-99999999", "999999999", "-100000000", "1000000000");
+        pagetest::RangeRows({{"Parallel No", "-99999999", "999999999", "-100000000", "1000000000"}});
     }
     void formulationParallelNoAtItsLimits() {
         using namespace userdriver;
@@ -613,8 +610,7 @@ private slots:
                                        "         12            2              45        3\n");
     }
     void initialConditionsStepAtItsLimits_data() {
-        userdriver::AddLimitColumns();
-        userdriver::AddLimitRows("Step no.", "0", "100000", "-1", "100001");
+        pagetest::RangeRows({{"Step no.", "0", "100000", "-1", "100001"}});
     }
     void initialConditionsStepAtItsLimits() {
         using namespace userdriver;

@@ -187,8 +187,7 @@ private slots:
 
     // The motion ID at both of its limits.
     void motionIdAtItsLimits_data() {
-        userdriver::AddLimitColumns();
-        userdriver::AddLimitRows("ID", "1", "100000", "0", "100001");
+        pagetest::RangeRows({{"ID", "1", "100000", "0", "100001"}});
     }
     void motionIdAtItsLimits() {
         QFETCH(QString, field);
@@ -251,11 +250,9 @@ private slots:
 
     // The slip and theta at both of their limits, and a control volume ID that must be set.
     void globalMotionRangesAtTheirLimits_data() {
-        userdriver::AddLimitColumns();
-        for (const char* field : {"Slip coefficient", "Theta Motion"})
-            userdriver::AddLimitRows(field, "0", "1", "-0.001", "1.001");
-        QTest::newRow("control volume 1") << "Control Volume ID" << "1" << true;
-        QTest::newRow("control volume 0") << "Control Volume ID" << "0" << false;
+        pagetest::RangeRows({{"Slip coefficient", "0", "1", "-0.001", "1.001"},
+                             {"Theta Motion", "0", "1", "-0.001", "1.001"},
+                             {"Control Volume ID", "1", nullptr, "0", nullptr}});
     }
     void globalMotionRangesAtTheirLimits() {
         QFETCH(QString, field);

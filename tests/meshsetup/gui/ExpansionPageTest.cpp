@@ -197,9 +197,8 @@ private slots:
     // The division counts of both grids at both of their limits: 1 and 99 are taken, 0 and 100
     // refused with the row's message, and a refused Apply stores nothing, the rotation neither.
     void divisionsAtTheirLimits_data() {
-        userdriver::AddLimitColumns();
-        for (const char* grid : {"Coordinate in expansion direction", "Material layers"})
-            userdriver::AddLimitRows(grid, "1", "99", "0", "100");
+        pagetest::RangeRows({{"Coordinate in expansion direction", "1", "99", "0", "100"},
+                             {"Material layers", "1", "99", "0", "100"}});
     }
     void divisionsAtTheirLimits() {
         QFETCH(QString, field);

@@ -484,8 +484,7 @@ private slots:
     // The rotational symmetry at both of its limits: the limit is taken, a step past it refused
     // with the range, and a refused OK stores nothing, the symmetries neither.
     void integrationRotationAtItsLimits_data() {
-        userdriver::AddLimitColumns();
-        userdriver::AddLimitRows("Rotational symmetry", "1", "36000", "0", "36001");
+        pagetest::RangeRows({{"Rotational symmetry", "1", "36000", "0", "36001"}});
         QTest::newRow("not a number") << "Rotational symmetry" << "two" << false;
     }
     void integrationRotationAtItsLimits() {
