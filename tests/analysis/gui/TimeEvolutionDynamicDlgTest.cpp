@@ -4,6 +4,7 @@
 #include "app/TOLVDoc.h"
 #include "common/gui/TableCtrl.h"
 #include "platform/RecordingPlatform.h"
+#include "UserDriver.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -28,6 +29,9 @@ struct Fixture {
 };
 
 QString Cell(CTableCtrl* grid, int row, int column) { return QString::fromStdString(grid->GetItemText(row, column)); }
+
+using userdriver::Printed;
+using userdriver::SavedInput;
 
 } // namespace
 
@@ -126,6 +130,75 @@ private slots:
         QVERIFY(page.Apply());
         QCOMPARE(f.doc.m_dynamicTimeEvolution.m_forces[0].m_lines, std::vector<std::string>{"F(x,v)=-2*x;;"});
         QCOMPARE(f.doc.m_dynamicTimeEvolution.m_regionFactor, 2.0);
+    }
+
+    // Every field of the dynamic motion page a value of its own reaches its member and its place
+    // in the dynamic motion block.
+    void everyFieldReachesItsMemberAndLine() {
+        using namespace userdriver;
+        Fixture f;
+        CTimeEvolutionDynamicDlg page(&f.doc, &f.doc.m_dynamicTimeEvolution);
+        page.Create(nullptr);
+        page.show();
+        DRIVE(SetAll(&page, {{"Initial position", "1.5"},
+                             {"Initial velocity", "-2.5"},
+                             {"Inertial mass", "3.25"},
+                             {"Position error", "0.001"},
+                             {"Position lower limit", "-7"},
+                             {"Position upper limit", "8"},
+                             {"Lower reflexion", "0.25"},
+                             {"Upper reflexion", "0.75"},
+                             {"Additional force", "12.5"},
+                             {"Static friction", "0.5"},
+                             {"Region factor", "2"}}));
+        DRIVE(Press(&page, "Apply"));
+        const CTimeEvolutionDynamic& d = f.doc.m_dynamicTimeEvolution;
+        const QList<double> stored = {d.m_initialPosition, d.m_initialVelocity, d.m_mass,       d.m_positionError,
+                                      d.m_lowerLimit,      d.m_upperLimit,      d.m_lowerReflection, d.m_upperReflection,
+                                      d.m_constForce,      d.m_staticFriction,  d.m_regionFactor};
+        QCOMPARE(stored, (QList<double>{1.5, -2.5, 3.25, 0.001, -7, 8, 0.25, 0.75, 12.5, 0.5, 2}));
+        const std::string saved = SavedInput(f.doc);
+        HOLDS_LINES(saved, "* INITIAL_POSITION * INITIAL_VELOCITY * POSIITON_ERROR * PSIM_ID * PSIM_FORCE * PSIM_POSITION *\n" +
+                               Printed("%19.14lf %19.14lf %19.14lf ", 1.5, -2.5, 0.001));
+        HOLDS_LINES(saved, "* LOWER_LIMIT * UPPER_LIMIT * LOWER_REFLECTION * UPPER_REFLECTION *\n" +
+                               Printed("%19.14lf %19.14lf %19.14lf %19.14lf\n", -7.0, 8.0, 0.25, 0.75));
+        HOLDS_LINES(saved, "* MASS * CONST_FORCE * STATIC_FRICTION * TIME_CONST_FORCE *\n" +
+                               Printed("%19.14lf %19.14lf %19.14lf", 3.25, 12.5, 0.5));
+        HOLDS_LINES(saved, "* FORCE_TYPE   *  REGION_FACTOR  *  NO_MAT_IDS *\n" + Printed("    %3d            %10.7lf ",
+                                                                                         d.m_forceType != 0 ? 1 : 0, 2.0));
+    }
+
+    // The ranged fields of the page at both of their limits; a refused Apply stores nothing.
+    void rangesAtTheirLimits_data() {
+        pagetest::RangeRows({{"Initial position", "-999", "999", "-999.001", "999.001"},
+                             {"Position lower limit", "-999", "999", "-999.001", "999.001"},
+                             {"Position upper limit", "-999", "999", "-999.001", "999.001"},
+                             {"Lower reflexion", "0", "1", "-0.001", "1.001"},
+                             {"Upper reflexion", "0", "1", "-0.001", "1.001"},
+                             {"Region factor", "1", "1000", "0.999", "1000.001"}});
+    }
+    void rangesAtTheirLimits() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        Fixture f;
+        CTimeEvolutionDynamic& d = f.doc.m_dynamicTimeEvolution;
+        d.m_initialPosition = d.m_lowerLimit = d.m_upperLimit = 5;
+        d.m_lowerReflection = d.m_upperReflection = 0.5;
+        d.m_regionFactor = 5;
+        CTimeEvolutionDynamicDlg page(&f.doc, &d);
+        page.Create(nullptr);
+        page.show();
+        DRIVE(userdriver::Set(&page, field, text));
+        QCOMPARE(page.Apply(), taken);
+        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+        const std::map<QString, double> stored = {{"Initial position", d.m_initialPosition},
+                                                  {"Position lower limit", d.m_lowerLimit},
+                                                  {"Position upper limit", d.m_upperLimit},
+                                                  {"Lower reflexion", d.m_lowerReflection},
+                                                  {"Upper reflexion", d.m_upperReflection},
+                                                  {"Region factor", d.m_regionFactor}};
+        QCOMPARE(stored.at(field), taken ? text.toDouble() : field.contains("reflexion") ? 0.5 : 5.0);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "MainWindow.h"
 #include "PageTestHelpers.h"
 #include "ScratchFolder.h"
+#include "UserDriver.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -89,6 +90,32 @@ private slots:
         QVERIFY(page->Apply());
         QCOMPARE(f.doc.m_geometry.m_geometryKind, 4);
         QVERIFY(std::find(f.views.calls.begin(), f.views.calls.end(), "expansion 1") != f.views.calls.end());
+    }
+
+    // The thickness of a 2D model and the distance judge at both limits of their ranges: the
+    // limit is stored, a step past it refused with the range and nothing of the page stored.
+    void geometryAndMeshRangesAtTheirLimits_data() {
+        pagetest::RangeRows({{"Expansion [m]", "0", "1000", "-0.001", "1000.001"},
+                             {"Distance judge [m]", "1e-12", "1", "9.9e-13", "1.000001"}});
+    }
+    void geometryAndMeshRangesAtTheirLimits() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        Fixture f;
+        const bool geometry = field == "Expansion [m]";
+        COverlapPage* page = geometry ? static_cast<COverlapPage*>(f.Show<CModelGeometryDlg>(PANEL_GEOMETRY))
+                                      : f.Show<CModelMeshDlg>(PANEL_MESH_SOURCE);
+        QVERIFY(page);
+        if (geometry)
+            DRIVE(userdriver::Set(page, "Model dimension and type", "1. 2D Z-invariant"));
+        const double before = geometry ? f.doc.m_geometry.m_deltaZ : f.doc.m_geometry.m_distanceJudge;
+        DRIVE(userdriver::Set(page, field, text));
+        QCOMPARE(page->Apply(), taken);
+        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+        QCOMPARE(geometry ? f.doc.m_geometry.m_deltaZ : f.doc.m_geometry.m_distanceJudge, taken ? text.toDouble() : before);
+        if (geometry)
+            QCOMPARE(f.doc.m_geometry.m_geometryKind, taken ? 1 : 0);
     }
 
     void meshPageShowsAndStoresFormat12AndUnits() {
