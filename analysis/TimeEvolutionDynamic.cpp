@@ -18,9 +18,12 @@ void WriteTableRows(std::FILE* file, const CTimeEvolution& record) {
                      record.m_pTable->GetValue(1, i));
 }
 
-void WritePointCount(std::FILE* file, const CTimeEvolution& record) {
+// A point table of a spring or damper: its count, the heading of its two columns, its rows.
+void WritePoints(std::FILE* file, const CTimeEvolution& record, const char* columnsHeading) {
     std::fprintf(file, "* NO_POINTS *\n");
     std::fprintf(file, "      %5d\n", record.m_pTable ? record.m_pTable->GetRowCount() : 0);
+    std::fputs(columnsHeading, file);
+    WriteTableRows(file, record);
 }
 
 void ReadPoints(std::FILE* file, CTimeEvolution& record, const char* countText, const char* pointText) {
@@ -35,6 +38,22 @@ void ReadPoints(std::FILE* file, CTimeEvolution& record, const char* countText, 
             throw sectionio::SectionError{pointText};
         record.SetPoint(j, x, y);
     }
+}
+
+// The line "type lower upper" that starts a spring or damper, as a new record of `list`: its kind
+// `firstOption` + type (type 0 to `lastType`) and its range in m_c[0] and m_c[1].
+CTimeEvolution& ReadRangeLine(std::FILE* file, std::vector<CTimeEvolution>& list, const char* text, int lastType,
+                              int firstOption) {
+    CTimeEvolution& record = list.emplace_back();
+    std::string line = sectionio::NeedLine(file, text);
+    int type = 0;
+    double lower = 0, upper = 0;
+    if (ScanLine(line.c_str(), "%d %lf %lf", &type, &lower, &upper) < 3 || type < 0 || type > lastType)
+        throw sectionio::SectionError{text};
+    record.m_option = firstOption + type;
+    record.m_c[0] = lower;
+    record.m_c[1] = upper;
+    return record;
 }
 
 } // namespace
@@ -97,9 +116,7 @@ int CTimeEvolutionDynamic::WriteDynamic(std::FILE* file, const std::vector<int>&
             std::fprintf(file, "* SPRING_CONST * EQUIL_POSITION *\n");
             std::fprintf(file, "    %19.14lf      %19.14lf\n", spring.m_c[2], spring.m_c[3]);
         } else if (spring.m_option == TIME_EVOLUTION_SPRING_TABLE) {
-            WritePointCount(file, spring);
-            std::fprintf(file, "* POSITION * FORCE *\n");
-            WriteTableRows(file, spring);
+            WritePoints(file, spring, "* POSITION * FORCE *\n");
         }
     }
     for (const CTimeEvolution& damper : m_dampers) {
@@ -111,13 +128,9 @@ int CTimeEvolutionDynamic::WriteDynamic(std::FILE* file, const std::vector<int>&
             std::fprintf(file, "    %19.14lf   %19.14lf    %19.14lf    %19.14lf\n", damper.m_c[2], damper.m_c[3],
                          damper.m_c[4], damper.m_c[5]);
         } else if (damper.m_option == TIME_EVOLUTION_DAMPER_POSITION) {
-            WritePointCount(file, damper);
-            std::fprintf(file, "* POSITION * C1 *\n");
-            WriteTableRows(file, damper);
+            WritePoints(file, damper, "* POSITION * C1 *\n");
         } else if (damper.m_option == TIME_EVOLUTION_DAMPER_VELOCITY) {
-            WritePointCount(file, damper);
-            std::fprintf(file, "* VELOCITY * FORCE *\n");
-            WriteTableRows(file, damper);
+            WritePoints(file, damper, "* VELOCITY * FORCE *\n");
         }
     }
     if (!m_forces.empty()) {
@@ -201,18 +214,9 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
 
         for (int i = 0; i < m_springCountRead; ++i) {
             const char* text = "DYNAMIC MOTION: SPRINGS";
-            m_springs.push_back(CTimeEvolution());
-            std::string line = sectionio::NeedLine(file, text);
-            int type = 0;
-            double lower = 0, upper = 0;
-            if (ScanLine(line.c_str(), "%d %lf %lf", &type, &lower, &upper) < 3 || type < 0 || type > 1)
-                throw sectionio::SectionError{text};
-            CTimeEvolution& spring = m_springs.back();
-            spring.m_option = TIME_EVOLUTION_SPRING_LINEAR + type;
-            spring.m_c[0] = lower;
-            spring.m_c[1] = upper;
-            if (type == 0) {
-                line = sectionio::NeedLine(file, text);
+            CTimeEvolution& spring = ReadRangeLine(file, m_springs, text, 1, TIME_EVOLUTION_SPRING_LINEAR);
+            if (spring.m_option == TIME_EVOLUTION_SPRING_LINEAR) {
+                const std::string line = sectionio::NeedLine(file, text);
                 double k = 0, x0 = 0;
                 if (ScanLine(line.c_str(), "%lf %lf", &k, &x0) < sectionio::ValuesNeeded(0, 2))
                     throw sectionio::SectionError{text};
@@ -226,18 +230,9 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
 
         for (int i = 0; i < m_damperCountRead; ++i) {
             const char* text = "DYNAMIC MOTION: DAMPERS:  Not enough parameters on line.";
-            m_dampers.push_back(CTimeEvolution());
-            std::string line = sectionio::NeedLine(file, text);
-            int type = 0;
-            double lower = 0, upper = 0;
-            if (ScanLine(line.c_str(), "%d %lf %lf", &type, &lower, &upper) < 3 || type < 0 || type > 2)
-                throw sectionio::SectionError{text};
-            CTimeEvolution& damper = m_dampers.back();
-            damper.m_option = TIME_EVOLUTION_DAMPER_POLYNOMIAL + type;
-            damper.m_c[0] = lower;
-            damper.m_c[1] = upper;
-            if (type == 0) {
-                line = sectionio::NeedLine(file, text);
+            CTimeEvolution& damper = ReadRangeLine(file, m_dampers, text, 2, TIME_EVOLUTION_DAMPER_POLYNOMIAL);
+            if (damper.m_option == TIME_EVOLUTION_DAMPER_POLYNOMIAL) {
+                const std::string line = sectionio::NeedLine(file, text);
                 double c[4] = {0, 0, 0, 0};
                 if (ScanLine(line.c_str(), "%lf %lf %lf %lf", &c[0], &c[1], &c[2], &c[3]) < 4)
                     throw sectionio::SectionError{text};

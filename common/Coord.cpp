@@ -12,15 +12,6 @@ double Length(const CPoints& p)
     return std::hypot(p.m_x, p.m_y, p.m_z); // no overflow for long vectors
 }
 
-CPoints Point(double x, double y, double z)
-{
-    CPoints p;
-    p.m_x = x;
-    p.m_y = y;
-    p.m_z = z;
-    return p;
-}
-
 } // namespace
 
 CCoord::CCoord()
@@ -72,22 +63,22 @@ bool CCoord::Orthonormalize()
     constexpr double kTiny = 1e-12;
     double lz = Length(m_ez);
     if (std::isfinite(lz) && lz >= kTiny) {
-        CPoints ez = Point(m_ez.m_x / lz, m_ez.m_y / lz, m_ez.m_z / lz);
+        CPoints ez = Pt(m_ez.m_x / lz, m_ez.m_y / lz, m_ez.m_z / lz);
         double d = m_ex.m_x * ez.m_x + m_ex.m_y * ez.m_y + m_ex.m_z * ez.m_z;
-        CPoints ex = Point(m_ex.m_x - d * ez.m_x, m_ex.m_y - d * ez.m_y, m_ex.m_z - d * ez.m_z);
+        CPoints ex = Pt(m_ex.m_x - d * ez.m_x, m_ex.m_y - d * ez.m_y, m_ex.m_z - d * ez.m_z);
         double lx = Length(ex);
         if (std::isfinite(lx) && lx >= kTiny) {
             m_ez = ez;
-            m_ex = Point(ex.m_x / lx, ex.m_y / lx, ex.m_z / lx);
-            m_ey = Point(m_ez.m_y * m_ex.m_z - m_ez.m_z * m_ex.m_y, m_ez.m_z * m_ex.m_x - m_ez.m_x * m_ex.m_z,
+            m_ex = Pt(ex.m_x / lx, ex.m_y / lx, ex.m_z / lx);
+            m_ey = Pt(m_ez.m_y * m_ex.m_z - m_ez.m_z * m_ex.m_y, m_ez.m_z * m_ex.m_x - m_ez.m_x * m_ex.m_z,
                          m_ez.m_x * m_ex.m_y - m_ez.m_y * m_ex.m_x);
             return true;
         }
     }
     // A degenerate frame would give NaN axes in every transform built on it.
-    m_ex = Point(1, 0, 0);
-    m_ey = Point(0, 1, 0);
-    m_ez = Point(0, 0, 1);
+    m_ex = Pt(1, 0, 0);
+    m_ey = Pt(0, 1, 0);
+    m_ez = Pt(0, 0, 1);
     return false;
 }
 
@@ -96,7 +87,7 @@ CPoints NormalizedOrUnchanged(const CPoints& v)
     const double length = Length(v);
     if (length == 0.0 || !std::isfinite(length))
         return v;
-    return Point(v.m_x / length, v.m_y / length, v.m_z / length);
+    return Pt(v.m_x / length, v.m_y / length, v.m_z / length);
 }
 
 std::string CoordAxesProblem(const CPoints& ex, const CPoints& ez)

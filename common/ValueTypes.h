@@ -19,6 +19,15 @@ public:
     double m_z = 0.0;
 };
 
+// The point (x, y, z).
+inline CPoints Pt(double x, double y, double z) {
+    CPoints p;
+    p.m_x = x;
+    p.m_y = y;
+    p.m_z = z;
+    return p;
+}
+
 // A straight line through two points, with the text the boundary lists show.
 class CLine {
 public:

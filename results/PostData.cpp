@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 #include <utility>
 
 namespace postProcessor {
@@ -9,6 +10,25 @@ namespace postProcessor {
 namespace {
 constexpr float kRangeStartMax = -1.0e30f;
 constexpr float kRangeStartMin = 1.0e30f;
+
+// The extreme `bound` of the ranges of the visible properties, `wider` telling which of two is
+// further out; 0 when no visible property has a range.
+template <class Bound, class Wider>
+float VisibleBound(const std::vector<CPostPropertyData>& ranges, const IPostMeshProperties* properties, float start,
+                   Bound bound, Wider wider) {
+    float result = start;
+    if (properties) {
+        for (int p = 0; p < properties->PropertyCount(); ++p) {
+            if (!properties->PropertyVisible(p))
+                continue;
+            const int id = properties->PropertyId(p);
+            for (const auto& range : ranges)
+                if (range.m_propertyId == id && wider(bound(range), result))
+                    result = bound(range);
+        }
+    }
+    return result == start ? 0.0f : result;
+}
 } // namespace
 
 void CPostComponentData::Init(int location, int code, int stepNumber, const std::string& name,
@@ -30,33 +50,15 @@ void CPostComponentData::Init(int location, int code, int stepNumber, const std:
 }
 
 float CPostComponentData::GetVisibleMax(const IPostMeshProperties* properties) const {
-    float result = kRangeStartMax;
-    if (properties) {
-        for (int p = 0; p < properties->PropertyCount(); ++p) {
-            if (!properties->PropertyVisible(p))
-                continue;
-            const int id = properties->PropertyId(p);
-            for (const auto& range : m_propertyRanges)
-                if (range.m_propertyId == id && range.m_max > result)
-                    result = range.m_max;
-        }
-    }
-    return result == kRangeStartMax ? 0.0f : result;
+    return VisibleBound(
+        m_propertyRanges, properties, kRangeStartMax, [](const CPostPropertyData& r) { return r.m_max; },
+        std::greater<float>());
 }
 
 float CPostComponentData::GetVisibleMin(const IPostMeshProperties* properties) const {
-    float result = kRangeStartMin;
-    if (properties) {
-        for (int p = 0; p < properties->PropertyCount(); ++p) {
-            if (!properties->PropertyVisible(p))
-                continue;
-            const int id = properties->PropertyId(p);
-            for (const auto& range : m_propertyRanges)
-                if (range.m_propertyId == id && range.m_min < result)
-                    result = range.m_min;
-        }
-    }
-    return result == kRangeStartMin ? 0.0f : result;
+    return VisibleBound(
+        m_propertyRanges, properties, kRangeStartMin, [](const CPostPropertyData& r) { return r.m_min; },
+        std::less<float>());
 }
 
 CPostData::CPostData() { ResetRenderChoice(); }

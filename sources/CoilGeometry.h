@@ -13,14 +13,6 @@ namespace fieldSource {
 
 class CCoilElem;
 
-inline CPoints Pt(double x, double y, double z) {
-    CPoints p;
-    p.m_x = x;
-    p.m_y = y;
-    p.m_z = z;
-    return p;
-}
-
 // Degrees to radians as the drawing has always used it (single precision).
 inline constexpr float kDegToRad = 0.017453292f;
 

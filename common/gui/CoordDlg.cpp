@@ -15,18 +15,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-CPoints Point(double x, double y, double z) {
-    CPoints p;
-    p.m_x = x;
-    p.m_y = y;
-    p.m_z = z;
-    return p;
-}
-
-} // namespace
-
 CCoordDlg::CCoordDlg(std::vector<CCoord>& coords, int index) : m_coords(coords), m_index(index) {
     setObjectName("CCoordDlg");
 }
@@ -151,8 +139,8 @@ bool CCoordDlg::OnApply() {
     if (!coord || !UpdateData(true))
         return false;
     // Normalised in double precision, so that no finite vector overflows to zero.
-    const CPoints ex = NormalizedOrUnchanged(Point(m_exX, m_exY, m_exZ));
-    const CPoints ez = NormalizedOrUnchanged(Point(m_ezX, m_ezY, m_ezZ));
+    const CPoints ex = NormalizedOrUnchanged(Pt(m_exX, m_exY, m_exZ));
+    const CPoints ez = NormalizedOrUnchanged(Pt(m_ezX, m_ezY, m_ezZ));
     // A zero or parallel axis gives no frame: the 3D view and the coils would draw NaNs.
     std::string problem = CoordAxesProblem(ex, ez);
     if (problem.empty())
@@ -178,7 +166,7 @@ void CCoordDlg::StoreToCoord(CCoord& coord) const {
     // The name and EY stay: the list names the system, the users of its axes derive EY.
     coord.m_id = m_id;
     coord.m_type = m_type;
-    coord.m_origin = Point(m_x0, m_y0, m_z0);
-    coord.m_ex = Point(m_exX, m_exY, m_exZ);
-    coord.m_ez = Point(m_ezX, m_ezY, m_ezZ);
+    coord.m_origin = Pt(m_x0, m_y0, m_z0);
+    coord.m_ex = Pt(m_exX, m_exY, m_exZ);
+    coord.m_ez = Pt(m_ezX, m_ezY, m_ezZ);
 }

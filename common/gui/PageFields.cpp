@@ -14,15 +14,11 @@
 
 namespace pagefields {
 
-QString CaptionName(const QString& caption) { return controlnames::FromCaption(caption); }
-
-void Caption(QLabel* label, QWidget* field) { controlnames::Caption(label, field); }
-
 QLabel* AddCaptioned(QGridLayout* grid, int row, int column, const QString& caption, QWidget* field) {
     auto* label = new QLabel(caption);
     grid->addWidget(label, row, column);
     grid->addWidget(field, row, column + 1);
-    Caption(label, field);
+    controlnames::Caption(label, field);
     return label;
 }
 

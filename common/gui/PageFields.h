@@ -26,10 +26,6 @@ QLabel* AddCaptioned(QGridLayout* grid, int row, int column, const QString& capt
 QLineEdit* AddEdit(QGridLayout* grid, int row, int column, const QString& caption);
 QComboBox* AddCombo(QGridLayout* grid, int row, int column, const QString& caption);
 CColorEdit* AddColorEdit(QGridLayout* grid, int row, int column, const QString& caption, QLabel** label = nullptr);
-// Gives `field` the caption as accessible name and the label as buddy.
-void Caption(QLabel* label, QWidget* field);
-// A caption as a field's accessible name: without its colon and blanks.
-QString CaptionName(const QString& caption);
 
 // Within [low, high], or "Enter an integer between %1 and %2." ("Enter a number between ...")
 // with the field selected, and false.

@@ -9,11 +9,6 @@
 
 namespace pagelayout {
 
-QLabel* Caption(QWidget* parent, const QString& text, QWidget* field)
-{
-    return controlnames::NewCaption(text, field, parent);
-}
-
 QPushButton* Button(QWidget* parent, const QString& text, QBoxLayout* row)
 {
     auto* button = new QPushButton(text, parent);

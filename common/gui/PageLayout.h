@@ -1,8 +1,7 @@
 #pragma once
-// Small builders shared by the pages and dialogs: a caption that names its field (the field's
-// accessible name is the caption), and the row of buttons under a list.
+// Small builders shared by the pages and dialogs: buttons named by their text, the Apply row and
+// the OK and Cancel buttons. Captions that name their fields are controlnames::NewCaption.
 
-#include <QLabel>
 #include <QString>
 
 class QBoxLayout;
@@ -13,9 +12,6 @@ class QWidget;
 
 namespace pagelayout {
 
-// A label with `text` whose buddy is `field`; the field also takes the text, without a trailing
-// colon, as its accessible name, as every captioned field does.
-QLabel* Caption(QWidget* parent, const QString& text, QWidget* field);
 // A push button whose accessible name is its text as shown ("&&" read as "&").
 QPushButton* Button(QWidget* parent, const QString& text, QBoxLayout* row = nullptr);
 // The "Apply" button at the right end of a row added to `layout`, the rest of the layout's

@@ -1,6 +1,7 @@
 #include "meshsetup/gui/ExpansionDlg.h"
 
 #include "app/TOLVDoc.h"
+#include "common/gui/ControlNames.h"
 #include "common/gui/PageLayout.h"
 #include "common/gui/TableCtrl.h"
 #include "meshsetup/Expansion.h"
@@ -16,7 +17,7 @@
 #include <QVBoxLayout>
 
 using expansion::CExpansion;
-using pagelayout::Caption;
+using controlnames::NewCaption;
 
 namespace {
 constexpr COLORREF kWhite = 0xFFFFFF;
@@ -55,7 +56,7 @@ bool CExpansionDlg::OnInitDialog()
         m_grids[g]->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | (g == GRID_LAYERS ? LVS_EX_CHECKBOXES : 0));
         m_grids[g]->m_editable = 1;
         m_grids[g]->setMinimumSize(g == GRID_LAYERS ? 260 : 190, 100);
-        columns[g]->addWidget(Caption(this, QString::fromLatin1(captions[g]), m_grids[g]));
+        columns[g]->addWidget(NewCaption(QString::fromLatin1(captions[g]), m_grids[g], this));
         columns[g]->addWidget(m_grids[g]);
         auto* buttons = new QHBoxLayout;
         m_add[g] = pagelayout::Button(this, QStringLiteral("Add"), buttons);
@@ -74,10 +75,10 @@ bool CExpansionDlg::OnInitDialog()
     layout->addLayout(columns[GRID_SURFACES]);
     auto* right = new QVBoxLayout;
     m_coordList = new QComboBox(this);
-    right->addWidget(Caption(this, QStringLiteral("Coordinate system ID:"), m_coordList));
+    right->addWidget(NewCaption(QStringLiteral("Coordinate system ID:"), m_coordList, this));
     right->addWidget(m_coordList);
     m_baseEdit = new QLineEdit(this);
-    right->addWidget(Caption(this, QStringLiteral("Base plane:"), m_baseEdit));
+    right->addWidget(NewCaption(QStringLiteral("Base plane:"), m_baseEdit, this));
     right->addWidget(m_baseEdit);
     m_rotationCheck = new QCheckBox(QStringLiteral("Is rotation"), this);
     right->addWidget(m_rotationCheck);

@@ -2,6 +2,7 @@
 
 #include "app/TOLVDoc.h"
 #include "common/gui/NumberEdits.h"
+#include "common/gui/ControlNames.h"
 #include "common/gui/PageLayout.h"
 #include "common/gui/TableCtrl.h"
 #include "meshsetup/ModelAutoMesh.h"
@@ -21,7 +22,7 @@
 
 #include <cstdlib>
 
-using pagelayout::Caption;
+using controlnames::NewCaption;
 
 namespace {
 constexpr COLORREF kButtonFace = 0xF0F0F0;
@@ -56,7 +57,7 @@ bool CModelAutoMeshDlg::OnInitDialog()
     m_elementType = new QComboBox(this);
     for (const char* text : {"0. Hexahedral elements", "1. Triangular prism elements", "2. Tetrahedral elements"})
         m_elementType->addItem(QString::fromLatin1(text));
-    typeRow->addWidget(Caption(this, QStringLiteral("CMeshElement type:"), m_elementType));
+    typeRow->addWidget(NewCaption(QStringLiteral("CMeshElement type:"), m_elementType, this));
     typeRow->addWidget(m_elementType);
     typeRow->addStretch(1);
     layout->addLayout(typeRow);
@@ -69,9 +70,9 @@ bool CModelAutoMeshDlg::OnInitDialog()
     }
     m_limitsGrid->setMinimumHeight(140);
     m_divisionsGrid->setMinimumHeight(115);
-    layout->addWidget(Caption(this, QStringLiteral("Coordinates:"), m_limitsGrid));
+    layout->addWidget(NewCaption(QStringLiteral("Coordinates:"), m_limitsGrid, this));
     layout->addWidget(m_limitsGrid);
-    layout->addWidget(Caption(this, QStringLiteral("Mesh divisions:"), m_divisionsGrid));
+    layout->addWidget(NewCaption(QStringLiteral("Mesh divisions:"), m_divisionsGrid, this));
     layout->addWidget(m_divisionsGrid);
 
     auto* row = new QHBoxLayout;
@@ -243,7 +244,7 @@ CModelAutoMeshRatioDlg::CModelAutoMeshRatioDlg(std::vector<double>& ratios,
     layout->addWidget(m_list);
     auto* row = new QHBoxLayout;
     m_edit = numberedits::Make(this, "ratio");
-    row->addWidget(Caption(this, QStringLiteral("Ratio:"), m_edit));
+    row->addWidget(NewCaption(QStringLiteral("Ratio:"), m_edit, this));
     row->addWidget(m_edit);
     m_update = pagelayout::Button(this, QStringLiteral("Update"), row);
     layout->addLayout(row);

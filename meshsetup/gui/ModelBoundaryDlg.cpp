@@ -2,6 +2,7 @@
 
 #include "app/TOLVDoc.h"
 #include "common/gui/LineDlg.h"
+#include "common/gui/ControlNames.h"
 #include "common/gui/PageLayout.h"
 #include "common/gui/TableCtrl.h"
 #include "meshsetup/ModelBoundary.h"
@@ -18,22 +19,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using pagelayout::Caption;
+using controlnames::NewCaption;
 
 namespace {
 constexpr COLORREF kBn0Colour = 255;
 constexpr COLORREF kHt0Colour = 61695;
 constexpr COLORREF kAt0Colour = 15793920;
 constexpr int kElectrostatic = 4;
-
-CPoints Pt(double x, double y, double z)
-{
-    CPoints p;
-    p.m_x = x;
-    p.m_y = y;
-    p.m_z = z;
-    return p;
-}
 } // namespace
 
 CModelBoundaryDlg::CModelBoundaryDlg(CModelBoundary& boundary, CTOLVDoc* doc) : m_boundary(boundary), m_pDoc(doc)
@@ -58,14 +50,14 @@ bool CModelBoundaryDlg::OnInitDialog()
         m_typeList->addItem(QStringLiteral("3. Neumann & COIL"));
     }
     m_typeList->setMaximumHeight(90);
-    top->addWidget(Caption(this, QStringLiteral("Far boundary condition:"), m_typeList), 0, 0, 1, 2);
+    top->addWidget(NewCaption(QStringLiteral("Far boundary condition:"), m_typeList, this), 0, 0, 1, 2);
     top->addWidget(m_typeList, 1, 0, 4, 1);
     m_orderEdit = new QLineEdit(this);
     const char* captions[4] = {"Expansion order:", "Cnt. X [m]:", "Cnt. Y[m]:", "Cnt. Z[m]:"};
     for (int i = 0; i < 4; ++i) {
         QLineEdit* edit = i == 0 ? m_orderEdit : (m_centreEdits[i - 1] = new QLineEdit(this));
         edit->setMaximumWidth(110);
-        top->addWidget(Caption(this, QString::fromLatin1(captions[i]), edit), 1 + i, 1);
+        top->addWidget(NewCaption(QString::fromLatin1(captions[i]), edit, this), 1 + i, 1);
         top->addWidget(edit, 1 + i, 2);
     }
     top->setColumnStretch(0, 1);

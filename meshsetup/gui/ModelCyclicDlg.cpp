@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using pagelayout::Caption;
+using controlnames::NewCaption;
 
 const char* const CyclicTypeLabels[4] = {"1:Translational", "2:Rotational", "3:Claw", "4:Helical"};
 
@@ -40,6 +40,20 @@ CTableCtrl* MakeGrid(QWidget* parent, const char* columns, const QString& name, 
     grid->setObjectName(name);
     return grid;
 }
+// The form's values (see TakeForm) into a direction; the last field is the pitch of a helical
+// one and the separate angle of a rotational one, and both keep it.
+void StoreDirection(MultiCyclic& d, int type, int anti, const double distance[3], double angle, double field)
+{
+    d.m_type = type;
+    d.m_antisymmetry = anti;
+    d.m_distance.m_x = distance[0];
+    d.m_distance.m_y = distance[1];
+    d.m_distance.m_z = distance[2];
+    d.m_angle = angle;
+    d.m_pitch = field;
+    d.m_separateAngle = field;
+}
+
 } // namespace
 
 CModelCyclicDlg::CModelCyclicDlg(CModelCyclic& cyclic, CTOLVDoc* doc, QWidget* parent)
@@ -54,7 +68,7 @@ CModelCyclicDlg::CModelCyclicDlg(CModelCyclic& cyclic, CTOLVDoc* doc, QWidget* p
     for (const char* text : {"1. Translational symmetry", "2. Rotational symmetry", "3. \"Claw\"  symmetry",
                              "4. Helical"})
         m_type->addItem(QString::fromLatin1(text));
-    form->addWidget(Caption(this, QStringLiteral("Type:"), m_type), 0, 0);
+    form->addWidget(NewCaption(QStringLiteral("Type:"), m_type, this), 0, 0);
     form->addWidget(m_type, 0, 1, 1, 2);
     m_antisymmetry = new QCheckBox(QStringLiteral("Antisymmetry"), this);
     form->addWidget(m_antisymmetry, 0, 3);
@@ -62,14 +76,14 @@ CModelCyclicDlg::CModelCyclicDlg(CModelCyclic& cyclic, CTOLVDoc* doc, QWidget* p
     const char* axes[3] = {"X", "Y", "Z"};
     for (int i = 0; i < 3; ++i) {
         m_distance[i] = numberedits::Make(this, axes[i]);
-        form->addWidget(Caption(this, QString::fromLatin1(axes[i]), m_distance[i]), 2, i * 2);
+        form->addWidget(NewCaption(QString::fromLatin1(axes[i]), m_distance[i], this), 2, i * 2);
         form->addWidget(m_distance[i], 2, i * 2 + 1);
     }
     m_angle = numberedits::Make(this, "angle");
-    form->addWidget(Caption(this, QStringLiteral("Angle (deg):"), m_angle), 3, 0);
+    form->addWidget(NewCaption(QStringLiteral("Angle (deg):"), m_angle, this), 3, 0);
     form->addWidget(m_angle, 3, 1);
     m_pitch = numberedits::Make(this, "pitch");
-    m_pitchLabel = Caption(this, QStringLiteral("Pitch (m):"), m_pitch);
+    m_pitchLabel = NewCaption(QStringLiteral("Pitch (m):"), m_pitch, this);
     form->addWidget(m_pitchLabel, 3, 2);
     form->addWidget(m_pitch, 3, 3);
     layout->addLayout(form);
@@ -262,14 +276,7 @@ void CModelCyclicDlg::OnAddDirection()
         return;
     }
     MultiCyclic d;
-    d.m_type = type;
-    d.m_antisymmetry = anti;
-    d.m_distance.m_x = distance[0];
-    d.m_distance.m_y = distance[1];
-    d.m_distance.m_z = distance[2];
-    d.m_angle = angle;
-    d.m_pitch = field;
-    d.m_separateAngle = field;
+    StoreDirection(d, type, anti, distance, angle, field);
     m_cyclic.m_directions.push_back(d);
     m_cyclic.m_nCyclic = static_cast<int>(m_cyclic.m_directions.size());
     SetDirectionRow(m_cyclic.m_nCyclic - 1, true);
@@ -284,15 +291,7 @@ void CModelCyclicDlg::OnEditDirection()
     double distance[3], angle = 0, field = 0;
     if (!TakeForm(type, anti, distance, angle, field))
         return;
-    MultiCyclic& d = m_cyclic.m_directions[static_cast<size_t>(row)];
-    d.m_type = type;
-    d.m_antisymmetry = anti;
-    d.m_distance.m_x = distance[0];
-    d.m_distance.m_y = distance[1];
-    d.m_distance.m_z = distance[2];
-    d.m_angle = angle;
-    d.m_pitch = field;
-    d.m_separateAngle = field;
+    StoreDirection(m_cyclic.m_directions[static_cast<size_t>(row)], type, anti, distance, angle, field);
     SetDirectionRow(row, false);
 }
 

@@ -21,7 +21,7 @@
 
 #include <optional>
 
-using pagelayout::Caption;
+using controlnames::NewCaption;
 
 namespace {
 
@@ -49,11 +49,11 @@ bool CModelGeometryDlg::OnInitDialog()
     for (const char* text : GeometryKindTexts)
         m_kindList->addItem(QString::fromLatin1(text));
     m_kindList->setMaximumHeight(110);
-    layout->addWidget(Caption(this, QStringLiteral("Model dimension and type:"), m_kindList));
+    layout->addWidget(NewCaption(QStringLiteral("Model dimension and type:"), m_kindList, this));
     layout->addWidget(m_kindList);
     auto* row = new QHBoxLayout;
     m_deltaEdit = new QLineEdit(this);
-    row->addWidget(Caption(this, QStringLiteral("Expansion [m]:"), m_deltaEdit));
+    row->addWidget(NewCaption(QStringLiteral("Expansion [m]:"), m_deltaEdit, this));
     row->addWidget(m_deltaEdit);
     row->addStretch(1);
     layout->addLayout(row);
@@ -135,12 +135,12 @@ bool CModelMeshDlg::OnInitDialog()
     // and format 4 has no reader.
     for (int row : {0, 4})
         m_formatList->item(row)->setFlags(m_formatList->item(row)->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
-    layout->addWidget(Caption(this, QStringLiteral("Input mesh file format:"), m_formatList));
+    layout->addWidget(NewCaption(QStringLiteral("Input mesh file format:"), m_formatList, this));
     layout->addWidget(m_formatList);
     auto* fileRow = new QHBoxLayout;
     m_meshFileEdit = new QLineEdit(this);
     m_meshFileEdit->setReadOnly(true);
-    fileRow->addWidget(Caption(this, QStringLiteral("Mesh file:"), m_meshFileEdit));
+    fileRow->addWidget(NewCaption(QStringLiteral("Mesh file:"), m_meshFileEdit, this));
     fileRow->addWidget(m_meshFileEdit, 1);
     m_meshFileButton = pagelayout::Button(this, QStringLiteral("..."), nullptr);
     m_meshFileButton->setAccessibleName(QStringLiteral("Choose the mesh file"));
@@ -150,7 +150,7 @@ bool CModelMeshDlg::OnInitDialog()
 
     auto* grid = new QGridLayout;
     m_distanceEdit = new QLineEdit(this);
-    grid->addWidget(Caption(this, QStringLiteral("Distance judge [m]:"), m_distanceEdit), 0, 0);
+    grid->addWidget(NewCaption(QStringLiteral("Distance judge [m]:"), m_distanceEdit, this), 0, 0);
     grid->addWidget(m_distanceEdit, 0, 1);
     auto* unitGroup = new QGroupBox(QStringLiteral("Unit"), this);
     auto* unitLayout = new QVBoxLayout(unitGroup);
@@ -165,7 +165,7 @@ bool CModelMeshDlg::OnInitDialog()
     m_meshesList = new QComboBox(this);
     for (const char* text : {"1", "2", "3", "4"})
         m_meshesList->addItem(QString::fromLatin1(text));
-    m_meshesLabel = Caption(this, QStringLiteral("No. meshes:"), m_meshesList);
+    m_meshesLabel = NewCaption(QStringLiteral("No. meshes:"), m_meshesList, this);
     grid->addWidget(m_meshesLabel, 2, 0);
     grid->addWidget(m_meshesList, 2, 1);
     m_meshlessCheck = new QCheckBox(QStringLiteral("Meshless:              "), this);

@@ -33,7 +33,7 @@ CPlotSelectionPage::CPlotSelectionPage(CTOLVDoc* doc, QWidget* parent) : COverla
 namespace {
 
 QLabel* Caption(const char* text, const char* id, QWidget* buddy, QWidget* parent) {
-    return Named(postProcessorGUI::Caption(text, buddy, parent), id);
+    return Named(controlnames::NewCaption(text, buddy, parent), id);
 }
 
 } // namespace

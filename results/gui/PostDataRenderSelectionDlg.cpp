@@ -1,6 +1,7 @@
 #include "results/gui/PostDataRenderSelectionDlg.h"
 
 #include "common/gui/NumberEdits.h"
+#include "common/gui/PageFields.h"
 
 #include "app/CommandIds.h"
 #include "app/TOLVDoc.h"
@@ -71,11 +72,9 @@ void CPostDataRenderSelectionDlg::BuildControls() {
 
     auto* steps = new QGridLayout;
     m_startStep = Named(new QComboBox(this), "1210");
-    steps->addWidget(Caption("Start time step:", m_startStep, this), 0, 0);
-    steps->addWidget(m_startStep, 0, 1);
+    pagefields::AddCaptioned(steps, 0, 0, "Start time step:", m_startStep);
     m_endStep = Named(new QComboBox(this), "1215");
-    steps->addWidget(Caption("End time step:", m_endStep, this), 1, 0);
-    steps->addWidget(m_endStep, 1, 1);
+    pagefields::AddCaptioned(steps, 1, 0, "End time step:", m_endStep);
     outer->addLayout(steps);
 
     auto* contour = new QGroupBox("Contour data", this);
@@ -84,11 +83,9 @@ void CPostDataRenderSelectionDlg::BuildControls() {
     m_contour->setAccessibleName(contour->title());
     cg->addWidget(m_contour, 0, 0, 1, 4);
     m_min = Named(new QLineEdit(contour), "1118");
-    cg->addWidget(Caption("Min:", m_min, contour), 1, 0);
-    cg->addWidget(m_min, 1, 1);
+    pagefields::AddCaptioned(cg, 1, 0, "Min:", m_min);
     m_max = Named(new QLineEdit(contour), "1119");
-    cg->addWidget(Caption("Max:", m_max, contour), 1, 2);
-    cg->addWidget(m_max, 1, 3);
+    pagefields::AddCaptioned(cg, 1, 2, "Max:", m_max);
     m_userSelect = Named(new QCheckBox("User select.", contour), "1216");
     cg->addWidget(m_userSelect, 2, 0, 1, 2);
     m_propMinMax = Named(new QCheckBox("Selected Prop. MinMax.", contour), "1221");
@@ -108,8 +105,7 @@ void CPostDataRenderSelectionDlg::BuildControls() {
         vg->addWidget(m_vector[axis], axis, 1, 1, 3);
     }
     m_scale = Named(new QLineEdit(vector), "1122");
-    vg->addWidget(Caption("Scale:", m_scale, vector), 3, 0);
-    vg->addWidget(m_scale, 3, 1);
+    pagefields::AddCaptioned(vg, 3, 0, "Scale:", m_scale);
     m_unitVector = Named(new QCheckBox("Unit Vecter", vector), "1222");
     vg->addWidget(m_unitVector, 4, 0, 1, 2);
     m_cylindricalCheck = Named(new QCheckBox("Cylindrical cood.", vector), "1184");
@@ -132,7 +128,7 @@ void CPostDataRenderSelectionDlg::BuildControls() {
     m_animation = Named(new QCheckBox("Animation", this), "1220");
     animation->addWidget(m_animation);
     m_frameDelay = Named(new QLineEdit(this), "1120");
-    animation->addWidget(Caption("Frame delay  [s]", m_frameDelay, this));
+    animation->addWidget(NewCaption("Frame delay  [s]", m_frameDelay, this));
     animation->addWidget(m_frameDelay);
     outer->addLayout(animation);
 
@@ -388,24 +384,11 @@ bool CPostDataRenderSelectionDlg::OnApply() {
     if (!TakeSelection())
         return false;
 
-    postProcessor::CPostData& d = *m_pData;
-    d.m_firstStep = m_firstStep;
-    d.m_lastStep = m_lastStep;
-    d.m_contourComponent = m_contourComponent;
-    d.m_vectorComponentX = m_vectorComponent[0];
-    d.m_vectorComponentY = m_vectorComponent[1];
-    d.m_vectorComponentZ = m_vectorComponent[2];
-    d.m_vectorScale = static_cast<float>(m_vectorScale);
     if (m_visibleMaterialRange) {
-        m_rangeMax = d.GetVisibleMax(m_contourComponent);
-        m_rangeMin = d.GetVisibleMin(m_contourComponent);
+        m_rangeMax = m_pData->GetVisibleMax(m_contourComponent);
+        m_rangeMin = m_pData->GetVisibleMin(m_contourComponent);
     }
-    d.m_rangeMax = static_cast<float>(m_rangeMax);
-    d.m_rangeMin = static_cast<float>(m_rangeMin);
-    d.m_userRange = m_userRange;
-    d.m_visibleMaterialRange = m_visibleMaterialRange;
-    d.m_unitVectors = m_unitVectors;
-    d.m_cylindrical = m_cylindrical;
+    StoreSelection();
     SetRowLabels(m_cylindrical != 0);
     UpdateData(false);
 
@@ -450,6 +433,11 @@ void CPostDataRenderSelectionDlg::keyPressEvent(QKeyEvent* event) {
 bool CPostDataRenderSelectionDlg::OnOK() {
     if (!TakeSelection())
         return false;
+    StoreSelection();
+    return UpdateData(true);
+}
+
+void CPostDataRenderSelectionDlg::StoreSelection() {
     postProcessor::CPostData& d = *m_pData;
     d.m_firstStep = m_firstStep;
     d.m_lastStep = m_lastStep;
@@ -464,7 +452,6 @@ bool CPostDataRenderSelectionDlg::OnOK() {
     d.m_visibleMaterialRange = m_visibleMaterialRange;
     d.m_unitVectors = m_unitVectors;
     d.m_cylindrical = m_cylindrical;
-    return UpdateData(true);
 }
 
 } // namespace postProcessorGUI

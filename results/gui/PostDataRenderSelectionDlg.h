@@ -70,6 +70,8 @@ private:
     void UpdateApplyForVectors();
     // Maps the combos to component indexes; false (after the message) when no vector is chosen.
     bool TakeSelection();
+    // The selection taken (steps, components, scale, range and flags) into the post data.
+    void StoreSelection();
 
     void OnStartStepChanged();
     void OnEndStepChanged();

@@ -91,14 +91,14 @@ CPostOutputIntegralDlg::CPostOutputIntegralDlg(postProcessor::CPostOutput* reque
 
     auto* options = new QGridLayout;
     m_rotationEdit = Named(new QLineEdit(Number(request->m_rotation), this), "1288");
-    options->addWidget(Caption("Rotational symmetry:", m_rotationEdit, this), 0, 0);
+    options->addWidget(NewCaption("Rotational symmetry:", m_rotationEdit, this), 0, 0);
     options->addWidget(m_rotationEdit, 0, 1);
     m_pointsCombo = Named(new QComboBox(this), "1263");
     m_pointsCombo->addItems({"1.  6", "2.  9", "3. 16"});
     m_pointsCombo->setCurrentIndex(request->m_integPointChoice >= 0 && request->m_integPointChoice < 3
                                        ? request->m_integPointChoice
                                        : 0);
-    options->addWidget(Caption("Integration points:", m_pointsCombo, this), 1, 0);
+    options->addWidget(NewCaption("Integration points:", m_pointsCombo, this), 1, 0);
     options->addWidget(m_pointsCombo, 1, 1);
     m_integOptionCheck = Named(new QCheckBox("Integration option:", this), "1176");
     m_integOptionCheck->setChecked(request->m_integOption != 0);
@@ -111,8 +111,8 @@ CPostOutputIntegralDlg::CPostOutputIntegralDlg(postProcessor::CPostOutput* reque
     auto* lists = new QGridLayout;
     m_domains = Named(new QListWidget(this), "1262");
     m_coils = Named(new QListWidget(this), "1261");
-    lists->addWidget(Caption("Select domains included in integration", m_domains, this), 0, 0);
-    lists->addWidget(Caption("Select coils included in integration", m_coils, this), 0, 1);
+    lists->addWidget(NewCaption("Select domains included in integration", m_domains, this), 0, 0);
+    lists->addWidget(NewCaption("Select coils included in integration", m_coils, this), 0, 1);
     lists->addWidget(m_domains, 1, 0);
     lists->addWidget(m_coils, 1, 1);
     outer->addLayout(lists);
@@ -290,8 +290,8 @@ CPostOutputLoopDlg::CPostOutputLoopDlg(std::vector<postProcessor::CPostOutputLoo
     m_nodeEdit = Named(new QPlainTextEdit(this), "1051");
     controlnames::Name(m_nodeEdit, "Node IDs:");
     m_idEdit = Named(new QLineEdit(this), "1052");
-    m_idLabel = Named(Caption(m_readOption == 2 ? "Surface ID:" : "Line ID:", m_idEdit, this), "1240");
-    edits->addWidget(Caption("Node IDs:", m_nodeEdit, this), 0, 0);
+    m_idLabel = Named(NewCaption(m_readOption == 2 ? "Surface ID:" : "Line ID:", m_idEdit, this), "1240");
+    edits->addWidget(NewCaption("Node IDs:", m_nodeEdit, this), 0, 0);
     edits->addWidget(m_nodeEdit, 1, 0, 2, 1);
     edits->addWidget(m_idLabel, 0, 1);
     edits->addWidget(m_idEdit, 1, 1);
@@ -498,8 +498,8 @@ CPostOutputCurrentFluxDlg::CPostOutputCurrentFluxDlg(postProcessor::CPostOutput*
     }
     controlnames::Name(m_properties, "Mesh property ID's:");
     controlnames::Name(m_surfaces, "Total current surfaces:");
-    grids->addWidget(Caption("Mesh property ID's:", m_properties, this), 0, 0);
-    grids->addWidget(Caption("Total current surfaces:", m_surfaces, this), 0, 2);
+    grids->addWidget(NewCaption("Mesh property ID's:", m_properties, this), 0, 0);
+    grids->addWidget(NewCaption("Total current surfaces:", m_surfaces, this), 0, 2);
     grids->addWidget(m_properties, 1, 0, 2, 1);
     grids->addWidget(m_surfaces, 1, 2, 2, 1);
     m_addButton = Named(new QPushButton("Add -->", this), "1307");
@@ -559,8 +559,8 @@ CPostOutputNodalForceDlg::CPostOutputNodalForceDlg(postProcessor::CPostOutput* r
     auto* outer = new QGridLayout(this);
     m_regions = Named(new QListWidget(this), "1296");
     m_domains = Named(new QListWidget(this), "1303");
-    outer->addWidget(Caption("Regions:", m_regions, this), 0, 0);
-    outer->addWidget(Caption("Domains in regions:", m_domains, this), 0, 1);
+    outer->addWidget(NewCaption("Regions:", m_regions, this), 0, 0);
+    outer->addWidget(NewCaption("Domains in regions:", m_domains, this), 0, 1);
     outer->addWidget(m_regions, 1, 0);
     outer->addWidget(m_domains, 1, 1);
     auto* buttons = new QVBoxLayout;
@@ -724,7 +724,7 @@ CPostOutputIronLossDlg::CPostOutputIronLossDlg(QWidget* parent) : QDialog(parent
     const char* ids[4] = {"1214", "1215", "1216", "1217"};
     for (int i = 0; i < 4; ++i) {
         m_edits[i] = Named(new QLineEdit(this), ids[i]);
-        grid->addWidget(Caption(texts[i], m_edits[i], this), i, 0);
+        grid->addWidget(NewCaption(texts[i], m_edits[i], this), i, 0);
         grid->addWidget(m_edits[i], i, 1);
     }
     grid->addWidget(OkCancel(this), 4, 0, 1, 2);

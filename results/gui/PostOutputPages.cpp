@@ -48,7 +48,7 @@ bool CPostDataCreateSelectionDlg::OnInitDialog() {
     m_format = Named(new QComboBox(this), "1229");
     for (const char* text : postProcessor::PostFormatListTexts)
         m_format->addItem(text);
-    outer->addWidget(Caption("Post data file format:", m_format, this));
+    outer->addWidget(NewCaption("Post data file format:", m_format, this));
     outer->addWidget(m_format);
 
     m_grid = Named(new CTableCtrl(this), "1260");
@@ -56,7 +56,7 @@ bool CPostDataCreateSelectionDlg::OnInitDialog() {
     m_grid->m_editable = 0;
     m_grid->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
     controlnames::Name(m_grid, "Materials:");
-    outer->addWidget(Caption("Materials:", m_grid, this));
+    outer->addWidget(NewCaption("Materials:", m_grid, this));
     outer->addWidget(m_grid, 1);
     auto* allNone = new QHBoxLayout;
     auto* all = Named(new QPushButton("All", this), "1097");
@@ -68,11 +68,11 @@ bool CPostDataCreateSelectionDlg::OnInitDialog() {
     m_files = Named(new QListWidget(this), "1094");
     m_details = Named(new QListWidget(this), "1100");
     m_misc = Named(new QListWidget(this), "1095");
-    outer->addWidget(Caption("Files:", m_files, this));
+    outer->addWidget(NewCaption("Files:", m_files, this));
     outer->addWidget(m_files, 2);
-    outer->addWidget(Caption("Outputted files details:", m_details, this));
+    outer->addWidget(NewCaption("Outputted files details:", m_details, this));
     outer->addWidget(m_details, 2);
-    outer->addWidget(Caption("Miscellaneous:", m_misc, this));
+    outer->addWidget(NewCaption("Miscellaneous:", m_misc, this));
     outer->addWidget(m_misc, 1);
     m_apply = Named(new QPushButton("Apply", this), "1243");
     outer->addWidget(m_apply);
@@ -253,7 +253,7 @@ bool CPostOutputOutputFileDlg::OnInitDialog() {
     m_ironLoss->addItems({"No", "Peak type", "Waveform type"});
     m_ironLossButton = Named(new QPushButton("...", this), "1213");
     m_ironLossButton->setAccessibleName("Iron loss constants");
-    outer->addWidget(Caption("Iron loss:", m_ironLoss, this));
+    outer->addWidget(NewCaption("Iron loss:", m_ironLoss, this));
     auto* iron = new QHBoxLayout;
     iron->addWidget(m_ironLoss, 1);
     iron->addWidget(m_ironLossButton);

@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers of the result pages' controls: a control named by its template id, a caption
+// Small helpers of the result pages' controls: a control named by its template id, the caption
 // that gives its control an accessible name, and an entry of a check list.
 
 #include "common/gui/ControlNames.h"
@@ -16,9 +16,7 @@ W* Named(W* w, const char* id) {
     return w;
 }
 
-inline QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent) {
-    return controlnames::NewCaption(text, buddy, parent);
-}
+using controlnames::NewCaption;
 
 inline void AddCheckEntry(QListWidget* list, const QString& text, bool checked = false) {
     auto* item = new QListWidgetItem(text, list);

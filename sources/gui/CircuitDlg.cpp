@@ -2,6 +2,7 @@
 
 #include "app/TOLVDoc.h"
 #include "common/gui/NumberEdits.h"
+#include "common/gui/ControlNames.h"
 #include "common/gui/PageLayout.h"
 #include "common/gui/TableCtrl.h"
 #include "platform/Platform.h"
@@ -21,7 +22,7 @@
 #include <QVBoxLayout>
 
 using namespace externalCircuitConnection;
-using pagelayout::Caption;
+using controlnames::NewCaption;
 using pagelayout::OkCancel;
 
 namespace {
@@ -67,7 +68,7 @@ bool CExternalConnectionCircuitDlg::OnInitDialog()
     auto* grids = new QGridLayout;
     m_sourceGrid = ListGrid(this, "ID,35,0;Type,85,0", QStringLiteral("Field sources:"));
     m_seriesGrid = ListGrid(this, "ID,35,0;Type,85,0", QStringLiteral("Field sources in circuit:"));
-    grids->addWidget(Caption(this, QStringLiteral("Field sources:"), m_sourceGrid), 0, 0);
+    grids->addWidget(NewCaption(QStringLiteral("Field sources:"), m_sourceGrid, this), 0, 0);
     grids->addWidget(m_sourceGrid, 1, 0);
     auto* middle = new QVBoxLayout;
     middle->addStretch(1);
@@ -75,7 +76,7 @@ bool CExternalConnectionCircuitDlg::OnInitDialog()
     middle->addWidget(m_addSeries);
     middle->addStretch(1);
     grids->addLayout(middle, 1, 1);
-    grids->addWidget(Caption(this, QStringLiteral("Field sources in circuit:"), m_seriesGrid), 0, 2);
+    grids->addWidget(NewCaption(QStringLiteral("Field sources in circuit:"), m_seriesGrid, this), 0, 2);
     grids->addWidget(m_seriesGrid, 1, 2);
     m_deleteSeries = pagelayout::Button(this, QStringLiteral("Delete"));
     m_deleteSeries->setAccessibleDescription(QStringLiteral("Delete field source from circuit"));
@@ -83,7 +84,7 @@ bool CExternalConnectionCircuitDlg::OnInitDialog()
     layout->addLayout(grids);
 
     m_supplyGrid = ListGrid(this, "ID,45,0;Type,60,0;TimeID,60,0", QStringLiteral("Power sources (Assigned to field sources):"));
-    layout->addWidget(Caption(this, QStringLiteral("Power sources (Assigned to field sources):"), m_supplyGrid));
+    layout->addWidget(NewCaption(QStringLiteral("Power sources (Assigned to field sources):"), m_supplyGrid, this));
     layout->addWidget(m_supplyGrid);
     auto* supplyButtons = new QHBoxLayout;
     m_addSupply = pagelayout::Button(this, QStringLiteral("Add"), supplyButtons);
@@ -98,9 +99,9 @@ bool CExternalConnectionCircuitDlg::OnInitDialog()
     auto* fields = new QGridLayout;
     m_regionFactorEdit = new QLineEdit(this);
     m_regionParallelEdit = new QLineEdit(this);
-    fields->addWidget(Caption(this, QStringLiteral("Region factor:"), m_regionFactorEdit), 0, 0);
+    fields->addWidget(NewCaption(QStringLiteral("Region factor:"), m_regionFactorEdit, this), 0, 0);
     fields->addWidget(m_regionFactorEdit, 0, 1);
-    fields->addWidget(Caption(this, QStringLiteral("Region parallel:"), m_regionParallelEdit), 1, 0);
+    fields->addWidget(NewCaption(QStringLiteral("Region parallel:"), m_regionParallelEdit, this), 1, 0);
     fields->addWidget(m_regionParallelEdit, 1, 1);
     m_connectivity = pagelayout::Button(this, QStringLiteral("Connectivity"));
     fields->addWidget(m_connectivity, 0, 2);
@@ -111,9 +112,9 @@ bool CExternalConnectionCircuitDlg::OnInitDialog()
         m_resistanceMode->addItem(QString::fromLatin1(text));
     }
     // Each list is captioned with the matrix it sets.
-    fields->addWidget(Caption(this, QStringLiteral("L matrix:"), m_inductanceMode), 2, 0);
+    fields->addWidget(NewCaption(QStringLiteral("L matrix:"), m_inductanceMode, this), 2, 0);
     fields->addWidget(m_inductanceMode, 2, 1);
-    fields->addWidget(Caption(this, QStringLiteral("R matrix:"), m_resistanceMode), 3, 0);
+    fields->addWidget(NewCaption(QStringLiteral("R matrix:"), m_resistanceMode, this), 3, 0);
     fields->addWidget(m_resistanceMode, 3, 1);
     m_defineRL = pagelayout::Button(this, QStringLiteral("Define R&&L"));
     fields->addWidget(m_defineRL, 2, 2);
@@ -382,13 +383,13 @@ CExternalConnectionCircuitPowerSourceDlg::CExternalConnectionCircuitPowerSourceD
     m_idEdit = new QLineEdit(this);
     m_idEdit->setMaxLength(3);
     m_idEdit->setEnabled(false);
-    layout->addWidget(Caption(this, QStringLiteral("ID:"), m_idEdit), 0, 0);
+    layout->addWidget(NewCaption(QStringLiteral("ID:"), m_idEdit, this), 0, 0);
     layout->addWidget(m_idEdit, 0, 1);
     m_currentEdit = numberedits::Make(this, "initialCurrent");
-    layout->addWidget(Caption(this, QStringLiteral("Initial current [A]:"), m_currentEdit), 1, 0);
+    layout->addWidget(NewCaption(QStringLiteral("Initial current [A]:"), m_currentEdit, this), 1, 0);
     layout->addWidget(m_currentEdit, 1, 1);
     m_timeList = new QComboBox(this);
-    layout->addWidget(Caption(this, QStringLiteral("Time evolution:"), m_timeList), 2, 0);
+    layout->addWidget(NewCaption(QStringLiteral("Time evolution:"), m_timeList, this), 2, 0);
     layout->addWidget(m_timeList, 2, 1);
     auto* group = new QGroupBox(QStringLiteral("Driven type"), this);
     auto* groupLayout = new QHBoxLayout(group);

@@ -2,6 +2,7 @@
 
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
+#include "common/gui/ControlNames.h"
 #include "common/gui/NumberEdits.h"
 #include "common/gui/PageFields.h"
 #include "common/gui/PageLayout.h"
@@ -33,16 +34,10 @@ constexpr int kFieldColumn[kCoilFieldCount] = {0, 1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 
 
 } // namespace
 
-CCoilDlg::CCoilDlg(CTOLVDoc& doc, int sourceIndex) : m_doc(doc), m_sourceIndex(sourceIndex) {
-    setObjectName("CCoilDlg");
-}
-
-CCoilFieldSource* CCoilDlg::Coil() const {
-    return dynamic_cast<CCoilFieldSource*>(m_doc.m_fieldSources.GetAt(m_sourceIndex));
-}
+CCoilDlg::CCoilDlg(CTOLVDoc& doc, int sourceIndex) : CSourcePage(doc, sourceIndex, "CCoilDlg") {}
 
 bool CCoilDlg::OnInitDialog() {
-    CCoilFieldSource* coil = Coil();
+    CCoilFieldSource* coil = Source();
     if (!coil)
         return false;
     // The coil's values and its element list on the left, the element shown on the right.
@@ -50,8 +45,7 @@ bool CCoilDlg::OnInitDialog() {
     auto* layout = new QVBoxLayout;
     columns->addLayout(layout, 1);
 
-    auto* head = new QGridLayout;
-    m_editId = AddEdit(head, 0, 0, "ID:");
+    auto* head = NewIdHead();
     m_comboTime = AddCombo(head, 0, 2, "Time evolution:");
     m_comboMotion = AddCombo(head, 1, 2, "Motion:");
     m_comboPotential = AddCombo(head, 1, 0, "Potential:");
@@ -101,7 +95,7 @@ bool CCoilDlg::OnInitDialog() {
     m_aFormLabel = new QLabel("A - form:", elementBox);
     m_comboAForm = new QComboBox(elementBox);
     m_comboAForm->addItems({"0", "1", "2"});
-    Caption(m_aFormLabel, m_comboAForm);
+    controlnames::Caption(m_aFormLabel, m_comboAForm);
     fields->addWidget(m_aFormLabel, 3, 0);
     fields->addWidget(m_comboAForm, 4, 0);
     auto* elementButtons = new QHBoxLayout;
@@ -187,7 +181,7 @@ bool CCoilDlg::DoDataExchange(bool save) {
 }
 
 void CCoilDlg::FillElementRow(int row, bool insert) {
-    CCoilFieldSource* coil = Coil();
+    CCoilFieldSource* coil = Source();
     CCoilElem& e = *coil->m_elements[static_cast<std::size_t>(row)];
     e.SetTypeName();
     if (insert)
@@ -204,7 +198,7 @@ void CCoilDlg::ShowElementFields(int kind) {
         m_labels[i]->setText(CoilFieldLabel(kind, i));
         const bool shown = CoilFieldShown(kind, i);
         m_fields[i]->setVisible(shown);
-        m_fields[i]->setAccessibleName(shown ? CaptionName(CoilFieldLabel(kind, i)) : QString());
+        m_fields[i]->setAccessibleName(shown ? controlnames::FromCaption(CoilFieldLabel(kind, i)) : QString());
     }
     const bool unif = kind == COIL_UNIF;
     m_aFormLabel->setVisible(unif);
@@ -227,7 +221,7 @@ void CCoilDlg::EnableElementControls(bool on) {
 }
 
 void CCoilDlg::ShowElement(bool combos) {
-    CCoilFieldSource* coil = Coil();
+    CCoilFieldSource* coil = Source();
     if (!coil || m_currentElement < 0 || m_currentElement >= static_cast<int>(coil->m_elements.size()))
         return;
     const CCoilElem& e = *coil->m_elements[static_cast<std::size_t>(m_currentElement)];
@@ -260,7 +254,7 @@ void CCoilDlg::ShowNoElement() {
 }
 
 void CCoilDlg::UpdateElementButtons() {
-    const bool any = Coil() && !Coil()->m_elements.empty();
+    const bool any = Source() && !Source()->m_elements.empty();
     m_delete->setEnabled(any);
     m_copy->setEnabled(any);
     m_default->setEnabled(any);
@@ -294,7 +288,7 @@ bool CCoilDlg::TakeFields() {
 }
 
 void CCoilDlg::OnAdd() {
-    CCoilFieldSource* coil = Coil();
+    CCoilFieldSource* coil = Source();
     if (!coil)
         return;
     coil->m_elements.push_back(std::make_unique<CCoilElem>(COIL_LOOP));
@@ -315,7 +309,7 @@ void CCoilDlg::OnAdd() {
 }
 
 void CCoilDlg::OnDelete() {
-    CCoilFieldSource* coil = Coil();
+    CCoilFieldSource* coil = Source();
     if (!coil || !UpdateData(true))
         return;
     const int row = m_elements->FindNextItem(TC_ITEM_SELECTED);
@@ -339,12 +333,12 @@ void CCoilDlg::OnDelete() {
     m_update->setEnabled(false);
     SetModified(false);
     UpdateElementButtons();
-    sourcepages::RefreshRow(this, PANEL_FIELD_SOURCES, m_sourceIndex);
+    RefreshListRow();
     Redraw();
 }
 
 void CCoilDlg::OnCopy() {
-    CCoilFieldSource* coil = Coil();
+    CCoilFieldSource* coil = Source();
     if (!coil)
         return;
     const int row = m_elements->FindNextItem(TC_ITEM_SELECTED);
@@ -362,12 +356,12 @@ void CCoilDlg::OnCopy() {
     m_update->setEnabled(false);
     SetModified(false);
     UpdateElementButtons();
-    sourcepages::RefreshRow(this, PANEL_FIELD_SOURCES, m_sourceIndex);
+    RefreshListRow();
     Redraw();
 }
 
 void CCoilDlg::OnClickElement() {
-    CCoilFieldSource* coil = Coil();
+    CCoilFieldSource* coil = Source();
     // Edits not yet stored keep the page on their element.
     if (!coil || m_update->isEnabled()) {
         const QSignalBlocker block(m_elements);
@@ -400,7 +394,7 @@ void CCoilDlg::OnDefault() {
 }
 
 void CCoilDlg::OnUpdate() {
-    CCoilFieldSource* coil = Coil();
+    CCoilFieldSource* coil = Source();
     if (!coil || m_currentElement < 0 || m_currentElement >= static_cast<int>(coil->m_elements.size()))
         return;
     if (!TakeFields())
@@ -427,10 +421,8 @@ void CCoilDlg::OnUpdate() {
 }
 
 bool CCoilDlg::OnApply() {
-    CCoilFieldSource* coil = Coil();
-    if (!coil || !UpdateData(true))
-        return false;
-    if (sourcepages::SeriesNoTaken(m_doc, m_sourceIndex, m_seriesNo, m_editId))
+    CCoilFieldSource* coil = SourceToApply();
+    if (!coil)
         return false;
     if (m_lineApprox)
         coil->m_lineApproxLimit = m_limit;
@@ -450,7 +442,7 @@ bool CCoilDlg::OnApply() {
     else
         coil->m_potential = m_potentials[static_cast<std::size_t>(potentialRow - 1)];
     UpdateData(false);
-    sourcepages::RefreshRow(this, PANEL_FIELD_SOURCES, m_sourceIndex);
+    RefreshListRow();
     Redraw();
     return true;
 }

@@ -3,8 +3,8 @@
 // limit (stored by Apply), and its elements (Add, Delete, Copy and Update change the coil at
 // once, and the 3D view redraws it).
 
-#include "common/gui/OverlapPage.h"
 #include "sources/CoilElementFields.h"
+#include "sources/gui/SourcePage.h"
 
 class CTableCtrl;
 class CTOLVDoc;
@@ -19,7 +19,7 @@ namespace fieldSource {
 class CCoilFieldSource;
 }
 
-class CCoilDlg : public COverlapPage {
+class CCoilDlg : public CSourcePage<fieldSource::CCoilFieldSource> {
     Q_OBJECT
 public:
     CCoilDlg(CTOLVDoc& doc, int sourceIndex);
@@ -32,7 +32,6 @@ public:
     void OnUpdate();
     void OnDefault();
 
-    QLineEdit* m_editId = nullptr;
     CTableCtrl* m_elements = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_delete = nullptr;
@@ -59,7 +58,6 @@ protected:
     bool OnApply() override;
 
 private:
-    fieldSource::CCoilFieldSource* Coil() const;
     void ShowElementFields(int kind);
     // Shows element m_currentElement; `combos` false after Add and Copy (the combos stay).
     void ShowElement(bool combos);
@@ -73,9 +71,6 @@ private:
     void FieldChanged();
     void Redraw();
 
-    CTOLVDoc& m_doc;
-    int m_sourceIndex;
-    int m_seriesNo = 1;
     double m_limit = 0;
     int m_lineApprox = 0;
     fieldSource::CoilFields m_values{};

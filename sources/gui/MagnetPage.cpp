@@ -4,6 +4,7 @@
 #include "analysis/gui/HandWrittenDlg.h"
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
+#include "common/gui/ControlNames.h"
 #include "common/gui/ColorEdit.h"
 #include "common/gui/PageFields.h"
 #include "common/gui/PageLayout.h"
@@ -39,27 +40,21 @@ const sourcepages::EditorFileKind kDistributionFile{"Four column text data file 
 
 // ------------------------------------------------------------------ MAGNET page
 
-CFieldSourceMagnetDlg::CFieldSourceMagnetDlg(CTOLVDoc& doc, int sourceIndex) : m_doc(doc), m_sourceIndex(sourceIndex) {
-    setObjectName("CFieldSourceMagnetDlg");
-}
-
-CFieldSourceMAGNET* CFieldSourceMagnetDlg::Source() const {
-    return dynamic_cast<CFieldSourceMAGNET*>(m_doc.m_fieldSources.GetAt(m_sourceIndex));
-}
+CFieldSourceMagnetDlg::CFieldSourceMagnetDlg(CTOLVDoc& doc, int sourceIndex)
+    : CSourcePage(doc, sourceIndex, "CFieldSourceMagnetDlg") {}
 
 bool CFieldSourceMagnetDlg::OnInitDialog() {
     CFieldSourceMAGNET* source = Source();
     if (!source)
         return false;
     auto* layout = new QVBoxLayout(this);
-    auto* head = new QGridLayout;
-    m_editId = AddEdit(head, 0, 0, "ID:");
+    auto* head = NewIdHead();
     m_comboTime = AddCombo(head, 1, 0, "Time evolution:");
     auto* typeLabel = new QLabel("Input type:");
     m_inputType = new QListWidget(this);
     m_inputType->addItems({"Regular", "Distributed", "Orders", "Handwritten"});
     m_inputType->setMaximumHeight(80);
-    Caption(typeLabel, m_inputType);
+    controlnames::Caption(typeLabel, m_inputType);
     head->addWidget(typeLabel, 0, 2);
     head->addWidget(m_inputType, 1, 2, 2, 1);
     m_set = new QPushButton("Set...");
@@ -251,7 +246,7 @@ void CFieldSourceMagnetDlg::OnAddMaterial() {
     EnableForType();
     UpdateButtons();
     SetModified(true);
-    sourcepages::RefreshRow(this, PANEL_FIELD_SOURCES, m_sourceIndex);
+    RefreshListRow();
 }
 
 void CFieldSourceMagnetDlg::OnDeleteMaterial() {
@@ -268,7 +263,7 @@ void CFieldSourceMagnetDlg::OnDeleteMaterial() {
     ShowMaterial(SelectedMaterial());
     UpdateButtons();
     SetModified(true);
-    sourcepages::RefreshRow(this, PANEL_FIELD_SOURCES, m_sourceIndex);
+    RefreshListRow();
 }
 
 void CFieldSourceMagnetDlg::OnAddOrder() {
@@ -304,10 +299,8 @@ bool CFieldSourceMagnetDlg::DoDataExchange(bool save) {
 }
 
 bool CFieldSourceMagnetDlg::OnApply() {
-    CFieldSourceMAGNET* source = Source();
-    if (!source || !UpdateData(true))
-        return false;
-    if (sourcepages::SeriesNoTaken(m_doc, m_sourceIndex, m_seriesNo, m_editId))
+    CFieldSourceMAGNET* source = SourceToApply();
+    if (!source)
         return false;
     const int type = m_inputType->currentRow() >= 0 ? m_inputType->currentRow() : source->m_inputType;
     // What the block's reader could not read back is refused here, before anything is stored.
@@ -356,7 +349,7 @@ bool CFieldSourceMagnetDlg::OnApply() {
     for (int i = 0; i < kMaxMagnetHandLines; ++i)
         source->m_handLines[static_cast<std::size_t>(i)] =
             i < source->m_handLineCount ? m_handLines[static_cast<std::size_t>(i)] : std::string();
-    sourcepages::RefreshRow(this, PANEL_FIELD_SOURCES, m_sourceIndex);
+    RefreshListRow();
     UpdateButtons();
     return true;
 }

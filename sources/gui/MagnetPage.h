@@ -4,7 +4,7 @@
 // four-column files), harmonic orders and hand-written functions. Materials and orders added
 // or deleted change the source at once; everything else is stored by Apply.
 
-#include "common/gui/OverlapPage.h"
+#include "sources/gui/SourcePage.h"
 
 #include <QDialog>
 
@@ -24,7 +24,7 @@ namespace fieldSource {
 class CFieldSourceMAGNET;
 }
 
-class CFieldSourceMagnetDlg : public COverlapPage {
+class CFieldSourceMagnetDlg : public CSourcePage<fieldSource::CFieldSourceMAGNET> {
     Q_OBJECT
 public:
     CFieldSourceMagnetDlg(CTOLVDoc& doc, int sourceIndex);
@@ -37,7 +37,6 @@ public:
     void OnAddOrder();
     void OnDeleteOrder();
 
-    QLineEdit* m_editId = nullptr;
     QComboBox* m_comboTime = nullptr;
     QListWidget* m_inputType = nullptr;
     CTableCtrl* m_materials = nullptr;
@@ -62,7 +61,6 @@ protected:
     bool OnApply() override;
 
 private:
-    fieldSource::CFieldSourceMAGNET* Source() const;
     int SelectedMaterial() const;
     void ShowMaterial(int index);
     void FillOrders();
@@ -70,9 +68,7 @@ private:
     void EnableForType();
     void UpdateButtons();
 
-    CTOLVDoc& m_doc;
-    int m_sourceIndex;
-    int m_seriesNo = 1, m_noPoles = 0;
+    int m_noPoles = 0;
     double m_angle = 0, m_m[3] = {0, 0, 0};
 };
 

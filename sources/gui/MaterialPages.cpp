@@ -2,6 +2,7 @@
 
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
+#include "common/gui/ControlNames.h"
 #include "common/gui/ColorEdit.h"
 #include "common/gui/PageFields.h"
 #include "common/gui/PageLayout.h"
@@ -318,7 +319,7 @@ bool CMaterialElectrostaticsDlg::OnInitDialog() {
     m_editValue = new QLineEdit;
     grid->addWidget(m_valueLabel, 1, 0);
     grid->addWidget(m_editValue, 1, 1);
-    Caption(m_valueLabel, m_editValue);
+    controlnames::Caption(m_valueLabel, m_editValue);
     m_checkAniso = new QCheckBox(m_mode == 0 ? "Permitivity anisotropy:" : "Conductivity anisotropy:");
     grid->addWidget(m_checkAniso, 2, 0, 1, 2);
     const char* xyz[3] = {"X:", "Y:", "Z:"};

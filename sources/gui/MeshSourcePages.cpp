@@ -2,6 +2,7 @@
 
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
+#include "common/gui/ControlNames.h"
 #include "common/gui/ColorEdit.h"
 #include "common/gui/PageFields.h"
 #include "common/gui/PageLayout.h"
@@ -25,11 +26,8 @@ using namespace pagefields;
 
 // ------------------------------------------------------------------ ELMCUR, SDEFCOIL, PHICOIL
 
-CMeshPartsSourceDlg::CMeshPartsSourceDlg(CTOLVDoc& doc, int sourceIndex) : m_doc(doc), m_sourceIndex(sourceIndex) {
-    setObjectName("CMeshPartsSourceDlg");
-}
-
-CFieldSource* CMeshPartsSourceDlg::Source() const { return m_doc.m_fieldSources.GetAt(m_sourceIndex); }
+CMeshPartsSourceDlg::CMeshPartsSourceDlg(CTOLVDoc& doc, int sourceIndex)
+    : CSourcePage(doc, sourceIndex, "CMeshPartsSourceDlg") {}
 
 std::vector<CFieldSourceMeshFieldElement>* CMeshPartsSourceDlg::Parts() const {
     CFieldSource* source = Source();
@@ -53,8 +51,7 @@ bool CMeshPartsSourceDlg::OnInitDialog() {
     m_kind = source->m_type;
     const bool elmcur = m_kind == SOURCE_ELMCUR;
     auto* layout = new QVBoxLayout(this);
-    auto* head = new QGridLayout;
-    m_editId = AddEdit(head, 0, 0, "ID:");
+    auto* head = NewIdHead();
     m_checkDensity = new QCheckBox("Specify current density");
     m_checkInRotor = new QCheckBox("In moving part");
     head->addWidget(m_checkDensity, 1, 0, 1, 2);
@@ -112,7 +109,7 @@ bool CMeshPartsSourceDlg::OnInitDialog() {
     // SDEFCOIL's density is no choice.
     m_checkDensity->setVisible(elmcur);
     m_currentLabel->setText(!elmcur ? "Current [A]:" : m_density ? "Current dens.[A/m2]:" : "Current[A]:");
-    Caption(m_currentLabel, m_editCurrent);
+    controlnames::Caption(m_currentLabel, m_editCurrent);
     sourcepages::FillVolumeMaterialGrid(m_materials, m_doc);
     for (const CFieldSourceMeshFieldElement& p : *Parts())
         m_included->addItem(QString::number(p.m_matId));
@@ -232,7 +229,7 @@ void CMeshPartsSourceDlg::OnAddPart() {
     ShowPart(static_cast<int>(Parts()->size()) - 1);
     SetModified(true);
     UpdateButtons();
-    sourcepages::RefreshRow(this, PANEL_FIELD_SOURCES, m_sourceIndex);
+    RefreshListRow();
 }
 
 void CMeshPartsSourceDlg::OnDeletePart() {
@@ -250,14 +247,12 @@ void CMeshPartsSourceDlg::OnDeletePart() {
     else
         ShowPart(0);
     UpdateButtons();
-    sourcepages::RefreshRow(this, PANEL_FIELD_SOURCES, m_sourceIndex);
+    RefreshListRow();
 }
 
 bool CMeshPartsSourceDlg::OnApply() {
-    CFieldSource* source = Source();
-    if (!source || !UpdateData(true))
-        return false;
-    if (sourcepages::SeriesNoTaken(m_doc, m_sourceIndex, m_seriesNo, m_editId))
+    CFieldSource* source = SourceToApply();
+    if (!source)
         return false;
     source->m_seriesNo = m_seriesNo;
     if (auto* e = dynamic_cast<CFieldSourceELMCUR*>(source)) {
@@ -282,7 +277,7 @@ bool CMeshPartsSourceDlg::OnApply() {
                     m_surface[i]->SetBkColor(0);
                     m_surface[i]->SetTextColor(0xFFFFFF);
                     // The surfaces are not stored: Apply stays on for the correction.
-                    sourcepages::RefreshRow(this, PANEL_FIELD_SOURCES, m_sourceIndex);
+                    RefreshListRow();
                     return false;
                 }
                 ColourSurface(i, m_surfaces[i]);
@@ -291,17 +286,14 @@ bool CMeshPartsSourceDlg::OnApply() {
                 part.m_surfaceIds[static_cast<std::size_t>(i)] = m_surfaces[i];
         }
     }
-    sourcepages::RefreshRow(this, PANEL_FIELD_SOURCES, m_sourceIndex);
+    RefreshListRow();
     return true;
 }
 
 // ------------------------------------------------------------------ SUFCUR, EPOTSUF
 
-CSurfaceSourceDlg::CSurfaceSourceDlg(CTOLVDoc& doc, int sourceIndex) : m_doc(doc), m_sourceIndex(sourceIndex) {
-    setObjectName("CSurfaceSourceDlg");
-}
-
-CFieldSource* CSurfaceSourceDlg::Source() const { return m_doc.m_fieldSources.GetAt(m_sourceIndex); }
+CSurfaceSourceDlg::CSurfaceSourceDlg(CTOLVDoc& doc, int sourceIndex)
+    : CSourcePage(doc, sourceIndex, "CSurfaceSourceDlg") {}
 
 bool CSurfaceSourceDlg::IsSufcur() const { return dynamic_cast<CFieldSourceSUFCUR*>(Source()) != nullptr; }
 
@@ -312,8 +304,7 @@ bool CSurfaceSourceDlg::OnInitDialog() {
     if (!sufcur && !epotsuf)
         return false;
     auto* layout = new QVBoxLayout(this);
-    auto* head = new QGridLayout;
-    m_editId = AddEdit(head, 0, 0, "ID:");
+    auto* head = NewIdHead();
     if (sufcur) {
         m_editCurrent = AddEdit(head, 1, 0, "Current [A]:");
         m_checkInRotor = new QCheckBox("In moving part:   ");
@@ -325,7 +316,7 @@ bool CSurfaceSourceDlg::OnInitDialog() {
         m_type->setMaximumHeight(50);
         head->addWidget(label, 1, 0);
         head->addWidget(m_type, 1, 1);
-        Caption(label, m_type);
+        controlnames::Caption(label, m_type);
     }
     m_comboTime = AddCombo(head, 3, 0, "Time evolution:");
     layout->addLayout(head);
@@ -381,11 +372,8 @@ bool CSurfaceSourceDlg::DoDataExchange(bool save) {
 }
 
 bool CSurfaceSourceDlg::OnApply() {
-    CFieldSource* source = Source();
-    if (!source || !UpdateData(true))
-        return false;
-    if (sourcepages::SeriesNoTaken(m_doc, m_sourceIndex, m_seriesNo, m_editId) ||
-        sourcepages::SurfaceMissing(m_doc, m_surfaceId, m_editSurface))
+    CFieldSource* source = SourceToApply();
+    if (!source || sourcepages::SurfaceMissing(m_doc, m_surfaceId, m_editSurface))
         return false;
     const int timeId = sourcepages::SelectedTimeId(m_comboTime, m_doc.m_timeEvolutions, true);
     source->m_seriesNo = m_seriesNo;
@@ -402,6 +390,6 @@ bool CSurfaceSourceDlg::OnApply() {
             e->m_timeId = timeId;
     }
     sourcepages::ShowIdColour(m_editSurface, *m_doc.m_pMesh, m_surfaceId, 2);
-    sourcepages::RefreshRow(this, PANEL_FIELD_SOURCES, m_sourceIndex);
+    RefreshListRow();
     return true;
 }

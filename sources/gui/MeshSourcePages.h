@@ -4,7 +4,7 @@
 // added and deleted at once, their values stored by Apply) and SUFCUR and EPOTSUF (one surface
 // material of the mesh with a time evolution).
 
-#include "common/gui/OverlapPage.h"
+#include "sources/gui/SourcePage.h"
 
 #include <vector>
 
@@ -24,7 +24,7 @@ class CFieldSourceMeshFieldElement;
 }
 
 // ELMCUR (kind 1), SDEFCOIL (2) or PHICOIL (3).
-class CMeshPartsSourceDlg : public COverlapPage {
+class CMeshPartsSourceDlg : public CSourcePage<fieldSource::CFieldSource> {
     Q_OBJECT
 public:
     CMeshPartsSourceDlg(CTOLVDoc& doc, int sourceIndex);
@@ -33,7 +33,6 @@ public:
     void OnDeletePart();
     void OnSelectPart();
 
-    QLineEdit* m_editId = nullptr;
     QCheckBox* m_checkDensity = nullptr;
     QCheckBox* m_checkInRotor = nullptr;
     CTableCtrl* m_materials = nullptr;
@@ -54,7 +53,6 @@ protected:
     bool OnApply() override;
 
 private:
-    fieldSource::CFieldSource* Source() const;
     std::vector<fieldSource::CFieldSourceMeshFieldElement>* Parts() const;
     int SurfaceCount() const;
     void ShowPart(int index);
@@ -63,23 +61,20 @@ private:
     void ColourSurface(int i, int id);
     int SelectedPart() const;
 
-    CTOLVDoc& m_doc;
-    int m_sourceIndex;
     int m_kind = 1;
-    int m_seriesNo = 1, m_density = 0, m_inRotor = 0;
+    int m_density = 0, m_inRotor = 0;
     int m_surfaces[4] = {1, 2, 3, 4};
     double m_current = 0, m_sigma = 0;
 };
 
 // SUFCUR (kind 4) or EPOTSUF (6).
-class CSurfaceSourceDlg : public COverlapPage {
+class CSurfaceSourceDlg : public CSourcePage<fieldSource::CFieldSource> {
     Q_OBJECT
 public:
     CSurfaceSourceDlg(CTOLVDoc& doc, int sourceIndex);
 
     void OnSetSurface();
 
-    QLineEdit* m_editId = nullptr;
     QLineEdit* m_editCurrent = nullptr;  // SUFCUR
     QCheckBox* m_checkInRotor = nullptr; // SUFCUR
     QListWidget* m_type = nullptr;       // EPOTSUF
@@ -94,12 +89,9 @@ protected:
     bool OnApply() override;
 
 private:
-    fieldSource::CFieldSource* Source() const;
     bool IsSufcur() const;
 
-    CTOLVDoc& m_doc;
-    int m_sourceIndex;
-    int m_seriesNo = 1, m_inRotor = 0, m_surfaceId = -1, m_type0 = 0;
+    int m_inRotor = 0, m_surfaceId = -1, m_type0 = 0;
     double m_current = 1;
 };
 

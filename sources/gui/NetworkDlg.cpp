@@ -23,7 +23,7 @@
 #include <algorithm>
 
 using namespace externalCircuitConnection;
-using pagelayout::Caption;
+using controlnames::NewCaption;
 using pagelayout::OkCancel;
 
 namespace {
@@ -83,7 +83,7 @@ bool CExternalConnectionNetworkDlg::OnInitDialog()
     QFont fixed(QStringLiteral("Monospace"));
     fixed.setStyleHint(QFont::TypeWriter);
     m_elementList->setFont(fixed);
-    layout->addWidget(Caption(this, QStringLiteral("Network elements list:"), m_elementList));
+    layout->addWidget(NewCaption(QStringLiteral("Network elements list:"), m_elementList, this));
     layout->addWidget(m_elementList);
     auto* listButtons = new QHBoxLayout;
     QPushButton* add = pagelayout::Button(this, QStringLiteral("New"), listButtons);
@@ -97,13 +97,13 @@ bool CExternalConnectionNetworkDlg::OnInitDialog()
     m_kindList = new QComboBox(this);
     for (const char* text : kKindTexts)
         m_kindList->addItem(QString::fromLatin1(text));
-    grid->addWidget(Caption(this, QStringLiteral("Type:"), m_kindList), 0, 0);
+    grid->addWidget(NewCaption(QStringLiteral("Type:"), m_kindList, this), 0, 0);
     grid->addWidget(m_kindList, 0, 1, 1, 3);
     const char* names[F_COUNT] = {"ID:", "Start:", "End:", "", "", "FEM ID:"};
     for (int i = 0; i < F_COUNT; ++i) {
         m_fields[i] = new QLineEdit(this);
         m_fields[i]->setMaximumWidth(130);
-        m_labels[i] = Caption(this, QString::fromLatin1(names[i]), m_fields[i]);
+        m_labels[i] = NewCaption(QString::fromLatin1(names[i]), m_fields[i], this);
         const int row = 1 + i / 2, col = (i % 2) * 2;
         grid->addWidget(m_labels[i], row, col);
         grid->addWidget(m_fields[i], row, col + 1);
@@ -115,11 +115,11 @@ bool CExternalConnectionNetworkDlg::OnInitDialog()
     m_regionFactorEdit = new QLineEdit(this);
     m_regionParallelEdit = new QLineEdit(this);
     m_thetaEdit = new QLineEdit(this);
-    values->addWidget(Caption(this, QStringLiteral("Region factor:"), m_regionFactorEdit), 0, 0);
+    values->addWidget(NewCaption(QStringLiteral("Region factor:"), m_regionFactorEdit, this), 0, 0);
     values->addWidget(m_regionFactorEdit, 0, 1);
-    values->addWidget(Caption(this, QStringLiteral("Region parallel:"), m_regionParallelEdit), 1, 0);
+    values->addWidget(NewCaption(QStringLiteral("Region parallel:"), m_regionParallelEdit, this), 1, 0);
     values->addWidget(m_regionParallelEdit, 1, 1);
-    values->addWidget(Caption(this, QStringLiteral("Theta Network:"), m_thetaEdit), 2, 0);
+    values->addWidget(NewCaption(QStringLiteral("Theta Network:"), m_thetaEdit, this), 2, 0);
     values->addWidget(m_thetaEdit, 2, 1);
     values->setColumnStretch(2, 1);
     layout->addLayout(values);
@@ -461,15 +461,15 @@ CExternalConnectionNetworkElementSwitchDlg::CExternalConnectionNetworkElementSwi
     setWindowTitle(QStringLiteral("Dialog"));
     auto* layout = new QGridLayout(this);
     m_cycle = numberedits::Make(this, "cycle");
-    layout->addWidget(Caption(this, QStringLiteral("Cyclic:"), m_cycle), 0, 0);
+    layout->addWidget(NewCaption(QStringLiteral("Cyclic:"), m_cycle, this), 0, 0);
     layout->addWidget(m_cycle, 0, 1);
     m_phase = new QComboBox(this);
     m_phase->addItem(QStringLiteral("0: sec"));
     m_phase->addItem(QStringLiteral("1: deg"));
-    layout->addWidget(Caption(this, QStringLiteral("Phase Op:"), m_phase), 1, 0);
+    layout->addWidget(NewCaption(QStringLiteral("Phase Op:"), m_phase, this), 1, 0);
     layout->addWidget(m_phase, 1, 1);
     m_time = new QComboBox(this);
-    layout->addWidget(Caption(this, QStringLiteral("Time ID:"), m_time), 2, 0);
+    layout->addWidget(NewCaption(QStringLiteral("Time ID:"), m_time, this), 2, 0);
     layout->addWidget(m_time, 2, 1);
     auto* group = new QGroupBox(QStringLiteral("On/Off time definition"), this);
     auto* g = new QVBoxLayout(group);
@@ -572,7 +572,7 @@ CNetworkTableDlg::CNetworkTableDlg(CExternalConnectionNetwork& network, int aske
     setWindowTitle(QStringLiteral("Network tables"));
     auto* layout = new QGridLayout(this);
     m_list = new QListWidget(this);
-    layout->addWidget(Caption(this, QStringLiteral("Select table to edit and assign:"), m_list), 0, 0, 1, 2);
+    layout->addWidget(NewCaption(QStringLiteral("Select table to edit and assign:"), m_list, this), 0, 0, 1, 2);
     layout->addWidget(m_list, 1, 0, 1, 2);
     QPushButton* addTable = pagelayout::Button(this, QStringLiteral("Add"));
     m_deleteTable = pagelayout::Button(this, QStringLiteral("Delete"));
@@ -581,7 +581,7 @@ CNetworkTableDlg::CNetworkTableDlg(CExternalConnectionNetwork& network, int aske
     layout->addWidget(addTable, 2, 0);
     layout->addWidget(m_deleteTable, 2, 1);
     m_idEdit = new QLineEdit(this);
-    layout->addWidget(Caption(this, QStringLiteral("Table ID:"), m_idEdit), 3, 0);
+    layout->addWidget(NewCaption(QStringLiteral("Table ID:"), m_idEdit, this), 3, 0);
     layout->addWidget(m_idEdit, 3, 1);
     auto* group = new QGroupBox(QStringLiteral("Network table definition"), this);
     auto* g = new QVBoxLayout(group);

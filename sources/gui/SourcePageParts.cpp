@@ -5,6 +5,7 @@
 #include "app/gui/ListEditDlg.h"
 #include "common/Table.h"
 #include "common/gui/ColorEdit.h"
+#include "common/gui/ControlNames.h"
 #include "common/gui/PageFields.h"
 #include "common/gui/TableCtrl.h"
 #include "mesh/MeshData.h"
@@ -115,7 +116,7 @@ MaterialLists AddMaterialLists(QWidget* page, QGridLayout* grid, const QString& 
     lists.includedLabel = new QLabel(includedCaption);
     lists.included = new QListWidget(page);
     lists.included->setMaximumWidth(140);
-    pagefields::Caption(lists.includedLabel, lists.included);
+    controlnames::Caption(lists.includedLabel, lists.included);
     grid->addWidget(lists.includedLabel, 0, 2);
     grid->addWidget(lists.included, 1, 2, 3, 1);
     return lists;
@@ -177,6 +178,8 @@ std::optional<std::string> AskEditorFile(const EditorFileKind& kind, bool save, 
         platform::Profile().WriteString("Settings", kind.profileEntry, *path);
     return path;
 }
+
+fieldSource::CFieldSource* SourceAt(CTOLVDoc& doc, int index) { return doc.m_fieldSources.GetAt(index); }
 
 void RefreshRow(QWidget* page, int listKind, int index) { RefreshListRow(page, listKind, index); }
 

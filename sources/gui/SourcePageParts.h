@@ -22,6 +22,9 @@ class QListWidget;
 class QPushButton;
 class QWidget;
 
+namespace fieldSource {
+class CFieldSource;
+}
 namespace mesh {
 class CMeshData;
 }
@@ -85,6 +88,9 @@ struct EditorFileKind {
     const char* profileEntry; // "BH Curves"
 };
 std::optional<std::string> AskEditorFile(const EditorFileKind& kind, bool save, const char* title);
+
+// The field source at `index` of the document's list; null outside it.
+fieldSource::CFieldSource* SourceAt(CTOLVDoc& doc, int index);
 
 // After an editor's Apply: its row in the list page of `listKind` is rewritten.
 void RefreshRow(QWidget* page, int listKind, int index);
