@@ -122,21 +122,32 @@ void CModelBoundaryDlg::FillGrid(int selectRow)
     m_grid->DeleteAllItems();
     int row = 0;
     for (const CPlane& plane : m_bn0Planes)
-        InsertGridRow(row++, "Dirichlet", plane.m_text, kBn0Colour);
+        ShowGridRow(row++, "Dirichlet", plane.m_text, kBn0Colour, true);
     for (const CPlane& plane : m_ht0Planes)
-        InsertGridRow(row++, "Neumann", plane.m_text, kHt0Colour);
+        ShowGridRow(row++, "Neumann", plane.m_text, kHt0Colour, true);
     // The rows made here say "AT=0", those added or edited later "At=0", as the page always did.
     for (const CLine& line : m_at0Lines)
-        InsertGridRow(row++, "AT=0", line.m_text, kAt0Colour);
+        ShowGridRow(row++, "AT=0", line.m_text, kAt0Colour, true);
     if (row > 0)
         m_grid->SelectRow(std::min(std::max(selectRow, 0), row - 1));
     EnableRowButtons();
 }
 
-void CModelBoundaryDlg::InsertGridRow(int row, const std::string& type, const std::string& text, std::uint32_t colour)
+void CModelBoundaryDlg::ShowGridRow(int row, const std::string& type, const std::string& text, std::uint32_t colour,
+                                    bool insert)
 {
-    m_grid->InsertItemText(row, type, 0, colour);
+    if (insert)
+        m_grid->InsertItemText(row, type, 0, colour);
+    else
+        m_grid->SetItem(row, 0, type, 0, colour);
     m_grid->SetItem(row, 1, text, 0, colour);
+}
+
+int CModelBoundaryDlg::ChosenRow() const
+{
+    const int row = m_grid->GetSelectionMark();
+    const size_t rows = m_bn0Planes.size() + m_ht0Planes.size() + m_at0Lines.size();
+    return row >= 0 && static_cast<size_t>(row) < rows ? row : -1;
 }
 
 void CModelBoundaryDlg::EnableEdits()
@@ -235,11 +246,11 @@ void CModelBoundaryDlg::OnAdd(int kind)
     }
     // The new row goes last in its group; the other rows stay as they are.
     if (kind == ADD_AT0)
-        InsertGridRow(row, "At=0", m_at0Lines.back().m_text, kAt0Colour);
+        ShowGridRow(row, "At=0", m_at0Lines.back().m_text, kAt0Colour, true);
     else if (kind == ADD_DIRICHLET)
-        InsertGridRow(row, "Dirichlet", m_bn0Planes.back().m_text, kBn0Colour);
+        ShowGridRow(row, "Dirichlet", m_bn0Planes.back().m_text, kBn0Colour, true);
     else
-        InsertGridRow(row, "Neumann", m_ht0Planes.back().m_text, kHt0Colour);
+        ShowGridRow(row, "Neumann", m_ht0Planes.back().m_text, kHt0Colour, true);
     m_grid->SelectRow(row);
     EnableRowButtons();
     SetModified(true);
@@ -247,12 +258,11 @@ void CModelBoundaryDlg::OnAdd(int kind)
 
 void CModelBoundaryDlg::OnEdit()
 {
-    const int row = m_grid->GetSelectionMark();
+    const int row = ChosenRow();
+    if (row < 0)
+        return;
     const int bn0 = static_cast<int>(m_bn0Planes.size());
     const int ht0 = static_cast<int>(m_ht0Planes.size());
-    const int at0 = static_cast<int>(m_at0Lines.size());
-    if (row < 0 || row >= bn0 + ht0 + at0)
-        return;
     if (row >= bn0 + ht0) {
         CLine& line = m_at0Lines[static_cast<size_t>(row - bn0 - ht0)];
         CLineDlg dialog(this);
@@ -267,8 +277,7 @@ void CModelBoundaryDlg::OnEdit()
         line.m_start = Pt(dialog.m_startX, dialog.m_startY, dialog.m_startZ);
         line.m_end = Pt(dialog.m_endX, dialog.m_endY, dialog.m_endZ);
         line.FormatText();
-        m_grid->SetItem(row, 0, "At=0", 0, kAt0Colour);
-        m_grid->SetItem(row, 1, line.m_text, 0, kAt0Colour);
+        ShowGridRow(row, "At=0", line.m_text, kAt0Colour, false);
     } else {
         const bool dirichlet = row < bn0;
         CPlane& plane = dirichlet ? m_bn0Planes[static_cast<size_t>(row)] : m_ht0Planes[static_cast<size_t>(row - bn0)];
@@ -284,21 +293,18 @@ void CModelBoundaryDlg::OnEdit()
         plane.m_cz = dialog.m_cz;
         plane.m_c = dialog.m_c;
         plane.FormatText();
-        const COLORREF colour = dirichlet ? kBn0Colour : kHt0Colour;
-        m_grid->SetItem(row, 0, dirichlet ? "Dirichlet" : "Neumann", 0, colour);
-        m_grid->SetItem(row, 1, plane.m_text, 0, colour);
+        ShowGridRow(row, dirichlet ? "Dirichlet" : "Neumann", plane.m_text, dirichlet ? kBn0Colour : kHt0Colour, false);
     }
     SetModified(true);
 }
 
 void CModelBoundaryDlg::OnDelete()
 {
-    const int row = m_grid->GetSelectionMark();
+    const int row = ChosenRow();
+    if (row < 0)
+        return;
     const int bn0 = static_cast<int>(m_bn0Planes.size());
     const int ht0 = static_cast<int>(m_ht0Planes.size());
-    const int at0 = static_cast<int>(m_at0Lines.size());
-    if (row < 0 || row >= bn0 + ht0 + at0)
-        return;
     if (row < bn0)
         m_bn0Planes.erase(m_bn0Planes.begin() + row);
     else if (row < bn0 + ht0)

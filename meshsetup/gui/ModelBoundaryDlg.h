@@ -57,7 +57,10 @@ protected:
 
 private:
     void FillGrid(int selectRow);
-    void InsertGridRow(int row, const std::string& type, const std::string& text, std::uint32_t colour);
+    // The row of a plane or line: inserted, or its cells replaced, in the colour of its kind.
+    void ShowGridRow(int row, const std::string& type, const std::string& text, std::uint32_t colour, bool insert);
+    // The grid row chosen, -1 when it stands for no plane or line.
+    int ChosenRow() const;
     void EnableEdits();
     void EnableRowButtons();
     bool Electrostatic() const;
