@@ -58,6 +58,18 @@ struct EnableState {
     }
 };
 
+// The axes and the title sit in a corner of their own projection, whatever the scene's zoom.
+void PushOverlayProjection(double aspect, bool perspective) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (perspective) gluPerspective(40.0, aspect, 1.0, 30.0);
+    else glOrtho(-5 * aspect, 5 * aspect, -5, 5, 0.1, 30);
+    glTranslated(0, 0, -12);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
 } // namespace
 
 CTOLVView::CTOLVView(CTOLVDoc* doc, QWidget* parent) : CGLEnabledView(parent), m_pDoc(doc) {
@@ -682,14 +694,7 @@ void CTOLVView::DrawAxes() {
     s.DisableAll();
     const double a = m_aspect;
     const bool perspective = Options().m_perspective != 0;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    if (perspective) gluPerspective(40.0, a, 1.0, 30.0);
-    else glOrtho(-5 * a, 5 * a, -5, 5, 0.1, 30);
-    glTranslated(0, 0, -12);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    PushOverlayProjection(a, perspective);
     if (perspective) glTranslated(-3.5 * a, -3.1, 0);
     else glTranslated(-4.25 * a, -4.1, 0);
     glRotated(m_angles[0] + m_dragAngleX, 1, 0, 0);
@@ -821,14 +826,7 @@ void CTOLVView::DrawTitle() {
     s.DisableAll();
     const double a = m_aspect;
     const bool perspective = Options().m_perspective != 0;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    if (perspective) gluPerspective(40.0, a, 1.0, 30.0);
-    else glOrtho(-5 * a, 5 * a, -5, 5, 0.1, 30);
-    glTranslated(0, 0, -12);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    PushOverlayProjection(a, perspective);
     if (perspective) glTranslated(-3.5 * a, 3.25, 0);
     else glTranslated(-4.25 * a, 4.25, 0);
     if (Options().m_whiteBackground) glColor4f(0.f, 0.f, 0.f, 1.f);
