@@ -187,7 +187,7 @@ const char* CFEMAPReader::RecordToken() {
     return token;
 }
 
-int CFEMAPReader::ReadNodeRecord(long long& id, double xyz[3]) {
+int CFEMAPReader::ReadRecordId(long long& id) {
     m_pos = 0;
     bool ok = true;
     const char* token = RecordToken();
@@ -196,11 +196,18 @@ int CFEMAPReader::ReadNodeRecord(long long& id, double xyz[3]) {
         return RECORD_MALFORMED;
     if (id == -1) // a line of -1 alone; a record whose id reads -1 is damaged
         return LineDone() ? RECORD_END : RECORD_MALFORMED;
+    return RECORD_OK;
+}
+
+int CFEMAPReader::ReadNodeRecord(long long& id, double xyz[3]) {
+    if (const int idRead = ReadRecordId(id); idRead != RECORD_OK)
+        return idRead;
     for (int k = 0; k < 10; ++k)
         if (!RecordToken())
             return RECORD_INCOMPLETE;
     for (int k = 0; k < 3; ++k) {
-        token = RecordToken();
+        bool ok = true;
+        const char* token = RecordToken();
         if (!token)
             return RECORD_INCOMPLETE;
         xyz[k] = ParseRealNotation(token, &ok);
@@ -212,14 +219,10 @@ int CFEMAPReader::ReadNodeRecord(long long& id, double xyz[3]) {
 }
 
 int CFEMAPReader::ReadElementRecord(long long& id, int& propertyId, int& topology, std::array<int, 20>& places) {
-    m_pos = 0;
+    if (const int idRead = ReadRecordId(id); idRead != RECORD_OK)
+        return idRead;
     bool ok = true;
-    const char* token = RecordToken();
-    id = token ? ParseIntField(token, &ok) : 0;
-    if (!token || !ok)
-        return RECORD_MALFORMED;
-    if (id == -1) // a line of -1 alone; a record whose id reads -1 is damaged
-        return LineDone() ? RECORD_END : RECORD_MALFORMED;
+    const char* token = nullptr;
     const double v = m_version;
     const int headExtra = (v >= 5 ? 1 : 0) + (v >= 6 ? 3 : 0) + (v > 7.1 ? 1 : 0);
     const int tailCount = 9 + 12 + (v > 4.1 ? 4 : 0);
@@ -371,19 +374,13 @@ bool CFEMAPMeshReader::FastBrowse(FastState& state) {
 }
 
 void CFEMAPMeshReader::FastRead(FastState& state) {
-    std::vector<CRangeStore> stores = BeginReadRanges();
     const double version = m_version;
-    StoreRuns(
-        ::fileno(m_file), state.runs, state.buffers, stores,
-        [this](CParallelRun& run, std::size_t count, const std::function<void(std::size_t)>& work) {
-            RunRanges(run, count, work);
-        },
-        ParseNode,
+    StoreRecordRuns(
+        m_file, state, state.buffers, ParseNode,
         [version](const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, int& code, int& propertyId, int* nodes) {
             return ParseElement(c, pos, next, id, code, propertyId, nodes, version);
         },
         0, 0, m_ignoreUnit ? 1.f : LengthUnitFactor(m_unit));
-    EndReadRanges(stores);
 }
 
 int CFEMAPMeshReader::ReadMesh() {
@@ -397,15 +394,11 @@ int CFEMAPMeshReader::ReadMesh() {
     BeginBrowse();
     std::rewind(file);
     auto state = std::make_unique<FastState>();
-    if (FastBrowse(*state)) {
-        if (!EndBrowse(state->counts))
-            return 0;
-        BeginReadPass();
-        FastRead(*state);
-        state.reset();
-        ++ChunkedTextSettings().fastLoads;
-        return EndRead();
-    }
+    if (FastBrowse(*state))
+        return EndFastLoad(*state, [&] {
+            FastRead(*state);
+            state.reset();
+        });
     state.reset();
     std::rewind(file);
     AttachBlocks(file);
@@ -439,37 +432,55 @@ void CFEMAPMeshReader::SkipBlock() {
             return;
 }
 
+template <class Read, class Take>
+void CFEMAPMeshReader::Records(bool store, bool elements, mesh::CMeshProgress& progress, Read read, Take take) {
+    const std::string kind = elements ? "element" : "node";
+    auto fail = [&](long long id, const std::string& reason) {
+        if (elements)
+            ElementError(id, reason);
+        NodeError(id, reason);
+    };
+    long long lastId = 0;
+    for (long long r = 0;; ++r) {
+        if (r >= kMaxBlockRecords)
+            fail(lastId, "The " + kind + " block holds more than 50000000 records.");
+        if (!store && (r & 4095) == 0)
+            progress.Percent(PercentRead(), "Browse mesh data: %3d%% complete");
+        if (!ReadRawLine())
+            fail(lastId, "The " + kind + " block ends without its -1 line.");
+        if (BlockEndLine())
+            return;
+        long long id = 0;
+        const int result = read(id);
+        if (result == RECORD_END) {
+            SkipBlock();
+            return;
+        }
+        if (result == RECORD_INCOMPLETE)
+            fail(id, "The " + kind + " record is incomplete.");
+        if (result == RECORD_MALFORMED)
+            fail(id, "The " + kind + " record is malformed.");
+        take(id);
+        lastId = id;
+    }
+}
+
 void CFEMAPMeshReader::Nodes(bool store) {
     mesh::CMeshProgress progress(store ? "Read Nodes data:" : "Browse Nodes data:");
     const float factor = m_ignoreUnit ? 1.f : LengthUnitFactor(m_unit);
     const long long total = Work().m_nodeCount;
-    long long lastId = 0;
-    for (long long r = 0;; ++r) {
-        if (r >= kMaxBlockRecords)
-            NodeError(lastId, "The node block holds more than 50000000 records.");
-        if (!store && (r & 4095) == 0)
-            progress.Percent(PercentRead(), "Browse mesh data: %3d%% complete");
-        if (!ReadRawLine())
-            NodeError(lastId, "The node block ends without its -1 line.");
-        if (BlockEndLine())
-            return;
-        long long id = 0;
-        double xyz[3] = {0, 0, 0};
-        switch (ReadNodeRecord(id, xyz)) {
-        case RECORD_END: SkipBlock(); return;
-        case RECORD_INCOMPLETE: NodeError(id, "The node record is incomplete.");
-        case RECORD_MALFORMED: NodeError(id, "The node record is malformed.");
-        default: break;
-        }
-        if (!store) {
-            CountNode(id);
-        } else {
+    double xyz[3] = {0, 0, 0};
+    Records(
+        store, false, progress, [&](long long& id) { return ReadNodeRecord(id, xyz); },
+        [&](long long id) {
+            if (!store) {
+                CountNode(id);
+                return;
+            }
             StoreNode(id, static_cast<float>(xyz[0]) * factor, static_cast<float>(xyz[1]) * factor,
                       static_cast<float>(xyz[2]) * factor);
             progress.Step(m_nodeCounter, total, "Read Nodes data: %3d%% completed");
-        }
-        lastId = id;
-    }
+        });
 }
 
 void CFEMAPMeshReader::Elements(bool store) {
@@ -477,38 +488,29 @@ void CFEMAPMeshReader::Elements(bool store) {
     const long long total = Work().TotalElementCount();
     std::array<int, 20> places{};
     std::array<int, 8> nodes{};
-    long long lastId = 0;
-    for (long long r = 0;; ++r) {
-        if (r >= kMaxBlockRecords)
-            ElementError(lastId, "The element block holds more than 50000000 records.");
-        if (!store && (r & 4095) == 0)
-            progress.Percent(PercentRead(), "Browse mesh data: %3d%% complete");
-        if (!ReadRawLine())
-            ElementError(lastId, "The element block ends without its -1 line.");
-        if (BlockEndLine())
-            return;
-        long long id = 0;
-        int propertyId = 0, topology = -1;
-        switch (ReadElementRecord(id, propertyId, topology, places)) {
-        case RECORD_END: SkipBlock(); return;
-        case RECORD_INCOMPLETE: ElementError(id, "The element record is incomplete.");
-        case RECORD_MALFORMED: ElementError(id, "The element record is malformed.");
-        default: break;
-        }
-        const CFEMAPTopology* t = FindFEMAPTopology(topology);
-        if (!store) {
-            CountElement(id, t ? t->code : 0);
-        } else if (!t) {
-            SkipElement(id);
-        } else {
-            const int n = mesh::ElementNodeCount(t->code);
-            for (int k = 0; k < n; ++k)
-                nodes[static_cast<std::size_t>(k)] = places[static_cast<std::size_t>(t->places[static_cast<std::size_t>(k)])];
-            StoreElement(id, t->code, propertyId, std::span<const int>(nodes.data(), static_cast<std::size_t>(n)));
-            progress.Step(m_elementCounter, total, "Read Element data: %3d%% completed");
-        }
-        lastId = id;
-    }
+    int propertyId = 0, topology = -1;
+    Records(
+        store, true, progress,
+        [&](long long& id) {
+            propertyId = 0;
+            topology = -1;
+            return ReadElementRecord(id, propertyId, topology, places);
+        },
+        [&](long long id) {
+            const CFEMAPTopology* t = FindFEMAPTopology(topology);
+            if (!store) {
+                CountElement(id, t ? t->code : 0);
+            } else if (!t) {
+                SkipElement(id);
+            } else {
+                const int n = mesh::ElementNodeCount(t->code);
+                for (int k = 0; k < n; ++k)
+                    nodes[static_cast<std::size_t>(k)] =
+                        places[static_cast<std::size_t>(t->places[static_cast<std::size_t>(k)])];
+                StoreElement(id, t->code, propertyId, std::span<const int>(nodes.data(), static_cast<std::size_t>(n)));
+                progress.Step(m_elementCounter, total, "Read Element data: %3d%% completed");
+            }
+        });
 }
 
 } // namespace parsers

@@ -10,6 +10,10 @@
 #include <array>
 #include <cstdio>
 
+namespace mesh {
+class CMeshProgress;
+}
+
 namespace parsers {
 
 // What an element topology of the format becomes in the mesh: its code and the places of the
@@ -41,6 +45,8 @@ protected:
 
 private:
     const char* RecordToken();
+    // The id that opens both kinds of record.
+    int ReadRecordId(long long& id);
 };
 
 class CFEMAPMeshReader : public CFEMAPReader, public CMeshLoadFrame {
@@ -67,6 +73,10 @@ private:
     void Pass(bool store);
     void Nodes(bool store);
     void Elements(bool store);
+    // The records of a node or element block up to its -1 line: read(id) reads one and tells how
+    // (FEMAPRecordResult), take(id) counts or stores it. An id of -1 ends the block.
+    template <class Read, class Take>
+    void Records(bool store, bool elements, mesh::CMeshProgress& progress, Read read, Take take);
     void SkipBlock();
 };
 

@@ -167,13 +167,6 @@ bool ParseStoredElement(const CTextChunk& c, std::size_t pos, std::size_t& next,
     return true;
 }
 
-std::size_t AlignNodes(const CTextChunk& c) {
-    return AlignRecords(c, [&c](std::size_t pos, std::size_t& next) {
-        int label = 0;
-        return ParseNodeRecord(c, pos, next, label, nullptr);
-    });
-}
-
 std::size_t AlignElements(const CTextChunk& c) {
     return AlignRecords(c, [&c](std::size_t pos, std::size_t& next) {
         ElementHead e;
@@ -182,17 +175,10 @@ std::size_t AlignElements(const CTextChunk& c) {
     });
 }
 
-void CountNodes(const CTextChunk& c, CNodeChunk& r) {
-    CountNodeChunk(c, r, [&c](std::size_t pos, std::size_t& next, int& id) {
-        return ParseNodeRecord(c, pos, next, id, nullptr);
-    });
-}
-
-void CountElements(const CTextChunk& c, CElementChunk& r) {
-    CountElementChunk(c, r, [&c](std::size_t pos, std::size_t& next, int& id, int& code) {
-        int propertyId = 0, nodes[20];
-        return ParseStoredElement(c, pos, next, id, code, propertyId, nodes, 0);
-    });
+// An element record as the first pass counts it, before the ids are moved.
+bool ParseUnshiftedElement(const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, int& code,
+                           int& propertyId, int* nodes) {
+    return ParseStoredElement(c, pos, next, id, code, propertyId, nodes, 0);
 }
 
 } // namespace
@@ -282,11 +268,11 @@ bool CIDEASMeshReader::FastBrowse(FastState& state) {
         const bool read =
             d.number == 2411
                 ? ReadChunked<CNodeChunk>(
-                      fd, d.begin, d.end, AlignNodes, CountNodes,
+                      fd, d.begin, d.end, AlignNodeRecords<ParseNodeRecord>, CountNodeRecords<ParseNodeRecord>,
                       [&](const CNodeChunk& r) { return totals.Add(r), state.Note(1, r, CountsOf(r, m_nodeIdShift)); }, show,
                       state.buffers, state.nodeChunks)
                 : ReadChunked<CElementChunk>(
-                      fd, d.begin, d.end, AlignElements, CountElements,
+                      fd, d.begin, d.end, AlignElements, CountElementRecords<ParseUnshiftedElement>,
                       [&](const CElementChunk& r) { return totals.Add(r), state.Note(2, r, CountsOf(r, m_elementIdShift)); },
                       show, state.buffers, state.elementChunks);
         if (!read)
@@ -297,18 +283,12 @@ bool CIDEASMeshReader::FastBrowse(FastState& state) {
 }
 
 void CIDEASMeshReader::FastRead(FastState& state) {
-    std::vector<CRangeStore> stores = BeginReadRanges();
     const int nodeShift = m_nodeIdShift;
-    StoreRuns(
-        ::fileno(m_file), state.runs, state.buffers, stores,
-        [this](CParallelRun& run, std::size_t count, const std::function<void(std::size_t)>& work) {
-            RunRanges(run, count, work);
-        },
-        ParseNodeRecord,
+    StoreRecordRuns(
+        m_file, state, state.buffers, ParseNodeRecord,
         [nodeShift](const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, int& code, int& propertyId,
                     int* nodes) { return ParseStoredElement(c, pos, next, id, code, propertyId, nodes, nodeShift); },
         m_nodeIdShift, m_elementIdShift, LengthUnitFactor(m_unit));
-    EndReadRanges(stores);
 }
 
 int CIDEASMeshReader::ReadMesh() {
@@ -318,22 +298,19 @@ int CIDEASMeshReader::ReadMesh() {
     BeginBrowse();
     // the chunk buffers go before the topology needs the memory
     auto state = std::make_unique<FastState>();
-    const bool fast = FastDatasets(*state) && FastBrowse(*state);
-    if (!fast)
-        Pass(false);
-    if (!(fast ? EndBrowse(state->counts) : EndBrowse()))
+    if (FastDatasets(*state) && FastBrowse(*state))
+        return EndFastLoad(*state, [&] {
+            FastRead(*state);
+            state.reset();
+        });
+    Pass(false);
+    if (!EndBrowse())
         return 0;
     BeginReadPass();
-    if (fast) {
-        FastRead(*state);
-        state.reset();
-        ++ChunkedTextSettings().fastLoads;
-    } else {
-        state.reset();
-        std::rewind(m_file);
-        AttachBlocks(m_file);
-        Pass(true);
-    }
+    state.reset();
+    std::rewind(m_file);
+    AttachBlocks(m_file);
+    Pass(true);
     return EndRead();
 }
 

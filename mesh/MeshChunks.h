@@ -78,6 +78,23 @@ template <class ParseOne> void CountElementChunk(const CTextChunk& c, CElementCh
     r.ok = ok;
 }
 
+// A chunk's first record and its count by the record parsers a reader's second pass reads
+// with: parseNode(c, pos, next, id, xyz), which only checks the coordinates without xyz, and
+// parseElement(c, pos, next, id, code, propertyId, nodes). The parsers are template arguments,
+// so that the loops call them directly.
+template <auto parseNode> std::size_t AlignNodeRecords(const CTextChunk& c);
+template <auto parseNode> void CountNodeRecords(const CTextChunk& c, CNodeChunk& r) {
+    CountNodeChunk(c, r, [&](std::size_t pos, std::size_t& next, int& id) { return parseNode(c, pos, next, id, nullptr); });
+}
+
+template <auto parseElement> std::size_t AlignElementRecords(const CTextChunk& c);
+template <auto parseElement> void CountElementRecords(const CTextChunk& c, CElementChunk& r) {
+    CountElementChunk(c, r, [&](std::size_t pos, std::size_t& next, int& id, int& code) {
+        int propertyId = 0, nodes[20];
+        return parseElement(c, pos, next, id, code, propertyId, nodes);
+    });
+}
+
 // Lines that shape a file (keywords, block ends), found by a first look over the whole file.
 template <class Line> struct CLinesChunk : CChunkResult {
     std::vector<Line> found;
@@ -152,6 +169,20 @@ template <class ParseAt> std::size_t AlignRecords(const CTextChunk& c, ParseAt p
     return c.limit;
 }
 
+template <auto parseNode> std::size_t AlignNodeRecords(const CTextChunk& c) {
+    return AlignRecords(c, [&](std::size_t pos, std::size_t& next) {
+        int id = 0;
+        return parseNode(c, pos, next, id, nullptr);
+    });
+}
+
+template <auto parseElement> std::size_t AlignElementRecords(const CTextChunk& c) {
+    return AlignRecords(c, [&](std::size_t pos, std::size_t& next) {
+        int id = 0, code = 0, propertyId = 0, nodes[20];
+        return parseElement(c, pos, next, id, code, propertyId, nodes);
+    });
+}
+
 // Totals of a first pass over the chunks.
 struct CChunkTotals {
     long long nodes = 0;
@@ -189,7 +220,7 @@ struct CChunkTotals {
 };
 
 // A run of whole records that the first pass found: the second pass reads each run on a
-// thread of its own into the frame's store for it (CMeshLoadFrame, "ranges").
+// thread of its own into the frame's store for it (CMeshLoadFrame::StoreRecordRuns).
 struct CRecordRun {
     int kind;           // 1 nodes, 2 elements
     std::int64_t begin; // file offsets
@@ -256,12 +287,14 @@ void ReadRuns(int fd, const std::vector<CRecordRun>& runs, std::size_t first, st
 // runs[k]), the node runs and the element runs of a block each with their progress bar.
 // parseNode(c, pos, next, id, xyz) and parseElement(c, pos, next, id, code, propertyId, nodes)
 // read one record as the first pass did (code 0: a kind not stored); ids are moved by their
-// shifts and coordinates scaled by `factor` ((float)value x factor). runRanges(run, count, work)
-// is the frame's RunRanges.
-template <class RunRanges, class ParseNode, class ParseElement>
-void StoreRuns(int fd, const std::vector<CRecordRun>& runs, CChunkBuffers& buffers, std::vector<CRangeStore>& stores,
-               RunRanges runRanges, ParseNode parseNode, ParseElement parseElement, long long nodeShift,
-               long long elementShift, float factor) {
+// shifts and coordinates scaled by `factor` ((float)value x factor).
+template <class ParseNode, class ParseElement>
+void CMeshLoadFrame::StoreRecordRuns(std::FILE* file, const CRecordRuns& recordRuns, CChunkBuffers& buffers,
+                                     ParseNode parseNode, ParseElement parseElement, long long nodeShift,
+                                     long long elementShift, float factor) {
+    const int fd = ::fileno(file);
+    const std::vector<CRecordRun>& runs = recordRuns.runs;
+    std::vector<CRangeStore> stores = BeginReadRanges();
     auto changed = [] { throw CMeshReadError("Error reading mesh file: the file changed while it was read."); };
     for (std::size_t first = 0, last = 0; first < runs.size(); first = last) {
         const int kind = runs[first].kind;
@@ -276,7 +309,7 @@ void StoreRuns(int fd, const std::vector<CRecordRun>& runs, CChunkBuffers& buffe
         });
         ReadRuns(
             fd, runs, first, last, buffers,
-            [&](std::size_t count, const std::function<void(std::size_t)>& work) { runRanges(run, count, work); },
+            [&](std::size_t count, const std::function<void(std::size_t)>& work) { RunRanges(run, count, work); },
             [&](std::size_t k, const CTextChunk& c) {
                 CRangeStore& store = stores[k];
                 std::size_t pos = 0;
@@ -303,6 +336,7 @@ void StoreRuns(int fd, const std::vector<CRecordRun>& runs, CChunkBuffers& buffe
             });
         progress.Percent(100, text);
     }
+    EndReadRanges(stores);
 }
 
 } // namespace parsers

@@ -129,92 +129,63 @@ void CMeshData::SetElementCounts(int volumes, int surfaces, int edges) {
     m_edgeCount = edges;
 }
 
-int CMeshData::AllocateNodes() {
-    if (m_maxNodeId < 0)
+namespace {
+
+// The message for ids too sparse to allocate their tables for ("Node", "nodes"); false then.
+bool DenseEnough(long long maxId, long long count, const char* kind, const char* records) {
+    if (!TooSparse(maxId, count))
+        return true;
+    platform::MessageBox(std::string(kind) + " ids are too sparse: largest id " + std::to_string(maxId) + " for " +
+                             std::to_string(count) + " " + records,
+                         platform::MB_ICONERROR);
+    return false;
+}
+
+// An id table at its size: filled afresh, or grown with the held entries kept.
+template <class V, class T> bool SizeTable(bool grow, V& v, std::size_t n, const T& value, const std::string& message) {
+    return grow ? Grow(v, n, value, message.c_str()) : Assign(v, n, value, message.c_str());
+}
+
+} // namespace
+
+int CMeshData::AllocateNodes() { return SizeNodes(false); }
+int CMeshData::ReallocateNodes() { return SizeNodes(true); }
+int CMeshData::AllocateElements() { return SizeElements(false); }
+int CMeshData::ReallocateElements() { return SizeElements(true); }
+
+int CMeshData::SizeNodes(bool grow) {
+    if (m_maxNodeId < 0 || !DenseEnough(m_maxNodeId, m_nodeCount, "Node", "nodes"))
         return 0;
-    if (TooSparse(m_maxNodeId, m_nodeCount)) {
-        platform::MessageBox("Node ids are too sparse: largest id " + std::to_string(m_maxNodeId) + " for " +
-                                 std::to_string(m_nodeCount) + " nodes",
-                             platform::MB_ICONERROR);
-        return 0;
-    }
-    if (m_nodeCount > 0) {
-        m_pNodes.clear();
-        if (!Resize(m_pNodes, Count(m_nodeCount), "Alloc error : node list"))
+    const std::string error = grow ? "Realloc error : " : "Alloc error : ";
+    if (grow || m_nodeCount > 0) {
+        if (!grow)
+            m_pNodes.clear();
+        if (!Resize(m_pNodes, Count(m_nodeCount), (error + "node list").c_str()))
             return 0;
     }
-    if (!Assign(m_pNodePosById, Count(m_maxNodeId), -1, "Alloc error : node <<position by index>> table"))
-        return 0;
-    if (!Assign(m_pNodeIdByPos, Count(m_nodeCount), 0, "Alloc error : node <<index by position>> table"))
-        return 0;
-    return 1;
+    return SizeTable(grow, m_pNodePosById, Count(m_maxNodeId), -1, error + "node <<position by index>> table") &&
+           SizeTable(grow, m_pNodeIdByPos, Count(m_nodeCount), 0, error + "node <<index by position>> table");
 }
 
-int CMeshData::AllocateElements() {
-    if (m_maxElementId < 0)
+int CMeshData::SizeElements(bool grow) {
+    if (m_maxElementId < 0 || !DenseEnough(m_maxElementId, TotalElementCount(), "Element", "elements"))
         return 0;
-    if (TooSparse(m_maxElementId, TotalElementCount())) {
-        platform::MessageBox("Element ids are too sparse: largest id " + std::to_string(m_maxElementId) + " for " +
-                                 std::to_string(TotalElementCount()) + " elements",
-                             platform::MB_ICONERROR);
-        return 0;
+    if (!grow) {
+        m_pVolumes.clear();
+        m_pSurfaces.clear();
+        m_pEdges.clear();
     }
-    m_pVolumes.clear();
-    m_pSurfaces.clear();
-    m_pEdges.clear();
-    if (m_volumeCount > 0 && !Resize(m_pVolumes, Count(m_volumeCount), "Volume CMeshElement alloc error"))
+    const std::string error = grow ? " CMeshElement realloc error" : " CMeshElement alloc error";
+    if (m_volumeCount > 0 && !Resize(m_pVolumes, Count(m_volumeCount), ("Volume" + error).c_str()))
         return 0;
-    if (m_surfaceCount > 0 && !Resize(m_pSurfaces, Count(m_surfaceCount), "Surface CMeshElement alloc error"))
+    if (m_surfaceCount > 0 && !Resize(m_pSurfaces, Count(m_surfaceCount), ("Surface" + error).c_str()))
         return 0;
-    if (m_edgeCount > 0 && !Resize(m_pEdges, Count(m_edgeCount), "Edge CMeshElement alloc error"))
+    if (m_edgeCount > 0 && !Resize(m_pEdges, Count(m_edgeCount), ("Edge" + error).c_str()))
         return 0;
     const std::size_t n = Count(m_maxElementId);
-    if (!Assign(m_pElemSeqById, n, -1, "Alloc error : elem index table") ||
-        !Assign(m_pElemPosById, n, -1, "Alloc error : elem index table") ||
-        !Assign(m_pElemKindById, n, static_cast<int>(MEK_NONE), "Alloc error : elem index table"))
-        return 0;
-    return 1;
-}
-
-int CMeshData::ReallocateNodes() {
-    if (m_maxNodeId < 0)
-        return 0;
-    if (TooSparse(m_maxNodeId, m_nodeCount)) {
-        platform::MessageBox("Node ids are too sparse: largest id " + std::to_string(m_maxNodeId) + " for " +
-                                 std::to_string(m_nodeCount) + " nodes",
-                             platform::MB_ICONERROR);
-        return 0;
-    }
-    if (!Resize(m_pNodes, Count(m_nodeCount), "Realloc error : node list"))
-        return 0;
-    if (!Grow(m_pNodePosById, Count(m_maxNodeId), -1, "Realloc error : node <<position by index>> table"))
-        return 0;
-    if (!Grow(m_pNodeIdByPos, Count(m_nodeCount), 0, "Realloc error : node <<index by position>> table"))
-        return 0;
-    return 1;
-}
-
-int CMeshData::ReallocateElements() {
-    if (m_maxElementId < 0)
-        return 0;
-    if (TooSparse(m_maxElementId, TotalElementCount())) {
-        platform::MessageBox("Element ids are too sparse: largest id " + std::to_string(m_maxElementId) + " for " +
-                                 std::to_string(TotalElementCount()) + " elements",
-                             platform::MB_ICONERROR);
-        return 0;
-    }
-    if (m_volumeCount > 0 && !Resize(m_pVolumes, Count(m_volumeCount), "Volume CMeshElement realloc error"))
-        return 0;
-    if (m_surfaceCount > 0 && !Resize(m_pSurfaces, Count(m_surfaceCount), "Surface CMeshElement realloc error"))
-        return 0;
-    if (m_edgeCount > 0 && !Resize(m_pEdges, Count(m_edgeCount), "Edge CMeshElement realloc error"))
-        return 0;
-    const std::size_t n = Count(m_maxElementId);
-    if (!Grow(m_pElemSeqById, n, -1, "Realloc error : elem index table") ||
-        !Grow(m_pElemPosById, n, -1, "Realloc error : elem index table") ||
-        !Grow(m_pElemKindById, n, static_cast<int>(MEK_NONE), "Realloc error : elem index table"))
-        return 0;
-    return 1;
+    const std::string table = grow ? "Realloc error : elem index table" : "Alloc error : elem index table";
+    return SizeTable(grow, m_pElemSeqById, n, -1, table) && SizeTable(grow, m_pElemPosById, n, -1, table) &&
+           SizeTable(grow, m_pElemKindById, n, static_cast<int>(MEK_NONE), table);
 }
 
 std::vector<CMeshData::CElementPart> CMeshData::NewElementParts() {

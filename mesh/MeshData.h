@@ -169,6 +169,9 @@ public:
 
 private:
     void ReleaseArrays();
+    // Allocate (grow false: fresh arrays) or Reallocate (grow true: held entries kept).
+    int SizeNodes(bool grow);
+    int SizeElements(bool grow);
 };
 
 // The unit normal (c - b) x (a - b); false, leaving out as it was, for a zero length.

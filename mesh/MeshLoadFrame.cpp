@@ -1,6 +1,8 @@
 #include "mesh/MeshLoadFrame.h"
 
+#include "common/ChunkedText.h"
 #include "common/ParallelRun.h"
+#include "mesh/MeshChunks.h"
 #include "mesh/MeshProgress.h"
 #include "platform/Platform.h"
 
@@ -179,6 +181,15 @@ void CMeshLoadFrame::RunRanges(CParallelRun& run, std::size_t count, const std::
     const int threads = Threads();
     m_ranThreads = m_ranThreads || (threads > 1 && count > 1);
     run.Run(count, work, threads);
+}
+
+int CMeshLoadFrame::EndFastLoad(const CRecordRuns& runs, const std::function<void()>& read) {
+    if (!EndBrowse(runs.counts))
+        return 0;
+    BeginReadPass();
+    read();
+    ++ChunkedTextSettings().fastLoads;
+    return EndRead();
 }
 
 int CMeshLoadFrame::EndBrowse() {

@@ -31,6 +31,7 @@ public:
 };
 
 class CMeshLoadFrame;
+struct CRecordRuns;
 
 // What the browse pass found in one range of a file (see CMeshLoadFrame, "ranges").
 struct CRangeCounts {
@@ -142,6 +143,18 @@ protected:
     // After BeginReadPass: one store per range given to EndBrowse.
     std::vector<CRangeStore> BeginReadRanges() const;
     void EndReadRanges(std::vector<CRangeStore>& stores);
+
+    // --- the fast road of the chunked readers (mesh/MeshChunks.h): a browse over chunks that
+    // noted the runs of whole records it checked and counted.
+    // The read pass: each run read on the threads into the store of its range; parseNode and
+    // parseElement read one record as the browse did.
+    template <class ParseNode, class ParseElement>
+    void StoreRecordRuns(std::FILE* file, const CRecordRuns& runs, std::vector<std::vector<char>>& buffers,
+                         ParseNode parseNode, ParseElement parseElement, long long nodeShift, long long elementShift,
+                         float factor);
+    // The rest of such a load: the allocation at the runs' counts, read() (which stores them and
+    // frees the chunk buffers before the topology needs the memory), the end of the read.
+    int EndFastLoad(const CRecordRuns& runs, const std::function<void()>& read);
 
     // Messages naming the record; the reason says what is wrong with it.
     [[noreturn]] void NodeError(long long id, const std::string& reason) const;

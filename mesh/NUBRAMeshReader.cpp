@@ -95,31 +95,6 @@ bool ParseElement(const CTextChunk& c, std::size_t pos, std::size_t& next, int& 
     return LineEnds(line, p);
 }
 
-std::size_t AlignNodes(const CTextChunk& c) {
-    return AlignRecords(c, [&c](std::size_t pos, std::size_t& next) {
-        int id = 0;
-        return ParseNode(c, pos, next, id, nullptr);
-    });
-}
-
-std::size_t AlignElements(const CTextChunk& c) {
-    return AlignRecords(c, [&c](std::size_t pos, std::size_t& next) {
-        int id = 0, code = 0, propertyId = 0, nodes[20];
-        return ParseElement(c, pos, next, id, code, propertyId, nodes);
-    });
-}
-
-void CountNodes(const CTextChunk& c, CNodeChunk& r) {
-    CountNodeChunk(c, r, [&c](std::size_t pos, std::size_t& next, int& id) { return ParseNode(c, pos, next, id, nullptr); });
-}
-
-void CountElements(const CTextChunk& c, CElementChunk& r) {
-    CountElementChunk(c, r, [&c](std::size_t pos, std::size_t& next, int& id, int& code) {
-        int propertyId = 0, nodes[20];
-        return ParseElement(c, pos, next, id, code, propertyId, nodes);
-    });
-}
-
 } // namespace
 
 struct CNUBRAMeshReader::FastState : CRecordRuns {
@@ -179,11 +154,11 @@ bool CNUBRAMeshReader::FastBrowse(FastState& state) {
             continue;
         const bool read =
             b.kind == 1 ? ReadChunked<CNodeChunk>(
-                              fd, b.begin, b.end, AlignNodes, CountNodes,
+                              fd, b.begin, b.end, AlignNodeRecords<ParseNode>, CountNodeRecords<ParseNode>,
                               [&](const CNodeChunk& r) { return totals.Add(r), state.Note(1, r, CountsOf(r, 0)); }, show,
                               state.buffers, state.nodeChunks)
                         : ReadChunked<CElementChunk>(
-                              fd, b.begin, b.end, AlignElements, CountElements,
+                              fd, b.begin, b.end, AlignElementRecords<ParseElement>, CountElementRecords<ParseElement>,
                               [&](const CElementChunk& r) { return totals.Add(r), state.Note(2, r, CountsOf(r, 0)); }, show,
                               state.buffers, state.elementChunks);
         if (!read)
@@ -204,14 +179,7 @@ void CNUBRAMeshReader::FastRead(FastState& state) {
     for (const Block& b : state.blocks)
         if (b.kind == 0)
             FastUnit(b, false);
-    std::vector<CRangeStore> stores = BeginReadRanges();
-    StoreRuns(
-        ::fileno(m_file), state.runs, state.buffers, stores,
-        [this](CParallelRun& run, std::size_t count, const std::function<void(std::size_t)>& work) {
-            RunRanges(run, count, work);
-        },
-        ParseNode, ParseElement, 0, 0, Work().m_unitScale);
-    EndReadRanges(stores);
+    StoreRecordRuns(m_file, state, state.buffers, ParseNode, ParseElement, 0, 0, Work().m_unitScale);
 }
 
 int CNUBRAMeshReader::LoadMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc*, int extractFreeSurfaces) {
@@ -238,8 +206,12 @@ int CNUBRAMeshReader::ReadMesh() {
     BeginBrowse();
     // the chunk buffers go before the topology needs the memory
     auto state = std::make_unique<FastState>();
-    const bool fast = FastBlocks(*state) && FastBrowse(*state);
-    while (!fast && ReadLine()) {
+    if (FastBlocks(*state) && FastBrowse(*state))
+        return EndFastLoad(*state, [&] {
+            FastRead(*state);
+            state.reset();
+        });
+    while (ReadLine()) {
         if (LineBegins("UNIT")) {
             ReadUnit(true);
         } else if (LineBegins("GRID")) {
@@ -250,16 +222,10 @@ int CNUBRAMeshReader::ReadMesh() {
             BrowseElements();
         }
     }
-    if (!(fast ? EndBrowse(state->counts) : EndBrowse()))
+    if (!EndBrowse())
         return 0;
 
     BeginReadPass();
-    if (fast) {
-        FastRead(*state);
-        state.reset();
-        ++ChunkedTextSettings().fastLoads;
-        return EndRead();
-    }
     state.reset();
     std::rewind(m_file);
     AttachBlocks(m_file);
@@ -303,20 +269,9 @@ void CNUBRAMeshReader::BrowseNodes() {
     for (long long r = 0;; ++r) {
         if ((r & 4095) == 0)
             progress.Percent(PercentRead(), "Browse mesh data: %3d%% complete");
-        if (r >= kMaxBlockRecords)
-            NodeError(lastId, "The node block holds more than 50000000 records.");
-        if (!ReadLine())
-            NodeError(lastId, "The node block ends without its -1 record.");
-        ClearBadNumber();
-        const int id = NextInt();
-        if (AtEnd())
-            NodeError(lastId, "The node block ends without its -1 record.");
-        if (BadNumber())
-            NodeError(id, "The node record is malformed.");
-        if (id == -1) {
-            EndRecordAlone(false);
+        long long id = 0;
+        if (!ReadRecordId(r, id, lastId, false))
             return;
-        }
         CountNode(id);
         lastId = id;
     }
@@ -330,20 +285,9 @@ void CNUBRAMeshReader::ReadNodes() {
     progress.Step(0, total, "Read Nodes: %3d%% complete", 100);
     long long lastId = 0;
     for (long long r = 0;; ++r) {
-        if (r >= kMaxBlockRecords)
-            NodeError(lastId, "The node block holds more than 50000000 records.");
-        if (!ReadLine())
-            NodeError(lastId, "The node block ends without its -1 record.");
-        ClearBadNumber();
-        const int id = NextInt();
-        if (AtEnd())
-            NodeError(lastId, "The node block ends without its -1 record.");
-        if (BadNumber())
-            NodeError(id, "The node record is malformed.");
-        if (id == -1) {
-            EndRecordAlone(false);
+        long long id = 0;
+        if (!ReadRecordId(r, id, lastId, false))
             return;
-        }
         const auto line = m_lineCount;
         const double x = NextReal();
         const double y = NextReal();
@@ -358,19 +302,33 @@ void CNUBRAMeshReader::ReadNodes() {
     }
 }
 
-int CNUBRAMeshReader::ReadElementHead(long long& id, int& code, int& propertyId, long long lastId) {
+int CNUBRAMeshReader::ReadRecordId(long long record, long long& id, long long lastId, bool elements) {
+    const std::string kind = elements ? "element" : "node";
+    auto fail = [&](long long at, const std::string& reason) {
+        if (elements)
+            ElementError(at, reason);
+        NodeError(at, reason);
+    };
+    if (record >= kMaxBlockRecords)
+        fail(lastId, "The " + kind + " block holds more than 50000000 records.");
     if (!ReadLine())
-        ElementError(lastId, "The element block ends without its -1 record.");
+        fail(lastId, "The " + kind + " block ends without its -1 record.");
     ClearBadNumber();
     id = NextInt();
     if (AtEnd())
-        ElementError(lastId, "The element block ends without its -1 record.");
+        fail(lastId, "The " + kind + " block ends without its -1 record.");
     if (BadNumber())
-        ElementError(id, "The element record is malformed.");
+        fail(id, "The " + kind + " record is malformed.");
     if (id == -1) {
-        EndRecordAlone(true);
+        EndRecordAlone(elements);
         return 0;
     }
+    return 1;
+}
+
+int CNUBRAMeshReader::ReadElementHead(long long record, long long& id, int& code, int& propertyId, long long lastId) {
+    if (!ReadRecordId(record, id, lastId, true))
+        return 0;
     const auto line = m_lineCount;
     code = NextInt();
     propertyId = NextInt();
@@ -406,11 +364,9 @@ void CNUBRAMeshReader::BrowseElements() {
     for (long long r = 0;; ++r) {
         if ((r & 4095) == 0)
             progress.Percent(PercentRead(), "Browse mesh data: %3d%% complete");
-        if (r >= kMaxBlockRecords)
-            ElementError(lastId, "The element block holds more than 50000000 records.");
         long long id = 0;
         int code = 0, propertyId = 0;
-        if (!ReadElementHead(id, code, propertyId, lastId))
+        if (!ReadElementHead(r, id, code, propertyId, lastId))
             return;
         if (CountElement(id, code)) {
             for (int k = mesh::ElementNodeCount(code); k > 0; --k)
@@ -429,11 +385,9 @@ void CNUBRAMeshReader::ReadElements() {
     std::array<int, 20> nodes{};
     long long lastId = 0;
     for (long long r = 0;; ++r) {
-        if (r >= kMaxBlockRecords)
-            ElementError(lastId, "The element block holds more than 50000000 records.");
         long long id = 0;
         int code = 0, propertyId = 0;
-        if (!ReadElementHead(id, code, propertyId, lastId))
+        if (!ReadElementHead(r, id, code, propertyId, lastId))
             return;
         if (mesh::IsKnownElementType(code)) {
             const int n = mesh::ElementNodeCount(code);

@@ -62,7 +62,11 @@ private:
     bool m_unitsWarned = false; // by the fast road's first pass
 
     bool LineBegins(const char* keyword) const { return m_line.compare(0, 4, keyword) == 0; }
-    int ReadElementHead(long long& id, int& code, int& propertyId, long long lastId);
+    // The id of record number `record` of a node or element block (ReadElementHead: and the
+    // element's code and property id); 0 at the block's -1 record. `lastId` names the record a
+    // message about a missing line points at.
+    int ReadRecordId(long long record, long long& id, long long lastId, bool elements);
+    int ReadElementHead(long long record, long long& id, int& code, int& propertyId, long long lastId);
     void EndRecordAlone(bool elements) const;
     void EndOfElementRecord(long long id) const;
 };

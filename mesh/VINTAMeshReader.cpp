@@ -307,13 +307,9 @@ bool CVINTAMeshReader::FastBrowse(FastState& state) {
 }
 
 void CVINTAMeshReader::FastRead(FastState& state) {
-    std::vector<CRangeStore> stores = BeginReadRanges();
     const int w = m_coordWidth, shift = m_nodeIdShift;
-    StoreRuns(
-        ::fileno(m_file), state.runs, state.buffers, stores,
-        [this](CParallelRun& run, std::size_t count, const std::function<void(std::size_t)>& work) {
-            RunRanges(run, count, work);
-        },
+    StoreRecordRuns(
+        m_file, state, state.buffers,
         [w](const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, double xyz[3]) {
             std::string_view line;
             return RecordLine(c, pos, line, next) && ParseNodeLine(line, w, id, xyz);
@@ -322,7 +318,6 @@ void CVINTAMeshReader::FastRead(FastState& state) {
             return ParseElement(c, pos, next, id, code, propertyId, nodes, shift);
         },
         m_nodeIdShift, m_elementIdShift, m_ignoreUnit ? 1.f : LengthUnitFactor(m_unit));
-    EndReadRanges(stores);
 }
 
 int CVINTAMeshReader::LoadMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces) {
@@ -388,24 +383,19 @@ int CVINTAMeshReader::ReadMesh() {
     Attach(m_file);
     BeginBrowse();
     auto state = std::make_unique<FastState>();
-    bool fast = false;
     if (ReadHead()) {
-        fast = FastBrowse(*state);
-        if (!fast) {
-            Nodes(false);
-            Elements(false);
-            CheckNothingFollows();
-        }
+        if (FastBrowse(*state))
+            return EndFastLoad(*state, [&] {
+                FastRead(*state);
+                state.reset();
+            });
+        Nodes(false);
+        Elements(false);
+        CheckNothingFollows();
     }
-    if (!(fast ? EndBrowse(state->counts) : EndBrowse()))
+    if (!EndBrowse())
         return 0;
     BeginReadPass();
-    if (fast) {
-        FastRead(*state);
-        state.reset();
-        ++ChunkedTextSettings().fastLoads;
-        return EndRead();
-    }
     state.reset();
     std::rewind(m_file);
     Attach(m_file);

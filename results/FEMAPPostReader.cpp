@@ -11,17 +11,13 @@ namespace parsers {
 using postProcessor::CPostData;
 using postProcessor::CPostStepData;
 
-namespace {
-bool Begins(const char* line, const char* marker) { return std::strncmp(line, marker, std::strlen(marker)) == 0; }
-} // namespace
-
 double CFEMAPPostReader::ReadHeader(std::FILE* file) {
     AttachBlocks(file);
     const char* line = ReadLine();
-    if (!line || !Begins(line, "   -1"))
+    if (!line || !postProcessor::PostLineBegins(line, "   -1"))
         return 0.0;
     line = ReadLine();
-    if (!line || !Begins(line, "   100"))
+    if (!line || !postProcessor::PostLineBegins(line, "   100"))
         return 0.0;
     if (!ReadLine()) // title
         return 0.0;
@@ -46,16 +42,16 @@ int CFEMAPPostReader::ReadPostData(CPostData* data, std::FILE* file) {
             const char* line = ReadLine();
             if (!line)
                 return 1;
-            if (!Begins(line, "   -1"))
+            if (!postProcessor::PostLineBegins(line, "   -1"))
                 continue;
             line = ReadLine();
             if (!line)
                 return 1;
-            if (Begins(line, "   450")) {
+            if (postProcessor::PostLineBegins(line, "   450")) {
                 if (!ReadOutputSet(header))
                     return 0;
-            } else if (Begins(line, "   451") || Begins(line, "  1051")) {
-                if (!ReadVectors(staging, header, Begins(line, "  1051")))
+            } else if (postProcessor::PostLineBegins(line, "   451") || postProcessor::PostLineBegins(line, "  1051")) {
+                if (!ReadVectors(staging, header, postProcessor::PostLineBegins(line, "  1051")))
                     return 0;
             }
         }
@@ -101,7 +97,7 @@ int CFEMAPPostReader::ReadVectors(CPostData& data, const CPostStepData& header, 
     const char* line = ReadLine();
     if (!line)
         return eof();
-    while (!Begins(line, "   -1")) {
+    while (!postProcessor::PostLineBegins(line, "   -1")) {
         m_pos = 0;
         ClearBadNumber();
         const int setId = NextInt();

@@ -15,7 +15,6 @@ using postProcessor::CPostData;
 using postProcessor::CPostStepData;
 
 namespace {
-bool Begins(const char* line, const char* marker) { return std::strncmp(line, marker, std::strlen(marker)) == 0; }
 constexpr int kFieldWidth = 13;
 
 bool FieldBlank(std::string_view line, std::size_t start, std::size_t width) {
@@ -35,7 +34,7 @@ int CIDEASPostReader::ColumnCount(int kind, int location) {
 }
 
 int CIDEASPostReader::StepNumberFrom(const char* line) {
-    if (Begins(line, "ELEM") || Begins(line, "HEAT"))
+    if (postProcessor::PostLineBegins(line, "ELEM") || postProcessor::PostLineBegins(line, "HEAT"))
         return ++m_elementSteps;
     // "NODE", "DISP", and a deciding line the file leaves unnamed: a node step.
     return ++m_nodeSteps;
@@ -50,11 +49,11 @@ int CIDEASPostReader::ReadPostData(CPostData* data, std::FILE* file, const std::
         postProcessor::ReadProgress progress("Read step data:");
         while (const char* line = ReadLine()) {
             int dataset = 0;
-            if (Begins(line, "    56"))
+            if (postProcessor::PostLineBegins(line, "    56"))
                 dataset = 56;
-            else if (Begins(line, "    55"))
+            else if (postProcessor::PostLineBegins(line, "    55"))
                 dataset = 55;
-            else if (Begins(line, "  2414"))
+            else if (postProcessor::PostLineBegins(line, "  2414"))
                 dataset = 2414;
             if (dataset && !ReadDataset(staging, dataset))
                 return 0;

@@ -328,22 +328,22 @@ const char* COutputReader::LineToken() {
     return NextToken();
 }
 
-double COutputReader::NextValue() {
+const char* COutputReader::NumberToken() {
     const char* token = LineToken();
-    if (Overflowed(token)) {
-        ++m_overflowed;
-        return 0.0;
-    }
-    return WholeReal(token);
+    if (!Overflowed(token))
+        return token;
+    ++m_overflowed;
+    return nullptr;
+}
+
+double COutputReader::NextValue() {
+    const char* token = NumberToken();
+    return token ? WholeReal(token) : 0.0;
 }
 
 int COutputReader::NextId() {
-    const char* token = LineToken();
-    if (Overflowed(token)) {
-        ++m_overflowed;
-        return 0;
-    }
-    return WholeInt(token);
+    const char* token = NumberToken();
+    return token ? WholeInt(token) : 0;
 }
 
 void COutputReader::EndOfFileInBlock() const {
@@ -455,16 +455,21 @@ void COutputReader::ReadRegions(CPostOutputStep& step, int kind, int values) {
     EndOfFileInBlock();
 }
 
-void COutputReader::ReadJouleSources(CPostOutputStep& step) {
-    step.m_sets.emplace_back(kJouleSources);
-    CPostOutputSet& set = step.m_sets.back();
-    if (!SkipStarLines())
-        return;
+void COutputReader::ReadIdLines(CPostOutputSet& set, int wordsAfterId, int values) {
     while (ReadRawLine() && !EmptyLine()) {
         m_pos = 0;
         const int id = NextId();
-        AddGroup(set, id, 1);
+        for (int w = 0; w < wordsAfterId; ++w)
+            LineToken();
+        AddGroup(set, id, values);
     }
+}
+
+void COutputReader::ReadJouleSources(CPostOutputStep& step) {
+    step.m_sets.emplace_back(kJouleSources);
+    CPostOutputSet& set = step.m_sets.back();
+    if (SkipStarLines())
+        ReadIdLines(set, 0, 1);
 }
 
 void COutputReader::ReadFluxLoops(CPostOutputStep& step) {
@@ -474,26 +479,14 @@ void COutputReader::ReadFluxLoops(CPostOutputStep& step) {
         return;
     // The solver widens the last header line when it also prints B; lines are compared
     // without their line end.
-    const int values = m_line.size() > 56 ? 2 : 1;
-    while (ReadRawLine() && !EmptyLine()) {
-        m_pos = 0;
-        const int id = NextId();
-        LineToken();
-        AddGroup(set, id, values);
-    }
+    ReadIdLines(set, 1, m_line.size() > 56 ? 2 : 1);
 }
 
 void COutputReader::ReadCurrentFluxes(CPostOutputStep& step) {
     step.m_sets.emplace_back(kCurrentFluxes);
     CPostOutputSet& set = step.m_sets.back();
-    if (!SkipRawLines(1))
-        return;
-    while (ReadRawLine() && !EmptyLine()) {
-        m_pos = 0;
-        const int id = NextId();
-        LineToken();
-        AddGroup(set, id, 1);
-    }
+    if (SkipRawLines(1))
+        ReadIdLines(set, 1, 1);
 }
 
 void COutputReader::ReadSources(CPostOutputStep& step, int kind) {
@@ -528,25 +521,15 @@ void COutputReader::ReadSources(CPostOutputStep& step, int kind) {
 void COutputReader::ReadPowerSources(CPostOutputStep& step) {
     step.m_sets.emplace_back(kPowerSources);
     CPostOutputSet& set = step.m_sets.back();
-    if (!SkipRawLines(1))
-        return;
-    while (ReadRawLine() && !EmptyLine()) {
-        m_pos = 0;
-        const int id = NextId();
-        AddGroup(set, id, 2);
-    }
+    if (SkipRawLines(1))
+        ReadIdLines(set, 0, 2);
 }
 
 void COutputReader::ReadBByElement(CPostOutputStep& step) {
     step.m_sets.emplace_back(kBIntegral);
     CPostOutputSet& set = step.m_sets.back();
-    if (!SkipRawLines(4))
-        return;
-    while (ReadRawLine() && !EmptyLine()) {
-        m_pos = 0;
-        const int id = NextId();
-        AddGroup(set, id, 7);
-    }
+    if (SkipRawLines(4))
+        ReadIdLines(set, 0, 7);
 }
 
 void CMotionReader::AddComponent(CPostOutputGroup& group, int kind, int column) {

@@ -41,6 +41,8 @@ private:
     void ReadSources(postProcessor::CPostOutputStep& step, int kind);
     void ReadPowerSources(postProcessor::CPostOutputStep& step);
     void ReadBByElement(postProcessor::CPostOutputStep& step);
+    // Lines up to an empty one, each an id, `wordsAfterId` words and `values` values: a group each.
+    void ReadIdLines(postProcessor::CPostOutputSet& set, int wordsAfterId, int values);
 
     // The next token of the current line as a value or an id; a word that is no whole number,
     // or no token left on the line, ends the read with the line's message. "*****" (a field the
@@ -48,6 +50,8 @@ private:
     double NextValue();
     int NextId();
     const char* LineToken();
+    // The next token of the line, or nullptr for "*****" (counted).
+    const char* NumberToken();
     [[noreturn]] void EndOfFileInBlock() const;
     // The int of a fixed field of the current line, by the same rule.
     int FieldInt(std::size_t start, std::size_t width);

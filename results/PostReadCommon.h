@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <string>
@@ -18,6 +19,11 @@ namespace postProcessor {
 
 inline constexpr const char* kPostOverflowText = "Post data array overflow.";
 inline constexpr const char* kPostEndOfFileText = "Unexpected end of file inside a data block.";
+
+// True when the line begins with the marker.
+inline bool PostLineBegins(const char* line, const char* marker) {
+    return std::strncmp(line, marker, std::strlen(marker)) == 0;
+}
 
 inline void ReportPostError(const std::string& what) {
     platform::MessageBox("Error reading post data file: " + what, platform::MB_ICONERROR);
