@@ -68,6 +68,7 @@ private slots:
 
         page->KindList()->setCurrentRow(1);
         QVERIFY(page->DeltaEdit()->isEnabled());
+        QVERIFY(page->ApplyButton()->isEnabled()); // the kind alone is an edit
         page->DeltaEdit()->setText("0.025");
         QCOMPARE(f.doc.m_geometry.m_geometryKind, 0); // not before Apply
         QVERIFY(page->ApplyButton()->isEnabled());
@@ -131,6 +132,12 @@ private slots:
         QVERIFY(!(page->FormatList()->item(4)->flags() & Qt::ItemIsEnabled));
         QCOMPARE(page->MeshesList()->currentText(), QStringLiteral("1"));
         QVERIFY(!page->MeshesList()->isEnabled()); // no slide motion
+
+        // Choosing another format alone is an edit that Apply can store.
+        QVERIFY(!page->ApplyButton()->isEnabled());
+        page->FormatList()->setCurrentRow(5);
+        QVERIFY(page->ApplyButton()->isEnabled());
+        page->FormatList()->setCurrentRow(7);
 
         page->UnitButtons()->button(1)->click();
         page->MeshlessCheck()->setChecked(true);
