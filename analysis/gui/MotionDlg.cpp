@@ -190,6 +190,7 @@ bool CMotionGlobalDlg::OnInitDialog() {
     }
     connect(m_grid, &QTableWidget::cellClicked, this, &CMotionGlobalDlg::OnClickGrid);
     WatchChanges(this);
+    WatchChoice(m_motions);
     return COverlapPage::OnInitDialog();
 }
 
@@ -221,8 +222,10 @@ void CMotionGlobalDlg::OnClickGrid() {
     const auto& globals = m_doc->m_motions.m_globalMotions;
     if (row < 0 || row >= static_cast<int>(globals.size()))
         return;
-    if (m_motions->count() > 0)
+    if (m_motions->count() > 0) {
+        const QSignalBlocker showing(m_motions); // showing a row's motion is not an edit
         m_motions->setCurrentRow(MotionRowOf(row));
+    }
     fields::Show(m_slip, globals[static_cast<size_t>(row)].m_suberiS);
 }
 

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
@@ -141,6 +142,11 @@ void COverlapPage::WatchChanges(QWidget* control) {
     for (QObject* child : control->children())
         if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow())
             WatchChanges(w);
+}
+
+void COverlapPage::WatchChoice(QListWidget* list) {
+    if (list)
+        connect(list, &QListWidget::currentRowChanged, this, [this] { SetModified(true); });
 }
 
 void COverlapPage::PrepareClose() {

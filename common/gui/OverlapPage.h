@@ -23,6 +23,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QListWidget;
 
 class COverlapPage : public QWidget {
     Q_OBJECT
@@ -53,6 +54,9 @@ public:
     // line and text edits, spin boxes, combo boxes, check and radio buttons, sliders and the
     // models of item views (grids: cell edits, inserted and removed rows).
     void WatchChanges(QWidget* control);
+    // A list whose row is a value (a kind, a format, a type) rather than a place to look:
+    // choosing another row is an edit. Lists that only pick what the page shows are not watched.
+    void WatchChoice(QListWidget* list);
 
     // ---- closing ----
     // Blocks the signals of the page and its controls and hides it: nothing the controls do

@@ -107,7 +107,7 @@ bool CModelBoundaryDlg::OnInitDialog()
     connect(m_edit, &QPushButton::clicked, this, [this] { OnEdit(); });
     connect(m_delete, &QPushButton::clicked, this, [this] { OnDelete(); });
     connect(m_cyclic, &QPushButton::clicked, this, [this] { OnCyclic(); });
-    WatchChanges(m_typeList);
+    WatchChoice(m_typeList);
     WatchChanges(m_orderEdit);
     for (QLineEdit* edit : m_centreEdits)
         WatchChanges(edit);

@@ -61,11 +61,8 @@ bool CModelGeometryDlg::OnInitDialog()
 
     m_geometryKind = m_geometry.m_geometryKind;
     m_deltaZ = m_geometry.m_deltaZ;
-    // A list row is a value here, not a place: choosing one is an edit like typing.
-    connect(m_kindList, &QListWidget::currentRowChanged, this, [this] {
-        EnableDelta();
-        SetModified(true);
-    });
+    connect(m_kindList, &QListWidget::currentRowChanged, this, [this] { EnableDelta(); });
+    WatchChoice(m_kindList);
     WatchChanges(this);
     const bool ok = COverlapPage::OnInitDialog();
     EnableDelta();
@@ -151,7 +148,7 @@ bool CModelMeshDlg::OnInitDialog()
     fileRow->addWidget(m_meshFileButton);
     layout->addLayout(fileRow);
     connect(m_meshFileButton, &QPushButton::clicked, this, [this] { ChooseMeshFile(); });
-    connect(m_formatList, &QListWidget::currentRowChanged, this, [this] { SetModified(true); });
+    WatchChoice(m_formatList);
 
     auto* grid = new QGridLayout;
     m_distanceEdit = new QLineEdit(this);

@@ -134,7 +134,13 @@ private slots:
         QCOMPARE(f.doc.m_motions.m_globalMotions[0].m_id, 1);
         QCOMPARE(f.doc.m_motions.m_thetaMotion, 0.75);
 
+        // Choosing the motion alone is an edit; showing a global motion's row is not.
+        QVERIFY(!page.ApplyButton()->isEnabled());
+        page.Grid()->SelectRow(0);
+        page.OnClickGrid();
+        QVERIFY(!page.ApplyButton()->isEnabled());
         page.MotionList()->setCurrentRow(1);
+        QVERIFY(page.ApplyButton()->isEnabled());
         QVERIFY(page.Apply());
         QCOMPARE(f.doc.m_motions.m_globalMotions[0].m_id, 4);
         QCOMPARE(QString::fromStdString(page.Grid()->GetItemText(0, 1)), QString("4"));

@@ -115,7 +115,10 @@ private slots:
         page->OnDelete();
         QCOMPARE(page->m_bn0Planes.size(), size_t(2));
 
+        QVERIFY(page->Apply());
+        QVERIFY(!page->ApplyButton()->isEnabled());
         page->TypeList()->setCurrentRow(2);
+        QVERIFY(page->ApplyButton()->isEnabled()); // the far boundary alone is an edit
         QVERIFY(page->OrderEdit()->isEnabled());
         page->OrderEdit()->setText("5");
         page->CentreEdit(0)->setText("0.5");
