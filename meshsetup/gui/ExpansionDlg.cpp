@@ -53,7 +53,7 @@ bool CExpansionDlg::OnInitDialog()
     for (int g = 0; g < 3; ++g) {
         columns[g] = new QVBoxLayout;
         m_grids[g] = new CTableCtrl(this);
-        m_grids[g]->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | (g == GRID_LAYERS ? LVS_EX_CHECKBOXES : 0));
+        m_grids[g]->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | (g == GRID_LAYERS ? unsigned(LVS_EX_CHECKBOXES) : 0u));
         m_grids[g]->m_editable = 1;
         m_grids[g]->setMinimumSize(g == GRID_LAYERS ? 260 : 190, 100);
         columns[g]->addWidget(NewCaption(QString::fromLatin1(captions[g]), m_grids[g], this));
