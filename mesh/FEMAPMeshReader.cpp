@@ -434,20 +434,14 @@ void CFEMAPMeshReader::SkipBlock() {
 
 template <class Read, class Take>
 void CFEMAPMeshReader::Records(bool store, bool elements, mesh::CMeshProgress& progress, Read read, Take take) {
-    const std::string kind = elements ? "element" : "node";
-    auto fail = [&](long long id, const std::string& reason) {
-        if (elements)
-            ElementError(id, reason);
-        NodeError(id, reason);
-    };
     long long lastId = 0;
     for (long long r = 0;; ++r) {
         if (r >= kMaxBlockRecords)
-            fail(lastId, "The " + kind + " block holds more than 50000000 records.");
+            RecordError(elements, lastId, " block holds more than 50000000 records.");
         if (!store && (r & 4095) == 0)
             progress.Percent(PercentRead(), "Browse mesh data: %3d%% complete");
         if (!ReadRawLine())
-            fail(lastId, "The " + kind + " block ends without its -1 line.");
+            RecordError(elements, lastId, " block ends without its -1 line.");
         if (BlockEndLine())
             return;
         long long id = 0;
@@ -457,9 +451,9 @@ void CFEMAPMeshReader::Records(bool store, bool elements, mesh::CMeshProgress& p
             return;
         }
         if (result == RECORD_INCOMPLETE)
-            fail(id, "The " + kind + " record is incomplete.");
+            RecordError(elements, id, " record is incomplete.");
         if (result == RECORD_MALFORMED)
-            fail(id, "The " + kind + " record is malformed.");
+            RecordError(elements, id, " record is malformed.");
         take(id);
         lastId = id;
     }

@@ -99,6 +99,12 @@ void CMeshLoadFrame::ElementError(long long id, const std::string& reason) const
     throw CMeshReadError(ElementErrorHead(id) + "\n" + reason);
 }
 
+void CMeshLoadFrame::RecordError(bool element, long long id, const char* rest) const {
+    if (element)
+        ElementError(id, std::string("The element") + rest);
+    NodeError(id, std::string("The node") + rest);
+}
+
 void CMeshLoadFrame::NulByteError(long long line) {
     throw CMeshReadError("Error reading mesh file: line " + std::to_string(line) +
                          " holds a NUL byte. The file is damaged or not a text file.");

@@ -159,6 +159,8 @@ protected:
     // Messages naming the record; the reason says what is wrong with it.
     [[noreturn]] void NodeError(long long id, const std::string& reason) const;
     [[noreturn]] void ElementError(long long id, const std::string& reason) const;
+    // "The node<rest>" or "The element<rest>", through the error of that kind.
+    [[noreturn]] void RecordError(bool element, long long id, const char* rest) const;
     virtual std::string NodeErrorHead(long long id) const;
     virtual std::string ElementErrorHead(long long id) const;
 

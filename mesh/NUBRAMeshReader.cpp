@@ -303,22 +303,16 @@ void CNUBRAMeshReader::ReadNodes() {
 }
 
 int CNUBRAMeshReader::ReadRecordId(long long record, long long& id, long long lastId, bool elements) {
-    const std::string kind = elements ? "element" : "node";
-    auto fail = [&](long long at, const std::string& reason) {
-        if (elements)
-            ElementError(at, reason);
-        NodeError(at, reason);
-    };
     if (record >= kMaxBlockRecords)
-        fail(lastId, "The " + kind + " block holds more than 50000000 records.");
+        RecordError(elements, lastId, " block holds more than 50000000 records.");
     if (!ReadLine())
-        fail(lastId, "The " + kind + " block ends without its -1 record.");
+        RecordError(elements, lastId, " block ends without its -1 record.");
     ClearBadNumber();
     id = NextInt();
     if (AtEnd())
-        fail(lastId, "The " + kind + " block ends without its -1 record.");
+        RecordError(elements, lastId, " block ends without its -1 record.");
     if (BadNumber())
-        fail(id, "The " + kind + " record is malformed.");
+        RecordError(elements, id, " record is malformed.");
     if (id == -1) {
         EndRecordAlone(elements);
         return 0;
