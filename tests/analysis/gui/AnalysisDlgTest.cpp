@@ -144,6 +144,76 @@ private slots:
         QCOMPARE(f.doc.m_simulation.m_potential, 3);
     }
 
+    // The four process boxes show and store their own flags: one box set alone (or cleared
+    // alone) changes its own member and its own column of the saved lines.
+    void processFlagsReachTheirOwnMembersAndColumns_data() {
+        QTest::addColumn<QVector<int>>("flags");
+        for (int i = 0; i < 4; ++i) {
+            QVector<int> alone{0, 0, 0, 0};
+            alone[i] = 1;
+            QTest::addRow("only flag %d", i) << alone;
+            QTest::addRow("all but flag %d", i) << QVector<int>{1 - alone[0], 1 - alone[1], 1 - alone[2], 1 - alone[3]};
+        }
+    }
+    void processFlagsReachTheirOwnMembersAndColumns() {
+        QFETCH(QVector<int>, flags);
+        const char* boxes[4] = {"Execution control/Preprocessor", "Execution control/Make System",
+                                "Execution control/Solver", "Execution control/Postprocessor"};
+        Fixture f;
+        auto& sim = f.doc.m_simulation;
+        int* members[4] = {&sim.m_preProcessing, &sim.m_makeSystemMatrices, &sim.m_solveEquation, &sim.m_postProcessing};
+        for (int i = 0; i < 4; ++i)
+            *members[i] = 1 - flags[i];
+        Page page(&f.doc);
+        page.Create(nullptr);
+        page.show();
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(Child<QCheckBox>(page, qPrintable(QString("flag%1").arg(i)))->isChecked() == (flags[i] == 0), boxes[i]);
+        for (int i = 0; i < 4; ++i)
+            DRIVE(userdriver::Set(&page, boxes[i], flags[i] ? "on" : "off"));
+        QVERIFY(page.Apply());
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(*members[i] == flags[i], boxes[i]);
+        std::string saved;
+        for (const std::string& line : InputLines(f.doc))
+            saved += line + "\n";
+        HOLDS_LINES(saved, userdriver::Printed("* PRE_PROCESSING * MAKE_SYSTEM_MATRICES  *\n%10d %20d\n"
+                                               "* SOLVE_EQUATION * POST_PROCESSING *\n%10d %10d\n",
+                                               flags[0], flags[1], flags[2], flags[3]));
+    }
+
+    // What the solver and formulation dialogs store stays when Apply changes something other
+    // than the analysis type; a change of type alone sets the acceleration factor anew.
+    void settingsDialogValuesSurviveAnApplyOfOtherFields() {
+        Fixture f;
+        Page page(&f.doc);
+        page.Create(nullptr);
+        page.show();
+        page.drive = [](QDialog& dlg) {
+            SetText(dlg, "accelFactor", "1.37");
+            Ok(dlg);
+        };
+        QTest::mouseClick(Child<QPushButton>(page, "solverSettings"), Qt::LeftButton);
+        page.drive = [](QDialog& dlg) {
+            Child<QCheckBox>(dlg, "nodalForceMethod")->setChecked(true);
+            Ok(dlg);
+        };
+        QTest::mouseClick(Child<QPushButton>(page, "formulationSettings"), Qt::LeftButton);
+        QCOMPARE(f.doc.m_iccg.m_accelFactor, 1.37);
+        for (auto [other, value] : {std::pair{"Execution control/Postprocessor", "off"}, {"Nonlinear", "on"}}) {
+            DRIVE(userdriver::Set(&page, other, value));
+            QVERIFY(page.Apply());
+            QCOMPARE(f.doc.m_iccg.m_accelFactor, 1.37);
+            QCOMPARE(f.doc.m_simulation.m_nodalForceMethod, 1);
+        }
+        page.PotentialList()->setCurrentRow(2);
+        QVERIFY(page.Apply());
+        QCOMPARE(f.doc.m_iccg.m_accelFactor, 1.37);
+        page.TypeList()->setCurrentRow(1); // AC
+        QVERIFY(page.Apply());
+        QCOMPARE(f.doc.m_iccg.m_accelFactor, 1.02);
+    }
+
     void acWithSourceMotionOrMeshDeformIsRefused() {
         Fixture f;
         Page page(&f.doc);

@@ -2,6 +2,9 @@
 // grid of the chosen kind (refusing lines the reader would misread), the graph reaches the
 // document, and a table file is imported into the grid.
 #include "ScratchFolder.h"
+#include "TextFile.h"
+#include "UserDriver.h"
+#include "analysis/TimeEvolutionDynamic.h"
 #include "analysis/gui/TimeEvolutionDlg.h"
 #include "app/TOLVDoc.h"
 #include "common/gui/TableCtrl.h"
@@ -40,6 +43,14 @@ struct Fixture {
     }
 };
 
+// The members a kind's parameter rows edit, in the order of its rows.
+std::vector<double*> ParameterMembers(CTimeEvolution& te, int kind) {
+    if (kind == TIME_EVOLUTION_HARMONIC)
+        return {&te.m_amplitude, &te.m_period, &te.m_phase};
+    return {&te.m_c[0], &te.m_c[1], &te.m_c[2], &te.m_c[3],  &te.m_c[4],
+            &te.m_c[5], &te.m_c[6], &te.m_texp, &te.m_tcycle, &te.m_phase4};
+}
+
 } // namespace
 
 class TimeEvolutionDlgTest : public QObject {
@@ -63,6 +74,68 @@ private slots:
         QCOMPARE(f.te->m_c[2], 2.5);
         QCOMPARE(f.te->m_c[1], 1.23456789);
         QCOMPARE(f.te->m_timeId, 7);
+    }
+
+    // Every parameter row of a kind shows its own member, and a value of its own typed into it
+    // reaches that member alone, its column of the saved lines with all eight digits, and the
+    // same member again when the lines are read back.
+    void everyParameterRowReachesItsMemberAndColumn_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("savedLines"); // printed from the typed texts by the column widths
+        const char* e[10] = {"-1.2345678", "2.3456789", "3.4567891e-05", "456.78912", "5.6789123",
+                             "-6.7891234", "7.8912345e+12", "8.9123456", "0.091234567", "-10.123457"};
+        QTest::newRow("equation") << int(TIME_EVOLUTION_EQUATION) << QStringList(std::begin(e), std::end(e))
+                                  << QString::fromStdString(userdriver::Printed(
+                                         "%14s %14s\t%14s %14s\t%14s %14s\t%14s\n*  TEXP\t *  TCYCLE\t*    PHASE4   *\n"
+                                         "%14s %14s %14s\n",
+                                         e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7], e[8], e[9]));
+        const char* h[3] = {"-12.345678", "0.023456789", "-345.67891"};
+        QTest::newRow("harmonic") << int(TIME_EVOLUTION_HARMONIC) << QStringList(std::begin(h), std::end(h))
+                                  << QString::fromStdString(userdriver::Printed(" %14s %14s %14s\n", h[0], h[1], h[2]));
+    }
+    void everyParameterRowReachesItsMemberAndColumn() {
+        QFETCH(int, kind);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, savedLines);
+        Fixture f;
+        f.te->m_option = kind;
+        std::vector<double*> members = ParameterMembers(*f.te, kind);
+        for (size_t i = 0; i < members.size(); ++i)
+            *members[i] = 1.5 + 0.25 * double(i); // each row a value of its own
+        CTimeEvolutionDlg page(&f.doc, f.te);
+        page.Create(nullptr);
+        page.show();
+        QCOMPARE(page.Grid()->GetItemCount(), int(members.size()));
+        for (int i = 0; i < typed.size(); ++i)
+            QCOMPARE(QString::fromStdString(page.Grid()->GetItemText(i, 1)),
+                     QString::fromStdString(CTableCtrl::FormatNumber(1.5 + 0.25 * i)));
+
+        for (int i = 0; i < typed.size(); ++i)
+            DRIVE(userdriver::Set(&page, "Values", QString("%1 1=%2").arg(i).arg(typed[i])));
+        QVERIFY(page.Apply());
+        QVERIFY(f.rec.messages.empty());
+        for (int i = 0; i < typed.size(); ++i)
+            QVERIFY2(*members[size_t(i)] == typed[i].toDouble(), page.Grid()->GetItemText(i, 0).c_str());
+        const std::string saved = Block(*f.te, f.doc);
+        HOLDS_LINES(saved, savedLines.toStdString());
+
+        CTimeEvolution back;
+        CTimeEvolutionDynamic dynamic;
+        std::vector<int> forceIds;
+        testsupport::FilePtr in(std::tmpfile());
+        std::fputs(saved.c_str(), in.get());
+        std::rewind(in.get());
+        QVERIFY(back.ReadTimeEvolution(in.get(), dynamic, forceIds));
+        const std::vector<double*> read = ParameterMembers(back, kind);
+        for (size_t i = 0; i < read.size(); ++i)
+            QCOMPARE(*read[i], *members[i]);
+
+        // Shown again as stored when the page opens anew.
+        CTimeEvolutionDlg again(&f.doc, f.te);
+        again.Create(nullptr);
+        for (int i = 0; i < typed.size(); ++i)
+            QCOMPARE(QString::fromStdString(again.Grid()->GetItemText(i, 1)).toDouble(), typed[i].toDouble());
     }
 
     void kindChangeWaitsForApply() {
