@@ -1,6 +1,7 @@
 #include "results/OutputReader.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -19,8 +20,12 @@ namespace {
 // Raised where the read cannot go on; the read ends with the line's message and the reason.
 struct BrokenNumber {
     std::string reason;
-    long long line = -1; // the line to name, when not the one read last
+    long long line = -1;    // the line to name, when not the one read last
+    bool shortLine = false; // values missing at the line's end: a file cut there ends inside its step
 };
+
+// Raised where the file ends inside a block or an item: a run that stopped there.
+struct CutShort {};
 
 // A number where the layout puts one: whole, finite and within range ("1x", "nan", "inf",
 // 1e400, a word are refused with the line).
@@ -49,6 +54,68 @@ std::string BlockName(std::string_view marker) {
 
 // What the solver prints where a number overflowed its field.
 bool Overflowed(std::string_view token) { return !token.empty() && token.find_first_not_of('*') == std::string_view::npos; }
+
+// Words of a line, split as the tokeniser splits them.
+template <typename F>
+void ForEachWord(std::string_view line, F&& f) {
+    std::size_t pos = 0;
+    std::string_view word;
+    while (LineToken(line, pos, word))
+        f(word);
+}
+
+bool IsNumberWord(std::string_view word) {
+    bool ok = false;
+    return Overflowed(word) || (PlainRealToken(word) || (ParseRealNotation(word, &ok), ok));
+}
+
+// Words of the line that are numbers.
+int NumberWords(std::string_view line) {
+    int n = 0;
+    ForEachWord(line, [&](std::string_view w) { n += IsNumberWord(w) ? 1 : 0; });
+    return n;
+}
+
+// A line of numbers alone (at least one): the rest of an item whose values run on.
+bool NumbersOnly(std::string_view line) {
+    int words = 0;
+    bool numbers = true;
+    ForEachWord(line, [&](std::string_view w) {
+        ++words;
+        numbers = numbers && IsNumberWord(w);
+    });
+    return words > 0 && numbers;
+}
+
+// Whether the line begins with the marker damaged by one or two characters (changed, left out
+// or added): a header the reader would otherwise pass over with its block.
+bool NearMarker(std::string_view line, std::string_view marker) {
+    constexpr int kBand = 2;
+    const int m = static_cast<int>(marker.size());
+    const int n = std::min(static_cast<int>(line.size()), m + kBand);
+    if (n < m - kBand)
+        return false;
+    // Edit distance of the marker to each prefix of the line, within a band of the diagonal.
+    constexpr int kFar = 1000;
+    std::vector<int> previous(static_cast<std::size_t>(n) + 1, kFar), current(previous.size(), kFar);
+    for (int j = 0; j <= std::min(n, kBand); ++j)
+        previous[static_cast<std::size_t>(j)] = j;
+    for (int i = 1; i <= m; ++i) {
+        std::fill(current.begin(), current.end(), kFar);
+        if (i <= kBand)
+            current[0] = i;
+        for (int j = std::max(1, i - kBand); j <= std::min(n, i + kBand); ++j) {
+            const auto J = static_cast<std::size_t>(j);
+            const int change = previous[J - 1] + (marker[static_cast<std::size_t>(i - 1)] == line[J - 1] ? 0 : 1);
+            current[J] = std::min({change, previous[J] + 1, current[J - 1] + 1});
+        }
+        std::swap(previous, current);
+    }
+    int best = kFar;
+    for (int j = std::max(0, m - kBand); j <= n; ++j)
+        best = std::min(best, previous[static_cast<std::size_t>(j)]);
+    return best > 0 && best <= kBand;
+}
 
 constexpr const char* kStepMarker = "*                            Step No.";
 constexpr const char* kTimeStepMarker = "----- Time step";
@@ -103,15 +170,19 @@ void ReportAt(long long line, const std::string& reason = {}) {
 } // namespace
 
 int COutputReader::FieldInt(std::size_t start, std::size_t width) {
-    ClearBadNumber();
-    const int value = FixedInt(m_line, start, width);
-    if (!BadNumber())
-        return value;
     std::string_view field = start < m_line.size() ? std::string_view(m_line).substr(start, width) : std::string_view();
     while (!field.empty() && field.front() == ' ')
         field.remove_prefix(1);
     while (!field.empty() && field.back() == ' ')
         field.remove_suffix(1);
+    // a field left blank is a number missing, not a 0
+    if (field.empty())
+        throw BrokenNumber{"columns " + std::to_string(start + 1) + " to " + std::to_string(start + width) +
+                           " hold no number."};
+    ClearBadNumber();
+    const int value = FixedInt(m_line, start, width);
+    if (!BadNumber())
+        return value;
     if (Overflowed(field)) {
         ++m_overflowed;
         return 0;
@@ -126,6 +197,58 @@ void COutputReader::Progress(const std::string& text) {
         return;
     m_progress->SetText(text);
     m_progress->StepIt();
+}
+
+namespace {
+struct Block {
+    const char* marker;
+    std::size_t length;
+    int kind;
+};
+const Block kBlocks[] = {
+    {"***   Total J*B Forces", std::string::npos, kJxBForces},
+    {"***   Force J*B (N)", 18, kJxBForces},
+    {"***   Total NODAL", std::string::npos, kNodalForces},
+    {"***   Force to nodes (N)", 17, kNodalForces},
+    {"*** Total Joule heatin loss in regions", std::string::npos, kJouleRegions},
+    {"*** Joule loss in sources", std::string::npos, kJouleSources},
+    {"*** Total magnetic energy in regions", std::string::npos, kMagneticEnergy},
+    {"*            Magnetic fluxes of flux loops", std::string::npos, kFluxLoops},
+    {"******  Current fluxes Through surfaces", std::string::npos, kCurrentFluxes},
+    {"***  Sources   *", std::string::npos, kFieldSources},
+    {kPowerSourcesMarker, std::string::npos, kPowerSources},
+    {"***  Network elements", std::string::npos, kNetworkElements},
+    {"*   B by v_element integration (T)", std::string::npos, kBIntegral},
+};
+
+const Block* BlockOf(const std::string& line) {
+    for (const Block& block : kBlocks)
+        if (Begins(line, block.marker, block.length))
+            return &block;
+    return nullptr;
+}
+
+std::string_view MarkerText(const Block& block) {
+    const std::string_view marker = block.marker;
+    return block.length == std::string::npos ? marker : marker.substr(0, block.length);
+}
+
+// A header whose text was damaged: its block would be passed over as unknown lines.
+bool DamagedHeader(const std::string& line) {
+    if (NearMarker(line, kStepMarker) || NearMarker(line, kTimeStepMarker))
+        return true;
+    for (const Block& block : kBlocks)
+        if (NearMarker(line, MarkerText(block)))
+            return true;
+    return false;
+}
+} // namespace
+
+bool COutputReader::HeaderLine() const { return LineBegins(kStepMarker) || BlockOf(m_line) != nullptr; }
+
+void COutputReader::RefuseDamagedHeader() const {
+    if (DamagedHeader(m_line))
+        throw BrokenNumber{"the line is a damaged step or block header."};
 }
 
 int COutputReader::ReadOutputFile(CPostOutputData* output, CConvergenceData* convergence, std::FILE* file) {
@@ -153,6 +276,8 @@ int COutputReader::ReadOutputFile(CPostOutputData* output, CConvergenceData* con
                 const char* version = NextToken();
                 m_solverVersion = VersionFromText(version ? version : "");
                 Progress("Read VENDR version: " + std::to_string(m_solverVersion));
+            } else if (!LineBegins(kTimeStepMarker)) {
+                RefuseDamagedHeader();
             }
         }
     } catch (const std::bad_alloc&) {
@@ -160,16 +285,44 @@ int COutputReader::ReadOutputFile(CPostOutputData* output, CConvergenceData* con
         m_progress = nullptr;
         return 0;
     } catch (const BrokenNumber& broken) {
+        // A line cut off by the end of the file is where a stopped run left it.
+        const long long line = FileLine();
+        if (broken.shortLine && m_stepOpen && !ReadRawLine())
+            return CutShortEnd(*output);
         // the line that holds the fault, in the block being read
-        ReportAt(FileLine(), m_block.empty() || broken.reason.empty() ? broken.reason : m_block + ": " + broken.reason);
+        ReportAt(broken.line >= 0 ? broken.line : line,
+                 m_block.empty() || broken.reason.empty() ? broken.reason : m_block + ": " + broken.reason);
         m_progress = nullptr;
         return 0;
+    } catch (const CutShort&) {
+        return CutShortEnd(*output);
     }
     m_progress = nullptr;
-    if (m_overflowed > 0)
+    WarnOverflowed();
+    return 1;
+}
+
+void COutputReader::WarnOverflowed() const {
+    if (m_overflowed == 1)
+        platform::MessageBox("1 value of the output file overflowed its field (\"*****\"): it reads as 0.",
+                             platform::MB_ICONWARNING);
+    else if (m_overflowed > 1)
         platform::MessageBox(std::to_string(m_overflowed) +
                                  " values of the output file overflowed their fields (\"*****\"): they read as 0.",
                              platform::MB_ICONWARNING);
+}
+
+int COutputReader::CutShortEnd(CPostOutputData& output) {
+    // A run that stopped inside a step: the finished steps are kept, the unfinished one is not.
+    m_progress = nullptr;
+    if (m_stepOpen) {
+        output.m_steps.erase(output.m_steps.begin() + static_cast<std::ptrdiff_t>(m_stepsBefore), output.m_steps.end());
+        platform::MessageBox("The output file ends inside step " +
+                                 (m_openStepNumber ? std::to_string(*m_openStepNumber) : std::string("?")) +
+                                 ": the results of the steps before it are read.",
+                             platform::MB_ICONWARNING);
+    }
+    WarnOverflowed();
     return 1;
 }
 
@@ -234,6 +387,8 @@ int COutputReader::ReadConvergenceBlock(CConvergenceData& convergence) {
             } else if (LineBegins("**** Total number of nonlinear interations:")) {
                 convergence.m_totalNonlinearIterations = FieldInt(44, 4);
                 return 1;
+            } else if (NearMarker(m_line, kStepMarker) || NearMarker(m_line, kTimeStepMarker)) {
+                throw BrokenNumber{"the line is a damaged step header."};
             }
         }
     } catch (const std::bad_alloc&) {
@@ -245,7 +400,11 @@ int COutputReader::ReadConvergenceBlock(CConvergenceData& convergence) {
 void COutputReader::StartStep(CPostOutputData& output) {
     // Only the position goes back: line numbers in messages keep counting from the start.
     m_pos = 0;
+    m_stepOpen = true;
+    m_stepsBefore = output.m_steps.size();
+    m_openStepNumber.reset();
     const int stepNumber = FieldInt(37, 8);
+    m_openStepNumber = stepNumber;
     LineToken();
     const double time = NextValue();
     output.m_steps.emplace_back(stepNumber, time);
@@ -255,44 +414,35 @@ void COutputReader::StartStep(CPostOutputData& output) {
 int COutputReader::ReadStepBlock(CPostOutputData& output) {
     try {
         StartStep(output);
-        struct Block {
-            const char* marker;
-            std::size_t length;
-            int kind;
-        };
-        static const Block blocks[] = {
-            {"***   Total J*B Forces", std::string::npos, kJxBForces},
-            {"***   Force J*B (N)", 18, kJxBForces},
-            {"***   Total NODAL", std::string::npos, kNodalForces},
-            {"***   Force to nodes (N)", 17, kNodalForces},
-            {"*** Total Joule heatin loss in regions", std::string::npos, kJouleRegions},
-            {"*** Joule loss in sources", std::string::npos, kJouleSources},
-            {"*** Total magnetic energy in regions", std::string::npos, kMagneticEnergy},
-            {"*            Magnetic fluxes of flux loops", std::string::npos, kFluxLoops},
-            {"******  Current fluxes Through surfaces", std::string::npos, kCurrentFluxes},
-            {"***  Sources   *", std::string::npos, kFieldSources},
-            {kPowerSourcesMarker, std::string::npos, kPowerSources},
-            {"***  Network elements", std::string::npos, kNetworkElements},
-            {"*   B by v_element integration (T)", std::string::npos, kBIntegral},
-        };
-        while (ReadRawLine()) {
+        // After a block, the line that follows it is looked at again when the block stopped on it.
+        bool behindBlock = false;
+        for (;;) {
+            if (!m_keepLine) {
+                if (!ReadRawLine())
+                    break;
+            }
+            const bool kept = m_keepLine;
+            m_keepLine = false;
             if (LineBegins(kStepMarker)) {
                 const std::size_t read = output.m_steps.size();
                 if (read % 10 == 0)
                     Progress(LinesText("steps", static_cast<long long>(read)));
                 StartStep(output);
+                behindBlock = false;
                 continue;
             }
-            const Block* found = nullptr;
-            for (const Block& block : blocks)
-                if (Begins(m_line, block.marker, block.length)) {
-                    found = &block;
-                    break;
-                }
-            if (!found)
+            const Block* found = BlockOf(m_line);
+            if (!found) {
+                RefuseDamagedHeader();
+                // Values right behind a block belong to it: its end or an item word was damaged.
+                if ((behindBlock || kept) && NumberWords(m_line) >= 2)
+                    throw BrokenNumber{"a line of values behind the end of the block.", FileLine()};
+                behindBlock = false;
                 continue;
+            }
             CPostOutputStep& step = output.m_steps.back();
             m_block = BlockName(found->marker);
+            m_items.clear();
             try {
                 switch (found->kind) {
                 case kJxBForces: ReadJxBForces(step); break;
@@ -311,8 +461,11 @@ int COutputReader::ReadStepBlock(CPostOutputData& output) {
                 // A block that fails is reported and reading goes on with the next line.
                 ReportAt(m_lineCount);
             }
+            behindBlock = true;
             m_block.clear();
         }
+        // the file ends behind a step's last block: that step is finished
+        m_stepOpen = false;
         return 1;
     } catch (const std::bad_alloc&) {
         ReportAt(m_lineCount);
@@ -320,11 +473,12 @@ int COutputReader::ReadStepBlock(CPostOutputData& output) {
     }
 }
 
-// The values of an item stand on its own line: one that holds fewer is refused (taken from the
-// lines below, they would shift every value after them).
+// The values of an item stand on its line and may run on to the lines below that hold numbers
+// alone; the item ends with a line. A line that holds fewer is refused (taken from the next item,
+// they would shift every value after them), as is one that holds more.
 const char* COutputReader::LineToken() {
     if (LineDone())
-        throw BrokenNumber{"the line holds fewer values than the block takes."};
+        throw BrokenNumber{"the line holds fewer values than the block takes.", -1, true};
     return NextToken();
 }
 
@@ -343,12 +497,22 @@ double COutputReader::NextValue() {
 
 int COutputReader::NextId() {
     const char* token = NumberToken();
+    m_idOverflowed = token == nullptr;
     return token ? WholeInt(token) : 0;
 }
 
 void COutputReader::EndOfFileInBlock() const {
-    // The block's closing line is missing: the file was cut off, most likely inside a step.
-    throw BrokenNumber{"the file ends before the block's Total line."};
+    // The block's closing line is missing: the run stopped inside the step.
+    throw CutShort{};
+}
+
+void COutputReader::NewItem(int word, int id) {
+    if (m_idOverflowed)
+        return; // an id the solver could not print says nothing about the others
+    // A line given twice (or an id repeated by a damaged line) would add the item twice.
+    const long long key = (static_cast<long long>(word) << 32) ^ static_cast<unsigned>(id);
+    if (!m_items.insert(key).second)
+        throw BrokenNumber{"item " + std::to_string(id) + " is given twice in the block."};
 }
 
 void COutputReader::AddComponent(CPostOutputGroup& group, int kind, int column) {
@@ -356,10 +520,26 @@ void COutputReader::AddComponent(CPostOutputGroup& group, int kind, int column) 
 }
 
 void COutputReader::AddGroup(CPostOutputSet& set, int id, int values) {
+    const long long itemLine = FileLine();
     set.m_groups.emplace_back(id);
     CPostOutputGroup& group = set.m_groups.back();
-    for (int c = 0; c < values; ++c)
+    bool ranOn = false;
+    for (int c = 0; c < values; ++c) {
+        if (LineDone()) {
+            // the rest on the next line, which holds numbers alone
+            if (!ReadRawLine())
+                EndOfFileInBlock();
+            if (!NumbersOnly(m_line))
+                throw BrokenNumber{"the line holds fewer values than the block takes.", itemLine, true};
+            m_pos = 0;
+            ranOn = true;
+        }
         AddComponent(group, set.m_kind, c);
+    }
+    if (!LineDone())
+        throw BrokenNumber{ranOn ? "the line holds fewer values than the block takes."
+                                 : "the line holds more values than the block takes.",
+                           itemLine};
 }
 
 bool COutputReader::SkipStarLines() {
@@ -376,11 +556,20 @@ bool COutputReader::SkipRawLines(int count) {
     return true;
 }
 
+void COutputReader::OtherForceLine() const {
+    // A block or step header before the Total line: the Total line is missing or damaged.
+    if (HeaderLine())
+        throw BrokenNumber{"the block ends without its Total line."};
+    // Values under a word that names no item: an item word or the Total line damaged.
+    if (NumberWords(m_line) >= 2)
+        throw BrokenNumber{"a line of values that names no item of the block."};
+}
+
 void COutputReader::ReadJxBForces(CPostOutputStep& step) {
     step.m_sets.emplace_back(kJxBForces);
     CPostOutputSet& set = step.m_sets.back();
     if (!SkipStarLines())
-        return;
+        EndOfFileInBlock();
     const char* total = m_solverVersion <= 9 ? "      Total" : " Total";
     while (ReadRawLine()) {
         m_pos = 0;
@@ -389,10 +578,14 @@ void COutputReader::ReadJxBForces(CPostOutputStep& step) {
             AddGroup(set, 0, 6);
             return;
         }
-        if (LineBegins("   MAT") || LineBegins("  SMAT")) {
+        const bool material = LineBegins("   MAT");
+        if (material || LineBegins("  SMAT")) {
             LineToken();
             const int id = NextId();
+            NewItem(material ? 0 : 1, id);
             AddGroup(set, id, 6);
+        } else {
+            OtherForceLine();
         }
     }
     EndOfFileInBlock();
@@ -402,7 +595,7 @@ void COutputReader::ReadNodalForces(CPostOutputStep& step) {
     step.m_sets.emplace_back(kNodalForces);
     CPostOutputSet& set = step.m_sets.back();
     if (!SkipStarLines())
-        return;
+        EndOfFileInBlock();
     const bool old = m_solverVersion <= 9;
     const char* total = old ? "   Total" : " Total";
     const char* stator = old ? "   Stator" : " Stator";
@@ -415,8 +608,11 @@ void COutputReader::ReadNodalForces(CPostOutputStep& step) {
         if (LineBegins(total)) {
             LineToken();
             AddGroup(set, 0, 6);
-            if (!ReadRawLine() || !LineBegins(stator))
+            // The line that ends the block is read again by the step: it may open the next block.
+            if (!ReadRawLine() || !LineBegins(stator)) {
+                m_keepLine = !AtEnd();
                 return;
+            }
             m_pos = 0;
             LineToken();
             AddGroup(set, -1, 6);
@@ -425,13 +621,18 @@ void COutputReader::ReadNodalForces(CPostOutputStep& step) {
                 LineToken();
                 AddGroup(set, id, 6);
             }
+            m_keepLine = !AtEnd();
             return;
         }
-        if (LineBegins(material) || LineBegins(surface)) {
+        const bool isMaterial = LineBegins(material);
+        if (isMaterial || LineBegins(surface)) {
             for (int i = 0; i < wordsBeforeId; ++i)
                 LineToken();
             const int id = NextId();
+            NewItem(isMaterial ? 0 : 1, id);
             AddGroup(set, id, 6);
+        } else {
+            OtherForceLine();
         }
     }
     EndOfFileInBlock();
@@ -441,7 +642,7 @@ void COutputReader::ReadRegions(CPostOutputStep& step, int kind, int values) {
     step.m_sets.emplace_back(kind);
     CPostOutputSet& set = step.m_sets.back();
     if (!SkipStarLines())
-        return;
+        EndOfFileInBlock();
     while (ReadRawLine()) {
         m_pos = 0;
         if (LineBegins("        Total")) {
@@ -449,7 +650,10 @@ void COutputReader::ReadRegions(CPostOutputStep& step, int kind, int values) {
             AddGroup(set, 0, values);
             return;
         }
+        if (HeaderLine())
+            throw BrokenNumber{"the block ends without its Total line."};
         const int id = NextId();
+        NewItem(0, id);
         AddGroup(set, id, values);
     }
     EndOfFileInBlock();
@@ -461,6 +665,7 @@ void COutputReader::ReadIdLines(CPostOutputSet& set, int wordsAfterId, int value
         const int id = NextId();
         for (int w = 0; w < wordsAfterId; ++w)
             LineToken();
+        NewItem(0, id);
         AddGroup(set, id, values);
     }
 }
@@ -476,7 +681,7 @@ void COutputReader::ReadFluxLoops(CPostOutputStep& step) {
     step.m_sets.emplace_back(kFluxLoops);
     CPostOutputSet& set = step.m_sets.back();
     if (!SkipRawLines(4))
-        return;
+        EndOfFileInBlock();
     // The solver widens the last header line when it also prints B; lines are compared
     // without their line end.
     ReadIdLines(set, 1, m_line.size() > 56 ? 2 : 1);
@@ -498,14 +703,18 @@ void COutputReader::ReadSources(CPostOutputStep& step, int kind) {
     while (ReadRawLine() && !EmptyLine()) {
         if (kind == kFieldSources && LineBegins(kPowerSourcesMarker)) {
             m_block = BlockName(kPowerSourcesMarker);
+            m_items.clear();
             ReadPowerSources(step);
             return;
         }
         m_pos = 0;
         const std::int64_t tokens = CountTokens();
-        const int present = static_cast<int>(tokens > 1 ? std::min<std::int64_t>(tokens - 1, 3) : 0);
+        if (tokens > 4)
+            throw BrokenNumber{"the line holds more values than the block takes."};
+        const int present = static_cast<int>(tokens > 1 ? tokens - 1 : 0);
         m_pos = 0;
         const int id = NextId();
+        NewItem(0, id);
         CPostOutputSet& set = step.m_sets[setIndex];
         set.m_groups.emplace_back(id);
         CPostOutputGroup& group = set.m_groups.back();
@@ -528,8 +737,9 @@ void COutputReader::ReadPowerSources(CPostOutputStep& step) {
 void COutputReader::ReadBByElement(CPostOutputStep& step) {
     step.m_sets.emplace_back(kBIntegral);
     CPostOutputSet& set = step.m_sets.back();
-    if (SkipRawLines(4))
-        ReadIdLines(set, 0, 7);
+    if (!SkipRawLines(4))
+        EndOfFileInBlock();
+    ReadIdLines(set, 0, 7);
 }
 
 void CMotionReader::AddComponent(CPostOutputGroup& group, int kind, int column) {

@@ -6,7 +6,9 @@
 // anything else ends the read with a message that names its line.
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "common/FreeFormat.h"
 #include "results/PostOutputData.h"
@@ -55,8 +57,18 @@ private:
     [[noreturn]] void EndOfFileInBlock() const;
     // The int of a fixed field of the current line, by the same rule.
     int FieldInt(std::size_t start, std::size_t width);
-    // Appends a group of `values` components read as the next tokens.
+    // Appends a group of `values` components read as the next tokens; they may run on to lines
+    // of numbers alone, and the item ends with a line.
     void AddGroup(postProcessor::CPostOutputSet& set, int id, int values);
+    // Refuses an item (word kind, id) met before in the block.
+    void NewItem(int word, int id);
+    // A line of a force block that is no item: refused when it holds values or a header.
+    void OtherForceLine() const;
+    bool HeaderLine() const;
+    void RefuseDamagedHeader() const;
+    // The end of a file cut off inside a step: the finished steps stay, with one warning.
+    int CutShortEnd(postProcessor::CPostOutputData& output);
+    void WarnOverflowed() const;
     void AddComponent(postProcessor::CPostOutputGroup& group, int kind, int column);
     bool SkipStarLines();
     bool SkipRawLines(int count);
@@ -67,6 +79,13 @@ private:
     postProcessor::ReadProgress* m_progress = nullptr;
     std::string m_block; // the block being read, named in messages
     long long m_overflowed = 0;
+    bool m_idOverflowed = false;
+    std::unordered_set<long long> m_items; // items of the block being read
+    bool m_keepLine = false;               // the step reads the current line again
+    // The step being read, until its end: a file that ends inside it leaves it out.
+    bool m_stepOpen = false;
+    std::size_t m_stepsBefore = 0;
+    std::optional<int> m_openStepNumber;
 };
 
 // Reader of the solver's 'motion' file: a header "records columns", one skipped line,

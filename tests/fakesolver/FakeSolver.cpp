@@ -529,7 +529,9 @@ void WritePost(const fs::path& path, const Mesh& mesh, int steps, const PostFile
     std::fclose(f);
 }
 
-void WriteOutput(const fs::path& path, int steps) {
+// stopIn > 0: the run stops inside that step, after the first item of its J*B block, as a
+// solver that diverged or was killed leaves its file.
+void WriteOutput(const fs::path& path, int steps, int stopIn = 0) {
     FILE* f = std::fopen(path.c_str(), "w");
     std::fprintf(f, "  stand-in solver run log\n                        VENDR r11.1   (stand-in)\n\n");
     int iccg = 0;
@@ -544,6 +546,11 @@ void WriteOutput(const fs::path& path, int steps) {
     for (int s = 1; s <= steps; ++s) {
         const double t = StepTime(s, steps);
         std::fprintf(f, "*                            Step No. %7d  TIME= %.4E\n", s, t * 0.02);
+        if (s == stopIn) {
+            std::fprintf(f, "**********************************************\n***   Total J*B Forces (N)\n");
+            std::fprintf(f, "  Domain      Fx      Fy      Fz      Mx      My      Mz\n   MAT    2   1.0 2.0 3.0 0 0 0\n");
+            break;
+        }
         std::fprintf(f, "**********************************************\n");
         std::fprintf(f, "***   Total J*B Forces (N)\n");
         std::fprintf(f, "  Domain      Fx      Fy      Fz      Mx      My      Mz\n");
@@ -625,7 +632,13 @@ int main(int argc, char** argv) {
         std::printf("step %d of %d\n", s, steps);
         std::fflush(stdout);
     }
-    WriteOutput(dir / "output", steps);
+    // TOLV_FAKESOLVER_STOP_IN_STEP=k: the run stops inside step k; the other files hold the steps before it.
+    int stopIn = 0;
+    if (const char* s = std::getenv("TOLV_FAKESOLVER_STOP_IN_STEP"))
+        stopIn = std::clamp(std::atoi(s), 0, steps);
+    WriteOutput(dir / "output", steps, stopIn);
+    if (stopIn > 1)
+        steps = stopIn - 1;
     WriteMotion(dir / "motion", steps);
     const int postFormat = format.empty() ? FORMAT_NUBRA : format[0];
     if (flags[0])

@@ -150,19 +150,16 @@ TEST(OutputReader, OlderLayoutsFollowTheBannerVersion) {
     for (Case c : {Case{"r9.4", 9}, Case{"r10.2", 10}, Case{"10", 10}, Case{"r11.1", 11}}) {
         SCOPED_TRACE(c.banner);
         platform::RecordingPlatform rec;
-        const std::string material = c.version <= 9 ? "   MAT No.  5   1 1 1 1 1 1\n" : "   MAT  5   1 1 1 1 1 1\n";
+        const bool old = c.version <= 9;
         const std::string text = std::string("                        VENDR ") + c.banner + "\n" + kStep +
                                  "       1  T= 0.5\n***\n"
                                  "***   Force J*B (N) of regions\n  titles\n"
-                                 "   MAT    3   1 1 1 1 1 1\n"
-                                 "      Total   2 2 2 2 2 2\n"
-                                 " Total   3 3 3 3 3 3\n"
+                                 "   MAT    3   1 1 1 1 1 1\n" +
+                                 (old ? "      Total   2 2 2 2 2 2\n" : " Total   3 3 3 3 3 3\n") +
                                  "***   Force to nodes (N)\n  titles\n" +
-                                 material +
-                                 "   Total   4 4 4 4 4 4\n"
-                                 "   Stator   5 5 5 5 5 5\n"
-                                 " Total   6 6 6 6 6 6\n"
-                                 " Stator   7 7 7 7 7 7\n\n";
+                                 (old ? "   MAT No.  5   1 1 1 1 1 1\n   Total   4 4 4 4 4 4\n   Stator   5 5 5 5 5 5\n"
+                                      : "   MAT  5   1 1 1 1 1 1\n Total   6 6 6 6 6 6\n Stator   7 7 7 7 7 7\n") +
+                                 "\n";
         Loaded l = ReadOutputText(text);
         EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
         ASSERT_EQ(l.result, 1);
@@ -170,20 +167,19 @@ TEST(OutputReader, OlderLayoutsFollowTheBannerVersion) {
         ASSERT_EQ(l.output.m_steps.size(), 1u);
         const auto& sets = l.output.m_steps[0].m_sets;
         ASSERT_EQ(sets.size(), 2u);
-        if (c.version <= 9) {
-            EXPECT_EQ(GroupIds(sets[0]), (std::vector<int>{3, 0}));
-            EXPECT_DOUBLE_EQ(sets[0].m_groups[1].m_components[0].m_value, 2.0);
-            EXPECT_EQ(GroupIds(sets[1]), (std::vector<int>{5, 0, -1}));
-            EXPECT_DOUBLE_EQ(sets[1].m_groups[2].m_components[0].m_value, 5.0);
-        } else {
-            EXPECT_EQ(GroupIds(sets[0]), (std::vector<int>{3, 0}));
-            EXPECT_DOUBLE_EQ(sets[0].m_groups[1].m_components[0].m_value, 3.0);
-            EXPECT_EQ(GroupIds(sets[1]), (std::vector<int>{5, 0, -1}));
-            EXPECT_DOUBLE_EQ(sets[1].m_groups[1].m_components[0].m_value, 6.0);
-        }
+        EXPECT_EQ(GroupIds(sets[0]), (std::vector<int>{3, 0}));
+        EXPECT_EQ(GroupIds(sets[1]), (std::vector<int>{5, 0, -1}));
+        EXPECT_DOUBLE_EQ(sets[0].m_groups[1].m_components[0].m_value, old ? 2.0 : 3.0);
+        EXPECT_DOUBLE_EQ(sets[1].m_groups[2].m_components[0].m_value, old ? 5.0 : 7.0);
     }
-    // the older material line in a newer file: the word "No." stands where the id does
+    // A Total line of the other layout is a line of values that names no item of the block.
     platform::RecordingPlatform rec;
+    Loaded other = ReadOutputText(kStep + "       1  T= 0.5\n***\n***   Force J*B (N)\n  titles\n"
+                                          "      Total   2 2 2 2 2 2\n Total   3 3 3 3 3 3\n");
+    EXPECT_EQ(other.result, 0);
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading output file at line no: 5\nForce J*B (N): a line of values that names no item of the block."});
+    rec.messages.clear();
+    // the older material line in a newer file: the word "No." stands where the id does
     Loaded l = ReadOutputText(kStep + "       1  T= 0.5\n***\n***   Force to nodes (N)\n  titles\n"
                                       "   MAT No.  5   1 1 1 1 1 1\n Total   6 6 6 6 6 6\n\n");
     EXPECT_EQ(l.result, 0);
@@ -197,7 +193,7 @@ TEST(OutputReader, ConvergenceEdgesAndCrLf) {
                              "----- Time step        2\r\n"
                              "Non_linear iteration No. 1\r\n" +
                              kStep + "       4  T= 0.5\r\n***\r\n"
-                             "*** Joule loss in sources\r\n  titles\r\n   1  5.0\r\n\r\n   9  9.0\r\n"
+                             "*** Joule loss in sources\r\n  titles\r\n   1  5.0\r\n\r\n  a remark\r\n"
                              "----- Time step        3\r\n"
                              "x\r\n"
                              "*** ICCG converges\r\n  7\r\n"
@@ -229,7 +225,12 @@ TEST(OutputReader, IccgCountsBeyondAnIntAreRefusedWithTheirLine) {
     CConvergenceData convergence;
     UniqueFile f = OpenRead(ResultFixture("output_iccg_overflow"));
     parsers::COutputReader reader;
+    // its time-step line holds no step number, which is refused first
     EXPECT_EQ(reader.ReadOutputFile(&output, &convergence, f.get()), 0);
+    EXPECT_EQ(rec.LastText(), "Error reading output file at line no: 1\ncolumns 17 to 24 hold no number.");
+
+    Loaded one = ReadOutputText("----- Time step        1\n\n*** ICCG converges\n11111111111\n");
+    EXPECT_EQ(one.result, 0);
     EXPECT_EQ(rec.LastText(), "Error reading output file at line no: 4");
 
     // Two counts that each fit but whose sum does not.
@@ -263,9 +264,6 @@ TEST(OutputReader, AWordWhereANumberStandsIsRefusedWithItsLineAndBlock) {
                        "5\nTotal magnetic energy in regions: the line holds fewer values than the block takes."});
     refused.push_back({ReadFixture("damaged/output_short_jxb_line"),
                        "29\nTotal J*B Forces: the line holds fewer values than the block takes."});
-    // a file cut inside a step, before a block's Total line
-    refused.push_back({kStep + "       2  T= 0.5\n***\n***   Total J*B Forces\n  titles\n   MAT    3   1 2 3 4 5 6\n",
-                       "5\nTotal J*B Forces: the file ends before the block's Total line."});
     for (const Case& c : refused) {
         SCOPED_TRACE(c.text.substr(0, 200));
         platform::RecordingPlatform rec;
@@ -302,6 +300,173 @@ TEST(OutputReader, UnknownLinesAndACutOffBlockAreNotRefused) {
     EXPECT_EQ(GroupIds(set), (std::vector<int>{3, 4}));
     EXPECT_EQ(Values(set.m_groups[0]), (std::vector<double>{1.0, -25.0, 0.0}));
     EXPECT_TRUE(ReadOutputText("").output.m_steps.empty());
+}
+
+TEST(OutputReader, ARunStoppedInsideAStepKeepsTheStepsBeforeIt) {
+    struct Case {
+        std::string text;
+        std::size_t steps;   // finished steps kept
+        std::string warning; // the one message
+    };
+    const std::string step1 = kStep + "       1  T= 0.5\n***\n***   Total J*B Forces\n  titles\n   MAT    3   1 2 3 4 5 6\n"
+                                      " Total   7 8 9 10 11 12\n";
+    const std::string inside2 = "The output file ends inside step 2: the results of the steps before it are read.";
+    const Case cases[] = {
+        // the solver's file: ends after the first item of step 2's J*B block
+        {ReadFixture("damaged/output_run_stopped_in_step2"), 1, inside2},
+        // inside a nodal block, behind its header, inside an item line cut in the middle, and
+        // inside an item whose values run on to the next line
+        {step1 + kStep + "       2  T= 1.0\n***\n***   Total NODAL\n  titles\n   MAT   1   1 0 0 0 0 0\n", 1, inside2},
+        {step1 + kStep + "       2  T= 1.0\n***\n*** Total magnetic energy in regions\n", 1, inside2},
+        {step1 + kStep + "       2  T= 1.0\n***\n***   Total J*B Forces\n  titles\n   MAT    3   1 2", 1, inside2},
+        {step1 + kStep + "       2  T= 1.0\n***\n***   Total J*B Forces\n  titles\n   MAT    3   1 2 3\n", 1, inside2},
+        // the first step unfinished: no step, the convergence history stays
+        {"----- Time step        1\n  x\n" + kStep + "       1  T= 0.5\n***\n*** Total Joule heatin loss in regions\n"
+                                                    "  titles\n     1   10.5\n",
+         0, "The output file ends inside step 1: the results of the steps before it are read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::RecordingPlatform rec;
+        Loaded l = ReadOutputText(c.text);
+        EXPECT_EQ(l.result, 1);
+        ASSERT_EQ(l.output.m_steps.size(), c.steps);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.warning});
+        EXPECT_EQ(rec.messages.at(0).type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
+        if (c.steps > 0) {
+            EXPECT_EQ(l.output.m_steps[0].m_stepNumber, 1);
+            EXPECT_FALSE(l.output.m_steps[0].m_sets.empty());
+        }
+    }
+    // The fixture's first step is whole, and so is its convergence history.
+    Loaded l = ReadOutputText(ReadFixture("damaged/output_run_stopped_in_step2"));
+    EXPECT_EQ(l.output.m_steps.at(0).m_sets.size(), 11u);
+    EXPECT_EQ(l.convergence.m_steps.size(), 2u);
+}
+
+TEST(OutputReader, ItemValuesMayRunOnToTheNextLine) {
+    platform::RecordingPlatform rec;
+    Loaded l = ReadOutputText(kStep + "       1  T= 0.5\n***\n***   Total J*B Forces\n  titles\n"
+                                      "   MAT    3   1 2 3\n      4 5\n   6\n Total   7 8 9 10 11\n  12\n"
+                                      "*   B by v_element integration (T)\n l1\n l2\n l3\n l4\n   1  0 0 0\n 0.1 0.2 0.3 0.374\n\n");
+    EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+    ASSERT_EQ(l.result, 1);
+    const auto& sets = l.output.m_steps.at(0).m_sets;
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(Values(sets[0].m_groups.at(0)), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(Values(sets[0].m_groups.at(1)), (std::vector<double>{7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(Values(sets[1].m_groups.at(0)), (std::vector<double>{0, 0, 0, 0.1, 0.2, 0.3, 0.374}));
+}
+
+// Damaged lines of every block: a value too many or too few, a line doubled or deleted, an item
+// word, a Total line or a header damaged. Each is refused with its line and block.
+TEST(OutputReader, DamagedLinesAreRefusedWithTheirLineAndBlock) {
+    struct Case {
+        std::string text;
+        std::string message; // after "Error reading output file at line no: "
+    };
+    const std::string h = kStep + "       1  T= 0.5\n***\n"; // lines 1 and 2
+    const std::string jxb = "***   Total J*B Forces\n  titles\n";
+    const std::string nodal = "***   Total NODAL\n  titles\n";
+    const std::string regions = "*** Total Joule heatin loss in regions\n  titles\n";
+    const std::string energy = "*** Total magnetic energy in regions\n  titles\n";
+    const std::string loops = "*            Magnetic fluxes of flux loops\n l1\n l2\n l3\n  loop name flux\n";
+    const std::string sources = "***  Sources   *\n  titles\n";
+    const std::string network = "***  Network elements\n  titles\n";
+    const std::string bint = "*   B by v_element integration (T)\n l1\n l2\n l3\n l4\n";
+    const std::string more = ": the line holds more values than the block takes.";
+    const std::string fewer = ": the line holds fewer values than the block takes.";
+    const Case cases[] = {
+        // the reproducers: an item word damaged, and a force line with 7 values for 6
+        {ReadFixture("damaged/output_item_word_damaged"), "37\nTotal NODAL: a line of values that names no item of the block."},
+        {ReadFixture("damaged/output_item_extra_value"), "37\nTotal NODAL" + more},
+        // a value too many
+        {h + jxb + "   MAT    3   1 2 3 4 5 6 7\n Total 1 1 1 1 1 1\n", "5\nTotal J*B Forces" + more},
+        {h + jxb + "   MAT    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1 1\n", "6\nTotal J*B Forces" + more},
+        {h + regions + "     1   10.5 3\n        Total   31.0\n", "5\nTotal Joule heatin loss in regions" + more},
+        {h + energy + "   1  1.0 2.0 3.0 4.0\n        Total  4.0 5.0 6.0\n", "5\nTotal magnetic energy in regions" + more},
+        {h + loops + "   1  loopA  1.0e-3  0.5\n\n", "8\nMagnetic fluxes of flux loops" + more},
+        {h + sources + "   1  1.0 2.0 3.0 4.0\n\n", "5\nSources" + more},
+        {h + network + "   3  1.0 2.0 3.0 4.0\n\n", "5\nNetwork elements" + more},
+        {h + bint + "   1  0 0 0 0.1 0.2 0.3 0.374 9\n\n", "8\nB by v_element integration (T)" + more},
+        // a value too few: not taken from the next item, nor read as 0
+        {h + jxb + "   MAT    3   1 2 3 4 5\n   MAT    4   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n", "5\nTotal J*B Forces" + fewer},
+        {h + regions + "     1\n     2   20.5\n        Total   31.0\n", "5\nTotal Joule heatin loss in regions" + fewer},
+        {h + bint + "   1  0 0 0 0.1 0.2 0.3\n   2  0 0 0 0.1 0.2 0.3 0.4\n\n", "8\nB by v_element integration (T)" + fewer},
+        // a line doubled
+        {h + jxb + "   MAT    3   1 2 3 4 5 6\n   MAT    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n",
+         "6\nTotal J*B Forces: item 3 is given twice in the block."},
+        {h + network + "   3  1.0 2.0\n   3  1.0 2.0\n\n", "6\nNetwork elements: item 3 is given twice in the block."},
+        {h + jxb + "   MAT    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n Total 1 1 1 1 1 1\n",
+         "7\na line of values behind the end of the block."},
+        {h + nodal + "   MAT   1   1 0 0 0 0 0\n Total 1 1 1 1 1 1\n Stator 1 1 1 1 1 1\n Stator 1 1 1 1 1 1\n",
+         "8\na line of values behind the end of the block."},
+        // a line deleted: the Total line, or the empty line that ends a block inserted
+        {h + jxb + "   MAT    3   1 2 3 4 5 6\n" + energy + "   1  1.0 2.0 3.0\n        Total  4.0 5.0 6.0\n",
+         "6\nTotal J*B Forces: the block ends without its Total line."},
+        {h + regions + "     1   10.5\n" + kStep + "       2  T= 0.5\n", "6\nTotal Joule heatin loss in regions: the block ends without its Total line."},
+        {h + network + "   3  1.0 2.0\n\n   4  1.0 2.0\n\n", "7\na line of values behind the end of the block."},
+        // a keyword damaged: an item word, the Total line, a Stator line, a block or step header
+        {h + jxb + "   MA7    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n", "5\nTotal J*B Forces: a line of values that names no item of the block."},
+        {h + jxb + "   MAT    3   1 2 3 4 5 6\n Tota1 1 1 1 1 1 1\n", "6\nTotal J*B Forces: a line of values that names no item of the block."},
+        {h + regions + "     1   10.5\n        Tota1   31.0\n", "6\nTotal Joule heatin loss in regions: \"Tota1\" is no whole number."},
+        {h + nodal + "   MAT   1   1 0 0 0 0 0\n Total 1 1 1 1 1 1\n Stat0r 1 1 1 1 1 1\n",
+         "7\na line of values behind the end of the block."},
+        {h + "***   Tota1 J*B Forces\n  titles\n   MAT    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n",
+         "3\nthe line is a damaged step or block header."},
+        {h + "*** Total Joule heatin loss in regoins\n  titles\n     1   10.5\n        Total   31.0\n",
+         "3\nthe line is a damaged step or block header."},
+        {h + jxb + "   MAT    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n*                            Stap No.       2  T= 1.0\n",
+         "7\nthe line is a damaged step or block header."},
+        {"----- Time step        1\n  x\n----- Tine step        2\n  x\n", "3\nthe line is a damaged step header."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 300));
+        platform::RecordingPlatform rec;
+        Loaded l = ReadOutputText(c.text);
+        EXPECT_EQ(l.result, 0);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading output file at line no: " + c.message});
+    }
+}
+
+// "*****" is what the solver prints where a number overflowed its field: read as 0 with one
+// warning, in a value and in an integer field alike. A blank integer field is a number missing.
+TEST(OutputReader, OverflowedAndBlankFields) {
+    const std::string sources = "***  Sources   *\n  titles\n";
+    {
+        platform::RecordingPlatform rec;
+        Loaded l = ReadOutputText(kStep + "       1  T= 0.5\n***\n" + sources + "   1  ***** 2.0\n\n");
+        EXPECT_EQ(l.result, 1);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"1 value of the output file overflowed its field (\"*****\"): it reads as 0."});
+        EXPECT_EQ(Values(l.output.m_steps.at(0).m_sets.at(0).m_groups.at(0)), (std::vector<double>{0.0, 2.0, 0.0}));
+    }
+    {
+        platform::RecordingPlatform rec;
+        Loaded l = ReadOutputText("----- Time step ********\n  x\n" + kStep + "********  T= 0.5\n***\n" + sources + "   1  1.0\n\n");
+        EXPECT_EQ(l.result, 1);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{
+                                   "2 values of the output file overflowed their fields (\"*****\"): they read as 0."});
+        EXPECT_EQ(l.convergence.m_steps.at(0).m_stepNumber, 0);
+        EXPECT_EQ(l.output.m_steps.at(0).m_stepNumber, 0);
+        EXPECT_DOUBLE_EQ(l.output.m_steps.at(0).m_time, 0.5);
+    }
+    struct Blank {
+        std::string text;
+        std::string message;
+    };
+    const Blank blanks[] = {
+        {kStep + "          T= 0.5\n", "1\ncolumns 38 to 45 hold no number."},
+        {kStep + "\n", "1\ncolumns 38 to 45 hold no number."},
+        {"----- Time step           t = 0.1\n", "1\ncolumns 17 to 24 hold no number."},
+        {"----- Time step        1\nx\n*** ICCG converges\n 7\n**** Total number of ICCG interations:           \n",
+         "5\ncolumns 40 to 49 hold no number."},
+    };
+    for (const Blank& b : blanks) {
+        SCOPED_TRACE(b.text);
+        platform::RecordingPlatform rec;
+        EXPECT_EQ(ReadOutputText(b.text).result, 0);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading output file at line no: " + b.message});
+    }
 }
 
 TEST(MotionReader, ReadsRecordsOfFourColumns) {

@@ -14,6 +14,7 @@
 #include "ScratchFolder.h"
 #include "StandInRun.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -91,6 +92,53 @@ private slots:
         QCOMPARE(motion->LastGraph().ColumnCount(), 3);
         QVERIFY(graphView->HasPicture());
         Screenshot(frame, "63-motion-plot");
+        w = {};
+        rec.reset();
+    }
+
+    // A run that stopped inside step 3: its 'output' file ends inside that step. The finished
+    // steps are shown with one warning, and the motion and post files of the run load too.
+    void aRunStoppedInsideAStepShowsItsFinishedSteps() {
+        rec = std::make_unique<platform::RecordingPlatform>();
+        w = testsupport::StartMainWindow({}, QSize(1366, 768));
+        QVERIFY(w.frame);
+        CMainFrame* frame = w.frame;
+        CTOLVDoc* doc = w.doc;
+        ScratchDir dir;
+        QVERIFY(doc->OpenDocumentFile(CopyExampleProject(dir.path()).string()));
+        doc->m_strSolverPath = StandInSolver();
+        qputenv("TOLV_FAKESOLVER_STEPS", "4");
+        qputenv("TOLV_FAKESOLVER_STOP_IN_STEP", "3");
+        doc->OnRunSolver();
+        QTRY_VERIFY_WITH_TIMEOUT(doc->m_pPostData->m_stepCount > 0 && !doc->m_bBusy.IsSet(), 30000);
+        qunsetenv("TOLV_FAKESOLVER_STEPS");
+        qunsetenv("TOLV_FAKESOLVER_STOP_IN_STEP");
+
+        QCOMPARE(rec->Texts(), std::vector<std::string>{
+                                   "The output file ends inside step 3: the results of the steps before it are read."});
+        QCOMPARE(doc->m_pPostOutputData->m_steps.size(), std::size_t(2));
+        QCOMPARE(doc->m_pPostMotionData->m_steps.size(), std::size_t(2));
+        QCOMPARE(doc->m_pPostData->m_stepCount, 2);
+
+        auto* tree = qobject_cast<CCommandTreeView*>(frame->CommandTreeView());
+        auto* panel = static_cast<CPanelView*>(frame->PanelView());
+        QVERIFY(tree && panel);
+        for (int kind : {PANEL_OUTPUT_PLOT, PANEL_MOTION_PLOT, PANEL_POST_PLOT})
+            QVERIFY(tree->FindItem(kind));
+        tree->setCurrentItem(tree->FindItem(PANEL_OUTPUT_PLOT));
+        auto* output = qobject_cast<CPostOutputDataPlotSelectionDlg*>(panel->Page());
+        QVERIFY(output);
+        QCOMPARE(output->StartStepCombo()->count(), 2);
+        output->StartStepCombo()->setCurrentIndex(0);
+        output->EndStepCombo()->setCurrentIndex(0);
+        QTest::mouseClick(output->findChild<QPushButton*>("1244"), Qt::LeftButton);
+        QTest::mouseClick(output->findChild<QPushButton*>("1128"), Qt::LeftButton);
+        const auto before = doc->m_graphPicture;
+        QTest::mouseClick(output->ApplyPushButton(), Qt::LeftButton);
+        QVERIFY(doc->m_graphPicture != before);
+        QVERIFY(frame->IsGraphViewShown());
+        Screenshot(frame, "64-stopped-run-output-plot");
+        QCOMPARE(rec->messages.size(), std::size_t(1));
         w = {};
         rec.reset();
     }
