@@ -6,7 +6,6 @@
 #include "platform/Platform.h"
 #include "sources/SourceText.h"
 
-#include <cctype>
 #include <climits>
 #include <cmath>
 
@@ -49,22 +48,6 @@ int ElementKindOf(const std::string& word) {
         if (EqualsNoCase(word, keyword))
             return kind;
     return -1;
-}
-
-// The value lines of an element begin with a number; keyword lines with a letter.
-bool BeginsWithNumber(const std::string& word) {
-    std::size_t i = word[0] == '+' || word[0] == '-' ? 1 : 0;
-    if (i < word.size() && word[i] == '.')
-        ++i;
-    return i < word.size() && std::isdigit(static_cast<unsigned char>(word[i]));
-}
-
-// The keywords of a coil's own lines: its elements and the lines that set their values.
-bool IsCoilLineKeyword(const std::string& word) {
-    for (const char* keyword : {"COORDID", "LINE_APPROX", "DELTA", "INTEG", "SYMMETRY", "CONDUCTIVITY"})
-        if (EqualsNoCase(word, keyword))
-            return true;
-    return ElementKindOf(word) >= 0;
 }
 
 } // namespace
@@ -207,7 +190,8 @@ int CCoilElem::Read(std::FILE* file, const std::string& line) {
         case COIL_UNIF: {
             double b[3];
             int aForm = 0;
-            if (ScanKeywordLine(line, "%lf %lf %lf %d", &b[0], &b[1], &b[2], &aForm) < 4)
+            // Older files may leave out the A-form (0).
+            if (ScanKeywordLine(line, "%lf %lf %lf %d", &b[0], &b[1], &b[2], &aForm) < 1 + sectionio::ValuesNeeded(3, 4))
                 throw ElementError{label};
             for (int i = 0; i < 3; ++i)
                 p[static_cast<std::size_t>(P_BFIELD_X + i)] = b[i];
@@ -265,10 +249,7 @@ int CCoilElem::Read(std::FILE* file, const std::string& line) {
         }
         return 1;
     } catch (const ElementError& error) {
-        // The element keeps what was read before the bad line; the project still opens.
-        platform::MessageBox("Error reading file: " + error.label + "\nCoil element line: \"" + line +
-                                 "\"\nThe element is kept with the values read.",
-                             platform::MB_ICONWARNING);
+        platform::MessageBox("Error reading file: " + error.label, platform::MB_ICONERROR);
         return 0;
     }
 }
@@ -391,7 +372,7 @@ int CCoilFieldSource::Read(std::FILE* file, const std::string& line, const CSour
     const int values = sectionio::ValuesNeeded(3, context.hasPotentialIds ? 6 : 5);
     if (ScanKeywordLine(line, "%d %d %d %d %d %d", &seriesNo, &timeId, &count, &motionId, &inRotor, &potential) <
             1 + values ||
-        count < 0) {
+        count < 0 || (inRotor != 0 && inRotor != 1)) {
         platform::MessageBox("Error reading input file: * COIL *", platform::MB_OK);
         return 0;
     }
@@ -409,6 +390,8 @@ int CCoilFieldSource::Read(std::FILE* file, const std::string& line, const CSour
 }
 
 int CCoilFieldSource::ReadBody(std::FILE* file, int elementCount, const CSourceContext& context) {
+    // The block state: every element takes the values of the keyword lines read before it, so
+    // an element without lines of its own takes those of the element before.
     struct State {
         int coordId = 0;
         double delta = 0.0;
@@ -435,50 +418,59 @@ int CCoilFieldSource::ReadBody(std::FILE* file, int elementCount, const CSourceC
                                 (values == 1 ? " value" : " values")};
     };
 
-    // The keyword lines the writer puts before each element (COORDID) and before each RECT and
-    // RACE (the other four): one left out would give the element the values of the one before.
-    std::vector<std::string> seen;
-    auto need = [&](const char* keyword, const std::string& line) {
-        if (!sectionio::AllValuesNeeded())
-            return;
-        for (const std::string& s : seen)
-            if (EqualsNoCase(s, keyword))
-                return;
-        throw CoilDataError{"no " + std::string(keyword) + " line before \"" + line + "\""};
+    // The keyword lines read since the last element: one given twice would hide the first
+    // (a doubled line, or one element's lines run into the next one's).
+    std::vector<std::string> pending;
+    bool lineApproxRead = false;
+    auto once = [&](const std::string& word, const std::string& line) {
+        for (const std::string& s : pending)
+            if (EqualsNoCase(s, word))
+                throw CoilDataError{"a second " + s + " line before the next element: \"" + line + "\""};
+        pending.push_back(word);
     };
 
     try {
         int created = 0;
         std::string word;
-        bool afterUnreadElement = false;
-        while (created < elementCount) {
+        for (;;) {
             const std::string line = nextWordLine(word);
-            // The value lines left of an element that could not be read are passed over.
-            if (afterUnreadElement && BeginsWithNumber(word))
-                continue;
-            afterUnreadElement = false;
-            seen.push_back(word);
-            if (EqualsNoCase(word, "COORDID")) {
-                check(ScanKeywordLine(line, "%d", &state.coordId), 1, line);
-            } else if (EqualsNoCase(word, "LINE_APPROX")) {
+            if (EqualsNoCase(word, "LINE_APPROX")) {
+                if (lineApproxRead)
+                    throw CoilDataError{"a second LINE_APPROX line: \"" + line + "\""};
+                lineApproxRead = true;
                 check(ScanKeywordLine(line, "%lf", &m_lineApproxLimit), 1, line);
+                continue;
+            }
+            if (created == elementCount) {
+                // After the counted elements only END: another element would be lost, a
+                // misspelt END would take the next coil or the circuit for this coil's end.
+                if (!EqualsNoCase(word, "END"))
+                    throw CoilDataError{"END expected, not \"" + line + "\""};
+                return 1;
+            }
+            if (EqualsNoCase(word, "END"))
+                throw CoilDataError{"END after " + std::to_string(created) + " of the " +
+                                    std::to_string(elementCount) + " elements of NO_ELEMENTS"};
+            if (EqualsNoCase(word, "COORDID")) {
+                once(word, line);
+                check(ScanKeywordLine(line, "%d", &state.coordId), 1, line);
             } else if (EqualsNoCase(word, "DELTA")) {
+                once(word, line);
                 check(ScanKeywordLine(line, "%lf", &state.delta), 1, line);
             } else if (EqualsNoCase(word, "INTEG")) {
+                once(word, line);
                 check(ScanKeywordLine(line, "%d %d %d %d", &state.ndiv, &state.integ[0], &state.integ[1],
                                       &state.integ[2]),
                       4, line);
             } else if (EqualsNoCase(word, "SYMMETRY")) {
+                once(word, line);
                 check(ScanKeywordLine(line, "%d %d %d", &state.symmetry[0], &state.symmetry[1], &state.symmetry[2]),
                       3, line);
             } else if (EqualsNoCase(word, "CONDUCTIVITY")) {
+                once(word, line);
                 check(ScanKeywordLine(line, "%lf", &state.conductivity), 1, line);
             } else if (int kind = ElementKindOf(word); kind >= 0) {
-                need("COORDID", line);
-                if (kind == COIL_RECT || kind == COIL_RACE)
-                    for (const char* keyword : {"DELTA", "INTEG", "SYMMETRY", "CONDUCTIVITY"})
-                        need(keyword, line);
-                seen.clear();
+                pending.clear();
                 auto element = std::make_unique<CCoilElem>(kind);
                 element->m_coordId = state.coordId;
                 element->m_coordIndex = FindCoordIndex(context.coords, state.coordId);
@@ -487,25 +479,16 @@ int CCoilFieldSource::ReadBody(std::FILE* file, int elementCount, const CSourceC
                 element->m_integ = state.integ;
                 element->m_symmetry = state.symmetry;
                 element->m_conductivity = state.conductivity;
-                // An element line that cannot be read is said and the element kept as far as it
-                // was read.
-                afterUnreadElement = element->Read(file, line) == 0;
+                // An element that cannot be read is refused with its label: kept, it would be
+                // saved with values the file does not hold.
+                if (!element->Read(file, line))
+                    return 0;
                 m_elements.push_back(std::move(element));
                 ++created;
             } else {
                 // A misspelt INTEG or SYMMETRY would silently leave its values at 0.
-                throw CoilDataError{"unknown keyword \"" + word + "\" in line \"" + line + "\""};
+                throw CoilDataError{NotAKeyword(word, line)};
             }
-        }
-        // Up to END only what an element left over (lines of numbers) and the lines of this coil
-        // beyond NO_ELEMENTS: another word, a misspelt END, would take the next coil or the
-        // circuit for this coil's end.
-        for (;;) {
-            const std::string line = nextWordLine(word);
-            if (EqualsNoCase(word, "END"))
-                return 1;
-            if (!BeginsAsNumber(word) && !IsCoilLineKeyword(word))
-                throw CoilDataError{"END expected, not \"" + line + "\""};
         }
     } catch (const CoilDataError& error) {
         platform::MessageBox("Error reading coil data: " + error.text, platform::MB_ICONERROR);

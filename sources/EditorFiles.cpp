@@ -23,7 +23,7 @@ std::string Shortest(double value) {
     return std::string(buffer, result.ptr);
 }
 
-std::string LineError(int lineNo, const char* what) {
+std::string LineError(int lineNo, const std::string& what) {
     return "Line " + std::to_string(lineNo) + " of the file " + what + ".";
 }
 
@@ -42,8 +42,9 @@ bool Skipped(const std::string& line) {
     return first == std::string::npos || line[first] == '*';
 }
 
+// Exactly n numbers from `from` to the line end: a value too many is damage like one too few.
 bool Reals(const std::vector<std::string>& tokens, std::size_t from, std::size_t n, double* out) {
-    if (tokens.size() < from + n)
+    if (tokens.size() != from + n)
         return false;
     for (std::size_t i = 0; i < n; ++i) {
         std::optional<double> v = ToReal(tokens[from + i]);
@@ -166,8 +167,8 @@ std::string ReadMagnetDistributionFile(const std::string& path, CTable& table) {
     if (!nextLine())
         return "problem of reading data file";
     std::vector<std::string> head = Tokens(line);
-    std::optional<int> id = head.size() >= 1 ? ToInt(head[0]) : std::nullopt;
-    std::optional<int> count = head.size() >= 2 ? ToInt(head[1]) : std::nullopt;
+    std::optional<int> id = head.size() == 2 ? ToInt(head[0]) : std::nullopt;
+    std::optional<int> count = head.size() == 2 ? ToInt(head[1]) : std::nullopt;
     if (!id || !count || *count < 0 || *count > kMaxDistributionRows)
         return LineError(lineNo, "does not hold a material id and a row count");
     CTable read;
@@ -183,6 +184,9 @@ std::string ReadMagnetDistributionFile(const std::string& path, CTable& table) {
             return LineError(lineNo, "does not hold an element id and three numbers");
         read.SetRowWithId(row, *elem, v[0], v[1], v[2]);
     }
+    // A row beyond the count is a doubled row or a count that is off, never passed over.
+    if (nextLine())
+        return LineError(lineNo, "is a row beyond the " + std::to_string(*count) + " rows of its count");
     read.SetRowCount(*count);
     read.m_id = *id;
     table = read;

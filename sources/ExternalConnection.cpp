@@ -32,8 +32,17 @@ std::string NeedDataLine(std::FILE* file) {
     return *line;
 }
 
+// A run of values ends with its line: a token left there is a value too many, or the first of
+// a row that lost one of its own.
+void EndRun(TokenCursor& cursor) {
+    std::string token;
+    if (cursor.Next(token))
+        throw CircuitError{};
+}
+
 // "Start a new line": the first token of the next line that holds one.
 double NewLineReal(std::FILE* file, TokenCursor& cursor) {
+    EndRun(cursor);
     std::string token;
     for (;;) {
         cursor.Restart(NeedDataLine(file));
@@ -232,9 +241,12 @@ int CExternalConnectionCircuit::Read(std::FILE* file) {
                 static_cast<std::int64_t>(n) * m > kMaxMatrixEntries ||
                 (static_cast<std::int64_t>(n) * (n + 1)) / 2 > kMaxMatrixEntries)
                 throw CircuitError{};
-            m_inductanceMode = (inMode >= 0 && inMode <= 2) ? inMode : 0;
-            m_resistanceMode = (resMode >= 0 && resMode <= 2) ? resMode : 0;
-            m_connectionMode = (conMode >= 0 && conMode <= 1) ? conMode : 0;
+            // A mode outside its range is damage, not a request for the full matrix.
+            if (inMode < 0 || inMode > 2 || resMode < 0 || resMode > 2 || conMode < 0 || conMode > 1)
+                throw CircuitError{};
+            m_inductanceMode = inMode;
+            m_resistanceMode = resMode;
+            m_connectionMode = conMode;
             m_regionFactor = factor;
             m_regionParallel = parallel;
 
@@ -280,12 +292,16 @@ int CExternalConnectionCircuit::Read(std::FILE* file) {
                     for (std::size_t k = 0; k < um; ++k)
                         m_connections[j * um + k] = (j == k) ? 1.0 : 0.0;
             }
+            EndRun(cursor);
             for (std::size_t k = 0; k < um; ++k) {
                 const std::string supply = NeedDataLine(file);
                 int id = 0, type = 0, timeId = 0, extra = 0;
                 double current = 0.0;
-                if (ScanValueLine(supply, "%d %d %d %lf %d", &id, &type, &timeId, &current, &extra) <
-                    sectionio::ValuesNeeded(3, 4))
+                // Older files may carry a fifth value, which nothing uses; ours write four. The
+                // id is the supply's position: another one is a line swapped or left out.
+                const int n = ScanValueLine(supply, "%d %d %d %lf %d", &id, &type, &timeId, &current, &extra);
+                if (n < sectionio::ValuesNeeded(3, 4) || (n > 4 && sectionio::AllValuesNeeded()) ||
+                    id != static_cast<int>(k) + 1 || (type != 0 && type != 1))
                     throw CircuitError{};
                 m_powerSupplies[k].m_currentDriven = (type == 0) ? 1 : 0;
                 m_powerSupplies[k].m_timeId = timeId;

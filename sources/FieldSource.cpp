@@ -18,9 +18,6 @@ namespace {
 constexpr const char* kKeywords[kFieldSourceTypeCount] = {"COIL",   "ELMCUR", "SDEFCOIL", "PHICOIL",
                                                           "SUFCUR", "MAGNET", "EPOTSUF"};
 
-// Words longer than this are no keyword of the block.
-constexpr std::size_t kMaxWord = 15;
-
 struct BlockError {
     std::string text;
 };
@@ -142,6 +139,13 @@ int CFieldSourceSet::Write(std::FILE* file, const CSourceContext& context) const
 
 int CFieldSourceSet::Read(std::FILE* file, const CSourceContext& context) {
     try {
+        // The block holds one circuit or one network: a second one would replace the first.
+        const char* connection = nullptr;
+        auto oneConnection = [&connection](const char* keyword) {
+            if (connection)
+                throw BlockError{std::string("SOURCE: a ") + keyword + " block after the " + connection + " block"};
+            connection = keyword;
+        };
         for (;;) {
             auto line = ReadDataLine(file);
             if (!line)
@@ -149,8 +153,6 @@ int CFieldSourceSet::Read(std::FILE* file, const CSourceContext& context) {
             const std::string word = FirstWord(*line);
             if (word.empty())
                 throw BlockError{"SOURCE: empty string"};
-            if (word.size() > kMaxWord)
-                continue;
             int type = -1;
             for (int t = 0; t < kFieldSourceTypeCount; ++t)
                 if (EqualsNoCase(word, kKeywords[t]))
@@ -161,11 +163,13 @@ int CFieldSourceSet::Read(std::FILE* file, const CSourceContext& context) {
                     return 0;
                 m_sources.push_back(std::move(source));
             } else if (EqualsNoCase(word, "CIRCUIT")) {
+                oneConnection("CIRCUIT");
                 if (context.externalConnection)
                     *context.externalConnection = 1;
                 if (!context.circuit || !context.circuit->Read(file))
                     return 0;
             } else if (EqualsNoCase(word, "NETWORK")) {
+                oneConnection("NETWORK");
                 double factor = 0.0, parallel = 0.0;
                 if (ScanKeywordLine(*line, "%lf %lf", &factor, &parallel) < 2)
                     throw BlockError{"NETWORK"};
@@ -185,7 +189,7 @@ int CFieldSourceSet::Read(std::FILE* file, const CSourceContext& context) {
                 return 1;
             } else if (!EqualsNoCase(word, "SOURCE")) {
                 // A misspelt keyword would pass over its source up to an END that ends the block.
-                throw BlockError{"SOURCE: unknown keyword \"" + word + "\""};
+                throw BlockError{"SOURCE: " + NotAKeyword(word, *line)};
             }
         }
     } catch (const BlockError& error) {

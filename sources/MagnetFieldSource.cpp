@@ -1,6 +1,7 @@
 #include "sources/MagnetFieldSource.h"
 
 #include "common/LineFunctions.h"
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 #include "sources/SourceText.h"
 
@@ -57,7 +58,7 @@ int CFieldSourceMAGNET::ReadHandWrittenLines(std::FILE* file) {
 int CFieldSourceMAGNET::Read(std::FILE* file, const std::string& line, const CSourceContext&) {
     try {
         int series = 0, timeId = 0, count = 0, inputType = 0;
-        if (ScanKeywordLine(line, "%d %d %d %d", &series, &timeId, &count, &inputType) < 4)
+        if (ScanKeywordLine(line, "%d %d %d %d", &series, &timeId, &count, &inputType) < 1 + sectionio::ValuesNeeded(3, 4))
             throw MagnetError{"MAGNET"};
         if (count < 0 || count > kMaxMagnetRows)
             throw MagnetError{"MAGNET"};
@@ -88,7 +89,7 @@ int CFieldSourceMAGNET::Read(std::FILE* file, const std::string& line, const CSo
             CFieldSourceMagnetElement element;
             int rotor = 0;
             if (ScanValueLine(NeedLine(file, "MAGNET: EQUATION ELEMENT"), "%d %d %d", &element.m_matId,
-                              &element.m_coordId, &rotor) < 2)
+                              &element.m_coordId, &rotor) < sectionio::ValuesNeeded(2, 3))
                 throw MagnetError{"MAGNET: EQUATION ELEMENT"};
             m_inRotor = rotor;
             m_materials.push_back(element);

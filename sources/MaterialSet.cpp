@@ -39,6 +39,9 @@ void ReadFactors(std::FILE* file, const char* error, int& coordId, CPoints& fact
 
 bool IsElectric(int analysisType) { return analysisType == 4 || analysisType == 5; }
 
+// A flag column holds 0 or 1; any other value is damage, not a flag that is off.
+bool IsFlag(int value) { return value == 0 || value == 1; }
+
 } // namespace
 
 // ---------------------------------------------------------------- curve numbering
@@ -165,7 +168,8 @@ void CMaterialPropertyVolume::ReadLines(std::FILE* file, int analysisType, std::
     int id = 0, potential = 0, curve = 0, aniso = 0, ironLoss = 0;
     double sigma = 0.0, mu = 0.0, packing = 1.0;
     if (ScanLine(line.c_str(), "%d %d %d %lf %lf %lf %d %d", &id, &potential, &curve, &sigma, &mu, &packing, &aniso,
-                    &ironLoss) < sectionio::ValuesNeeded(5, 8))
+                    &ironLoss) < sectionio::ValuesNeeded(5, 8) ||
+        !IsFlag(ironLoss) || (!IsFlag(aniso) && aniso != 3) || packing < 0.0)
         throw SectionError{"* MAT_ID  *  POTENTIAL *"};
     m_id = id;
     if (potential == 0) {
@@ -370,9 +374,9 @@ int CMaterialSet::Read(std::FILE* file, int analysisType, bool thinElement, std:
         std::string line = NeedLine(file, "* NO_MAT_IDS *");
         int volumes = 0, extend = 0, surfaces = 0;
         if (ScanLine(line.c_str(), "%d %d %d", &volumes, &extend, &surfaces) < sectionio::ValuesNeeded(2, 3) ||
-            volumes < 0 || surfaces < 0)
+            volumes < 0 || surfaces < 0 || !IsFlag(extend))
             throw SectionError{"* NO_MAT_IDS *"};
-        m_extendTotal = extend == 1 ? 1 : 0;
+        m_extendTotal = extend;
         for (int i = 0; i < volumes; ++i) {
             auto material = std::make_unique<CMaterialPropertyVolume>();
             material->ReadLines(file, analysisType, potentialIds);
@@ -471,9 +475,12 @@ int CMaterialSet::ReadBHCurves(std::FILE* file) {
     int count = 0, extra = 0;
     // No section at all (an older file) holds no curve; a count that is not one, or below 0,
     // is refused rather than taken for no curves.
-    if (line && (ScanLine(line->c_str(), "%d %d", &count, &extra) < 1 || count < 0)) {
-        sectionio::ShowSectionError(kFileError, "* NO_BH_CURVES *");
-        return 0;
+    if (line) {
+        const int n = ScanLine(line->c_str(), "%d %d", &count, &extra);
+        if (n < 1 || count < 0 || (n > 1 && sectionio::AllValuesNeeded())) {
+            sectionio::ShowSectionError(kFileError, "* NO_BH_CURVES *");
+            return 0;
+        }
     }
     for (int i = 0; i < count; ++i) {
         m_bhCurves.push_back(std::make_unique<CTable>());
@@ -486,6 +493,15 @@ int CMaterialSet::ReadBHCurves(std::FILE* file) {
     if (const int missing = MissingCurve(); missing > 0) {
         sectionio::ShowSectionError(kFileError, sectionio::Format("B-H curve %d named by a material is not in the file.",
                                                                   missing));
+        return 0;
+    }
+    // The section ends the file: a line after it is a row or a curve that its count left out.
+    for (auto rest = ReadDataLine(file); rest; rest = ReadDataLine(file)) {
+        if (IsBlank(*rest))
+            continue;
+        sectionio::ShowSectionError(kFileError, sectionio::Format("BH curve: a line after the last of the %d curves: "
+                                                                  "\"%s\"",
+                                                                  count, rest->c_str()));
         return 0;
     }
     return 1;

@@ -1,6 +1,7 @@
 #include "sources/MeshFieldSources.h"
 
 #include "common/LineFunctions.h"
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 #include "sources/SourceText.h"
 
@@ -30,7 +31,8 @@ std::string NeedPartLine(std::FILE* file, const char* text) {
     return *line;
 }
 
-int Flag(int value) { return value == 1 ? 1 : 0; }
+// A flag column holds 0 or 1; any other value is damage, not a flag that is off.
+bool IsFlag(int value) { return value == 0 || value == 1; }
 
 // A source the analysis type does not take is still read, so that a project saved with one
 // opens again; the solver is not started while the model holds it.
@@ -70,11 +72,12 @@ std::unique_ptr<CFieldSource> CFieldSourceELMCUR::Clone() const { return std::ma
 int CFieldSourceELMCUR::Read(std::FILE* file, const std::string& line, const CSourceContext&) {
     try {
         int series = 0, count = 0, option = 0, moving = 0;
-        if (ScanKeywordLine(line, "%d %d %d %d", &series, &count, &option, &moving) < 4 || count < 0 || count > kMaxParts)
+        if (ScanKeywordLine(line, "%d %d %d %d", &series, &count, &option, &moving) < 4 || count < 0 ||
+            count > kMaxParts || !IsFlag(option) || !IsFlag(moving))
             throw SourceError{"ELMCUR"};
         m_seriesNo = series;
-        m_currentDensity = Flag(option);
-        m_inRotor = Flag(moving);
+        m_currentDensity = option;
+        m_inRotor = moving;
         for (int i = 0; i < count; ++i) {
             CFieldSourceMeshFieldElement part;
             if (ScanValueLine(NeedPartLine(file, "ELMCUR: ELEM"), "%d %d %d %lf %lf", &part.m_matId,
@@ -114,14 +117,15 @@ std::unique_ptr<CFieldSource> CFieldSourcePHICOIL::Clone() const { return std::m
 int CFieldSourcePHICOIL::Read(std::FILE* file, const std::string& line, const CSourceContext&) {
     try {
         int series = 0, count = 0, rotor = 0;
-        if (ScanKeywordLine(line, "%d %d %d", &series, &count, &rotor) < 2 || count < 0 || count > kMaxParts)
+        if (ScanKeywordLine(line, "%d %d %d", &series, &count, &rotor) < 1 + sectionio::ValuesNeeded(1, 3) ||
+            count < 0 || count > kMaxParts || !IsFlag(rotor))
             throw SourceError{"PHICOIL"};
         m_seriesNo = series;
-        m_inRotor = Flag(rotor);
+        m_inRotor = rotor;
         for (int i = 0; i < count; ++i) {
             CFieldSourceMeshFieldElement part;
             if (ScanValueLine(NeedPartLine(file, "PHICOIL: ELEM"), "%d %d %lf %lf", &part.m_matId, &part.m_surfaceIds[0],
-                              &part.m_current, &part.m_sigma) < 2)
+                              &part.m_current, &part.m_sigma) < sectionio::ValuesNeeded(2, 4))
                 throw SourceError{"PHICOIL: ELEM"};
             m_parts.push_back(part);
         }
@@ -154,10 +158,11 @@ std::unique_ptr<CFieldSource> CFieldSourceSDEFCOIL::Clone() const {
 int CFieldSourceSDEFCOIL::Read(std::FILE* file, const std::string& line, const CSourceContext&) {
     try {
         int series = 0, count = 0, rotor = 0;
-        if (ScanKeywordLine(line, "%d %d %d", &series, &count, &rotor) < 3 || count < 0 || count > kMaxParts)
+        if (ScanKeywordLine(line, "%d %d %d", &series, &count, &rotor) < 1 + sectionio::ValuesNeeded(2, 3) ||
+            count < 0 || count > kMaxParts || !IsFlag(rotor))
             throw SourceError{"SDEFCOIL"};
         m_seriesNo = series;
-        m_inRotor = Flag(rotor);
+        m_inRotor = rotor;
         for (int i = 0; i < count; ++i) {
             CFieldSourceMeshFieldElement p;
             if (ScanValueLine(NeedPartLine(file, "SDEFCOIL: ELEM"), "%d %d %d  %d %d %lf %lf", &p.m_matId,
@@ -195,13 +200,15 @@ int CFieldSourceSUFCUR::Read(std::FILE*, const std::string& line, const CSourceC
     WarnIfNotAllowed(SOURCE_SUFCUR, context);
     int series = 0, timeId = 0, surface = 0, rotor = 0;
     double current = 0.0;
-    if (ScanKeywordLine(line, "%d %d %d %lf %d", &series, &timeId, &surface, &current, &rotor) < 5)
+    if (ScanKeywordLine(line, "%d %d %d %lf %d", &series, &timeId, &surface, &current, &rotor) <
+            1 + sectionio::ValuesNeeded(4, 5) ||
+        !IsFlag(rotor))
         return ShowSourceError("SUFCUR");
     m_seriesNo = series;
     m_timeId = timeId;
     m_surfaceMatId = surface;
     m_current = current;
-    m_inRotor = Flag(rotor);
+    m_inRotor = rotor;
     return 1;
 }
 

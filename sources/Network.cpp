@@ -253,6 +253,7 @@ void CExternalConnectionNetwork::Reset() {
 
 int CExternalConnectionNetwork::Read(std::FILE* file) {
     try {
+        bool tablesRead = false;
         for (;;) {
             auto line = ReadDataLine(file);
             if (!line)
@@ -264,8 +265,10 @@ int CExternalConnectionNetwork::Read(std::FILE* file) {
                 return 1;
             if (EqualsNoCase(word, "TABLE")) {
                 int count = 0;
-                if (ScanKeywordLineCount(*line, count) < 2 || count <= 0)
+                // One TABLE line gives every table: a second one is a doubled or damaged line.
+                if (tablesRead || ScanKeywordLineCount(*line, count) < 2 || count <= 0)
                     throw NetworkError{"NETWORK: TABLE"};
+                tablesRead = true;
                 for (int i = 0; i < count; ++i) {
                     auto table = std::make_unique<CTable>();
                     table->m_type = TABLE_CURRENT_VOLTAGE;
@@ -279,11 +282,10 @@ int CExternalConnectionNetwork::Read(std::FILE* file) {
             for (int k = 0; k < kNetworkElementKindCount; ++k)
                 if (EqualsNoCase(word, kKeywords[k]))
                     kind = k;
-            // A misspelt element keyword would drop its element without a word.
-            if (kind < 0 && !BeginsAsNumber(word))
-                throw NetworkError{"NETWORK: unknown keyword \"" + word + "\""};
+            // A misspelt element keyword would drop its element without a word; a number here is
+            // a line left over by the one before (a doubled line, a count that is off).
             if (kind < 0)
-                continue; // numbers left over by the line before
+                throw NetworkError{"NETWORK: " + fieldSource::NotAKeyword(word, *line)};
             auto element = std::make_unique<CExternalConnectionNetworkElement>();
             element->m_kind = kind;
             if (!element->Read(file, *line))

@@ -27,6 +27,12 @@ int ScanValueLine(const std::string& line, const char* format, ...) {
     return n < 0 ? 0 : n;
 }
 
+std::string NotAKeyword(const std::string& word, const std::string& line) {
+    if (BeginsAsNumber(word))
+        return "numbers where a keyword belongs: \"" + line + "\"";
+    return "unknown keyword \"" + word + "\" in line \"" + line + "\"";
+}
+
 void WriteTextLine(std::FILE* file, const std::string& text) {
     std::fputs(text.c_str(), file);
     std::fputc('\n', file);

@@ -13,6 +13,10 @@ int ScanKeywordLine(const std::string& line, const char* format, ...) __attribut
 // Scans a whole value line; end of text counts as nothing filled (never EOF).
 int ScanValueLine(const std::string& line, const char* format, ...) __attribute__((format(scanf, 2, 3)));
 
+// Why a block line is refused whose first word is no keyword of the block: a misspelt keyword,
+// or a line of numbers left over by the lines before it (a count that is off, a doubled line).
+std::string NotAKeyword(const std::string& word, const std::string& line);
+
 // Writes free text (equation and hand-written lines) followed by a line end; never as a format.
 void WriteTextLine(std::FILE* file, const std::string& text);
 

@@ -3,6 +3,7 @@
 #include "analysis/TimeEvolution.h"
 #include "app/TOLVDoc.h"
 #include "app/gui/ListEditDlg.h"
+#include "common/AtomicFile.h"
 #include "common/Table.h"
 #include "common/gui/ColorEdit.h"
 #include "common/gui/ControlNames.h"
@@ -176,6 +177,9 @@ std::optional<std::string> AskEditorFile(const EditorFileKind& kind, bool save, 
     std::optional<std::string> path = save ? dialogs->SaveFile(request) : dialogs->OpenFile(request);
     if (path)
         platform::Profile().WriteString("Settings", kind.profileEntry, *path);
+    // A save asks before it replaces a file the user made read-only, as every export does.
+    if (path && save && !MayReplaceFile(*path))
+        return std::nullopt;
     return path;
 }
 

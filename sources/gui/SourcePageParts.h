@@ -80,7 +80,8 @@ bool SeriesNoTaken(CTOLVDoc& doc, int index, int seriesNo, QWidget* field);
 bool SurfaceMissing(CTOLVDoc& doc, int id, QWidget* field);
 
 // Asks for an editor data file, starting from the one remembered under "Settings"/`profileEntry`,
-// and remembers the answer there; nullopt on Cancel.
+// and remembers the answer there; nullopt on Cancel, and for a save also when the user declines
+// to replace a read-only file.
 struct EditorFileKind {
     const char* filterName;   // "Two column text data file (*.bh)"
     const char* pattern;      // "*.bh"; its upper-case form is offered too

@@ -623,6 +623,8 @@ TEST(InputFile, DamagedLinesAreRefusedNamingTheLine)
          "Error reading coil data: line \"SYMMETRY        1        1x        1\" does not hold its 3 values", 71},
         {"CONDUCTIVITY inf", "CONDUCTIVITY 0.00000000e+00\n", "CONDUCTIVITY inf\n",
          "Error reading coil data: line \"CONDUCTIVITY inf\" does not hold its 1 value", 72},
+        {"RECT integral flag 1e60", "RECT   1.00000000e+03        1\n", "RECT   1.00000000e+03        1e60\n",
+         "Error reading file: RECT", 74},
     };
     {
         platform::RecordingPlatform rec;
@@ -643,16 +645,6 @@ TEST(InputFile, DamagedLinesAreRefusedNamingTheLine)
         EXPECT_EQ(rec.Texts().front(), c.message);
         EXPECT_NE(rec.LastText().find("line " + std::to_string(c.line) + ", in its "), std::string::npos)
             << rec.LastText();
-    }
-    {
-        // An element line that cannot be read is said, and the element kept as far as it was read.
-        platform::RecordingPlatform rec;
-        CTOLVDoc doc;
-        const fs::path path = folder.path / "damaged.vdr";
-        WriteAll(path, Replace(good, "RECT   1.00000000e+03        1\n", "RECT   1.00000000e+03        1e60\n"));
-        EXPECT_TRUE(doc.OnOpenDocument(path.string()));
-        ASSERT_FALSE(rec.Texts().empty());
-        EXPECT_EQ(rec.Texts().front().rfind("Error reading file: RECT\n", 0), 0u) << rec.Texts().front();
     }
 }
 

@@ -75,12 +75,12 @@ TEST(Circuit, FullCircuitRoundTripsAfterTheCircuitLine) {
     EXPECT_EQ(Written(c), kFullCircuit);
 }
 
-TEST(Circuit, HeaderClampsAndShortForms) {
+TEST(Circuit, HeaderShortFormsAndWrappedRows) {
     platform::RecordingPlatform rec;
     CExternalConnectionCircuit c;
     c.Reset();
     // Three values: modes 0, region-parallel 0; rows wrap over lines and blank lines.
-    ASSERT_EQ(ReadInto(c, "1 1 1.0\n\n7\n0.5\n0.25\n1\n1 2 3\nEND\n"), 1) << rec.LastText();
+    ASSERT_EQ(ReadInto(c, "1 1 1.0\n\n7\n0.5\n0.25\n1\n1 1 3\nEND\n"), 1) << rec.LastText();
     EXPECT_EQ(c.m_inductanceMode, 0);
     EXPECT_EQ(c.m_regionParallel, 0.0);
     EXPECT_EQ(c.m_series[0].m_first, 7);
@@ -89,12 +89,12 @@ TEST(Circuit, HeaderClampsAndShortForms) {
 
     CExternalConnectionCircuit d;
     d.Reset();
-    ASSERT_EQ(ReadInto(d, "3 1 1.0 5 -1 2 1.0\n1 2\n3\n0\n0 0\n0\n0 0\n0\n0 0\n0 0 0\n1\n0\n0\n1 2 1 0.0\nEND\n"), 1) << rec.LastText();
+    ASSERT_EQ(ReadInto(d, "3 1 1.0 0 0 0 1.0\n1 2\n3\n0\n0 0\n0\n0 0\n0\n0 0\n0 0 0\n1\n0\n0\n1 1 1 0.0\nEND\n"), 1)
+        << rec.LastText();
     EXPECT_EQ(d.m_inductanceMode, 0);
-    EXPECT_EQ(d.m_resistanceMode, 0);
-    EXPECT_EQ(d.m_connectionMode, 0);
+    EXPECT_EQ(d.m_resistances.size(), 6u);
     EXPECT_EQ(d.m_series[2].m_first, 3);
-    EXPECT_EQ(d.m_powerSupplies[0].m_currentDriven, 0); // TYPE 2 reads as voltage-driven
+    EXPECT_EQ(d.m_powerSupplies[0].m_currentDriven, 0); // TYPE 1 is voltage-driven
     EXPECT_NE(Written(d).find("\n    1     1     1              0\n"), std::string::npos);
 }
 
@@ -160,6 +160,21 @@ TEST(Circuit, BrokenBlocks) {
         "1 1 1.0 2 2 1 1.0\n1\n1 0 1\n1 1 1.0 2 2 1 1.0\n", // a second header
         "-1 1 1.0\nEND\n",                  // negative count
         "2 2 1.0 0 2 1 1.0\n1 2\n0.1\n",    // end of file inside the block
+        // a mode or a TYPE out of its range is damage, not the full matrix or a voltage supply
+        "1 1 1.0 5 2 1 1.0\n1\n1 1 1 0\nEND\n",
+        "1 1 1.0 2 -1 1 1.0\n1\n1 1 1 0\nEND\n",
+        "1 1 1.0 2 2 2 1.0\n1\n1 1 1 0\nEND\n",
+        "1 1 1.0 2 2 1 1.0\n1\n1 2 1 0\nEND\n",
+        // supply lines swapped, or one left out and the next taken in its place
+        "1 2 1.0 2 2 0 1.0\n1\n1 0\n2 1 1 0\n1 1 1 0\nEND\n",
+        "1 2 1.0 2 2 0 1.0\n1\n1 0\n2 1 1 0\nEND\n",
+        // a value too many on a series line or a matrix row
+        "1 1 1.0 2 2 0 1.0\n1 2\n1\n1 1 1 0\nEND\n",
+        "2 1 1.0 1 2 0 1.0\n1 2\n0.1 0.2 0.3\n1\n0\n1 1 1 0\nEND\n",
+        // a row one value short takes the next row's first value: the rows then run out of step
+        "2 1 1.0 0 2 0 1.0\n1 2\n0.1\n0.2\n1\n0\n1 1 1 0\nEND\n",
+        // NO_POWER_SUPPLIES one fewer: the last supply line stands where END belongs
+        "1 1 1.0 2 2 0 1.0\n1\n1\n1 1 1 0\n2 0 1 0\nEND\n",
     };
     for (const char* text : cases) {
         platform::RecordingPlatform rec;
@@ -244,7 +259,14 @@ TEST(Network, BrokenBlocksReportBothMessages) {
         {"tab 1 2 3\n", {"Error reading file: NETWORK: TAB", "Error reading file: NETWORK: TAB"}},
         {"R 1 2 3 4.0\n", {"Error reading file: NETWORK"}}, // the file ends before END
         // A misspelt keyword would drop its element without a word.
-        {"D2 1 2 3 0.7 0.1\nQ 1 2 3 4.0\nEND\n", {"Error reading file: NETWORK: unknown keyword \"Q\""}},
+        {"D2 1 2 3 0.7 0.1\nQ 1 2 3 4.0\nEND\n", {"Error reading file: NETWORK: unknown keyword \"Q\" in line \"Q 1 2 3 4.0\""}},
+        // A line of numbers where an element belongs: a doubled line, or a count that is off.
+        {"SWITCH 1 2 3 1.0 2.0\n1 0.1 0 0\n0 0.05\n0 0.05\nEND\n",
+         {"Error reading file: NETWORK: numbers where a keyword belongs: \"0 0.05\""}},
+        {"TABLE 1\n4 1\n0 0\n1 0.7\nR 1 1 2 3.0\nEND\n",
+         {"Error reading file: NETWORK: numbers where a keyword belongs: \"1 0.7\""}},
+        {"TABLE 1\n4 1\n0 0\nTABLE 1\n5 1\n0 0\nEND\n", {"Error reading file: NETWORK: TABLE"}},
+        {"4 1 2 3.0\nEND\n", {"Error reading file: NETWORK: numbers where a keyword belongs: \"4 1 2 3.0\""}},
     };
     for (const Case& c : cases) {
         platform::RecordingPlatform rec;

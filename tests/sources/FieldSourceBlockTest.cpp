@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Coord.h"
+#include "common/SectionReading.h"
 #include "platform/RecordingPlatform.h"
 #include "sources/CoilFieldSource.h"
 #include "sources/ExternalConnection.h"
@@ -9,6 +10,7 @@
 #include "sources/MeshFieldSources.h"
 #include "sources/Network.h"
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -37,6 +39,10 @@ struct Model {
     bool potentials = false;
 
     Model() { circuit.Reset(); }
+    void AddCoord(int id) {
+        coords.push_back(CCoord());
+        coords.back().m_id = id;
+    }
 
     CSourceContext Context() {
         CSourceContext c;
@@ -238,14 +244,12 @@ TEST(SourceBlock, CoilColumnsFollowTheModel) {
 TEST(SourceBlock, CoilReaderQuirksThatFilesRelyOn) {
     platform::RecordingPlatform rec;
     Model model;
-    model.coords.push_back(CCoord());
-    model.coords.back().m_id = 7;
+    model.AddCoord(7);
     const std::string text = "SOURCE\n"
                              "coil 1 0 2 0 0\n"
                              "coordid 7\n"
                              "CONSTA 1 2 3 4 5\n"
                              "unif 1 2 3\n"
-                             "LOOP 9 9 9 9 9\n" // beyond NO_ELEMENTS: skipped up to END
                              "end\n"
                              "END\n";
     ASSERT_EQ(model.Read(text), 1) << rec.LastText();
@@ -314,6 +318,13 @@ TEST(SourceBlock, BrokenBlocksSayWhatWasExpected) {
         {"COIL 1 1 1 0\nSYMETRY 1 1 1\nDIPO 1\nEND\n",
          "Error reading coil data: unknown keyword \"SYMETRY\" in line \"SYMETRY 1 1 1\""},
         {"ELMCUR 1 1 0\n", "Error reading input file : ELMCUR: ELEM"},
+        // One circuit or one network: a second block would replace the first without a word.
+        {"CIRCUIT\nEND\nCIRCUIT\nEND\nEND\n", "Error reading input file : SOURCE: a CIRCUIT block after the CIRCUIT block"},
+        {"NETWORK 1\nR 1 1 2 1.0\nEND\nCIRCUIT\nEND\nEND\n",
+         "Error reading input file : SOURCE: a CIRCUIT block after the NETWORK block"},
+        // A line whose first word is long is no keyword either, not a line to pass over.
+        {"0.000000000000001 1 2\nEND\n",
+         "Error reading input file : SOURCE: numbers where a keyword belongs: \"0.000000000000001 1 2\""},
     };
     for (const Case& c : cases) {
         platform::RecordingPlatform rec;
@@ -329,50 +340,150 @@ TEST(SourceBlock, BrokenBlocksSayWhatWasExpected) {
     EXPECT_EQ(rec.LastText(), "Error reading input file : SOURCE: unexpected end of file");
 }
 
-TEST(SourceBlock, AnUnreadableCoilElementLineIsNamedAndTheElementKept) {
+// A coil element without keyword lines of its own takes the values of the lines before it;
+// the save writes each element's own lines, so the file reads back to the same coil.
+TEST(SourceBlock, ACoilElementWithoutLinesOfItsOwnTakesTheBlockState) {
+    platform::RecordingPlatform rec;
+    sectionio::ScopedAllValuesNeeded current(true);
+    Model model;
+    model.AddCoord(3);
+    const std::string text = "SOURCE\n"
+                             "COIL 1 0 3 0 0\n"
+                             "COORDID 3\n"
+                             "DELTA 0.001\n"
+                             "INTEG 8 1 2 3\n"
+                             "SYMMETRY 1 0 1\n"
+                             "CONDUCTIVITY 5.8e7\n"
+                             "RECT 100 1\n"
+                             "0 0 0 0.1 0.1 0.01 0.01 0.02\n"
+                             "RECT 200 1\n"
+                             "0 0 0.1 0.1 0.1 0.01 0.01 0.02\n"
+                             "DELTA 0.002\n"
+                             "RACE 300 0\n"
+                             "0 0 0.2 0.1 0.01 0.01 0.02\n"
+                             "END\n"
+                             "END\n";
+    ASSERT_EQ(model.Read(text), 1) << rec.LastText();
+    EXPECT_TRUE(rec.messages.empty());
+    auto* coil = static_cast<CCoilFieldSource*>(model.sources.GetCoil(0));
+    ASSERT_EQ(coil->m_elements.size(), 3u);
+    for (const auto& e : coil->m_elements) {
+        EXPECT_EQ(e->m_coordId, 3);
+        EXPECT_EQ(e->m_coordIndex, 1);
+        EXPECT_EQ(e->m_ndiv, 8);
+        EXPECT_EQ(e->m_integ, (std::array<int, 3>{1, 2, 3}));
+        EXPECT_EQ(e->m_symmetry, (std::array<int, 3>{1, 0, 1}));
+        EXPECT_EQ(e->m_conductivity, 5.8e7);
+    }
+    EXPECT_EQ(coil->m_elements[1]->m_rectCurrent, 200.0);
+    EXPECT_EQ(coil->m_elements[1]->m_delta, 0.001);
+    EXPECT_EQ(coil->m_elements[2]->m_delta, 0.002);
+
+    const std::string saved = model.Write();
+    const std::string ownLines = "COORDID\t   3\nDELTA 1.00000000e-03\nINTEG           8        1        2        3\n"
+                                 "SYMMETRY        1        0        1\nCONDUCTIVITY 5.80000000e+07\n";
+    const std::size_t first = saved.find(ownLines);
+    ASSERT_NE(first, std::string::npos) << saved;
+    EXPECT_NE(saved.find(ownLines, first + 1), std::string::npos) << saved;
+    EXPECT_NE(saved.find("COORDID\t   3\nDELTA 2.00000000e-03\n"), std::string::npos) << saved;
+    Model again;
+    again.coords = model.coords;
+    ASSERT_EQ(again.Read(saved), 1) << rec.LastText();
+    EXPECT_EQ(again.Write(), saved);
+}
+
+// Each damage of a sound block is refused with its reader's message: nothing is read shifted,
+// filled from the next line, passed over, or taken as a default.
+TEST(SourceBlock, DamagedLinesAreRefusedWithTheirMessage) {
+    const std::string rectGeometry = "0.00000000e+00 0.00000000e+00 0.00000000e+00 1.00000000e-01 2.00000000e-01 "
+                                     "3.00000000e-02 1.00000000e-02 2.00000000e-02\n";
+    const std::string farcLine = "1.00000000e+00\t2.00000000e+00\t3.00000000e+00\t4.00000000e+00\n";
+    const std::string lineLine = "        1.00000000e+00   2.00000000e+00   3.00000000e+00   1.00000000e+00   "
+                                 "0.00000000e+00   0.00000000e+00\n";
+    const std::string elmcurPart = "       4        12       13                -100               0\n";
+    const std::string sdefPart = "       6        21         22         23     24                  10               2\n";
+    const std::string magnetRow = "       102     0.00000000     1.00000000     0.50000000\n";
+    const std::string numbers = "Error reading input file : SOURCE: numbers where a keyword belongs: \"";
     struct Case {
-        const char* body;
-        const char* message;
-        int elements;
-        double current; // kept from the lines read before the bad one
-        double lastCurrent; // of the element read after it
+        const char* name;
+        std::string from;
+        std::string to;
+        std::string message;
     } cases[] = {
-        {"COIL 1 1 1 0\nLOOP 1 2 3\nEND\nEND\n",
-         "Error reading file: LOOP/LOOP-\nCoil element line: \"LOOP 1 2 3\"\nThe element is kept with the values read.", 1, 0.0,
-         0.0},
-        {"COIL 1 1 2 0\nARC- 1\n1 2 3 4 5 6\n1 2 3 4\n1 2\nLOOP 5 0.1 0 0 0\nEND\nEND\n",
-         "Error reading file: INTEGRAL/DISCR.\nCoil element line: \"ARC- 1\"\nThe element is kept with the values read.", 2, 1.0,
-         5.0},
-        // The element's lines after a bad one are passed over, comments among them, up to the next keyword.
-        {"COIL 1 1 2 0\nARC x\n1 2 3 4 5 6\n* ALPHA *\n0 0 0 360\nCOORDID 0\nLOOP 5 0.1 0 0 0\nEND\nEND\n",
-         "Error reading file: ARC/ARC-\nCoil element line: \"ARC x\"\nThe element is kept with the values read.", 2, 0.0,
-         5.0},
-        {"COIL 1 1 2 0\nLOOP-\t1\t2\n* NDIV * INT_X * INT_Y * INT_Z *\n    1     3     3     3\nDIPO 4\nEND\nEND\n",
-         "Error reading file: LOOP/LOOP-\nCoil element line: \"LOOP-\t1\t2\"\nThe element is kept with the values read.", 2,
-         0.0, 4.0},
-        {"COIL 1 1 2 0\nGCE\n-1 -2 -3 .5 +.5 0.5\n.1 .2 .3 .4 .5 .6\nDIPO 3\nEND\nEND\n",
-         "Error reading file: GCE/GCE-\nCoil element line: \"GCE\"\nThe element is kept with the values read.", 2, 0.0, 3.0},
+        // COIL
+        {"RECT integral flag a word", "RECT   1.00000000e+03        1\n", "RECT   1.00000000e+03        x\n",
+         "Error reading file: RECT"},
+        {"RECT geometry line deleted", rectGeometry, "", "Error reading file: RECT"},
+        {"LOOP- integral line deleted", "    8     2     3     4\n", "", "Error reading file: INTEGRAL/DISCR."},
+        {"UNIF without its A-form", "3.00000000e-01     1\n", "3.00000000e-01\n", "Error reading file: UNIF"},
+        {"FARC value line doubled", farcLine, farcLine + farcLine,
+         "Error reading coil data: numbers where a keyword belongs: "
+         "\"1.00000000e+01\t2.00000000e+01\t3.00000000e+01\t4.00000000e+01\""},
+        {"LINE lines swapped", "LINE    4.00000000e+00\n" + lineLine, lineLine + "LINE    4.00000000e+00\n",
+         "Error reading coil data: numbers where a keyword belongs: \"" + lineLine.substr(0, lineLine.size() - 1) +
+             "\""},
+        {"COORDID doubled", "COORDID\t   0\nDIPO", "COORDID\t   0\nCOORDID\t   0\nDIPO",
+         "Error reading coil data: a second COORDID line before the next element: \"COORDID\t   0\""},
+        {"SYMMETRY doubled", "SYMMETRY        1        0        1\n",
+         "SYMMETRY        1        0        1\nSYMMETRY        1        0        1\n",
+         "Error reading coil data: a second SYMMETRY line before the next element: "
+         "\"SYMMETRY        1        0        1\""},
+        {"LINE_APPROX doubled", "LINE_APPROX  1.00000e-03\n", "LINE_APPROX  1.00000e-03\nLINE_APPROX  1.00000e-03\n",
+         "Error reading coil data: a second LINE_APPROX line: \"LINE_APPROX  1.00000e-03\""},
+        {"NO_ELEMENTS one more", "COIL           1          2         13", "COIL           1          2         14",
+         "Error reading coil data: END after 13 of the 14 elements of NO_ELEMENTS"},
+        {"NO_ELEMENTS one fewer", "COIL           1          2         13", "COIL           1          2         12",
+         "Error reading coil data: END expected, not \"COORDID\t   0\""},
+        {"element keyword damaged", "DIPO    7", "DIP0    7",
+         "Error reading coil data: unknown keyword \"DIP0\" in line \"DIP0    7.00000000e+00\""},
+        {"COIL IN_ROTOR out of range", "COIL           1          2         13         0          1\n",
+         "COIL           1          2         13         0          2\n", "Error reading input file: * COIL *"},
+        // ELMCUR, PHICOIL, SDEFCOIL, SUFCUR
+        {"ELMCUR OPTION out of range", "ELMCUR     2      2   1\n", "ELMCUR     2      2   2\n",
+         "Error reading input file : ELMCUR"},
+        {"ELMCUR count one more", "ELMCUR     2      2   1\n", "ELMCUR     2      3   1\n",
+         "Error reading input file : ELMCUR: ELEM"},
+        {"ELMCUR part line doubled", elmcurPart, elmcurPart + elmcurPart,
+         numbers + elmcurPart.substr(0, elmcurPart.size() - 1) + "\""},
+        {"ELMCUR keyword damaged", "ELMCUR     2", "ELMCUP     2",
+         "Error reading input file : SOURCE: unknown keyword \"ELMCUP\" in line \"ELMCUP     2      2   1\""},
+        {"PHICOIL IN_ROTOR out of range", "PHICOIL        3         1   1\n", "PHICOIL        3         1   2\n",
+         "Error reading input file : PHICOIL"},
+        {"PHICOIL part without SIGMA", "      20                  50               1\n", "      20                  50\n",
+         "Error reading input file : PHICOIL: ELEM"},
+        {"SDEFCOIL count one fewer", "SDEFCOIL        4         1   0\n", "SDEFCOIL        4         0   0\n",
+         numbers + sdefPart.substr(0, sdefPart.size() - 1) + "\""},
+        {"SUFCUR IN_ROTOR out of range", "2.5  1\n", "2.5  2\n", "Error reading input file : SUFCUR"},
+        {"SUFCUR without IN_ROTOR", "2.5  1\n", "2.5\n", "Error reading input file : SUFCUR"},
+        // MAGNET
+        {"MAGNET without INPUT_TYPE", "MAGNET           6             1           2       0\n",
+         "MAGNET           6             1           2\n", "Error reading input file : MAGNET"},
+        {"MAGNET material line deleted", "     8      1              0           -1.2              0\n", "",
+         "Error reading input file : MAGNET: ELEMENT"},
+        {"distribution row doubled", magnetRow, magnetRow + magnetRow,
+         numbers + magnetRow.substr(0, magnetRow.size() - 1) + "\""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = kAllKindsTransient;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
         platform::RecordingPlatform rec;
+        sectionio::ScopedAllValuesNeeded current(true);
         Model model;
-        ASSERT_EQ(model.Read(std::string("SOURCE\n") + c.body), 1) << c.body << rec.LastText();
+        EXPECT_EQ(model.Read(text), 0);
         EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.message});
-        EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
-        auto* coil = static_cast<CCoilFieldSource*>(model.sources.GetCoil(0));
-        ASSERT_EQ(static_cast<int>(coil->m_elements.size()), c.elements);
-        EXPECT_EQ(coil->m_elements[0]->m_params[P_CURRENT], c.current);
-        EXPECT_EQ(coil->m_elements.back()->m_params[P_CURRENT], c.elements > 1 ? c.lastCurrent : c.current);
     }
 }
 
 TEST(SourceBlock, MeshSourceFlagsAndDefaults) {
     platform::RecordingPlatform rec;
     Model model;
-    ASSERT_EQ(model.Read("SOURCE\nELMCUR 1 0 2 1\nELMCUR 2 0 1\nPHICOIL 3\nSUFCUR 4 -1 5 1.0 2\nEND\n"), 1);
+    ASSERT_EQ(model.Read("SOURCE\nELMCUR 1 0 0 1\nELMCUR 2 0 1\nPHICOIL 3\nSUFCUR 4 -1 5 1.0 0\nEND\n"), 1);
     auto* a = dynamic_cast<CFieldSourceELMCUR*>(model.sources.GetAt(0));
     auto* b = dynamic_cast<CFieldSourceELMCUR*>(model.sources.GetAt(1));
-    EXPECT_EQ(a->m_currentDensity, 0); // only the value 1 sets a flag
+    EXPECT_EQ(a->m_currentDensity, 0);
     EXPECT_EQ(a->m_inRotor, 1);
     EXPECT_EQ(b->m_inRotor, 0);
     EXPECT_EQ(model.sources.GetAt(2)->GetPartCount(), 0);

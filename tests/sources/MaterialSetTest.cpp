@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../meshsetup/SectionTestUtil.h"
+#include "common/SectionReading.h"
 #include "mesh/MeshData.h"
 #include "platform/RecordingPlatform.h"
 #include "sources/MaterialSet.h"
@@ -342,6 +343,11 @@ TEST(MaterialSet, BrokenSectionsFailWithTheirMessage) {
         {"  1 0\n 1 0 1 1 1 0.5\n", 0, false, listMessage("* PACKING *")},
         {"  1 0\n 1 0 0 1 1 1 3\n", 0, false, listMessage("* 2D ANISOTROPY(3) *")},
         {"  1 0\n 1 0 0 1 1 1 0 1\n 1 1 1\n", 0, false, listMessage("* IRON LOSS *")},
+        // a flag or a factor out of its range is damage, never a default
+        {"  1 2\n 1 0 0 0 1 1 0 0\n", 0, false, listMessage("* NO_MAT_IDS *")},
+        {"  1 0\n 1 0 0 0 1 1 0 2\n", 0, false, listMessage("* MAT_ID  *  POTENTIAL *")},
+        {"  1 0\n 1 0 0 0 1 1 2 0\n", 0, false, listMessage("* MAT_ID  *  POTENTIAL *")},
+        {"  1 0\n 1 0 1 0 1 -0.95 0 0\n", 0, false, listMessage("* MAT_ID  *  POTENTIAL *")},
         {"  1 0\n 1\n", 4, false, listMessage("* MAT_ID  *  EPS * SIGMA *")},
         {"  1 0\n 1 -1 1\n", 4, false, listMessage("* EPS ANISO *")},
         {"  1 0\n 1 1 -1\n 1 1\n", 5, false, listMessage("* SIGMA ANISO *")},
@@ -404,6 +410,26 @@ TEST(MaterialSet, BHCurveSection) {
         auto f = StreamWithText(" 1\n 1 1\n 0 0\n");
         EXPECT_EQ(named.ReadBHCurves(f.get()), 0);
         EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading file: B-H curve 2 named by a material is not in the file."});
+    }
+
+    // The section ends the file: a row doubled, or a curve its count leaves out, is refused.
+    for (const std::string extra : {" 1\n 1 2\n 0 0\n 1 1\n 1 1\n", " 0\n 1 1\n 0 0\n"}) {
+        platform::RecordingPlatform rec;
+        CMaterialSet set;
+        auto f = StreamWithText(extra);
+        EXPECT_EQ(set.ReadBHCurves(f.get()), 0) << extra;
+        ASSERT_EQ(rec.Texts().size(), 1u);
+        EXPECT_EQ(rec.Texts()[0].rfind("Error reading file: BH curve: a line after the last of the ", 0), 0u)
+            << rec.Texts()[0];
+    }
+    {
+        // A second value on the count line: damage in a file of this release.
+        platform::RecordingPlatform rec;
+        sectionio::ScopedAllValuesNeeded current(true);
+        CMaterialSet set;
+        auto f = StreamWithText(" 0 1\n");
+        EXPECT_EQ(set.ReadBHCurves(f.get()), 0);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading file: * NO_BH_CURVES *"});
     }
 
     platform::RecordingPlatform rec;

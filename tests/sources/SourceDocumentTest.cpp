@@ -6,6 +6,7 @@
 #include "sources/MagnetFieldSource.h"
 #include "sources/MeshFieldSources.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -165,29 +166,52 @@ TEST(SourceDocument, SaveRuleSavesUnfinishedModelsAndRunRefusesThem) {
     }
 }
 
-// An element line that cannot be read costs the element its values, not the project: the
-// element's other lines are passed over and the project opens with the one warning.
-TEST(SourceDocument, ProjectWithAnUnreadableCoilElementLineOpensWithOneWarning) {
-    platform::RecordingPlatform rec;
+// A hand-written coil whose second element has no keyword lines of its own opens with the
+// coil's block state, and the save writes each element's lines; a coil element that cannot be
+// read refuses the project naming its line, rather than keeping an element with values of 0.
+TEST(SourceDocument, CoilElementsTakeTheBlockStateAndADamagedOneRefusesTheProject) {
     Folder folder;
-    const fs::path example = fs::path(TOLV_FIXTURES).parent_path().parent_path() / "examples" / "coil_in_air";
-    fs::copy_file(example / "pre_geom", folder.path / "pre_geom");
-    std::string text = ReadAll(example / "coil_in_air.vdr");
-    const std::string good = "RECT   1.00000000e+03        1\n";
-    ASSERT_NE(text.find(good), std::string::npos);
-    text.replace(text.find(good), good.size(), "RECT   1.0x\n");
-    const fs::path project = folder.path / "damaged.vdr";
-    std::ofstream(project, std::ios::binary) << text;
+    const fs::path fixtures = fs::path(TOLV_FIXTURES) / "roundtrip";
+    fs::copy_file(fixtures / "pre_geom", folder.path / "pre_geom");
+    for (const char* name : {"project_second_coil_element_takes_block_state.vdr", "project_rect_flag_word.vdr"})
+        fs::copy_file(fixtures / name, folder.path / name);
+    {
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument((folder.path / "project_second_coil_element_takes_block_state.vdr").string()))
+            << rec.LastText();
+        EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+        auto* coil = static_cast<fieldSource::CCoilFieldSource*>(doc.m_fieldSources.GetCoil(0));
+        ASSERT_NE(coil, nullptr);
+        ASSERT_EQ(coil->m_elements.size(), 2u);
+        const fieldSource::CCoilElem& second = *coil->m_elements[1];
+        EXPECT_EQ(second.m_ndiv, 8);
+        EXPECT_EQ(second.m_integ, (std::array<int, 3>{1, 1, 1}));
+        EXPECT_EQ(second.m_symmetry, (std::array<int, 3>{1, 1, 1}));
+        EXPECT_EQ(second.m_rectCurrent, 500.0);
+        EXPECT_EQ(second.m_rectCentre[2], 0.1);
 
-    CTOLVDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(project.string())) << rec.LastText();
-    ASSERT_EQ(rec.Texts(), std::vector<std::string>{"Error reading file: RECT\nCoil element line: \"RECT   1.0x\"\n"
-                                                    "The element is kept with the values read."});
-    EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
-    auto* coil = static_cast<fieldSource::CCoilFieldSource*>(doc.m_fieldSources.GetCoil(0));
-    ASSERT_NE(coil, nullptr);
-    ASSERT_EQ(coil->m_elements.size(), 1u);
-    EXPECT_EQ(coil->m_elements[0]->m_kind, fieldSource::COIL_RECT);
-    // The time evolutions after the coil are read as they stand.
-    EXPECT_EQ(doc.m_timeEvolutions.size(), 1u);
+        const fs::path saved = folder.path / "saved.vdr";
+        ASSERT_TRUE(doc.OnSaveDocument(saved.string())) << rec.LastText();
+        const std::string text = ReadAll(saved);
+        const std::string lines = "*COORDINATE\t*\nCOORDID\t   0\nDELTA 0.00000000e+00\n"
+                                  "INTEG           8        1        1        1\nSYMMETRY        1        1        1\n"
+                                  "CONDUCTIVITY 0.00000000e+00\n* RECT *  CURRENT(A)   * INGEGRAL *\n";
+        EXPECT_NE(text.find(lines + "RECT   1.00000000e+03        1\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(lines + "RECT   5.00000000e+02        1\n"), std::string::npos) << text;
+        CTOLVDoc again;
+        ASSERT_TRUE(again.OnOpenDocument(saved.string())) << rec.LastText();
+        const fs::path resaved = folder.path / "resaved.vdr";
+        ASSERT_TRUE(again.OnSaveDocument(resaved.string())) << rec.LastText();
+        EXPECT_EQ(ReadAll(resaved), text);
+    }
+    {
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument((folder.path / "project_rect_flag_word.vdr").string()));
+        ASSERT_EQ(rec.Texts().size(), 2u);
+        EXPECT_EQ(rec.Texts()[0], "Error reading file: RECT");
+        EXPECT_NE(rec.Texts()[1].find("line 74, in its field sources section"), std::string::npos) << rec.Texts()[1];
+        EXPECT_EQ(doc.m_fieldSources.GetCount(), 0);
+    }
 }

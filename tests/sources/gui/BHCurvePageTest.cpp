@@ -163,6 +163,28 @@ private slots:
         QVERIFY(fieldSource::ReadBHFile((dir / "saved.bh").string(), back).error.empty());
         QCOMPARE(Points(back), points);
     }
+
+    // Save asks before it replaces a read-only file: No keeps the file, Yes replaces it.
+    void saveAsksBeforeReplacingAReadOnlyFile_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no") << int(platform::IDNO);
+        QTest::newRow("yes") << int(platform::IDYES);
+    }
+    void saveAsksBeforeReplacingAReadOnlyFile() {
+        QFETCH(int, answer);
+        PageFixture f;
+        ScratchDir dir;
+        const auto path = dir / "kept.bh";
+        WriteText(path, "earlier\n");
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+        AddCurve(f.doc, {{0, 0}, {100, 1}});
+        auto* page = f.Show(new CMaterialBHDataDlg(f.doc, 0));
+        f.rec.paths.push_back(path.string());
+        f.rec.answers = {answer};
+        page->OnSave();
+        QCOMPARE(f.rec.Texts(), std::vector<std::string>{"The file " + path.string() + " is read-only.\nReplace it?"});
+        QCOMPARE(ReadFileBytes(path), std::string(answer == platform::IDYES ? "0 0\n100 1\n" : "earlier\n"));
+    }
 };
 
 QTEST_MAIN(BHCurvePageTest)

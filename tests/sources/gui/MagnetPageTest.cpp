@@ -228,6 +228,36 @@ private slots:
         QCOMPARE(magnet->m_distribution.GetId(1), 13);
         QCOMPARE(magnet->m_distribution.GetValue(2, 0), 1.25);
     }
+
+    // Save asks before it replaces a read-only file: No keeps the file, Yes replaces it.
+    void distributionSaveAsksBeforeReplacingAReadOnlyFile_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no") << int(platform::IDNO);
+        QTest::newRow("yes") << int(platform::IDYES);
+    }
+    void distributionSaveAsksBeforeReplacingAReadOnlyFile() {
+        QFETCH(int, answer);
+        PageFixture f;
+        ScratchDir dir;
+        const auto path = dir / "kept.txt";
+        std::ofstream(path) << "earlier\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+        CFieldSourceMAGNET* magnet = AddMagnet(f.doc);
+        magnet->m_materials.push_back({});
+        magnet->m_materials[0].m_matId = 8;
+        CFieldSourceMagnetDistributionDlg dialog(*magnet);
+        dialog.OnAdd();
+        dialog.m_grid->SetCellText(0, 0, "12");
+        f.rec.paths.push_back(path.string());
+        f.rec.answers = {answer};
+        dialog.OnSave();
+        QCOMPARE(f.rec.Texts(), std::vector<std::string>{"The file " + path.string() + " is read-only.\nReplace it?"});
+        QCOMPARE(ReadFileBytes(path), answer == platform::IDYES
+                                          ? std::string("* MAT_ID  * NO_ELEMENTS  *\n\t    8              1\n"
+                                                        "* ELEM_ID * MX * MY * MZ *\n"
+                                                        "        12     0.00000000     0.00000000     0.00000000\n")
+                                          : std::string("earlier\n"));
+    }
 };
 
 QTEST_MAIN(MagnetPageTest)
