@@ -7,6 +7,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QComboBox>
@@ -16,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 
 namespace {
@@ -32,9 +36,75 @@ private:
     int& m_counter;
 };
 
+// The wheel over a page scrolls the page: a combo or spin box of a page turns with the wheel only
+// once it has the focus (a click or Tab gives it), so a value never changes under a pointer that
+// passes over it. Installed once on the application, it sees every wheel event first.
+class WheelGuard : public QObject {
+public:
+    static void Install() {
+        static WheelGuard* guard = nullptr;
+        if (!guard && qApp) {
+            guard = new WheelGuard(qApp);
+            qApp->installEventFilter(guard);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel && event->type() != QEvent::Polish)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        QWidget* control = GuardedControl(widget);
+        if (!control)
+            return false;
+        if (event->type() == QEvent::Polish) {
+            // The wheel would otherwise give the focus on its first notch and turn on the next.
+            if (control->focusPolicy() == Qt::WheelFocus)
+                control->setFocusPolicy(Qt::StrongFocus);
+            return false;
+        }
+        if (control->hasFocus())
+            return false;
+        // To the page's scroll area, as if the control were not there.
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        QAbstractScrollArea* area = nullptr;
+        for (QWidget* w = control->parentWidget(); w && !area; w = w->parentWidget())
+            area = qobject_cast<QAbstractScrollArea*>(w);
+        if (area) {
+            QWidget* viewport = area->viewport();
+            const QPointF at = viewport->mapFromGlobal(wheel->globalPosition());
+            QWheelEvent scroll(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
+                               wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
+            QCoreApplication::sendEvent(viewport, &scroll);
+        }
+        event->accept();
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+
+    // The combo or spin box of a page that `widget` is or belongs to (the line edit inside it).
+    static QWidget* GuardedControl(QWidget* widget) {
+        QWidget* control = nullptr;
+        for (QWidget* w = widget; w && !control && w != widget->window(); w = w->parentWidget()) {
+            if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w))
+                control = w;
+            else if (w != widget)
+                break;
+        }
+        if (!control)
+            return nullptr;
+        for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+            if (qobject_cast<COverlapPage*>(w))
+                return control;
+        return nullptr;
+    }
+};
+
 } // namespace
 
-COverlapPage::COverlapPage(QWidget* parent) : QWidget(parent) {}
+COverlapPage::COverlapPage(QWidget* parent) : QWidget(parent) { WheelGuard::Install(); }
 
 COverlapPage::~COverlapPage() {
     // Whatever deletes the page, its controls report nothing more while they go.

@@ -8,6 +8,8 @@
 //   - Apply() calls OnApply: the page takes its controls (UpdateData(true)), checks, writes
 //     the model and returns true; Apply then disables the button again. A failed OnApply
 //     (a refused value, say) returns false and the button stays enabled.
+//   - The wheel over a page scrolls it: a combo or spin box turns with the wheel only while it
+//     has the focus, and what it changes then is a change like any other.
 //   - A page that is closed (PrepareClose, done by the panel views before they delete it)
 //     commits nothing: its controls' signals are blocked first, so a focused field's
 //     "editing finished" cannot reach the model, which may already be gone.

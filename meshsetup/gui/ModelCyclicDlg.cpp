@@ -1,4 +1,6 @@
 #include "meshsetup/gui/ModelCyclicDlg.h"
+
+#include <cmath>
 #include "common/gui/ControlNames.h"
 
 #include "app/TOLVDoc.h"
@@ -189,16 +191,19 @@ bool CModelCyclicDlg::TakeForm(int& type, int& anti, double distance[3], double&
             return false;
         distance[i] = *v;
     }
+    // A translation or a helix without a length repeats nothing: the solver cannot use it.
+    if (forDirection && (type == CYCLIC_TRANSLATIONAL || type == CYCLIC_HELICAL) && distance[0] == 0.0 &&
+        distance[1] == 0.0 && distance[2] == 0.0) {
+        numberedits::Refuse(m_distance[0], "Enter a periodicity distance greater than 0: X, Y and Z cannot all be 0.");
+        return false;
+    }
     std::optional<double> a = numberedits::Take(m_angle);
     if (!a)
         return false;
     // The reader takes an angle above 0 and up to 360 only.
-    if (forDirection && (type == CYCLIC_ROTATIONAL || type == CYCLIC_CLAW) && !(*a > 0.0 && *a <= 360.0)) {
-        platform::MessageBox("Enter an angle above 0 and up to 360 degrees.", platform::MB_ICONEXCLAMATION);
-        m_angle->setFocus();
-        m_angle->selectAll();
+    if (forDirection && (type == CYCLIC_ROTATIONAL || type == CYCLIC_CLAW) &&
+        !numberedits::InRange(m_angle, *a, numberedits::Limits{0.0, 360.0, true}))
         return false;
-    }
     std::optional<double> p = numberedits::Take(m_pitch);
     if (!p)
         return false;
@@ -355,6 +360,24 @@ void CModelCyclicDlg::accept()
                 ok = ok && m_lineGrid->TryGetItemDouble(r, c);
             if (!ok) {
                 platform::MessageBox("Sliding surface " + std::to_string(r + 1) + ": please enter numbers.",
+                                     platform::MB_ICONEXCLAMATION);
+                m_surfaceGrid->SelectRow(r);
+                return;
+            }
+            // The values the solver takes (a file with others is read back with a warning).
+            const int mat = *m_surfaceGrid->TryGetItemInt(r, 1), div = *m_surfaceGrid->TryGetItemInt(r, 2);
+            const double fitness = *m_surfaceGrid->TryGetItemDouble(r, 3);
+            const int meshNo = *m_lineGrid->TryGetItemInt(r, 6);
+            const std::pair<const char*, std::string> refused[] = {
+                {"Mat. ID", mat >= 1 ? "" : numberedits::RangeText({1, 1e300}, true)},
+                {"No. Div.", div >= 1 ? "" : numberedits::RangeText({1, 1e300}, true)},
+                {"Fitness", fitness >= 0.0 && fitness < 0.5 ? "" : "Enter a number not below 0 and below 0.5."},
+                {"Mesh No.", meshNo >= 0 ? "" : numberedits::RangeText({0, 1e300}, true)},
+            };
+            for (const auto& [caption, range] : refused) {
+                if (range.empty())
+                    continue;
+                platform::MessageBox("Sliding surface " + std::to_string(r + 1) + ", " + caption + ": " + range,
                                      platform::MB_ICONEXCLAMATION);
                 m_surfaceGrid->SelectRow(r);
                 return;

@@ -145,7 +145,7 @@ void CPostDataRenderSelectionDlg::BuildControls() {
         connect(m_vector[axis], &QComboBox::currentIndexChanged, this, [this, axis] { OnVectorChanged(axis); });
     auto enable = [this] {
         if (!m_filling && !IsLoading() && !IsClosing())
-            m_apply->setEnabled(true);
+            Changed();
     };
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
              m_style[0], m_style[1], m_style[2], m_discrete, m_cylindricalCheck, m_userSelect, m_animation,
@@ -209,12 +209,19 @@ bool CPostDataRenderSelectionDlg::DoDataExchange(bool save) {
     // The range and the delay are held as floats: shown in the float's own shortest form.
     float rangeMin = static_cast<float>(m_rangeMin), rangeMax = static_cast<float>(m_rangeMax);
     float frameDelay = static_cast<float>(m_frameDelayValue);
-    if (!ExchangeFloat(save, m_min, rangeMin) || !ExchangeFloat(save, m_max, rangeMax) ||
-        !ExchangeDouble(save, m_scale, m_vectorScale) || !ExchangeFloat(save, m_frameDelay, frameDelay, 0.001, 1))
+    if (!ExchangeFloat(save, m_min, rangeMin) || !ExchangeFloat(save, m_max, rangeMax))
         return false;
     // A legend from a larger to a smaller value would be drawn upside down.
     if (save && !numberedits::InRange(m_max, rangeMax, numberedits::Limits{rangeMin, 1e300}))
         return false;
+    // A scale of 0 draws no arrow and a negative one turns every arrow round.
+    double scale = m_vectorScale;
+    if (!ExchangeDouble(save, m_scale, scale) ||
+        (save && !numberedits::InRange(m_scale, scale, numberedits::Limits{0, 1e300, true})))
+        return false;
+    if (!ExchangeFloat(save, m_frameDelay, frameDelay, 0.001, 1))
+        return false;
+    m_vectorScale = scale;
     m_rangeMin = rangeMin;
     m_rangeMax = rangeMax;
     m_frameDelayValue = frameDelay;
@@ -321,7 +328,7 @@ void CPostDataRenderSelectionDlg::OnStartStepChanged() {
     ClearChecks();
     ShowContourRange();
     m_filling = false;
-    m_apply->setEnabled(true);
+    Changed();
 }
 
 void CPostDataRenderSelectionDlg::OnEndStepChanged() {
@@ -332,7 +339,7 @@ void CPostDataRenderSelectionDlg::OnEndStepChanged() {
         m_endStep->setCurrentIndex(m_startStep->currentIndex());
         m_filling = false;
     }
-    m_apply->setEnabled(true);
+    Changed();
 }
 
 void CPostDataRenderSelectionDlg::OnContourChanged() {
@@ -342,13 +349,20 @@ void CPostDataRenderSelectionDlg::OnContourChanged() {
     ClearChecks();
     ShowContourRange();
     m_filling = false;
-    m_apply->setEnabled(true);
+    Changed();
 }
 
 void CPostDataRenderSelectionDlg::OnVectorChanged(int /*axis*/) {
     if (m_filling || IsClosing())
         return;
+    SetModified(true);
     UpdateApplyForVectors();
+}
+
+void CPostDataRenderSelectionDlg::Changed() {
+    // Unapplied, so that leaving the page asks; this page's Apply follows its own rule.
+    SetModified(true);
+    m_apply->setEnabled(true);
 }
 
 bool CPostDataRenderSelectionDlg::TakeSelection() {

@@ -68,6 +68,8 @@ private:
     void ClearChecks();
     void SetRowLabels(bool cylindrical);
     void UpdateApplyForVectors();
+    // A change by the user: Apply enabled and the page marked unapplied.
+    void Changed();
     // Maps the combos to component indexes; false (after the message) when no vector is chosen.
     bool TakeSelection();
     // The selection taken (steps, components, scale, range and flags) into the post data.

@@ -1,14 +1,20 @@
 // Stand-in for the field solver. It takes the solver's command line
 //   fakesolver -m -f <input file> -d <project folder> -b     (a run)
 //   fakesolver -b -h                                          (about)
-// reads the output request and the COIL sources of the input file and the project's mesh
-// ("pre_geom.*" or the first *.nbl of the folder) in the NUBRA, FEMAP neutral or I-DEAS universal
-// layout the project names, and writes 'output', 'motion', "post_geom"
+// reads the output request and the COIL sources of the input file and the project's meshes
+// with the program's own readers (every mesh format the program reads), and writes 'output', 'motion', "post_geom"
 // and one post file per requested quantity, with values that vary smoothly with position and
 // step. The result mesh and the post files are in the post format the request names: I-DEAS
 // universal, FEMAP neutral, NUBRA or NUBRA with commas (any other format: NUBRA).
 // Environment: TOLV_FAKESOLVER_EXIT=<n> ends with that code after writing;
 // TOLV_FAKESOLVER_STEPS=<n> sets the number of steps (8).
+
+#include "app/MeshFileNames.h"
+#include "app/TOLVDoc.h"
+#include "mesh/MeshData.h"
+#include "mesh/MeshLoadFrame.h"
+#include "meshsetup/ModelGeometry.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <clocale>
@@ -41,191 +47,56 @@ struct Mesh {
     std::vector<Element> elements;
 };
 
-// Mesh format codes of the input file.
-enum MeshFormat { MESH_IDEAS = 1, MESH_NUBRA = 2, MESH_FEMAP = 5, MESH_NUBRA_CSV = 12 };
-
-// The tokens of a line, separated by blanks, tabs or commas; "D" exponents read as "E".
-std::vector<std::string> Tokens(std::string line) {
-    for (char& c : line)
-        if (c == ',' || c == '\t' || c == '\r')
-            c = ' ';
-        else if (c == 'D' || c == 'd')
-            c = 'E';
-    std::istringstream s(line);
-    std::vector<std::string> tokens;
-    for (std::string t; s >> t;)
-        tokens.push_back(t);
-    return tokens;
-}
-
-// Reads GRID and CONC blocks; "UNIT MM" scales to metres as the program does.
-bool ReadNubraMesh(const fs::path& path, Mesh& mesh) {
-    std::ifstream in(path);
-    if (!in)
-        return false;
-    std::string line;
-    double scale = 1.0;
-    while (std::getline(in, line)) {
-        if (line.rfind("*", 0) == 0)
-            continue;
-        // The comma form reads as the blank one.
-        for (char& c : line)
-            if (c == ',')
-                c = ' ';
-        if (line.rfind("UNIT", 0) == 0) {
-            if (line.find("MM") != std::string::npos || line.find("mm") != std::string::npos)
-                scale = 0.001;
-        } else if (line.rfind("GRID", 0) == 0) {
-            while (std::getline(in, line)) {
-                if (line.rfind("*", 0) == 0)
-                    continue;
-                for (char& c : line)
-                    if (c == ',')
-                        c = ' ';
-                std::istringstream s(line);
-                Node n{};
-                if (!(s >> n.id) || n.id < 0)
-                    break;
-                s >> n.x >> n.y >> n.z;
-                n.x *= scale, n.y *= scale, n.z *= scale;
-                mesh.nodes.push_back(n);
-            }
-        } else if (line.rfind("CONC", 0) == 0) {
-            std::string token;
-            std::stringstream rest;
-            while (std::getline(in, line)) {
-                for (char& c : line)
-                    if (c == ',')
-                        c = ' ';
-                if (line.rfind("*", 0) != 0)
-                    rest << line << '\n';
-            }
-            for (;;) {
-                Element e{};
-                if (!(rest >> e.id) || e.id < 0)
-                    break;
-                rest >> e.code >> e.property;
-                for (int i = 0; i < e.code % 100; ++i) {
-                    long n = 0;
-                    rest >> n;
-                    e.nodes.push_back(n);
-                }
-                mesh.elements.push_back(e);
-            }
-        }
-    }
-    return !mesh.nodes.empty();
-}
-
-// FEMAP neutral blocks 100 (the version), 403 (nodes) and 404 (elements) in the layout of the
-// version; coordinates in the project's length unit `unit`.
-bool ReadFemapMesh(const fs::path& path, Mesh& mesh, double unit) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    double version = 4.41;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        if (lines[i].rfind("   -1", 0) != 0)
-            continue;
-        const std::string block = lines[++i].substr(0, 6);
-        std::vector<std::string> tokens;
-        std::size_t j = i + 1;
-        for (; j < lines.size() && lines[j].rfind("   -1", 0) != 0; ++j)
-            if (block == "   403") {
-                const std::vector<std::string> t = Tokens(lines[j]);
-                if (t.size() >= 14)
-                    mesh.nodes.push_back({std::stol(t[0]), std::stod(t[11]) * unit, std::stod(t[12]) * unit,
-                                          std::stod(t[13]) * unit});
-            } else {
-                for (std::string& t : Tokens(lines[j]))
-                    tokens.push_back(t);
-            }
-        if (block == "   100" && tokens.size() >= 2)
-            version = std::stod(tokens[tokens.size() - 1]);
-        if (block == "   404") {
-            const std::size_t head = 8 + (version >= 5 ? 1 : 0) + (version >= 6 ? 3 : 0) + (version > 7.1 ? 1 : 0);
-            const std::size_t size = head + 20 + 21 + (version > 4.1 ? 4 : 0);
-            for (std::size_t r = 0; r + size <= tokens.size(); r += size) {
-                std::vector<int> places;
-                int code = 0;
-                switch (std::stoi(tokens[r + 4])) {
-                case 0: code = 102, places = {0, 1}; break;
-                case 2: code = 203, places = {0, 1, 2}; break;
-                case 4: code = 204, places = {0, 1, 2, 3}; break;
-                case 6: case 10: code = 304, places = {0, 1, 2, 4}; break;
-                case 7: case 11: code = 306, places = {0, 1, 2, 4, 5, 6}; break;
-                case 8: case 12: code = 308, places = {0, 1, 2, 3, 4, 5, 6, 7}; break;
-                case 19: code = 305, places = {0, 1, 2, 3, 4}; break;
-                default: continue;
-                }
-                Element e{std::stol(tokens[r]), code, std::stoi(tokens[r + 2]), {}};
-                for (int place : places)
-                    e.nodes.push_back(std::stol(tokens[r + head + static_cast<std::size_t>(place)]));
-                mesh.elements.push_back(e);
-            }
-        }
-        i = j;
-    }
-    return !mesh.nodes.empty();
-}
-
-// I-DEAS universal datasets 2411 (nodes) and 2412 (elements); coordinates in the project's
-// length unit `unit`.
-bool ReadIdeasMesh(const fs::path& path, Mesh& mesh, double unit) {
-    static const std::pair<int, int> codes[] = {{11, 102}, {21, 102}, {91, 203}, {92, 206}, {94, 204}, {95, 208},
-                                                {111, 304}, {118, 310}, {112, 306}, {115, 308}, {116, 320}};
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    auto delimiter = [&](std::size_t i) { return Tokens(lines[i]) == std::vector<std::string>{"-1"}; };
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        if (!delimiter(i))
-            continue;
-        const std::vector<std::string> number = Tokens(lines[++i]);
-        const std::string dataset = number.empty() ? "" : number[0];
-        std::size_t j = i + 1;
-        while (j < lines.size() && !delimiter(j)) {
-            const std::vector<std::string> head = Tokens(lines[j++]);
-            if (dataset == "2411" && j < lines.size() && !head.empty()) {
-                const std::vector<std::string> xyz = Tokens(lines[j++]);
-                if (xyz.size() >= 3)
-                    mesh.nodes.push_back({std::stol(head[0]), std::stod(xyz[0]) * unit, std::stod(xyz[1]) * unit,
-                                          std::stod(xyz[2]) * unit});
-            } else if (dataset == "2412" && head.size() >= 6) {
-                const int descriptor = std::stoi(head[1]);
-                if (descriptor == 11 || (descriptor >= 21 && descriptor <= 24))
-                    ++j;
-                std::vector<long> labels;
-                while (labels.size() < std::stoul(head[5]) && j < lines.size())
-                    for (const std::string& t : Tokens(lines[j++]))
-                        labels.push_back(std::stol(t));
-                for (const auto& [d, code] : codes)
-                    if (d == descriptor && labels.size() >= static_cast<std::size_t>(code % 100)) {
-                        const int property = std::stoi(head[3]) != 0 ? std::stoi(head[3]) : std::stoi(head[2]);
-                        labels.resize(static_cast<std::size_t>(code % 100));
-                        mesh.elements.push_back({std::stol(head[0]), code, property, labels});
-                    }
-            }
-        }
-        i = j;
-    }
-    return !mesh.nodes.empty();
-}
-
-// The project's mesh in its format (NUBRA for the formats without a reader here); false for a
-// file that gives no node or cannot be read.
-bool ReadMesh(const fs::path& path, int format, double unit, Mesh& mesh) {
-    try {
-        if (format == MESH_FEMAP)
-            return ReadFemapMesh(path, mesh, unit);
-        if (format == MESH_IDEAS)
-            return ReadIdeasMesh(path, mesh, unit);
-        return ReadNubraMesh(path, mesh);
-    } catch (const std::exception&) {
+// The project's meshes as the program reads them: the input file's model names the files and
+// their format, and the program's own readers read them (any format it reads), volumes kept.
+// False, with the reason in `why`, when a file is missing or cannot be read.
+bool ReadMesh(const fs::path& input, Mesh& mesh, std::string& why) {
+    platform::CMessageCollector quiet;
+    CTOLVDoc doc;
+    if (!doc.OnOpenDocument(input.string())) {
+        why = "the input file could not be read";
         return false;
     }
+    if (doc.m_geometry.m_inputMeshFile == MESH_BLOCK) {
+        why = "the model has no mesh file";
+        return false;
+    }
+    const MeshFileRequest request = doc.ProjectMeshRequest();
+    fs::path missing;
+    const auto files = FindMeshFiles(input.parent_path().empty() ? fs::path(".") : input.parent_path(), request,
+                                     &missing);
+    if (!files) {
+        why = "no mesh file " + missing.string();
+        return false;
+    }
+    mesh::CMeshData read;
+    for (const MeshFileToRead& file : *files)
+        if (!parsers::LoadMeshFile(read, request.format, file.path.string(), nullptr, false, file.append,
+                                   doc.m_geometry.m_unit)) {
+            why = file.path.string() + " could not be read as " + MeshFormatName(request.format);
+            for (const std::string& text : quiet.texts)
+                why += ": " + text;
+            return false;
+        }
+    for (int i = 0; i < read.m_nodeCount; ++i) {
+        const mesh::CMeshNode& n = read.m_pNodes[static_cast<std::size_t>(i)];
+        mesh.nodes.push_back({n.m_nodeId, n.m_x, n.m_y, n.m_z});
+    }
+    const std::pair<const mesh::CMeshArray<mesh::CMeshElement>*, int> parts[] = {
+        {&read.m_pVolumes, read.m_volumeCount}, {&read.m_pSurfaces, read.m_surfaceCount}, {&read.m_pEdges, read.m_edgeCount}};
+    for (const auto& [elements, count] : parts)
+        for (int i = 0; i < count && static_cast<std::size_t>(i) < elements->size(); ++i) {
+            const mesh::CMeshElement& e = (*elements)[static_cast<std::size_t>(i)];
+            Element out{e.m_elementId, e.m_type, e.m_propertyId, {}};
+            for (int pos : e.m_pNodeList)
+                out.nodes.push_back(read.m_pNodes[static_cast<std::size_t>(pos)].m_nodeId);
+            mesh.elements.push_back(std::move(out));
+        }
+    if (mesh.nodes.empty()) {
+        why = "the mesh has no node";
+        return false;
+    }
+    return true;
 }
 
 // The values after a comment line that begins with `header`.
@@ -267,22 +138,6 @@ Coils CountCoils(const fs::path& input) {
         }
     }
     return c;
-}
-
-fs::path FindMesh(const fs::path& folder) {
-    fs::path first;
-    std::vector<fs::path> names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.push_back(e.path());
-    std::sort(names.begin(), names.end());
-    for (const auto& p : names) {
-        const std::string name = p.filename().string();
-        if (name.rfind("pre_geom", 0) == 0)
-            return p;
-        if (first.empty() && p.extension() == ".nbl")
-            first = p;
-    }
-    return first;
 }
 
 // Post format codes of the output request.
@@ -612,15 +467,15 @@ int main(int argc, char** argv) {
     flags.resize(12, 0);
     // The electrostatic and current-flow analyses name their current file "electric".
     const bool electric = !RequestLine(inputPath, "* E-STATIC").empty() || !RequestLine(inputPath, "* C-STATIC").empty();
-    // The project's length unit (1 mm, 2 micrometre), in which I-DEAS coordinates are read.
+    // The project's length unit (1 mm, 2 micrometre), in which I-DEAS coordinates are written.
     std::vector<int> meshLine = RequestLine(inputPath, "* INPUT_MESH_FILE");
     meshLine.resize(2, 0);
     const double unit = meshLine[1] == 1 ? 1e-3 : meshLine[1] == 2 ? 1e-6 : 1.0;
 
     Mesh mesh;
-    const fs::path meshPath = FindMesh(dir);
-    if (meshPath.empty() || !ReadMesh(meshPath, meshLine[0], unit, mesh)) {
-        std::fprintf(stderr, "no mesh in %s\n", dir.c_str());
+    std::string why;
+    if (!ReadMesh(inputPath, mesh, why)) {
+        std::fprintf(stderr, "no mesh in %s: %s\n", dir.c_str(), why.c_str());
         return 3;
     }
     std::printf("reading %s: %zu nodes, %zu elements, post format %d\n", input.c_str(), mesh.nodes.size(),

@@ -12,6 +12,7 @@
 #include "MainWindow.h"
 #include "ScratchFolder.h"
 #include "StandInRun.h"
+#include "app/MeshFileNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,6 +122,37 @@ private slots:
         QVERIFY(w.frame->ExecuteCommand(ID_ANIM_PLAY));
         QCOMPARE(w.doc->m_pPostData->m_firstStep, 0);
         QVERIFY(!w.doc->m_bBusy.IsSet());
+    }
+
+    void runReadsEveryMeshFormat_data() {
+        QTest::addColumn<QString>("mesh");
+        QTest::addColumn<int>("format");
+        QTest::newRow("NASTRAN of Gmsh") << "mesh/gmsh/tet1_f0.bdf" << int(MESH_FORMAT_NASTRAN);
+        QTest::newRow("I-DEAS of Gmsh") << "mesh/gmsh/tet2.unv" << int(MESH_FORMAT_IDEAS);
+        QTest::newRow("FEMAP neutral") << "mesh/tet.neu" << int(MESH_FORMAT_FEMAP);
+        QTest::newRow("NUBRA") << "mesh/all_codes.nbl" << int(MESH_FORMAT_NUBRA);
+        QTest::newRow("NUBRA_CSV") << "mesh/all_codes.csv" << int(MESH_FORMAT_NUBRA_CSV);
+    }
+
+    // The example with its mesh replaced by one of each format the program reads: the stand-in
+    // runs it, and its result mesh is the project's.
+    void runReadsEveryMeshFormat() {
+        QFETCH(QString, mesh);
+        QFETCH(int, format);
+        ScratchDir dir;
+        const fs::path input = CopyExampleProject(dir / "project");
+        CTOLVDoc doc;
+        QVERIFY(doc.OpenDocumentFile(input.string()));
+        QVERIFY(doc.ReplaceProjectMesh((fs::path(TOLV_FIXTURES) / mesh.toStdString()).string(), format));
+        const int nodes = doc.m_pMesh->m_nodeCount;
+        QVERIFY(nodes > 0);
+        QVERIFY(doc.OnSaveDocument(input.string()));
+        QVERIFY2(RunStandInOn(input, 2), qPrintable(mesh));
+        CTOLVDoc results;
+        QVERIFY(results.OpenDocumentFile(input.string()));
+        results.LoadRunResults();
+        QCOMPARE(results.m_pPostData->m_stepCount, 2);
+        QCOMPARE(results.m_pMesh->m_nodeCount, nodes);
     }
 
     // File > New with the dialog's own settings (a FEMAP mesh, FEMAP post files), no circuit yet:

@@ -8,7 +8,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QApplication>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -143,6 +147,56 @@ private slots:
         }
         QVERIFY(page->IsModified());
         QVERIFY(page->apply->isEnabled());
+    }
+
+    // The wheel over a page in a scrolling panel: over a combo or spin box without the focus it
+    // scrolls the panel and changes nothing; once the control has the focus it turns it, and
+    // that is a change like any other.
+    void wheelScrollsThePageUntilAControlHasTheFocus_data() {
+        QTest::addColumn<bool>("combo");
+        QTest::newRow("combo box") << true;
+        QTest::newRow("spin box") << false;
+    }
+    void wheelScrollsThePageUntilAControlHasTheFocus() {
+        QFETCH(bool, combo);
+        Model model;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* area = new QScrollArea(&window);
+        area->setWidgetResizable(true);
+        layout->addWidget(area);
+        auto* page = new SamplePage(&model);
+        page->Create(nullptr);
+        page->setMinimumHeight(1500);
+        area->setWidget(page);
+        window.resize(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* control = combo ? static_cast<QWidget*>(page->combo) : page->spin;
+        area->ensureWidgetVisible(control, 0, 0);
+        const int scrolled = area->verticalScrollBar()->value();
+        QVERIFY(control->focusPolicy() != Qt::WheelFocus);
+        auto value = [&] { return combo ? page->combo->currentIndex() : page->spin->value(); };
+        const int before = value();
+        auto wheel = [&](int notches) {
+            const QPoint at = control->rect().center();
+            QWheelEvent event(at, control->mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(control, &event);
+        };
+        wheel(-3);
+        QCOMPARE(value(), before);
+        QVERIFY(!control->hasFocus());
+        QVERIFY(area->verticalScrollBar()->value() > scrolled);
+        QVERIFY(!page->IsModified() && !page->apply->isEnabled());
+
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        control->setFocus();
+        QVERIFY(control->hasFocus());
+        wheel(combo ? 1 : -1);
+        QVERIFY(value() != before);
+        QVERIFY(page->IsModified() && page->apply->isEnabled());
     }
 
     void successfulApplyWritesBackAndDisables() {

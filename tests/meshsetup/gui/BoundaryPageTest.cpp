@@ -14,6 +14,7 @@
 #include "platform/RecordingPlatform.h"
 
 #include "PageTestHelpers.h"
+#include "UserDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -248,6 +249,7 @@ private slots:
         const std::string before = Written([&](std::FILE* file) { c.WriteCyclic(file, 11.1); });
         {
             CModelCyclicDlg dlg(c, &f.doc);
+            dlg.DistanceEdit(0)->setText("1");
             dlg.OnAddDirection();
             dlg.OnAddSurface();
             QCOMPARE(dlg.DirectionGrid()->GetItemCount(), 1);
@@ -255,6 +257,8 @@ private slots:
         }
         QCOMPARE(Written([&](std::FILE* file) { c.WriteCyclic(file, 11.1); }), before);
         CModelCyclicDlg dlg(c, &f.doc);
+        EditCell(dlg.SurfaceGrid(), 0, 1, "1");
+        EditCell(dlg.SurfaceGrid(), 0, 2, "1");
         dlg.TypeCombo()->setCurrentIndex(3); // helical: its pitch field takes 1e-5 to 100
         for (const char* refused : {"200", "0", "x"}) {
             f.rec.messages.clear();
@@ -323,6 +327,7 @@ private slots:
         CModelCyclic& c = f.doc.m_boundary.m_cyclic;
         CModelCyclicDlg dlg(c, &f.doc);
         dlg.TypeCombo()->setCurrentIndex(type);
+        dlg.DistanceEdit(2)->setText("0.5");
         dlg.AngleEdit()->setText(angle);
         dlg.PitchEdit()->setText(field);
         dlg.OnAddDirection();
@@ -331,6 +336,64 @@ private slots:
         dlg.accept();
         QCOMPARE(dlg.result() == QDialog::Accepted, taken || angleCase);
         QCOMPARE(c.m_nCyclic, taken ? 1 : 0);
+    }
+
+    // Values the solver cannot use are refused with their range, by name: a translation or a
+    // helix of no length on Add, and a sliding surface's material, divisions, fitness and mesh
+    // number on OK; the values at the limits are taken.
+    void cyclicRefusesWhatTheSolverCannotUse_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("distance"); // X Y Z
+        QTest::addColumn<QString>("cell");     // sliding surface cell "column=text", or empty
+        QTest::addColumn<QString>("message");  // empty: taken
+        const QString noLength = "Enter a periodicity distance greater than 0: X, Y and Z cannot all be 0.";
+        QTest::newRow("translation 0 0 0") << "1. Translational symmetry" << "0 0 0" << "" << noLength;
+        QTest::newRow("helix 0 0 0") << "4. Helical" << "0 -0 0" << "" << noLength;
+        QTest::newRow("translation 0 0 1e-9") << "1. Translational symmetry" << "0 0 1e-9" << "" << "";
+        QTest::newRow("fitness 0.5") << "1. Translational symmetry" << "1 0 0" << "3=0.5"
+                                     << "Sliding surface 1, Fitness: Enter a number not below 0 and below 0.5.";
+        QTest::newRow("fitness 0.4999") << "1. Translational symmetry" << "1 0 0" << "3=0.4999" << "";
+        QTest::newRow("fitness -0.01") << "1. Translational symmetry" << "1 0 0" << "3=-0.01"
+                                       << "Sliding surface 1, Fitness: Enter a number not below 0 and below 0.5.";
+        QTest::newRow("material 0") << "1. Translational symmetry" << "1 0 0" << "1=0"
+                                    << "Sliding surface 1, Mat. ID: Enter an integer not below 1.";
+        QTest::newRow("divisions 0") << "1. Translational symmetry" << "1 0 0" << "2=0"
+                                     << "Sliding surface 1, No. Div.: Enter an integer not below 1.";
+        QTest::newRow("mesh number -1") << "1. Translational symmetry" << "1 0 0" << "mesh=-1"
+                                        << "Sliding surface 1, Mesh No.: Enter an integer not below 0.";
+    }
+    void cyclicRefusesWhatTheSolverCannotUse() {
+        QFETCH(QString, type);
+        QFETCH(QString, distance);
+        QFETCH(QString, cell);
+        QFETCH(QString, message);
+        Fixture f;
+        f.doc.m_simulation.m_motionType = 2;
+        CModelCyclic& c = f.doc.m_boundary.m_cyclic;
+        const std::string before = Written([&](std::FILE* file) { c.WriteCyclic(file, 11.1); });
+        CModelCyclicDlg dlg(c, &f.doc);
+        const QStringList xyz = distance.split(' ');
+        DRIVE(userdriver::SetAll(&dlg, {{"Type", type}, {"X", xyz[0]}, {"Y", xyz[1]}, {"Z", xyz[2]}}));
+        DRIVE(userdriver::SetAll(&dlg, {{"Sliding surfaces/Sliding surfaces", "0 1=2"},
+                                        {"Sliding surfaces/Sliding surfaces", "0 2=3"},
+                                        {"Sliding surfaces/Line input", "on"}}));
+        if (cell.startsWith("mesh="))
+            DRIVE(userdriver::Set(&dlg, "Sliding surfaces/Line input of the sliding surfaces", "0 6=" + cell.mid(5)));
+        else if (!cell.isEmpty())
+            DRIVE(userdriver::Set(&dlg, "Sliding surfaces/Sliding surfaces", "0 " + cell));
+        const bool directionRefused = cell.isEmpty() && !message.isEmpty();
+        dlg.OnAddDirection();
+        QCOMPARE(dlg.DirectionGrid()->GetItemCount(), directionRefused ? 0 : 1);
+        dlg.accept();
+        QCOMPARE(QString::fromStdString(f.rec.LastText()), message);
+        QCOMPARE(f.rec.messages.size(), std::size_t(message.isEmpty() ? 0 : 1));
+        if (!message.isEmpty()) {
+            QVERIFY(dlg.result() != QDialog::Accepted || directionRefused);
+            if (!directionRefused)
+                QCOMPARE(Written([&](std::FILE* file) { c.WriteCyclic(file, 11.1); }), before);
+        }
+        if (directionRefused)
+            QCOMPARE(c.m_nCyclic, 0);
     }
 
     // Every control of the direction form a value of its own, stored and saved as laid out.
@@ -374,7 +437,7 @@ private slots:
         QCOMPARE(dlg.PitchLabel()->text(), QStringLiteral("Separate Angle(deg):"));
         dlg.AngleEdit()->setText("0");
         dlg.OnAddDirection();
-        QCOMPARE(f.rec.LastText(), std::string("Enter an angle above 0 and up to 360 degrees."));
+        QCOMPARE(f.rec.LastText(), std::string("Enter a number greater than 0 and not above 360."));
         QVERIFY(c.m_directions.empty());
         dlg.AngleEdit()->setText("180");
         dlg.PitchEdit()->setText("45");
@@ -403,6 +466,8 @@ private slots:
         EditCell(dlg.SurfaceGrid(), 1, 1, "7");
         EditCell(dlg.SurfaceGrid(), 1, 2, "12");
         EditCell(dlg.SurfaceGrid(), 1, 3, "0.25");
+        EditCell(dlg.SurfaceGrid(), 0, 1, "3");
+        EditCell(dlg.SurfaceGrid(), 0, 2, "4");
         dlg.LineInputCheck()->setChecked(true);
         dlg.LineGrid()->SetItem(0, 6, "x");
         const std::size_t surfaces = c.m_slidingSurfaces.size();

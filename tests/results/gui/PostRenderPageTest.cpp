@@ -7,6 +7,8 @@
 #include "results/gui/PostDataRenderSelectionDlg.h"
 #include "view/MeshDraw.h"
 
+#include "UserDriver.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -86,6 +88,7 @@ private slots:
             const char* min;
             const char* max;
             const char* message; // empty: applied
+            const char* scale = "1";
         };
         const Case cases[] = {
             {"0.001", "0", "1", ""},
@@ -94,9 +97,14 @@ private slots:
             {"1.01", "0", "1", "Enter a number between 0.001 and 1."},
             // A legend from 5 down to 1 would be drawn upside down.
             {"0.5", "5", "1", "Enter a number not below 5."},
+            // A vector scale turns no arrow round and draws every one.
+            {"0.5", "0", "1", "Enter a number greater than 0.", "-1"},
+            {"0.5", "0", "1", "Enter a number greater than 0.", "0"},
+            {"0.5", "0", "1", "", "1e-6"},
         };
         for (const Case& c : cases) {
             rec->messages.clear();
+            DRIVE(userdriver::Set(page.get(), "Scale", c.scale));
             page->findChild<QCheckBox*>("1216")->setChecked(true);
             page->FrameDelayEdit()->setText(c.delay);
             page->findChild<QLineEdit*>("1118")->setText(c.min);
@@ -107,6 +115,7 @@ private slots:
                 QCOMPARE(doc->m_pPostData->m_rangeMin, QString(c.min).toFloat());
                 QCOMPARE(doc->m_pPostData->m_rangeMax, QString(c.max).toFloat());
                 QCOMPARE(doc->m_viewOptions.m_frameDelay, QString(c.delay).toFloat());
+                QCOMPARE(doc->m_pPostData->m_vectorScale, QString(c.scale).toFloat());
             } else {
                 QCOMPARE(rec->LastText(), std::string(c.message));
             }
@@ -172,6 +181,23 @@ private slots:
         page->ContourCombo()->setCurrentIndex(2);
         QVERIFY(!page->CylindricalCheck()->isChecked());
         QCOMPARE(page->RowLabel(1)->text(), QString("Y:"));
+    }
+
+    // Every choice the user makes is unapplied until Apply, so that leaving the page asks about
+    // it; a range shown as the animation steps is not the user's.
+    void aChoiceIsAnUnappliedChange() {
+        for (const userdriver::Entry& choice : std::initializer_list<userdriver::Entry>{
+                 {"Y", "0. None"}, {"Contour data", "By"}, {"Scale", "2"}, {"Animation", "on"}, {"Vectors", "on"}}) {
+            std::unique_ptr<CPostDataRenderSelectionDlg> page(MakePage());
+            QVERIFY(!page->IsModified());
+            page->ShowViewRange();
+            QVERIFY(!page->IsModified());
+            DRIVE(userdriver::Set(page.get(), choice.control, choice.value));
+            QVERIFY2(page->IsModified(), qPrintable(choice.control));
+            page->VectorCombo(0)->setCurrentIndex(1);
+            QVERIFY(page->OnApplyButton());
+            QVERIFY(!page->IsModified());
+        }
     }
 
     // Enter stores the choice into the data and leaves the view options alone.
