@@ -369,10 +369,13 @@ int CCoilFieldSource::GetPartCount() const {
 int CCoilFieldSource::Read(std::FILE* file, const std::string& line, const CSourceContext& context) {
     int seriesNo = 0, timeId = 0, count = 0, motionId = 0, inRotor = 0, potential = 0;
     // The writer adds POTENTIAL only where reduced-potential regions exist.
+    // A POTENTIAL beyond that would be dropped by the next save: in a file of this release a
+    // value too many.
     const int values = sectionio::ValuesNeeded(3, context.hasPotentialIds ? 6 : 5);
-    if (ScanKeywordLine(line, "%d %d %d %d %d %d", &seriesNo, &timeId, &count, &motionId, &inRotor, &potential) <
-            1 + values ||
-        count < 0 || (inRotor != 0 && inRotor != 1)) {
+    const int filled =
+        ScanKeywordLine(line, "%d %d %d %d %d %d", &seriesNo, &timeId, &count, &motionId, &inRotor, &potential);
+    if (filled < 1 + values || (sectionio::AllValuesNeeded() && filled > 1 + values) || count < 0 ||
+        (inRotor != 0 && inRotor != 1)) {
         platform::MessageBox("Error reading input file: * COIL *", platform::MB_OK);
         return 0;
     }

@@ -1,6 +1,7 @@
 #include "sources/FieldSource.h"
 
 #include "common/LineFunctions.h"
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 #include "sources/CoilFieldSource.h"
 #include "sources/ExternalConnection.h"
@@ -171,7 +172,10 @@ int CFieldSourceSet::Read(std::FILE* file, const CSourceContext& context) {
             } else if (EqualsNoCase(word, "NETWORK")) {
                 oneConnection("NETWORK");
                 double factor = 0.0, parallel = 0.0;
-                if (ScanKeywordLine(*line, "%lf %lf", &factor, &parallel) < 2)
+                // Older files may leave out the region-parallel factor and give 0 for the default
+                // region factor; ours write both, and never 0.
+                if (ScanKeywordLine(*line, "%lf %lf", &factor, &parallel) < 1 + sectionio::ValuesNeeded(1, 2) ||
+                    (factor == 0.0 && sectionio::AllValuesNeeded()))
                     throw BlockError{"NETWORK"};
                 if (factor == 0.0)
                     factor = 1.0;

@@ -455,6 +455,9 @@ int CMaterialSet::ReadThinCriterion(std::FILE* file) {
                 if (m->m_kind == MATERIAL_VOLUME && m->m_id == id)
                     static_cast<CMaterialPropertyVolume&>(*m).m_thin = 1;
         }
+        // An id beyond the count would be dropped without a word.
+        if (std::string token; tokens >> token)
+            throw SectionError{"Thin Element"};
     } catch (const SectionError& e) {
         sectionio::ShowSectionError(kFileError, e.text);
         return 0;

@@ -438,6 +438,8 @@ TEST(SourceBlock, DamagedLinesAreRefusedWithTheirMessage) {
          "Error reading coil data: unknown keyword \"DIP0\" in line \"DIP0    7.00000000e+00\""},
         {"COIL IN_ROTOR out of range", "COIL           1          2         13         0          1\n",
          "COIL           1          2         13         0          2\n", "Error reading input file: * COIL *"},
+        {"COIL POTENTIAL without its column", "COIL           1          2         13         0          1\n",
+         "COIL           1          2         13         0          1          1\n", "Error reading input file: * COIL *"},
         // ELMCUR, PHICOIL, SDEFCOIL, SUFCUR
         {"ELMCUR OPTION out of range", "ELMCUR     2      2   1\n", "ELMCUR     2      2   2\n",
          "Error reading input file : ELMCUR"},
@@ -474,6 +476,15 @@ TEST(SourceBlock, DamagedLinesAreRefusedWithTheirMessage) {
         Model model;
         EXPECT_EQ(model.Read(text), 0);
         EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.message});
+    }
+    // The NETWORK line of this release holds both factors, and never a region factor of 0.
+    for (const char* line : {"NETWORK 0.000000   1.000000\n", "NETWORK 2.000000\n"}) {
+        SCOPED_TRACE(line);
+        platform::RecordingPlatform rec;
+        sectionio::ScopedAllValuesNeeded current(true);
+        Model model;
+        EXPECT_EQ(model.Read(std::string("SOURCE\n") + line + "R 1 1 2 1.0\nEND\nEND\n"), 0);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading input file : NETWORK"});
     }
 }
 

@@ -358,6 +358,7 @@ TEST(MaterialSet, BrokenSectionsFailWithTheirMessage) {
         {"  0 0\n -0.5 1\n", 0, true, "Error reading file:  THIN_ELEM"},
         {"  0 0\n 0.5 2\n 1\n", 0, true, "Error reading file: Thin Element"},
         {"  0 0\n 0.5 1\n x\n", 0, true, "Error reading file: Thin Element"},
+        {"  1 0\n 1 0 0 0 1 1 0 0\n 0.5 1\n 1 1\n", 0, true, "Error reading file: Thin Element"},
     };
     for (const Case& c : cases) {
         platform::RecordingPlatform rec;
