@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <sys/stat.h>
 
 namespace parsers {
 
@@ -26,10 +27,11 @@ constexpr CFEMAPTopology kTopologies[] = {
     {19, 305, {0, 1, 2, 3, 4}},
 };
 
-int BlockNumber(std::string_view line) {
+// The number of a block's number line, which holds it alone; false for any other line.
+bool BlockNumber(std::string_view line, int& number) {
     bool ok = true;
-    const int n = ParseIntField(line.substr(0, std::min<std::size_t>(line.size(), 6)), &ok);
-    return ok ? n : -1;
+    number = ParseIntField(line, &ok);
+    return ok && !LineEnds(line, 0);
 }
 
 bool IsBlockEnd(std::string_view line) { return line.substr(0, 5) == "   -1"; }
@@ -37,8 +39,9 @@ bool IsBlockEnd(std::string_view line) { return line.substr(0, 5) == "   -1"; }
 // The "   -1" lines of the file, with the number on the line after each.
 struct Marker {
     std::int64_t line;
+    std::int64_t next;       // the line after it
     std::int64_t numberNext; // the line after the number line
-    int number;
+    int number;              // -1 as well when the number line holds no number alone
     bool hasNumber;          // false: the file ends behind the marker
 };
 
@@ -48,12 +51,13 @@ void ScanMarkers(const CTextChunk& c, MarkerChunk& r) {
     ScanShapingLines(c, r, [&c](std::size_t pos, std::string_view line, std::size_t next, std::vector<Marker>& found) {
         if (!IsBlockEnd(line))
             return true;
-        Marker m{c.offset + static_cast<std::int64_t>(pos), 0, -1, false};
+        Marker m{c.offset + static_cast<std::int64_t>(pos), c.offset + static_cast<std::int64_t>(next), 0, -1, false};
         std::string_view number;
         std::size_t after = 0;
         if (ChunkLine(c, next, number, after)) {
             m.hasNumber = true;
-            m.number = BlockNumber(number);
+            if (!BlockNumber(number, m.number))
+                m.number = -1;
             m.numberNext = c.offset + static_cast<std::int64_t>(after);
         } else if (!c.rangeEnd || next < c.size) {
             return false; // the number line runs past the text
@@ -106,6 +110,8 @@ public:
         return true;
     }
     std::size_t NextLine() const { return m_next; }
+    // The record's last token ended its line.
+    bool LineEnded() const { return m_good && LineEnds(m_line, m_pos); }
 
 private:
     const CTextChunk& m_c;
@@ -115,27 +121,26 @@ private:
     bool m_good = false;
 };
 
-// A node record whose first token stands on its first line. Ids below 1, which the counting
-// refuses anyway, are left to the line-by-line reading: so the middle of a record never reads as
-// the start of one.
-bool ParseNode(const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, double xyz[3]) {
-    CRecordTokens tokens(c, pos);
-    std::string_view token;
+// A node record: one line of the fields of `version`. Ids below 1, which the counting refuses
+// anyway, are left to the line-by-line reading: so the middle of a record never reads as the
+// start of one.
+bool ParseNode(const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, double xyz[3], double version) {
+    std::string_view token, line;
     bool ok = false;
-    std::size_t first = 0;
-    std::string_view line;
-    if (!ChunkLine(c, pos, line, next) || !LineToken(line, first, token) || !tokens.Int(id) || id < 1 ||
-        !tokens.Skip(10))
+    std::size_t p = 0;
+    if (!ChunkLine(c, pos, line, next) || !LineInt(line, p, id) || id < 1)
         return false;
+    for (int k = 0; k < 10; ++k)
+        if (!LineToken(line, p, token))
+            return false;
     for (int k = 0; k < 3; ++k) {
-        if (!tokens.Next(token))
+        if (!LineToken(line, p, token))
             return false;
         xyz[k] = ParseRealNotation(token, &ok);
         if (!ok)
             return false;
     }
-    next = tokens.NextLine();
-    return true;
+    return (version <= 4.41 || LineToken(line, p, token)) && LineEnds(line, p);
 }
 
 // An element record in the layout of `version`; code 0 for a topology the mesh does not hold.
@@ -158,7 +163,7 @@ bool ParseElement(const CTextChunk& c, std::size_t pos, std::size_t& next, int& 
     for (int& p : places)
         if (!tokens.Int(p))
             return false;
-    if (!tokens.Skip(tailCount))
+    if (!tokens.Skip(tailCount) || !tokens.LineEnded())
         return false;
     next = tokens.NextLine();
     propertyId = head[1];
@@ -202,18 +207,23 @@ int CFEMAPReader::ReadRecordId(long long& id) {
 int CFEMAPReader::ReadNodeRecord(long long& id, double xyz[3]) {
     if (const int idRead = ReadRecordId(id); idRead != RECORD_OK)
         return idRead;
+    // One line: a field left out is not taken from the next record's line.
+    std::string_view token;
     for (int k = 0; k < 10; ++k)
-        if (!RecordToken())
+        if (!LineToken(m_line, m_pos, token))
             return RECORD_INCOMPLETE;
     for (int k = 0; k < 3; ++k) {
         bool ok = true;
-        const char* token = RecordToken();
-        if (!token)
+        if (!LineToken(m_line, m_pos, token))
             return RECORD_INCOMPLETE;
         xyz[k] = ParseRealNotation(token, &ok);
         if (!ok)
             return RECORD_MALFORMED;
     }
+    if (m_version > 4.41 && !LineToken(m_line, m_pos, token))
+        return RECORD_INCOMPLETE;
+    if (!LineDone())
+        return RECORD_EXTRA;
     m_pos = m_line.size();
     return RECORD_OK;
 }
@@ -252,8 +262,12 @@ int CFEMAPReader::ReadElementRecord(long long& id, int& propertyId, int& topolog
     for (int k = 0; k < tailCount; ++k)
         if (!RecordToken())
             return RECORD_INCOMPLETE;
+    if (!ok)
+        return RECORD_MALFORMED;
+    if (!LineDone())
+        return RECORD_EXTRA;
     m_pos = m_line.size();
-    return ok ? RECORD_OK : RECORD_MALFORMED;
+    return RECORD_OK;
 }
 
 double CFEMAPReader::ReadHeader(std::FILE* file) {
@@ -267,10 +281,10 @@ double CFEMAPReader::ReadHeader(std::FILE* file) {
     ClearBadNumber();
     m_pos = 0;
     const double version = NextReal();
-    if (BadNumber() || version < 1)
+    // the version alone on its line, and the block closed on the next
+    if (BadNumber() || version < 1 || !LineDone() || !ReadRawLine() || !BlockEndLine())
         return 0;
     m_version = version;
-    ReadRawLine();
     return version;
 }
 
@@ -305,19 +319,30 @@ bool CFEMAPMeshReader::FastBrowse(FastState& state) {
     };
     std::vector<Block> blocks;
     std::int64_t blockBytes = 1;
-    for (std::size_t i = 0; i < markers.size() && markers[i].hasNumber;) {
+    // Anything else between the blocks, a number line that holds no block number, a block
+    // without its end, is left to that reading, which names it.
+    struct stat info {};
+    if (::fstat(::fileno(m_file), &info) != 0)
+        return false;
+    std::int64_t expected = 0; // where the next block opens
+    for (std::size_t i = 0; i < markers.size();) {
         const Marker& m = markers[i];
+        if (m.line != expected || !m.hasNumber || m.number < 0)
+            return false;
         std::size_t close = i + 1;
         while (close < markers.size() && markers[close].line < m.numberNext)
             ++close;
+        if (close >= markers.size())
+            return false;
         if (m.number == 403 || m.number == 404) {
-            if (close >= markers.size())
-                return false; // a block without its end: the line-by-line reading tells
             blocks.push_back({m.number == 403 ? 1 : 2, m.numberNext, markers[close].line});
             blockBytes += markers[close].line - m.numberNext;
         }
+        expected = markers[close].next;
         i = close + 1;
     }
+    if (expected != static_cast<std::int64_t>(info.st_size))
+        return false;
 
     const int fd = ::fileno(m_file);
     const double version = m_version;
@@ -327,10 +352,10 @@ bool CFEMAPMeshReader::FastBrowse(FastState& state) {
         progress.Percent(static_cast<int>(20 + (before + done) * 80 / blockBytes), "Browse mesh data: %3d%% complete");
     };
     CChunkTotals totals;
-    auto parseNode = [](const CTextChunk& c) {
-        return [&c](std::size_t pos, std::size_t& next, int& id) {
+    auto parseNode = [version](const CTextChunk& c) {
+        return [&c, version](std::size_t pos, std::size_t& next, int& id) {
             double xyz[3];
-            return ParseNode(c, pos, next, id, xyz);
+            return ParseNode(c, pos, next, id, xyz, version);
         };
     };
     auto parseElement = [version](const CTextChunk& c) {
@@ -376,7 +401,10 @@ bool CFEMAPMeshReader::FastBrowse(FastState& state) {
 void CFEMAPMeshReader::FastRead(FastState& state) {
     const double version = m_version;
     StoreRecordRuns(
-        m_file, state, state.buffers, ParseNode,
+        m_file, state, state.buffers,
+        [version](const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, double xyz[3]) {
+            return ParseNode(c, pos, next, id, xyz, version);
+        },
         [version](const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, int& code, int& propertyId, int* nodes) {
             return ParseElement(c, pos, next, id, code, propertyId, nodes, version);
         },
@@ -414,13 +442,21 @@ int CFEMAPMeshReader::ReadMesh() {
 
 void CFEMAPMeshReader::Pass(bool store) {
     while (ReadRawLine()) {
-        if (!BlockEndLine())
+        // Between the blocks stand their "   -1" lines alone: a damaged one would drop a block.
+        if (!BlockEndLine()) {
+            if (!LineEnds(m_line, 0))
+                LineError(FileLine(), m_line, "stands between the blocks but is no \"   -1\" line.");
             continue;
+        }
         if (!ReadRawLine())
             break;
-        switch (BlockNumber(m_line)) {
+        int number = 0;
+        if (!BlockNumber(m_line, number))
+            LineError(FileLine(), m_line, "should hold the number of a block alone.");
+        switch (number) {
         case 403: Nodes(store); break;
         case 404: Elements(store); break;
+        case -1: break; // an empty pair of "   -1" lines
         default: SkipBlock(); break;
         }
     }
@@ -454,6 +490,8 @@ void CFEMAPMeshReader::Records(bool store, bool elements, mesh::CMeshProgress& p
             RecordError(elements, id, " record is incomplete.");
         if (result == RECORD_MALFORMED)
             RecordError(elements, id, " record is malformed.");
+        if (result == RECORD_EXTRA)
+            RecordError(elements, id, " record does not end with its line: it holds a value too many, or lacks one.");
         take(id);
         lastId = id;
     }

@@ -26,7 +26,9 @@ struct CFEMAPTopology {
 // Null for topologies the mesh does not hold.
 const CFEMAPTopology* FindFEMAPTopology(int topology);
 
-enum FEMAPRecordResult { RECORD_OK, RECORD_END, RECORD_INCOMPLETE, RECORD_MALFORMED };
+// RECORD_EXTRA: the record does not end with its line (a value too many, or one missing and the
+// next line's taken in its place).
+enum FEMAPRecordResult { RECORD_OK, RECORD_END, RECORD_INCOMPLETE, RECORD_MALFORMED, RECORD_EXTRA };
 
 class CFEMAPReader : public CFreeFormat {
 public:
@@ -38,8 +40,9 @@ public:
 
 protected:
     bool BlockEndLine() const { return m_line.compare(0, 5, "   -1") == 0; }
-    // Records whose first line is the current line, read with the fields of m_version. A
-    // record never runs into the closing line of its block. RECORD_END for an id of -1.
+    // Records whose first line is the current line, read with the fields of m_version: a node
+    // record is that line, an element record runs on over the following lines and ends with one.
+    // A record never runs into the closing line of its block. RECORD_END for an id of -1.
     int ReadNodeRecord(long long& id, double xyz[3]);
     int ReadElementRecord(long long& id, int& propertyId, int& topology, std::array<int, 20>& places);
 

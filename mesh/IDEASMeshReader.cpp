@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 namespace parsers {
 
@@ -50,11 +51,30 @@ bool IsDelimiter(std::string_view line) {
     return true;
 }
 
+// `count` integers from pos on, on this line.
+bool LineInts(std::string_view line, std::size_t& pos, int count) {
+    int unused = 0;
+    for (int k = 0; k < count; ++k)
+        if (!LineInt(line, pos, unused))
+            return false;
+    return true;
+}
+
+// The number of the line after a delimiter, in its first six columns (more may follow, as in
+// "    58b"); false when they hold none.
+bool DatasetNumber(std::string_view line, int& number) {
+    bool ok = true;
+    const std::string_view field = line.substr(0, std::min<std::size_t>(line.size(), 6));
+    number = ParseIntField(field, &ok);
+    return ok && !LineEnds(field, 0);
+}
+
 // --- the fast road: records parsed from chunk text exactly as the line-by-line reading takes
 // them; anything else makes a record fail, and the file is then read line by line.
 
 struct Delimiter {
     std::int64_t line = 0;       // offset of the delimiter line
+    std::int64_t next = 0;       // offset of the line after it
     std::int64_t numberLine = 0; // offset of the line after it
     std::int64_t body = 0;       // offset of the line after that
     int number = 0;
@@ -70,13 +90,13 @@ void ScanDelimiters(const CTextChunk& c, DelimiterChunk& r) {
             return true;
         Delimiter d;
         d.line = c.offset + static_cast<std::int64_t>(pos);
-        d.numberLine = c.offset + static_cast<std::int64_t>(next);
+        d.numberLine = d.next = c.offset + static_cast<std::int64_t>(next);
         std::string_view numberLine;
         std::size_t after = 0;
         if (ChunkLine(c, next, numberLine, after)) {
             d.hasNumber = true;
             d.body = c.offset + static_cast<std::int64_t>(after);
-            d.number = ParseIntField(numberLine.substr(0, std::min<std::size_t>(numberLine.size(), 6)), &d.numberOk);
+            d.numberOk = DatasetNumber(numberLine, d.number);
         } else if (!(c.rangeEnd && next >= c.size)) {
             return false;
         }
@@ -90,7 +110,8 @@ void ScanDelimiters(const CTextChunk& c, DelimiterChunk& r) {
 bool ParseNodeRecord(const CTextChunk& c, std::size_t pos, std::size_t& next, int& label, double* xyz) {
     std::string_view line;
     std::size_t after = 0, p = 0;
-    if (!ChunkLine(c, pos, line, after) || !LineInt(line, p, label) || label == -1)
+    if (!ChunkLine(c, pos, line, after) || !LineInt(line, p, label) || label == -1 || !LineInts(line, p, 3) ||
+        !LineEnds(line, p))
         return false;
     if (!ChunkLine(c, after, line, next))
         return false;
@@ -119,6 +140,8 @@ bool ParseElementRecord(const CTextChunk& c, std::size_t pos, std::size_t& next,
     for (int& x : v)
         if (!LineInt(line, p, x))
             return false;
+    if (!LineEnds(line, p))
+        return false;
     e.descriptor = v[0];
     e.propertyId = v[2] != 0 ? v[2] : v[1];
     e.count = v[4];
@@ -127,8 +150,11 @@ bool ParseElementRecord(const CTextChunk& c, std::size_t pos, std::size_t& next,
     e.d = FindDescriptor(e.descriptor);
     if (e.d && e.count < e.d->nodes)
         return false;
-    if (IsBeam(e.descriptor) && !ChunkLine(c, after, line, after))
-        return false;
+    if (IsBeam(e.descriptor)) {
+        p = 0;
+        if (!ChunkLine(c, after, line, after) || !LineInts(line, p, 3) || !LineEnds(line, p))
+            return false;
+    }
     const int used = e.d ? e.d->nodes : 0;
     int k = 0;
     while (k < e.count) {
@@ -146,7 +172,7 @@ bool ParseElementRecord(const CTextChunk& c, std::size_t pos, std::size_t& next,
         }
     }
     next = after;
-    return true;
+    return LineEnds(line, p);
 }
 
 // An element record with its stored node ids (room for 20), moved by the node shift; code 0
@@ -196,22 +222,23 @@ bool CIDEASMeshReader::FastDatasets(FastState& state) {
     std::vector<Delimiter> all;
     if (!FindShapingLines(m_file, ScanDelimiters, 10, all, state.buffers, state.delimiterChunks))
         return false;
-    // The datasets as the line-by-line reading pairs the delimiters.
+    // The datasets as the line-by-line reading pairs the delimiters. A line between the
+    // datasets, or a number line that holds no number, is left to that reading, which names it.
+    struct stat info {};
+    if (::fstat(::fileno(m_file), &info) != 0)
+        return false;
+    std::int64_t expected = 0; // where the next dataset opens
     for (std::size_t i = 0; i < all.size(); i += 2) {
         const Delimiter& d = all[i];
-        if (!d.hasNumber)
-            break;
-        if (!d.numberOk)
-            continue;
+        if (d.line != expected || !d.hasNumber || !d.numberOk || i + 1 >= all.size())
+            return false;
         switch (d.number) {
         case -1: // an empty pair: the number line is the closing delimiter
-            if (i + 1 >= all.size() || all[i + 1].line != d.numberLine)
+            if (all[i + 1].line != d.numberLine)
                 return false;
             break;
         case 2411:
         case 2412:
-            if (i + 1 >= all.size())
-                return false;
             datasets.push_back({d.number, d.body, all[i + 1].line});
             break;
         case 15:
@@ -221,8 +248,9 @@ bool CIDEASMeshReader::FastDatasets(FastState& state) {
         default:
             break;
         }
+        expected = all[i + 1].next;
     }
-    return true;
+    return expected == static_cast<std::int64_t>(info.st_size);
 }
 
 int CIDEASMeshReader::LoadMesh(mesh::CMeshData& mesh, std::FILE* file, CTOLVDoc* doc, int extractFreeSurfaces) {
@@ -315,18 +343,19 @@ int CIDEASMeshReader::ReadMesh() {
 }
 
 void CIDEASMeshReader::Pass(bool store) {
-    // A dataset number counts only on the line after a delimiter.
+    // A dataset number counts only on the line after a delimiter; between the datasets stand
+    // their delimiters alone: a damaged one would drop a dataset.
     while (ReadRawLine()) {
-        if (!DelimiterLine())
-            continue;
-        if (!ReadRawLine())
-            break;
-        bool ok = true;
-        const int dataset = ParseIntField(std::string_view(m_line).substr(0, std::min<std::size_t>(m_line.size(), 6)), &ok);
-        if (!ok) {
-            SkipDataset();
+        if (!DelimiterLine()) {
+            if (!LineEnds(m_line, 0))
+                LineError(FileLine(), m_line, "stands between the datasets but is no \"    -1\" line.");
             continue;
         }
+        if (!ReadRawLine())
+            break;
+        int dataset = 0;
+        if (!DatasetNumber(m_line, dataset))
+            LineError(FileLine(), m_line, "should hold the number of a dataset.");
         switch (dataset) {
         case 15: Nodes(store, true); break;
         case 781:
@@ -368,10 +397,12 @@ void CIDEASMeshReader::Nodes(bool store, bool oneLine) {
             return;
         }
         const long long id = label + m_nodeIdShift;
-        if (oneLine) {
-            for (int k = 0; k < 3; ++k)
-                NextToken();
-        } else {
+        // the label and three integers (coordinate systems and colour) on the first line
+        if (!LineInts(m_line, m_pos, 3))
+            NodeError(id, "The node record's first line lacks its coordinate systems or colour.");
+        if (!oneLine) {
+            if (!LineDone())
+                NodeError(id, "The node record's first line holds more values than its layout.");
             if (!ReadRawLine() || DelimiterLine())
                 NodeError(id, "The node record is incomplete.");
         }
@@ -435,11 +466,18 @@ void CIDEASMeshReader::Elements(bool store, bool old780) {
         const int material = old780 ? v[4] : v[2];
         // Meshers that leave the material table 0 carry the volume in the physical one.
         const int propertyId = material != 0 ? material : physical;
+        if (!LineDone())
+            ElementError(id, "The element record's first line holds more values than its layout.");
         const int count = v[static_cast<std::size_t>(head - 1)];
         if (count < 0 || count > kMaxLabels)
             ElementError(id, "The element's node count is out of range.");
-        if (IsBeam(descriptor) && (!ReadRawLine() || DelimiterLine()))
-            ElementError(id, "The element record is incomplete.");
+        if (IsBeam(descriptor)) {
+            if (!ReadRawLine() || DelimiterLine())
+                ElementError(id, "The element record is incomplete.");
+            m_pos = 0;
+            if (!LineInts(m_line, m_pos, 3) || !LineDone())
+                ElementError(id, "The beam line of the element record does not hold three integers alone.");
+        }
         // The node count says how many labels follow, stored or not: the record is skipped whole.
         m_pos = m_line.size();
         for (int k = 0; k < count; ++k) {
@@ -452,6 +490,9 @@ void CIDEASMeshReader::Elements(bool store, bool old780) {
             if (!whole)
                 ElementError(id, "The element record is malformed.");
         }
+        // the labels end with their line: a word behind them means the count is off
+        if (count > 0 && !LineDone())
+            ElementError(id, "The element record holds more node labels than its node count says.");
         m_pos = m_line.size();
         const Descriptor* d = FindDescriptor(descriptor);
         if (d && count < d->nodes)

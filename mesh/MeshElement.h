@@ -33,6 +33,11 @@ enum MeshElementKind : int { MEK_NONE = -1, MEK_SURFACE = 1, MEK_FREE_SURFACE = 
 inline constexpr int ElementNodeCount(int code) { return code > 0 ? code % 100 : 0; }
 inline constexpr int ElementDimension(int code) { return code > 0 ? code / 100 : 0; }
 bool IsKnownElementType(int code);
+// A code as element codes are made (dimension 1 to 3 times 100 plus 1 to 20 nodes), held by the
+// mesh or not, or 0 (a record without nodes). Any other number in a code's place is damage.
+inline constexpr bool IsElementCodeForm(int code) {
+    return code == 0 || (code / 100 >= 1 && code / 100 <= 3 && code % 100 >= 1 && code % 100 <= 20);
+}
 
 // Positions, within an element's node list, of the corner nodes (the nodes that shape its
 // outline and its normal). Empty for unknown codes.

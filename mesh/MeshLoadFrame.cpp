@@ -105,9 +105,24 @@ void CMeshLoadFrame::RecordError(bool element, long long id, const char* rest) c
     NodeError(id, std::string("The node") + rest);
 }
 
+void CMeshLoadFrame::CheckElementCode(long long id, int code) const {
+    if (!mesh::IsElementCodeForm(code))
+        ElementError(id, Fmt("The element code %lld is no element code.", code, 0));
+}
+
 void CMeshLoadFrame::NulByteError(long long line) {
-    throw CMeshReadError("Error reading mesh file: line " + std::to_string(line) +
-                         " holds a NUL byte. The file is damaged or not a text file.");
+    LineError(line, "holds a NUL byte. The file is damaged or not a text file.");
+}
+
+void CMeshLoadFrame::LineError(long long line, const std::string& what) {
+    throw CMeshReadError("Error reading mesh file: line " + std::to_string(line) + " " + what);
+}
+
+void CMeshLoadFrame::LineError(long long line, std::string_view text, const std::string& what) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
+        text.remove_suffix(1);
+    const std::string shown = text.size() > 40 ? std::string(text.substr(0, 40)) + "..." : std::string(text);
+    LineError(line, "(\"" + shown + "\") " + what);
 }
 
 void CMeshLoadFrame::BeginBrowse() {

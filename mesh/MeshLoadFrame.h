@@ -17,6 +17,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,10 @@ public:
 
     // A line holding a NUL byte: no text file of a mesh has one.
     [[noreturn]] static void NulByteError(long long line);
+    // A damaged line that belongs to no record: "Error reading mesh file: line N <what>", or with
+    // the line's text: "line N ("<text>") <what>".
+    [[noreturn]] static void LineError(long long line, const std::string& what);
+    [[noreturn]] static void LineError(long long line, std::string_view text, const std::string& what);
 
     static constexpr long long kMaxBlockRecords = 50000000;
 
@@ -156,6 +161,8 @@ protected:
     // frees the chunk buffers before the topology needs the memory), the end of the read.
     int EndFastLoad(const CRecordRuns& runs, const std::function<void()>& read);
 
+    // Refuses a number in the code's place that is no element code (mesh::IsElementCodeForm).
+    void CheckElementCode(long long id, int code) const;
     // Messages naming the record; the reason says what is wrong with it.
     [[noreturn]] void NodeError(long long id, const std::string& reason) const;
     [[noreturn]] void ElementError(long long id, const std::string& reason) const;

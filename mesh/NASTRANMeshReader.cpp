@@ -226,6 +226,7 @@ bool CNASTRANReader::ReadCard(Card& card, bool whole) {
     card.fields.clear();
     card.count = 0;
     card.refused = false;
+    card.large = false;
     if (!PeekLine())
         return false;
     const std::string_view line = m_next;
@@ -241,6 +242,7 @@ bool CNASTRANReader::ReadCard(Card& card, bool whole) {
     } else {
         AssignUpper(card.name, Trim(Columns(line, 0, 8)));
         const bool large = !card.name.empty() && card.name.back() == '*';
+        card.large = large;
         const std::size_t width = large ? 16 : 8;
         m_marker.assign(Trim(Columns(line, 73, 7)));
         std::string_view after;
@@ -440,19 +442,27 @@ void CNASTRANMeshReader::ReadNodes(const Card& card, CRangeCounts* counts, CRang
     const long long id = static_cast<long long>(FieldInt(field(0), &ok)) + m_nodeIdShift;
     if (!ok)
         NodeError(id, "The GRID card is malformed.");
-    if (card.refused)
+    // A large-field card without the continuation that holds X3 keeps z = 0 and is told, as one
+    // whose continuation does not follow as announced.
+    const bool hasX3 = card.count > 4;
+    if (card.refused || (card.large && !hasX3))
         ++tally.refused;
     if (!store) {
         CountNode(*counts, id);
         return;
     }
+    // a blank coordinate is a value missing, not 0
+    const std::size_t last = card.large && !hasX3 ? 4 : 5;
+    for (std::size_t k = 2; k < last; ++k)
+        if (Trim(field(k)).empty())
+            NodeError(id, "The GRID card lacks a coordinate.");
     const int cp = FieldInt(field(1), &ok);
     bool good = ok;
     double x1 = ParseRealNotation(Trim(field(2)), &ok);
     good = good && ok;
     double x2 = ParseRealNotation(Trim(field(3)), &ok);
     good = good && ok;
-    double x3 = card.count > 4 ? ParseRealNotation(Trim(field(4)), &ok) : 0.0;
+    double x3 = hasX3 ? ParseRealNotation(Trim(field(4)), &ok) : 0.0;
     good = good && ok;
     if (!good)
         NodeError(id, "The GRID card is malformed.");

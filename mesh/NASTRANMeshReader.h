@@ -25,6 +25,7 @@ public:
         // fields 2 on, continuations included, into text; fixed-column fields keep their blanks
         std::vector<std::string_view> fields;
         bool refused = false;                 // a continuation line did not follow as announced
+        bool large = false;                   // large-field form (name ending "*")
         std::string text;                     // the fields' characters, one after the other
         std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
         std::size_t count = 0;                // fields of the card, also where `fields` holds the first only

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 namespace parsers {
 
@@ -67,24 +68,22 @@ bool ParseNode(const CTextChunk& c, std::size_t pos, std::size_t& next, int& id,
 }
 
 // An element record: id, code and property id on its first line, then (code % 100) node ids
-// over as many lines as they take; a code not stored takes its first line only (code 0).
+// over as many lines as they take; a code the mesh does not hold reads as code 0.
 bool ParseElement(const CTextChunk& c, std::size_t pos, std::size_t& next, int& id, int& code, int& propertyId,
                   int* nodes) {
     std::string_view line;
     std::size_t p = 0;
     if (!ChunkLine(c, pos, line, next) || !LineInt(line, p, id) || id == -1 || !LineInt(line, p, code) ||
-        !LineInt(line, p, propertyId))
+        !LineInt(line, p, propertyId) || !mesh::IsElementCodeForm(code))
         return false;
-    if (!mesh::IsKnownElementType(code)) {
-        code = 0;
-        return true;
-    }
     const int n = mesh::ElementNodeCount(code);
+    int unused = 0;
     for (int k = 0; k < n;) {
         p = static_cast<std::size_t>(SkipSeparators(line.data() + p, line.data() + line.size()) - line.data());
         if (p < line.size()) {
-            if (!LineInt(line, p, nodes[k++]))
+            if (!LineInt(line, p, k < 20 ? nodes[k] : unused))
                 return false;
+            ++k;
             continue;
         }
         // the record goes on on the next line; comment lines are left to the line-by-line reading
@@ -92,6 +91,8 @@ bool ParseElement(const CTextChunk& c, std::size_t pos, std::size_t& next, int& 
             return false;
         p = 0;
     }
+    if (!mesh::IsKnownElementType(code))
+        code = 0;
     return LineEnds(line, p);
 }
 
@@ -108,13 +109,24 @@ struct CNUBRAMeshReader::FastState : CRecordRuns {
 
 bool CNUBRAMeshReader::FastBlocks(FastState& state) {
     std::vector<Marker> all;
-    if (!FindShapingLines(m_file, ScanMarkers, 20, all, state.buffers, state.markerChunks))
+    const long at = std::ftell(m_file);
+    struct stat info {};
+    if (at < 0 || ::fstat(::fileno(m_file), &info) != 0 ||
+        !FindShapingLines(m_file, ScanMarkers, 20, all, state.buffers, state.markerChunks))
         return false;
     // The blocks as the line-by-line reading meets them: a block runs to its -1 line, and a
-    // keyword or comment line within it is left to that reading.
+    // keyword or comment line within it is left to that reading; so is every line outside the
+    // blocks that is no keyword or comment line, and a second unit line.
+    std::int64_t expected = at; // where the next line outside the blocks starts
+    int units = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Marker& m = all[i];
+        if (m.line != expected)
+            return false;
+        expected = m.next;
         if (m.kind == kUnit) {
+            if (units++ > 0)
+                return false;
             state.blocks.push_back({0, m.line, m.next});
         } else if (m.kind == kGrid || m.kind == kConc) {
             if (i + 1 >= all.size() || all[i + 1].kind != kEnd)
@@ -122,23 +134,30 @@ bool CNUBRAMeshReader::FastBlocks(FastState& state) {
             m_commaForm = m_commaForm || m.comma;
             state.blocks.push_back({m.kind == kGrid ? 1 : 2, m.next, all[i + 1].line});
             state.blockBytes += all[i + 1].line - m.next;
+            expected = all[i + 1].next;
             ++i;
+        } else if (m.kind != kComment) {
+            return false;
         }
     }
-    return true;
+    return expected == static_cast<std::int64_t>(info.st_size);
 }
 
-void CNUBRAMeshReader::FastUnit(const Block& block, bool browsing) {
-    // a load read again on one thread (after a fault met by threads) warns only once
+bool CNUBRAMeshReader::FastUnit(const Block& block, bool warn) {
     std::vector<char> text(static_cast<std::size_t>(block.end - block.begin));
     if (!detail::ReadChunkText(::fileno(m_file), block.begin, text.size(), text))
         throw CMeshReadError("Error reading mesh file: the file changed while it was read.");
     std::size_t n = text.size();
     while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r'))
         --n;
+    std::string_view unit;
+    // a damaged unit line is named, with its number, by the line-by-line reading
+    if (UnitLineFault(std::string_view(text.data(), n), unit))
+        return false;
     m_line.assign(text.data(), n);
     m_pos = 0;
-    ReadUnit(browsing && !m_unitsWarned);
+    ReadUnit(warn);
+    return true;
 }
 
 bool CNUBRAMeshReader::FastBrowse(FastState& state) {
@@ -167,10 +186,11 @@ bool CNUBRAMeshReader::FastBrowse(FastState& state) {
     }
     if (!totals.IdsFit(0, 0))
         return false;
-    // Every record is sound: the unit lines come now, with their warnings shown once.
+    // Every record is sound: the unit line comes now, with its warning shown once (a load read
+    // again on one thread, after a fault met by threads, does not warn again).
     for (const Block& b : state.blocks)
-        if (b.kind == 0)
-            FastUnit(b, true);
+        if (b.kind == 0 && !FastUnit(b, !m_unitsWarned))
+            return false;
     m_unitsWarned = true;
     return true;
 }
@@ -211,15 +231,23 @@ int CNUBRAMeshReader::ReadMesh() {
             FastRead(*state);
             state.reset();
         });
+    int units = 0;
     while (ReadLine()) {
-        if (LineBegins("UNIT")) {
+        switch (OutsideLine()) {
+        case kUnitLine:
+            if (units++ > 0)
+                LineError(FileLine(), m_line, "gives the length unit a second time.");
             ReadUnit(true);
-        } else if (LineBegins("GRID")) {
+            break;
+        case kNodeBlock:
             m_commaForm = m_commaForm || m_line.compare(0, 5, "GRID,") == 0;
             BrowseNodes();
-        } else if (LineBegins("CONC")) {
+            break;
+        case kElementBlock:
             m_commaForm = m_commaForm || m_line.compare(0, 5, "CONC,") == 0;
             BrowseElements();
+            break;
+        default: break;
         }
     }
     if (!EndBrowse())
@@ -230,36 +258,56 @@ int CNUBRAMeshReader::ReadMesh() {
     std::rewind(m_file);
     AttachBlocks(m_file);
     while (ReadLine()) {
-        if (LineBegins("UNIT"))
-            ReadUnit(false);
-        else if (LineBegins("GRID"))
-            ReadNodes();
-        else if (LineBegins("CONC"))
-            ReadElements();
+        switch (OutsideLine()) {
+        case kUnitLine: ReadUnit(false); break;
+        case kNodeBlock: ReadNodes(); break;
+        case kElementBlock: ReadElements(); break;
+        default: break;
+        }
     }
     return EndRead();
 }
 
-void CNUBRAMeshReader::ReadUnit(bool browsing) {
-    // The unit stands on the keyword's own line; an empty unit line changes nothing.
-    m_pos = 0;
-    if (!NextToken())
-        return;
-    const std::size_t afterKeyword = m_pos;
-    if (CountTokens() < 1)
-        return;
-    m_pos = afterKeyword;
-    const std::string unit = NextToken();
+int CNUBRAMeshReader::OutsideLine() const {
+    if (LineBegins("UNIT"))
+        return kUnitLine;
+    if (LineBegins("GRID"))
+        return kNodeBlock;
+    if (LineBegins("CONC"))
+        return kElementBlock;
+    // A damaged keyword would drop its block, or its unit, without a word.
+    if (!LineEnds(m_line, 0))
+        LineError(FileLine(), m_line, "is no UNIT, GRID or CONC line and no comment.");
+    return kBlankLine;
+}
+
+const char* CNUBRAMeshReader::UnitLineFault(std::string_view line, std::string_view& unit) {
+    std::size_t pos = 0;
+    std::string_view keyword, more;
+    LineToken(line, pos, keyword);
+    if (!LineToken(line, pos, unit))
+        return "lacks its length unit.";
+    if (LineToken(line, pos, more))
+        return "holds more than its length unit.";
+    return nullptr;
+}
+
+void CNUBRAMeshReader::ReadUnit(bool warn) {
+    // The unit stands on the keyword's own line, alone.
+    std::string_view unit;
+    if (const char* fault = UnitLineFault(m_line, unit))
+        LineError(FileLine(), m_line, fault);
     if (unit.compare(0, 2, "MM") == 0) {
         Work().SetUnitScale(0.001f);
         return;
     }
-    std::string upper = unit;
+    std::string upper(unit);
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const bool metres = unit == "M" || upper == "METER" || upper == "METRE" || upper == "METERS" || upper == "METRES";
-    if (browsing && !metres)
-        platform::MessageBox("Unknown length unit \"" + unit + "\" in the mesh file: coordinates are taken as they stand.",
+    if (warn && !metres)
+        platform::MessageBox("Unknown length unit \"" + std::string(unit) +
+                                 "\" in the mesh file: coordinates are taken as they stand.",
                              platform::MB_ICONWARNING);
 }
 
@@ -332,6 +380,7 @@ int CNUBRAMeshReader::ReadElementHead(long long record, long long& id, int& code
         ElementError(id, "The element record's first line lacks its code or property id.");
     if (BadNumber())
         ElementError(id, "The element record is malformed.");
+    CheckElementCode(id, code);
     return 1;
 }
 
@@ -362,12 +411,12 @@ void CNUBRAMeshReader::BrowseElements() {
         int code = 0, propertyId = 0;
         if (!ReadElementHead(r, id, code, propertyId, lastId))
             return;
-        if (CountElement(id, code)) {
-            for (int k = mesh::ElementNodeCount(code); k > 0; --k)
-                if (!NextToken())
-                    ElementError(id, "The file ends inside the element record.");
-            EndOfElementRecord(id);
-        }
+        // a record of a code the mesh does not hold still gives as many node ids as its code says
+        for (int k = mesh::ElementNodeCount(code); k > 0; --k)
+            if (!NextToken())
+                ElementError(id, "The file ends inside the element record.");
+        EndOfElementRecord(id);
+        CountElement(id, code);
         lastId = id;
     }
 }
@@ -383,19 +432,18 @@ void CNUBRAMeshReader::ReadElements() {
         int code = 0, propertyId = 0;
         if (!ReadElementHead(r, id, code, propertyId, lastId))
             return;
-        if (mesh::IsKnownElementType(code)) {
-            const int n = mesh::ElementNodeCount(code);
-            for (int k = 0; k < n; ++k)
-                nodes[static_cast<std::size_t>(k)] = NextInt();
-            if (AtEnd())
-                ElementError(id, "The file ends inside the element record.");
-            if (BadNumber())
-                ElementError(id, "The element record is malformed.");
-            EndOfElementRecord(id);
+        const int n = mesh::ElementNodeCount(code);
+        for (int k = 0; k < n; ++k)
+            nodes[static_cast<std::size_t>(k)] = NextInt();
+        if (AtEnd())
+            ElementError(id, "The file ends inside the element record.");
+        if (BadNumber())
+            ElementError(id, "The element record is malformed.");
+        EndOfElementRecord(id);
+        if (mesh::IsKnownElementType(code))
             StoreElement(id, code, propertyId, std::span<const int>(nodes.data(), static_cast<std::size_t>(n)));
-        } else {
+        else
             SkipElement(id);
-        }
         progress.Step(m_elementCounter, total, text);
         lastId = id;
     }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace parsers {
 
@@ -40,7 +41,12 @@ protected:
     void BrowseElements();
     void ReadNodes();
     void ReadElements();
-    void ReadUnit(bool browsing);
+    void ReadUnit(bool warn);
+    // What a line outside the blocks is; any other line is refused.
+    enum { kUnitLine, kNodeBlock, kElementBlock, kBlankLine };
+    int OutsideLine() const;
+    // Why a unit line is damaged (null when it is not); `unit` its unit.
+    static const char* UnitLineFault(std::string_view line, std::string_view& unit);
 
 public:
     // A unit line, a node block or an element block of the file, by byte offsets.
@@ -58,7 +64,8 @@ private:
     bool FastBlocks(FastState& state);
     bool FastBrowse(FastState& state);
     void FastRead(FastState& state);
-    void FastUnit(const Block& block, bool browsing);
+    // false: the unit line is damaged (the line-by-line reading names it)
+    bool FastUnit(const Block& block, bool warn);
     bool m_unitsWarned = false; // by the fast road's first pass
 
     bool LineBegins(const char* keyword) const { return m_line.compare(0, 4, keyword) == 0; }

@@ -67,6 +67,49 @@ bool BlankOrEnd(std::string_view line) {
     return b == std::string_view::npos || line.substr(b, line.find_last_not_of(" \t\r") + 1 - b) == "-1";
 }
 
+bool Blank(std::string_view text) { return text.find_first_not_of(" \t\r") == std::string_view::npos; }
+
+// What is wrong with a node line of coordinate width w, or null: its three coordinate fields
+// given, nothing behind them (a blank coordinate would read as 0).
+const char* NodeLineFault(std::string_view line, int w) {
+    for (int k = 0; k < 3; ++k)
+        if (Blank(Field(line, static_cast<std::size_t>(8 + k * w), static_cast<std::size_t>(w))))
+            return "The node record lacks a coordinate.";
+    if (!Blank(Field(line, static_cast<std::size_t>(8 + 3 * w), std::string_view::npos)))
+        return "The node record holds more than its id and three coordinates.";
+    return nullptr;
+}
+
+// What is wrong with an element's head line, or null: its code and property id given, nothing
+// behind them (a blank code would read as 0, and the element would be dropped).
+const char* HeadLineFault(std::string_view head) {
+    if (Blank(Field(head, 8, 8)))
+        return "The element record lacks its code.";
+    if (Blank(Field(head, 16, 8)))
+        return "The element record lacks its property id.";
+    if (!Blank(Field(head, 24, std::string_view::npos)))
+        return "The element's head line holds more than its id, code and property id.";
+    return nullptr;
+}
+
+// The n node ids of an element's node lines (`second` empty but for code 320), 8 columns each,
+// into `file`; what is wrong with them, or null.
+const char* NodeIdsFault(std::string_view first, std::string_view second, int n, int* file) {
+    int k = 0;
+    bool good = true;
+    for (const std::string_view l : {first, second}) {
+        std::size_t at = 0;
+        for (; at < l.size() && k < n; at += 8) {
+            file[k++] = FieldInt(l.substr(at, 8), good);
+            if (!good)
+                return "The element record is malformed.";
+        }
+        if (!Blank(Field(l, at, std::string_view::npos)))
+            return "The element's node line holds more node ids than its code takes.";
+    }
+    return k < n ? "The element record is incomplete." : nullptr;
+}
+
 // The next line that is no comment, from pos on, within the chunk's text.
 bool RecordLine(const CTextChunk& c, std::size_t pos, std::string_view& line, std::size_t& next) {
     for (;;) {
@@ -83,7 +126,7 @@ bool RecordLine(const CTextChunk& c, std::size_t pos, std::string_view& line, st
 bool ParseNodeLine(std::string_view line, int w, int& id, double xyz[3]) {
     bool ok = true;
     id = FieldInt(Field(line, 0, 8), ok);
-    if (!ok || id == -1 || line.size() <= static_cast<std::size_t>(8 + 2 * w))
+    if (!ok || id == -1 || NodeLineFault(line, w))
         return false;
     for (int k = 0; k < 3; ++k) {
         xyz[k] = ParseRealNotation(Unpadded(Field(line, static_cast<std::size_t>(8 + k * w), static_cast<std::size_t>(w))), &ok);
@@ -106,8 +149,8 @@ bool ParseElement(const CTextChunk& c, std::size_t pos, std::size_t& next, int& 
     code = FieldInt(Field(head, 8, 8), good) / 10;
     ok = ok && good;
     propertyId = FieldInt(Field(head, 16, 8), good);
-    if (!ok || !good || id == -1 || !RecordLine(c, next, first, next) ||
-        (code == 320 && !RecordLine(c, next, second, next)))
+    if (!ok || !good || id == -1 || HeadLineFault(head) || !mesh::IsElementCodeForm(code) ||
+        !RecordLine(c, next, first, next) || (code == 320 && !RecordLine(c, next, second, next)))
         return false;
     if (!mesh::IsKnownElementType(code)) {
         code = 0;
@@ -115,14 +158,7 @@ bool ParseElement(const CTextChunk& c, std::size_t pos, std::size_t& next, int& 
     }
     const int n = mesh::ElementNodeCount(code);
     int file[20];
-    int k = 0;
-    for (const std::string_view l : {first, second})
-        for (std::size_t at = 0; at < l.size() && k < n; at += 8) {
-            file[k++] = FieldInt(l.substr(at, 8), good);
-            if (!good)
-                return false;
-        }
-    if (k < n)
+    if (NodeIdsFault(first, second, n, file))
         return false;
     const std::span<const int> order = FileOrder(code);
     for (int j = 0; j < n; ++j)
@@ -369,7 +405,9 @@ bool CVINTAMeshReader::ReadHead() {
     ClearBadNumber();
     m_fileNodeCount = IntField(line, 0, 8);
     m_fileElementCount = IntField(line, 8, 8);
-    if (BadNumber() || m_fileNodeCount < 0 || m_fileElementCount < 0)
+    // both counts given, and nothing behind them
+    if (BadNumber() || m_fileNodeCount < 0 || m_fileElementCount < 0 || Blank(Field(line, 0, 8)) ||
+        Blank(Field(line, 8, 8)) || !Blank(Field(line, 16, std::string_view::npos)))
         NodeError(0, "The counts line is malformed.");
     return true;
 }
@@ -422,6 +460,10 @@ void CVINTAMeshReader::Nodes(bool store) {
         if (raw == -1)
             return;
         const long long id = raw + m_nodeIdShift;
+        if (!store)
+            CountNode(id);
+        if (const char* fault = NodeLineFault(line, w))
+            NodeError(id, fault);
         if (store) {
             const double x = RealField(line, 8, w);
             const double y = RealField(line, 8 + w, w);
@@ -431,7 +473,6 @@ void CVINTAMeshReader::Nodes(bool store) {
             StoreNode(id, static_cast<float>(x) * factor, static_cast<float>(y) * factor, static_cast<float>(z) * factor);
             progress.Step(i + 1, m_fileNodeCount, "Read Nodes: %3d%% complete");
         } else {
-            CountNode(id);
             progress.Step(i + 1, m_fileNodeCount, "Browse Nodes data: %3d%% complete");
         }
         lastId = id;
@@ -457,6 +498,9 @@ void CVINTAMeshReader::Elements(bool store) {
         const int propertyId = IntField(head, 16, 8);
         if (BadNumber())
             ElementError(id, "The element record is malformed.");
+        if (const char* fault = HeadLineFault(head))
+            ElementError(id, fault);
+        CheckElementCode(id, code);
         // One skipping rule for both passes: every record has its node line, 320 two.
         if (!NextLine(nodes) || (code == 320 && !NextLine(more)))
             ElementError(id, "The file ends inside the element record.");
@@ -469,14 +513,8 @@ void CVINTAMeshReader::Elements(bool store) {
             SkipElement(id);
         } else {
             const int n = mesh::ElementNodeCount(code);
-            int k = 0;
-            for (const std::string* l : {&nodes, &more})
-                for (std::size_t c = 0; c < l->size() && k < n; c += 8)
-                    file[static_cast<std::size_t>(k++)] = IntField(*l, static_cast<int>(c), 8);
-            if (k < n)
-                ElementError(id, "The element record is incomplete.");
-            if (BadNumber())
-                ElementError(id, "The element record is malformed.");
+            if (const char* fault = NodeIdsFault(nodes, more, n, file.data()))
+                ElementError(id, fault);
             const std::span<const int> order = FileOrder(code);
             for (int j = 0; j < n; ++j) {
                 const int from = order.empty() ? j : order[static_cast<std::size_t>(j)];

@@ -151,8 +151,6 @@ TEST(NUBRAMeshReader, UnitLines) {
     const Case cases[] = {
         {"UNIT MM\n", 0.002f, nullptr},
         {"UNIT M\n", 2.f, nullptr},
-        // an empty unit line leaves the scale and never takes the next line as its unit
-        {"UNIT\n", 2.f, nullptr},
         {"UNIT mm\n", 2.f, "Unknown length unit \"mm\" in the mesh file: coordinates are taken as they stand."},
     };
     for (const Case& c : cases) {

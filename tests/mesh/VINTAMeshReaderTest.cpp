@@ -19,6 +19,9 @@ std::string Header(const char* tag) {
     return h + tag + "\n";
 }
 
+// `text` right-aligned in a 24-column field.
+std::string Wide(const std::string& text) { return std::string(24 - text.size(), ' ') + text; }
+
 std::string Ints(std::initializer_list<int> v) {
     std::string s;
     char field[16];
@@ -123,7 +126,7 @@ TEST(VINTAMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
         {"bad counts", Header("") + "     abc       1\n", nodeHead + "0\nThe counts line is malformed."},
         {"blank node id", Header("EX8D") + Ints({1, 0}) + "        " + std::string(24, ' ') + "\n",
          nodeHead + "0\nThe node id is out of range."},
-        {"garbage coordinate", Header("EX8D") + Ints({1, 0}) + "       1" + std::string(20, ' ') + "x.5y\n",
+        {"garbage coordinate", Header("EX8D") + Ints({1, 0}) + "       1" + std::string(20, ' ') + "x.5y" + Wide("0") + Wide("0") + "\n",
          nodeHead + "1\nThe node record is malformed."},
         {"fewer nodes than announced", Header("EX8D") + Ints({3, 0}) + Node(1, 0, 0, 0, 24),
          nodeHead + "1\nThe file ends inside the node block."},
@@ -156,8 +159,6 @@ TEST(VINTAMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
 
 namespace {
 
-// `text` right-aligned in a 24-column field.
-std::string Wide(const std::string& text) { return std::string(24 - text.size(), ' ') + text; }
 
 // `text` with `what` put in front of the line that begins with `before`.
 std::string InsertBefore(std::string text, const std::string& before, const std::string& what) {
