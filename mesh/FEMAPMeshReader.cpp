@@ -450,13 +450,14 @@ void CFEMAPMeshReader::Pass(bool store) {
         }
         if (!ReadRawLine())
             break;
+        // A "   -1" line given twice would make the block behind it read as one numbered -1 and
+        // be passed over.
         int number = 0;
-        if (!BlockNumber(m_line, number))
+        if (!BlockNumber(m_line, number) || number < 0)
             LineError(FileLine(), m_line, "should hold the number of a block alone.");
         switch (number) {
         case 403: Nodes(store); break;
         case 404: Elements(store); break;
-        case -1: break; // an empty pair of "   -1" lines
         default: SkipBlock(); break;
         }
     }

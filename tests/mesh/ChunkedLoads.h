@@ -46,9 +46,10 @@ inline std::vector<std::string> Texts(const platform::RecordingPlatform& rec) {
 // Loads the file line by line, then chunked with one and three threads and chunks from a few
 // bytes to a megabyte: the result, the messages and the mesh must be the same. `fast` tells
 // whether the chunked reading is expected to read the file itself or leave it to the
-// line-by-line reading.
+// line-by-line reading (a file the frame refuses after the chunked reading took it may count as
+// either: `checkRoad` false leaves that unasked).
 inline void ExpectChunkedLoadsLikeLineByLine(int format, const std::filesystem::path& path, bool fast,
-                                             bool extract = true) {
+                                             bool extract = true, bool checkRoad = true) {
     ChunkSettings restore;
     platform::RecordingPlatform rec;
     parsers::ChunkedTextSettings().fastRoads = false;
@@ -69,7 +70,8 @@ inline void ExpectChunkedLoadsLikeLineByLine(int format, const std::filesystem::
             EXPECT_EQ(Texts(rec), messages);
             EXPECT_EQ(Dump(m), Dump(lineByLine));
             // a record the frame refuses stops the fast road's second pass, which still was taken
-            EXPECT_EQ(parsers::ChunkedTextSettings().fastLoads - fastBefore, fast && expected ? 1 : 0);
+            if (checkRoad)
+                EXPECT_EQ(parsers::ChunkedTextSettings().fastLoads - fastBefore, fast && expected ? 1 : 0);
         }
 }
 
@@ -128,6 +130,34 @@ void ExpectTheFirstOfTwoFaultsOnAnyThreadCount(int format, const std::string& fi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         ExpectTheFirstFaultOnAnyThreadCount(format, meshfiles::WriteText(fileName, c.text), c.message, chunkBytes);
+    }
+}
+
+// `text` with the first `what` replaced by `with`; without `what`, the text as it stands (a case
+// built on it then fails on its message).
+inline std::string Replaced(std::string text, const std::string& what, const std::string& with) {
+    const std::size_t at = text.find(what);
+    return at == std::string::npos ? text : text.replace(at, what.size(), with);
+}
+
+// A copy of a sound file with one line damaged, and the message its load must give.
+struct Damage {
+    const char* name;
+    std::string text;
+    std::string message;
+};
+
+// Each damaged copy is refused with its message alone, by the line-by-line reading and by the
+// chunked one on any number of threads alike.
+inline void ExpectDamageRefused(int format, const std::string& fileName, const std::vector<Damage>& cases) {
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = meshfiles::WriteText(fileName, c.text);
+        platform::RecordingPlatform rec;
+        mesh::CMeshData m;
+        EXPECT_EQ(parsers::LoadMeshFile(m, format, path.string(), nullptr, true), 0);
+        EXPECT_EQ(Texts(rec), std::vector<std::string>{c.message});
+        ExpectChunkedLoadsLikeLineByLine(format, path, false, true, false);
     }
 }
 

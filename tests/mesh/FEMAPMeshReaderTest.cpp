@@ -10,6 +10,7 @@
 
 using namespace mesh;
 using namespace meshfiles;
+using meshtest::Replaced;
 
 namespace {
 
@@ -170,15 +171,6 @@ TEST(FEMAPMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
     }
 }
 
-namespace {
-
-std::string Replaced(std::string text, const std::string& what, const std::string& with) {
-    const std::size_t at = text.find(what);
-    return at == std::string::npos ? text : text.replace(at, what.size(), with);
-}
-
-} // namespace
-
 // Well-formed files are parsed in chunks on threads; what that reading does not take exactly as
 // the line-by-line reading does is left to it. Either way the mesh and every message are those of
 // the line-by-line reading, chunk limits falling inside the records of seven and more lines.
@@ -201,7 +193,7 @@ TEST(FEMAPMeshReader, ChunkedReadingGivesTheLineByLineMesh) {
          Replaced(Replaced(sample, "\n1.,0.5,1,0,\n", ",\n1.,0.5,\n1,0,\n"), ",1,0,0,0,0,0,0,0,\n1,2,3", ",1,0,0,0,0,0,0,0,1,2,3"),
          true},
         {"comment within a record", Replaced(sample, "\n0.,0.,0.,\n", "\n0.,0.,0.,\n* note\n"), true},
-        {"block numbered -1", Replaced(sample, "   -1\n   401\n", "   -1\n   -1\n1,0,\n   -1\n"), true},
+        {"block numbered -1", Replaced(sample, "   -1\n   401\n", "   -1\n   -1\n1,0,\n   -1\n"), false},
         {"unknown node", nodes + "   -1\n   404\n" + Element(1, 1, 6, {1, 2, 3, 0, 7}, 8.3) + tet + "   -1\n", true},
         {"missing corner", nodes + "   -1\n   404\n" + Element(1, 1, 6, {1, 2, 3, 4}, 8.3) + "   -1\n", true},
         {"repeated node id", Replaced(sample, "\n3,0,", "\n2,0,"), true},
@@ -243,4 +235,43 @@ TEST(FEMAPMeshReader, AFaultIsToldAsOneThreadMeetsItFirst) {
         return text + "   -1\n";
     };
     meshtest::ExpectTheFirstOfTwoFaultsOnAnyThreadCount(MFF_FEMAP, "faults.neu", 300, file);
+}
+
+// A sound file with one line damaged in each way a file meets: refused, naming the line or the
+// record, by either reading.
+TEST(FEMAPMeshReader, DamagedLinesAreRefused) {
+    const std::string sound = Sample("8.3", 8.3);
+    const std::string line = "Error reading mesh file: line ";
+    const std::string nodeHead = "Error reading input file at node index : ";
+    const std::string elemHead = "Error reading input file at elem index :";
+    const std::string notItsLine = " record does not end with its line: it holds a value too many, or lacks one.";
+    const std::string element1 = Element(1, 3, 6, {1, 2, 3, 0, 4}, 8.3);
+    meshtest::ExpectDamageRefused(
+        MFF_FEMAP, "damaged.neu",
+        {
+            {"node field missing in a file", ReadText(kFixtures / "damaged" / "node_field_missing.neu"),
+             nodeHead + "13\nThe node record is incomplete."},
+            {"node field missing", Replaced(sound, "\n3,0,0,1,46,0,", "\n3,0,0,1,46,"), nodeHead + "3\nThe node record is incomplete."},
+            {"node with a field too many", Replaced(sound, "\n3,0,0,1,46,0,", "\n3,0,0,1,46,0,0,"),
+             nodeHead + "3\nThe node" + notItsLine},
+            {"node doubled", Replaced(sound, "\n3,0,", "\n3,0,0,1,46,0,0,0,0,0,0,3.,0.5,1,0,\n3,0,"),
+             nodeHead + "3\nNode id 3 is used twice."},
+            {"element with a value too many", Replaced(sound, element1, Replaced(element1, "0.,0.,0.,", "0.,0.,0.,0.,")),
+             elemHead + "1\nThe element" + notItsLine},
+            {"element with a value too few", Replaced(sound, element1, Replaced(element1, "0.,0.,0.,", "0.,0.,")),
+             elemHead + "1\nThe element" + notItsLine},
+            {"element line doubled", Replaced(sound, element1, Replaced(element1, "0.,0.,0.,\n", "0.,0.,0.,\n0.,0.,0.,\n")),
+             elemHead + "1\nThe element" + notItsLine},
+            {"block start damaged", Replaced(sound, "   -1\n   404", "   -l\n   404"),
+             line + "22 (\"   -l\") stands between the blocks but is no \"   -1\" line."},
+            {"block start doubled", Replaced(sound, "   -1\n   404", "   -1\n   -1\n   404"),
+             line + "23 (\"   -1\") should hold the number of a block alone."},
+            {"block number damaged", Replaced(sound, "   404", "   4O4"), line + "23 (\"   4O4\") should hold the number of a block alone."},
+            {"block number with a value too many", Replaced(sound, "   403", "   403 1"),
+             line + "7 (\"   403 1\") should hold the number of a block alone."},
+            {"header without its end", Replaced(sound, "8.3,\n   -1\n", "8.3,\n"),
+             line + "6 (\"   403\") stands between the blocks but is no \"   -1\" line."},
+            {"version line with a value too many", Replaced(sound, "8.3,\n", "8.3,1,\n"),
+             "Wrong data file format or invalid FEMAP version."},
+        });
 }

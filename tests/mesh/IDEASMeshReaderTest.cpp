@@ -269,3 +269,38 @@ TEST(IDEASMeshReader, ChunkedReadingAppendsLikeTheLineByLineReading) {
     }
     EXPECT_EQ(dumps[1], dumps[0]);
 }
+
+// A sound file with one line damaged in each way a file meets: refused, naming the line or the
+// record, by either reading.
+TEST(IDEASMeshReader, DamagedLinesAreRefused) {
+    const std::string sound = Sample();
+    const std::string line = "Error reading mesh file: line ";
+    const std::string nodeHead = "Error reading input file at node index : ";
+    const std::string elemHead = "Error reading input file at elem index :";
+    using meshtest::Replaced;
+    meshtest::ExpectDamageRefused(
+        MFF_IDEAS, "damaged.unv",
+        {
+            {"dataset start damaged in a file", ReadText(kFixtures / "damaged" / "element_dataset_start_damaged.unv"),
+             line + "106 (\"   nan\") stands between the datasets but is no \"    -1\" line."},
+            {"dataset start doubled", Replaced(sound, "    -1\n  2412\n", "    -1\n    -1\n  2412\n"),
+             line + "52 (\"  2412\") stands between the datasets but is no \"    -1\" line."},
+            {"dataset number damaged", Replaced(sound, "  2412\n", "  24l2\n"), line + "51 (\"  24l2\") should hold the number of a dataset."},
+            {"node label line with a value too many", Replaced(sound, I10({3, 1, 1, 11}), I10({3, 1, 1, 11, 0})),
+             nodeHead + "3\nThe node record's first line holds more values than its layout."},
+            {"node label line with a value too few", Replaced(sound, I10({3, 1, 1, 11}), I10({3, 1, 1})),
+             nodeHead + "3\nThe node record's first line lacks its coordinate systems or colour."},
+            {"node label line doubled", Replaced(sound, I10({3, 1, 1, 11}), I10({3, 1, 1, 11}) + I10({3, 1, 1, 11})),
+             nodeHead + "3\nThe node record is malformed."},
+            {"element head with a value too many", Replaced(sound, I10({6, 91, 1, 9, 7, 3}), I10({6, 91, 1, 9, 7, 3, 0})),
+             elemHead + "6\nThe element record's first line holds more values than its layout."},
+            {"node count one too few", Replaced(sound, I10({6, 91, 1, 9, 7, 3}), I10({6, 91, 1, 9, 7, 2})),
+             elemHead + "6\nThe element record holds more node labels than its node count says."},
+            {"node count one too many", Replaced(sound, I10({1, 111, 1, 7, 7, 4}), I10({1, 111, 1, 7, 7, 5})),
+             elemHead + "1\nThe element record holds more node labels than its node count says."},
+            {"label line with a label too many", Replaced(sound, I10({1, 2, 3}) + I10({7, 161, 1, 9, 7, 1}), I10({1, 2, 3, 3}) + I10({7, 161, 1, 9, 7, 1})),
+             elemHead + "6\nThe element record holds more node labels than its node count says."},
+            {"beam line with a value too many", Replaced(sound, I10({0, 1, 1}), I10({0, 1, 1, 1})),
+             elemHead + "5\nThe beam line of the element record does not hold three integers alone."},
+        });
+}

@@ -162,6 +162,17 @@ TEST(NASTRANMeshReader, RefusedContinuationsAreReportedOnce) {
     EXPECT_EQ(shortCard.m_surfaceCount, 0);
     ASSERT_EQ(shortCard.m_edgeCount, 1);
     EXPECT_EQ(shortCard.m_pEdges[0].m_elementId, 2);
+
+    // A large-field grid whose continuation line was lost altogether: told the same way.
+    platform::RecordingPlatform lostRec;
+    CMeshData lost;
+    std::string lostText = LargeFile();
+    const std::size_t at = lostText.find("\n*G4") + 1;
+    lostText.erase(at, lostText.find('\n', at) + 1 - at);
+    ASSERT_EQ(Load(lost, MFF_NASTRAN, WriteText("lost.bdf", lostText)), 1);
+    ASSERT_EQ(lostRec.messages.size(), 1u);
+    EXPECT_EQ(lostRec.messages[0].text.rfind("Error reading NASTRAN file.\n1 cards", 0), 0u) << lostRec.messages[0].text;
+    EXPECT_EQ(lost.m_pNodes[3].m_z, 0.f);
 }
 
 TEST(NASTRANMeshReader, AppendShiftsIds) {
@@ -204,6 +215,13 @@ TEST(NASTRANMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
         {"blank grid field", grids + "CTRIA3,1,1,1,,3\n", elemHead + "1\nNode id 0 is out of range."},
         {"garbage grid field", grids + "CTRIA3,1,1,1,2x,3\n", elemHead + "1\nThe element card is malformed."},
         {"repeated element", grids + "CTRIA3,1,1,1,2,3\nCBAR,1,1,1,2\n", elemHead + "1\nElement id 1 is used twice."},
+        // a blank coordinate is a value missing, not 0
+        {"blank coordinates in a file", ReadText(kFixtures / "damaged" / "grid_coordinates_blank.bdf"),
+         nodeHead + "11\nThe GRID card lacks a coordinate."},
+        {"blank X2", Small({"GRID", "1", "", "1.0", "", "0."}), nodeHead + "1\nThe GRID card lacks a coordinate."},
+        {"free-field grid without X3", "GRID,1,,0.,0.\n", nodeHead + "1\nThe GRID card lacks a coordinate."},
+        {"large-field grid with a blank X3", Large("GRID*", {"1", "", "1.0", "2.0"}, "*G") + Large("*G", {""}),
+         nodeHead + "1\nThe GRID card lacks a coordinate."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

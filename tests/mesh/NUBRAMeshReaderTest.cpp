@@ -449,3 +449,41 @@ TEST(NUBRAMeshReader, ChunkedReadingGivesTheLineByLineMesh) {
     meshtest::ExpectChunkedLoadsLikeLineByLine(MFF_NUBRA_CSV, kFixtures / "all_codes.csv", true, false);
     meshtest::ExpectChunkedLoadsLikeLineByLine(MFF_NUBRA, kFixtures / "all_codes.nbl", true, false);
 }
+
+// A sound file with one line damaged in each way a file meets: refused, naming the line or the
+// record, by either reading.
+TEST(NUBRAMeshReader, DamagedLinesAreRefused) {
+    const std::string sound = "UNIT MM\nGRID\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n-1\nCONC\n1 304 7 1 2 3 4\n"
+                              "2 203 7 1 2 3\n-1\n";
+    const std::string line = "Error reading mesh file: line ";
+    const std::string nodeHead = "Error reading input file at node index : ";
+    const std::string elemHead = "Error reading input file at elem index :";
+    using meshtest::Replaced;
+    meshtest::ExpectDamageRefused(
+        MFF_NUBRA, "damaged.nbl",
+        {
+            {"unit keyword", Replaced(sound, "UNIT", "UNlT"), line + "1 (\"UNlT MM\") is no UNIT, GRID or CONC line and no comment."},
+            {"unit keyword in a file", ReadText(kFixtures / "damaged" / "unit_keyword_damaged.nbl"),
+             line + "25 (\"UNlT MM\") is no UNIT, GRID or CONC line and no comment."},
+            {"element block keyword", Replaced(sound, "CONC", "C0NC"), line + "8 (\"C0NC\") is no UNIT, GRID or CONC line and no comment."},
+            {"unit missing", Replaced(sound, "UNIT MM", "UNIT"), line + "1 (\"UNIT\") lacks its length unit."},
+            {"unit line with a value too many", Replaced(sound, "UNIT MM", "UNIT MM MM"),
+             line + "1 (\"UNIT MM MM\") holds more than its length unit."},
+            {"unit line doubled", Replaced(sound, "UNIT MM\n", "UNIT MM\nUNIT MM\n"),
+             line + "2 (\"UNIT MM\") gives the length unit a second time."},
+            {"block end doubled", Replaced(sound, "-1\nCONC", "-1\n-1\nCONC"),
+             line + "8 (\"-1\") is no UNIT, GRID or CONC line and no comment."},
+            {"node end deleted", Replaced(sound, "-1\nCONC", "CONC"), nodeHead + "0\nThe node record is malformed."},
+            {"node with a value too many", Replaced(sound, "2 1 0 0", "2 1 0 0 0"),
+             nodeHead + "2\nThe node record holds more than its id and three coordinates."},
+            {"node with a value too few", Replaced(sound, "2 1 0 0", "2 1 0"), nodeHead + "2\nThe node record is malformed."},
+            {"node doubled", Replaced(sound, "2 1 0 0\n", "2 1 0 0\n2 1 0 0\n"), nodeHead + "2\nNode id 2 is used twice."},
+            {"node deleted", Replaced(sound, "2 1 0 0\n", ""), elemHead + "1\nNode 2 does not exist in the mesh."},
+            {"element with a value too many", Replaced(sound, "1 2 3 4\n", "1 2 3 4 4\n"),
+             elemHead + "1\nThe element record holds more values than its code takes: a node id may be missing."},
+            {"element without its code", Replaced(sound, "1 304 7", "1 7"), elemHead + "1\nThe element code 7 is no element code."},
+            {"element code damaged", Replaced(sound, "304", "34"), elemHead + "1\nThe element code 34 is no element code."},
+            {"element doubled", Replaced(sound, "2 203 7 1 2 3\n", "2 203 7 1 2 3\n2 203 7 1 2 3\n"),
+             elemHead + "2\nElement id 2 is used twice."},
+        });
+}

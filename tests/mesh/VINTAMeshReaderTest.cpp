@@ -244,3 +244,45 @@ TEST(VINTAMeshReader, AFaultIsToldAsOneThreadMeetsItFirst) {
     };
     meshtest::ExpectTheFirstOfTwoFaultsOnAnyThreadCount(MFF_VINTA, "faults.vtn", 64, file);
 }
+
+// A sound file with one line damaged in each way a file meets: refused, naming the record, by
+// either reading.
+TEST(VINTAMeshReader, DamagedLinesAreRefused) {
+    const std::string nodes = Node(1, 0, 0, 0, 24) + Node(2, 1, 0, 0, 24) + Node(3, 0, 1, 0, 24) + Node(4, 0, 0, 1, 24);
+    const std::string elements = Ints({1, 3040, 1}) + Ints({1, 2, 3, 4}) + Ints({2, 2030, 1}) + Ints({1, 2, 3});
+    const std::string sound = Header("EX8D") + Ints({4, 2}) + nodes + elements;
+    const std::string nodeHead = "Error reading input file at node index : ";
+    const std::string elemHead = "Error reading input file at elem index :";
+    const std::string counts = nodeHead + "0\nThe counts line is malformed.";
+    using meshtest::Replaced;
+    meshtest::ExpectDamageRefused(
+        MFF_VINTA, "damaged.vtn",
+        {
+            {"element code blank in a file", ReadText(kFixtures / "damaged" / "element_code_blank.vtn"),
+             elemHead + "20\nThe element record lacks its code."},
+            {"element code blank", Replaced(sound, Ints({2, 2030, 1}), Ints({2}) + "        " + Ints({1})),
+             elemHead + "2\nThe element record lacks its code."},
+            {"property id blank", Replaced(sound, Ints({2, 2030, 1}), Ints({2, 2030})), elemHead + "2\nThe element record lacks its property id."},
+            {"element code damaged", Replaced(sound, Ints({2, 2030, 1}), Ints({2, 20, 1})),
+             elemHead + "2\nThe element code 2 is no element code."},
+            {"head line with a value too many", Replaced(sound, Ints({2, 2030, 1}), Ints({2, 2030, 1, 1})),
+             elemHead + "2\nThe element's head line holds more than its id, code and property id."},
+            {"node line with an id too many", Replaced(sound, Ints({1, 2, 3, 4}), Ints({1, 2, 3, 4, 4})),
+             elemHead + "1\nThe element's node line holds more node ids than its code takes."},
+            {"element node line doubled", Replaced(sound, Ints({1, 2, 3, 4}), Ints({1, 2, 3, 4}) + Ints({1, 2, 3, 4})),
+             elemHead + "1\nThe element's head line holds more than its id, code and property id."},
+            {"coordinate blank", Replaced(sound, Node(2, 1, 0, 0, 24), Node(2, 1, 0, 0, 24).substr(0, 56) + "\n"),
+             nodeHead + "2\nThe node record lacks a coordinate."},
+            {"node with a value too many", Replaced(sound, Node(2, 1, 0, 0, 24), Node(2, 1, 0, 0, 24).substr(0, 80) + "       7\n"),
+             nodeHead + "2\nThe node record holds more than its id and three coordinates."},
+            {"node count one too many", Replaced(sound, Ints({4, 2}), Ints({5, 2})), nodeHead + "1\nThe node record lacks a coordinate."},
+            {"node count one too few", Replaced(sound, Ints({4, 2}), Ints({3, 2})), elemHead + "4\nThe element record lacks its code."},
+            {"element count one too many", Replaced(sound, Ints({4, 2}), Ints({4, 3})), elemHead + "2\nThe file ends inside the element block."},
+            {"element count one too few", Replaced(sound, Ints({4, 2}), Ints({4, 1})),
+             "Error reading VINTA file: the counts line announces 4 nodes and 1 elements, but line 9 holds another record."},
+            {"counts line with a value too many", Replaced(sound, Ints({4, 2}), Ints({4, 2, 2})), counts},
+            {"element count blank", Replaced(sound, Ints({4, 2}), Ints({4})), counts},
+            {"node doubled", Replaced(sound, Node(2, 1, 0, 0, 24), Node(2, 1, 0, 0, 24) + Node(2, 1, 0, 0, 24)),
+             elemHead + "4\nThe element record lacks its code."},
+        });
+}
