@@ -227,6 +227,7 @@ bool CNASTRANReader::ReadCard(Card& card, bool whole) {
     card.count = 0;
     card.refused = false;
     card.large = false;
+    card.strays = 0;
     if (!PeekLine())
         return false;
     const std::string_view line = m_next;
@@ -259,11 +260,19 @@ bool CNASTRANReader::ReadCard(Card& card, bool whole) {
         }
         AddFixedFields(card, line, width, whole);
     }
-    if (!card.name.empty() && card.name.back() == '*')
+    const bool largeName = !card.name.empty() && card.name.back() == '*';
+    if (largeName)
         card.name.pop_back();
+    // A grid card of small or free fields is whole on its line: a line that would continue it is
+    // a card whose name was lost (blank), left out and told.
+    const bool oneLine = !largeName && card.name == "GRID";
     while (PeekLine() && IsContinuation(m_next)) {
         const std::string_view next = m_next;
         m_hasNext = false;
+        if (oneLine) {
+            ++card.strays;
+            continue;
+        }
         if (IsFree(next)) {
             AddFreeFields(card, next, nullptr, whole);
             continue;
@@ -447,6 +456,7 @@ void CNASTRANMeshReader::ReadNodes(const Card& card, CRangeCounts* counts, CRang
     const bool hasX3 = card.count > 4;
     if (card.refused || (card.large && !hasX3))
         ++tally.refused;
+    tally.damaged += card.strays;
     if (!store) {
         CountNode(*counts, id);
         return;
@@ -500,6 +510,9 @@ void CNASTRANMeshReader::ReadElements(const Card& card, int code, CRangeCounts* 
         store->SkipElement(id);
         return;
     }
+    // a blank property id would read as property 0
+    if (Trim(card.fields[1]).empty())
+        ElementError(id, "The element card lacks its property id.");
     const int propertyId = FieldInt(card.fields[1], &ok);
     if (!ok)
         ElementError(id, "The element card is malformed.");

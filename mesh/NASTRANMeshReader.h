@@ -26,6 +26,7 @@ public:
         std::vector<std::string_view> fields;
         bool refused = false;                 // a continuation line did not follow as announced
         bool large = false;                   // large-field form (name ending "*")
+        int strays = 0;                       // lines that continue a card that has none
         std::string text;                     // the fields' characters, one after the other
         std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
         std::size_t count = 0;                // fields of the card, also where `fields` holds the first only

@@ -138,3 +138,37 @@ TEST(MeshThreads, AFaultIsToldAsOneThreadMeetsItFirst) {
     for (int threads : {2, 4, 8})
         EXPECT_EQ(LoadOn(threads, MFF_NASTRAN, file), one) << threads << " threads";
 }
+
+TEST(MeshThreads, CardsAfterEndDataInLaterRangesAreLeftOutAsOnOneThread) {
+    ThreadCountGuard guard;
+    struct RestoreEnvironment {
+        std::optional<std::string> saved;
+        RestoreEnvironment() {
+            if (const char* v = std::getenv("TOLV_READER_THREADS"))
+                saved = v;
+        }
+        ~RestoreEnvironment() {
+            if (saved)
+                ::setenv("TOLV_READER_THREADS", saved->c_str(), 1);
+            else
+                ::unsetenv("TOLV_READER_THREADS");
+        }
+    } restore;
+    // Behind ENDDATA: grids and elements that would change the mesh, and cards the reading would
+    // refuse (a grid used twice, a damaged grid, an element naming no grid), far enough to fall
+    // into ranges of their own.
+    const std::string bulk = ContinuedCards();
+    std::string behind = bulk.substr(bulk.find("GRID"));
+    behind.erase(behind.rfind("ENDDATA"));
+    behind += "GRID,1,,9.,9.,9.\nGRID,x,,0.,0.,0.\nGRID    70              1.0             2.0\nCTETRA,99,1,1,2,3,999\n";
+    const fs::path file = WriteText("behind_enddata.bdf", bulk + behind);
+    ::setenv("TOLV_READER_THREADS", "1", 1);
+    const std::string one = LoadOn(0, MFF_NASTRAN, file);
+    const std::string alone = LoadOn(0, MFF_NASTRAN, WriteText("bulk.bdf", bulk));
+    // the mesh of the bulk data alone, and one warning that counts what was left
+    ASSERT_EQ(one.rfind("ok 1\nmessage NASTRAN file: ", 0), 0u) << one.substr(0, 300);
+    EXPECT_NE(one.find("cards after ENDDATA were not read.\n"), std::string::npos) << one.substr(0, 300);
+    EXPECT_EQ(one.substr(one.find('\n', one.find("message")) + 1), alone.substr(alone.find('\n') + 1));
+    for (int threads : {2, 3, 8})
+        EXPECT_EQ(LoadOn(threads, MFF_NASTRAN, file), one) << threads << " threads";
+}

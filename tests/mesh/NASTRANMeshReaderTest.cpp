@@ -220,6 +220,7 @@ TEST(NASTRANMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
          nodeHead + "11\nThe GRID card lacks a coordinate."},
         {"blank X2", Small({"GRID", "1", "", "1.0", "", "0."}), nodeHead + "1\nThe GRID card lacks a coordinate."},
         {"free-field grid without X3", "GRID,1,,0.,0.\n", nodeHead + "1\nThe GRID card lacks a coordinate."},
+        {"blank property id", grids + "CTRIA3,1,,1,2,3\n", elemHead + "1\nThe element card lacks its property id."},
         {"large-field grid with a blank X3", Large("GRID*", {"1", "", "1.0", "2.0"}, "*G") + Large("*G", {""}),
          nodeHead + "1\nThe GRID card lacks a coordinate."},
     };
@@ -270,6 +271,17 @@ TEST(NASTRANMeshReader, CutFilesAndDamagedCardNamesAreTold) {
         EXPECT_EQ(rec.messages[0].text, c.message);
         EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, c.icon);
         EXPECT_EQ(m.m_volumeCount, c.volumes);
+    }
+    // an element card whose name was lost reads as a continuation of the grid before it: told
+    {
+        platform::RecordingPlatform rec;
+        CMeshData m;
+        std::string text = SmallFile();
+        text.insert(text.find("CTETRA"), Small({"", "11", "9", "1", "2", "3"}));
+        ASSERT_EQ(Load(m, MFF_NASTRAN, WriteText("blank_name.bdf", text)), 1) << rec.LastText();
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading NASTRAN file.\n1 cards with a damaged name were left out."});
+        EXPECT_EQ(m.m_nodeCount, 8);
+        EXPECT_FLOAT_EQ(m.m_pNodes[7].m_x, 8.f);
     }
     // without a BEGIN BULK the executive lines are cards too; a refused card and a cut file share one message
     platform::RecordingPlatform rec;
