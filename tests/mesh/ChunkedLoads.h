@@ -140,6 +140,11 @@ inline std::string Replaced(std::string text, const std::string& what, const std
     return at == std::string::npos ? text : text.replace(at, what.size(), with);
 }
 
+// The heads of the messages that name a line, a node or an element.
+inline const std::string kLineHead = "Error reading mesh file: line ";
+inline const std::string kNodeHead = "Error reading input file at node index : ";
+inline const std::string kElemHead = "Error reading input file at elem index :";
+
 // A copy of a sound file with one line damaged, and the message its load must give.
 struct Damage {
     const char* name;

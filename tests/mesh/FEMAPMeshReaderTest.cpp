@@ -241,9 +241,9 @@ TEST(FEMAPMeshReader, AFaultIsToldAsOneThreadMeetsItFirst) {
 // record, by either reading.
 TEST(FEMAPMeshReader, DamagedLinesAreRefused) {
     const std::string sound = Sample("8.3", 8.3);
-    const std::string line = "Error reading mesh file: line ";
-    const std::string nodeHead = "Error reading input file at node index : ";
-    const std::string elemHead = "Error reading input file at elem index :";
+    const std::string& line = meshtest::kLineHead;
+    const std::string& nodeHead = meshtest::kNodeHead;
+    const std::string& elemHead = meshtest::kElemHead;
     const std::string notItsLine = " record does not end with its line: it holds a value too many, or lacks one.";
     const std::string element1 = Element(1, 3, 6, {1, 2, 3, 0, 4}, 8.3);
     meshtest::ExpectDamageRefused(

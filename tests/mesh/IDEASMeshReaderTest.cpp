@@ -274,9 +274,9 @@ TEST(IDEASMeshReader, ChunkedReadingAppendsLikeTheLineByLineReading) {
 // record, by either reading.
 TEST(IDEASMeshReader, DamagedLinesAreRefused) {
     const std::string sound = Sample();
-    const std::string line = "Error reading mesh file: line ";
-    const std::string nodeHead = "Error reading input file at node index : ";
-    const std::string elemHead = "Error reading input file at elem index :";
+    const std::string& line = meshtest::kLineHead;
+    const std::string& nodeHead = meshtest::kNodeHead;
+    const std::string& elemHead = meshtest::kElemHead;
     using meshtest::Replaced;
     meshtest::ExpectDamageRefused(
         MFF_IDEAS, "damaged.unv",

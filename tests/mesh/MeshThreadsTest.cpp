@@ -24,6 +24,21 @@ struct ThreadCountGuard {
     }
 };
 
+// The reader threads variable as it was before a test.
+struct RestoreReaderThreads {
+    std::optional<std::string> saved;
+    RestoreReaderThreads() {
+        if (const char* v = std::getenv("TOLV_READER_THREADS"))
+            saved = v;
+    }
+    ~RestoreReaderThreads() {
+        if (saved)
+            ::setenv("TOLV_READER_THREADS", saved->c_str(), 1);
+        else
+            ::unsetenv("TOLV_READER_THREADS");
+    }
+};
+
 // The dump of the load (with extraction) and its messages, on `threads` threads.
 std::string LoadOn(int threads, int format, const fs::path& file) {
     SetThreadCount(threads);
@@ -89,19 +104,7 @@ TEST(MeshThreads, BulkDataLoadsAlikeOnAnyNumberOfThreads) {
 }
 
 TEST(MeshThreads, TheReaderThreadsSettingIsHonoured) {
-    struct RestoreEnvironment {
-        std::optional<std::string> saved;
-        RestoreEnvironment() {
-            if (const char* v = std::getenv("TOLV_READER_THREADS"))
-                saved = v;
-        }
-        ~RestoreEnvironment() {
-            if (saved)
-                ::setenv("TOLV_READER_THREADS", saved->c_str(), 1);
-            else
-                ::unsetenv("TOLV_READER_THREADS");
-        }
-    } restore;
+    RestoreReaderThreads restore;
     SetThreadCount(0);
     ::unsetenv("TOLV_READER_THREADS");
     const int machine = ThreadCount();
@@ -141,19 +144,7 @@ TEST(MeshThreads, AFaultIsToldAsOneThreadMeetsItFirst) {
 
 TEST(MeshThreads, CardsAfterEndDataInLaterRangesAreLeftOutAsOnOneThread) {
     ThreadCountGuard guard;
-    struct RestoreEnvironment {
-        std::optional<std::string> saved;
-        RestoreEnvironment() {
-            if (const char* v = std::getenv("TOLV_READER_THREADS"))
-                saved = v;
-        }
-        ~RestoreEnvironment() {
-            if (saved)
-                ::setenv("TOLV_READER_THREADS", saved->c_str(), 1);
-            else
-                ::unsetenv("TOLV_READER_THREADS");
-        }
-    } restore;
+    RestoreReaderThreads restore;
     // Behind ENDDATA: grids and elements that would change the mesh, and cards the reading would
     // refuse (a grid used twice, a damaged grid, an element naming no grid), far enough to fall
     // into ranges of their own.

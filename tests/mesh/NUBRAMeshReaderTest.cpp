@@ -455,9 +455,9 @@ TEST(NUBRAMeshReader, ChunkedReadingGivesTheLineByLineMesh) {
 TEST(NUBRAMeshReader, DamagedLinesAreRefused) {
     const std::string sound = "UNIT MM\nGRID\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n-1\nCONC\n1 304 7 1 2 3 4\n"
                               "2 203 7 1 2 3\n-1\n";
-    const std::string line = "Error reading mesh file: line ";
-    const std::string nodeHead = "Error reading input file at node index : ";
-    const std::string elemHead = "Error reading input file at elem index :";
+    const std::string& line = meshtest::kLineHead;
+    const std::string& nodeHead = meshtest::kNodeHead;
+    const std::string& elemHead = meshtest::kElemHead;
     using meshtest::Replaced;
     meshtest::ExpectDamageRefused(
         MFF_NUBRA, "damaged.nbl",

@@ -251,8 +251,8 @@ TEST(VINTAMeshReader, DamagedLinesAreRefused) {
     const std::string nodes = Node(1, 0, 0, 0, 24) + Node(2, 1, 0, 0, 24) + Node(3, 0, 1, 0, 24) + Node(4, 0, 0, 1, 24);
     const std::string elements = Ints({1, 3040, 1}) + Ints({1, 2, 3, 4}) + Ints({2, 2030, 1}) + Ints({1, 2, 3});
     const std::string sound = Header("EX8D") + Ints({4, 2}) + nodes + elements;
-    const std::string nodeHead = "Error reading input file at node index : ";
-    const std::string elemHead = "Error reading input file at elem index :";
+    const std::string& nodeHead = meshtest::kNodeHead;
+    const std::string& elemHead = meshtest::kElemHead;
     const std::string counts = nodeHead + "0\nThe counts line is malformed.";
     using meshtest::Replaced;
     meshtest::ExpectDamageRefused(
