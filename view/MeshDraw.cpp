@@ -100,18 +100,22 @@ void CMeshDraw::DrawEdges(const CMeshDrawInput& in) {
     if (!ResultsLoaded(in.post) && o.m_resultStyle > 0) return;
     if (m_lineGroups.empty()) return;
     const mesh::CMeshData& m = *in.mesh;
-    const std::vector<float>& pos = m_drawPos.empty() ? m_nodePos : m_drawPos;
-    if (pos.size() < 3 * static_cast<size_t>(m_nodeCount)) return; // Prepare builds them
+    // Opaque faces follow under the depth test: they hide what lies behind them.
+    const bool facesHide = o.m_showElements && o.m_renderMode == RenderModeRender && glIsEnabled(GL_DEPTH_TEST) &&
+                           !glIsEnabled(GL_BLEND);
+    viewMath::Matrix4 projection, modelView;
+    glGetDoublev(GL_PROJECTION_MATRIX, projection.m.data());
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView.m.data());
+    const SeenLines& seen = LinesSeen(in, projection * modelView, facesHide);
+    if (seen.runs.empty()) return;
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, pos.data());
-    for (const LineGroup& g : m_lineGroups) {
-        if (g.property < 0 || g.property >= static_cast<int>(m.m_properties.size()) ||
-            !m.m_properties[g.property].m_visible || g.index.empty())
-            continue;
+    glVertexPointer(3, GL_FLOAT, 0, seen.positions.data());
+    for (const SeenLines::Run& run : seen.runs) {
+        const LineGroup& g = m_lineGroups[static_cast<size_t>(run.group)];
         // Outlines over filled faces in the inverse colour, else in the property colour.
         if (!g.edgeElements && o.m_showElements) meshDraw::SetInversePropertyColor(m, g.property, o);
         else meshDraw::SetPropertyColor(m, g.property, o);
-        glDrawElements(GL_LINES, static_cast<GLsizei>(g.index.size()), GL_UNSIGNED_INT, g.index.data());
+        glDrawArrays(GL_LINES, run.firstVertex, run.vertexCount);
     }
     glDisableClientState(GL_VERTEX_ARRAY);
 }

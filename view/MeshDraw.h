@@ -10,7 +10,9 @@
 // show can be checked without a GL context.
 
 #include "view/ColourRamp.h"
+#include "view/Matrix4.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -103,6 +105,23 @@ public:
     const std::vector<LineGroup>& LineGroups() const { return m_lineGroups; }
     // Outline segments: each shared side once.
     int LineCount() const;
+    // The outline segments of one frame as end positions, in runs of one group each. `clip`
+    // maps model to clip coordinates (projection times model-view). With `facesHide` (opaque
+    // faces shown under a depth test) a segment is left out when it cannot show: every face
+    // of a closed surface next to it turns away from the eye or lies between two shown
+    // domains, and no part of the mesh reaches past the near or far plane.
+    struct SeenLines {
+        struct Run {
+            int group = 0;
+            int firstVertex = 0;
+            int vertexCount = 0;
+        };
+        std::vector<float> positions; // 3 per vertex, 2 vertices per segment; only the first
+        int vertexCount = 0;          // vertexCount are this frame's
+        std::vector<Run> runs;
+        int SegmentCount() const { return vertexCount / 2; }
+    };
+    const SeenLines& LinesSeen(const CMeshDrawInput& in, const viewMath::Matrix4& clip, bool facesHide);
     int ArrowCount() const { return m_arrowCount; }
 
     // Ranges of a result (contour or vectors), as the legend labels them.
@@ -126,7 +145,7 @@ private:
     };
 
     void BuildGeometry(const CMeshDrawInput& in);
-    // m_nodePos, for what draws from the nodes (lines, points, arrows).
+    // m_nodePos, for what draws from the nodes (points, arrows).
     void BuildNodePositions(const CMeshDrawInput& in);
     // The outline segments of the faces and the edge elements.
     void BuildOutlines(const CMeshDrawInput& in);
@@ -165,6 +184,27 @@ private:
     class COutlineBuilder;
     std::vector<LineGroup> m_lineGroups;
     bool m_outlinesValid = false;
+    // What hides outlines, built with them: the faces beside each segment of a group (-1: an
+    // edge element, always drawn), and per face its plane turned out of its volume, its
+    // closed surface (-1 none: its sides always drawn) and the face with the same corners in
+    // another group (-1 none).
+    struct SideFaces {
+        int face[2] = {-1, -1};
+    };
+    std::vector<std::vector<SideFaces>> m_sideFaces;
+    std::vector<float> m_facePlane; // 4 per face: unit normal, offset
+    std::vector<int> m_faceSurface;
+    std::vector<int> m_facePartner;
+    float m_outlineBox[6] = {0, 0, 0, 0, 0, 0}; // min and max of the face positions
+    // Per face, from the visibility: 0 its sides always drawn, 1 drawn when it turns to the
+    // eye, 2 never shows (between two shown domains).
+    std::vector<unsigned char> m_faceRole;
+    bool m_faceRolesValid = false;
+    void BuildFaceRoles();
+    std::vector<unsigned char> m_faceFront; // per face, in the last frame culled
+    SeenLines m_seen;
+    std::array<double, 16> m_seenClip{};
+    bool m_seenHide = false, m_seenValid = false;
 
     std::vector<std::uint32_t> m_visibleNodes; // node positions used by visible elements
     bool m_visibleNodesValid = false;

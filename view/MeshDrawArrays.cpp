@@ -39,72 +39,6 @@ bool ValidComponent(const postProcessor::CPostData& post, int c) {
 
 } // namespace
 
-// Outline segments, each side once per group (property, and faces apart from edge elements),
-// in the order first met. A side is found again through a list per smaller node of the sides
-// kept so far, which on a surface mesh holds a handful of entries.
-class CMeshDraw::COutlineBuilder {
-public:
-    COutlineBuilder(std::vector<LineGroup>& groups, int nodeCount) : m_groups(groups) {
-        m_groups.clear();
-        m_head.assign(static_cast<size_t>(std::max(0, nodeCount)), -1);
-    }
-
-    void Reserve(size_t sides) { m_kept.reserve(sides); }
-
-    // a and b are valid node positions.
-    void Add(int property, bool edgeElement, int a, int b) {
-        const int group = Group(property, edgeElement);
-        const int low = std::min(a, b), high = std::max(a, b);
-        for (int k = m_head[low]; k >= 0; k = m_kept[k].next)
-            if (m_kept[k].high == high && m_kept[k].group == group)
-                return; // the side of a neighbouring face: the same pixels in the same colour
-        m_kept.push_back({high, group, m_head[low]});
-        m_head[low] = static_cast<int>(m_kept.size()) - 1;
-        std::vector<std::uint32_t>& index = m_groups[group].index;
-        index.push_back(static_cast<std::uint32_t>(a));
-        index.push_back(static_cast<std::uint32_t>(b));
-    }
-
-private:
-    int Group(int property, bool edgeElement) {
-        if (m_lastGroup >= 0 && m_lastProperty == property && m_lastEdge == edgeElement)
-            return m_lastGroup;
-        int group = -1;
-        if (property >= 0 && property < kDirectProperties) {
-            auto& slot = m_direct[static_cast<size_t>(property) * 2 + (edgeElement ? 1 : 0)];
-            if (slot < 0) slot = NewGroup(property, edgeElement);
-            group = slot;
-        } else {
-            for (size_t g = 0; g < m_groups.size() && group < 0; ++g)
-                if (m_groups[g].property == property && m_groups[g].edgeElements == edgeElement)
-                    group = static_cast<int>(g);
-            if (group < 0) group = NewGroup(property, edgeElement);
-        }
-        m_lastProperty = property;
-        m_lastEdge = edgeElement;
-        m_lastGroup = group;
-        return group;
-    }
-
-    int NewGroup(int property, bool edgeElement) {
-        m_groups.push_back({property, edgeElement, {}});
-        return static_cast<int>(m_groups.size()) - 1;
-    }
-
-    struct Kept {
-        int high;  // the larger node position of the side
-        int group;
-        int next;  // the previous side kept at the same smaller node, -1 none
-    };
-    static constexpr int kDirectProperties = 1024;
-    std::vector<LineGroup>& m_groups;
-    std::vector<int> m_head; // per node position: the last side kept at it as the smaller node
-    std::vector<Kept> m_kept;
-    std::vector<int> m_direct = std::vector<int>(2 * kDirectProperties, -1);
-    int m_lastProperty = 0, m_lastGroup = -1;
-    bool m_lastEdge = false;
-};
-
 bool CMeshDraw::ResultsLoaded(const postProcessor::CPostData* post) {
     return post && post->m_stepCount > 0;
 }
@@ -231,6 +165,7 @@ void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
     m_triNormal.clear(); // with Shading only (BuildNormals)
     m_lineGroups.clear(); // when a frame needs them (BuildOutlines)
     m_outlinesValid = false;
+    m_seenValid = false;
     const int freeCount = std::min<int>(m.m_freeSurfaceCount, static_cast<int>(m.m_pFreeSurfaces.size()));
     const int surfCount = std::min<int>(m.m_surfaceCount, static_cast<int>(m.m_pSurfaces.size()));
     const int edgeCount = std::min<int>(m.m_edgeCount, static_cast<int>(m.m_pEdges.size()));
@@ -365,33 +300,6 @@ void CMeshDraw::BuildNodePositions(const CMeshDrawInput& in) {
     }
 }
 
-void CMeshDraw::BuildOutlines(const CMeshDrawInput& in) {
-    const mesh::CMeshData& m = *in.mesh;
-    const int nodeCount = m_nodeCount;
-    const int edgeCount = std::min<int>(m.m_edgeCount, static_cast<int>(m.m_pEdges.size()));
-    m_outlinesValid = true;
-    COutlineBuilder outlines(m_lineGroups, nodeCount);
-    size_t sides = static_cast<size_t>(edgeCount);
-    for (const Face& f : m_faces) sides += static_cast<size_t>(f.vertexCount / 3 + 2);
-    outlines.Reserve(sides);
-    // The corners of a face come back from its fan: the first triangle's three, then the
-    // last corner of each further triangle.
-    for (const Face& f : m_faces) {
-        const int* fan = &m_triNode[static_cast<size_t>(f.firstVertex)];
-        const int corners = f.vertexCount / 3 + 2;
-        auto corner = [&](int k) { return k < 3 ? fan[k] : fan[3 * (k - 2) + 2]; };
-        for (int k = 0; k < corners; ++k)
-            outlines.Add(f.property, false, corner(k), corner((k + 1) % corners));
-    }
-    auto validNode = [&](int p) { return p >= 0 && p < nodeCount; };
-    for (int i = 0; i < edgeCount; ++i) {
-        const mesh::CMeshElement& e = m.m_pEdges[i];
-        if (e.m_pNodeList.size() < 2 || !validNode(e.m_pNodeList[0]) || !validNode(e.m_pNodeList[1]))
-            continue;
-        outlines.Add(e.m_propertyIndex, true, e.m_pNodeList[0], e.m_pNodeList[1]);
-    }
-}
-
 void CMeshDraw::BuildNormals(const CMeshDrawInput& in) {
     const mesh::CMeshData& m = *in.mesh;
     m_triNormal.assign(3 * m_triNode.size(), 0.f);
@@ -451,6 +359,7 @@ void CMeshDraw::BuildVisibility(const CMeshDrawInput& in) {
                     m_visibleTriIndex.push_back(static_cast<std::uint32_t>(f.firstVertex + v));
     }
     m_visibleNodesValid = false;
+    m_faceRolesValid = false; // what hides outlines follows what is shown
 }
 
 void CMeshDraw::BuildVisibleNodes(const CMeshDrawInput& in) {
@@ -759,7 +668,7 @@ void CMeshDraw::Prepare(const CMeshDrawInput& in) {
         BuildOutlines(in);
     if (in.options->m_showNodes && !m_visibleNodesValid)
         BuildVisibleNodes(in);
-    if (in.options->m_showNodes || (in.options->m_showEdges && !m_lineGroups.empty()))
+    if (in.options->m_showNodes)
         BuildNodePositions(in);
     if (in.options->m_resultStyle == 2) {
         const std::uint64_t vectorKey = VectorKey(in);

@@ -2,7 +2,7 @@
 // with a contour result, rotating, against the floor of this renderer: the same triangles
 // drawn from one plain vertex array with no state changes (ratio); the first frame of that
 // mesh with element outlines shown, the drawing built from nothing, against the same floor
-// (outline_ratio); and the main window opening a project whose mesh is such a block written
+// (outline_ratio), with the outline segments it drew of all (outline_lines_drawn of lines); and the main window opening a project whose mesh is such a block written
 // as a NASTRAN file, from File > Open to the first frame of the 3D view that shows the mesh,
 // against the bare load of that file with free surfaces (open_ratio). Prints one line of
 // key=value pairs.
@@ -150,6 +150,11 @@ public:
     }
 
     std::vector<float> m_linePositions; // 2 vertices per outline segment
+
+    // The outline segments the last frame drew.
+    int LinesDrawn(const CMeshDrawInput& in) {
+        return MeshDraw().LinesSeen(in, ProjectionMatrix(m_aspect, false) * ModelMatrix(), true).SegmentCount();
+    }
 
     // The floor in the state a frame leaves.
     double FloorAfterFrame(bool lines = false) {
@@ -401,6 +406,7 @@ int main(int argc, char** argv) {
     const int lines = lineDraw.LineCount();
     view.Measure(std::max(3, frames / 3), true, outlineFrame, outlineFloor, &lineFloor);
     const int triangles = view.MeshDraw().VisibleTriangleCount();
+    const int linesDrawn = view.LinesDrawn({&m, &post, &options, colourMap, 1.0});
     view.hide();
 
     double openSeconds = 0, loadSeconds = 0;
@@ -409,10 +415,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    std::printf("triangles=%d frame_ms=%.2f floor_ms=%.2f ratio=%.2f lines=%d outline_frame_ms=%.2f "
+    std::printf("triangles=%d frame_ms=%.2f floor_ms=%.2f ratio=%.2f lines=%d outline_lines_drawn=%d outline_frame_ms=%.2f "
                 "outline_floor_ms=%.2f outline_ratio=%.2f line_floor_ms=%.2f outline_line_floor_ratio=%.2f open_s=%.3f "
                 "load_s=%.3f open_ratio=%.2f\n",
-                triangles, frame, floor, ratio(frame, floor), lines, outlineFrame, outlineFloor,
+                triangles, frame, floor, ratio(frame, floor), lines, linesDrawn, outlineFrame, outlineFloor,
                 ratio(outlineFrame, outlineFloor), lineFloor, ratio(outlineFrame, lineFloor), openSeconds, loadSeconds,
                 ratio(openSeconds, loadSeconds));
     return 0;

@@ -346,4 +346,142 @@ TEST_F(MeshDrawTest, LegendRangeFollowsStyleAndUserRange) {
     EXPECT_FALSE(CMeshDraw::LegendRange(post, 1, max, min));
 }
 
+// ---- the outline segments a frame draws ------------------------------------------------------
+
+using Point = std::array<long, 3>;
+using Segment = std::pair<Point, Point>;
+
+// The segments of a frame by property, each as its two ends (whole units), smaller first.
+std::map<int, std::set<Segment>> SeenByProperty(const CMeshDraw& draw, const CMeshDraw::SeenLines& seen) {
+    std::map<int, std::set<Segment>> out;
+    auto at = [&](int v) {
+        return Point{std::lround(seen.positions[3 * v]), std::lround(seen.positions[3 * v + 1]),
+                     std::lround(seen.positions[3 * v + 2])};
+    };
+    for (const CMeshDraw::SeenLines::Run& run : seen.runs)
+        for (int v = run.firstVertex; v < run.firstVertex + run.vertexCount; v += 2) {
+            Point a = at(v), b = at(v + 1);
+            if (b < a) std::swap(a, b);
+            EXPECT_TRUE(out[draw.LineGroups()[run.group].property].insert({a, b}).second) << "a side twice";
+        }
+    return out;
+}
+
+// The sides of the unit cube at x0 that lie on its faces `faces` ("+x", "-z", ...).
+std::set<Segment> CubeSides(long x0, std::initializer_list<const char*> faces) {
+    std::set<Segment> out;
+    for (const char* face : faces) {
+        const int axis = face[1] - 'x';
+        const long at = face[0] == '+' ? 1 : 0;
+        for (int corner = 0; corner < 8; ++corner) {
+            Point p{corner & 1, (corner >> 1) & 1, (corner >> 2) & 1};
+            if (p[axis] != at) continue;
+            for (int along = 0; along < 3; ++along) {
+                if (along == axis || p[along] == 1) continue;
+                Point q = p;
+                q[along] = 1;
+                Point a = p, b = q;
+                a[0] += x0;
+                b[0] += x0;
+                out.insert({a, b});
+            }
+        }
+    }
+    return out;
+}
+
+// Clip coordinates of a camera on `centre` seen from `eye`: a direction (w = 0, a parallel
+// projection from 5 units away) or a point (a perspective); `nearZ` the near plane's distance.
+viewMath::Matrix4 Camera(std::array<double, 4> eye, std::array<double, 3> centre, double nearZ = 0.1) {
+    std::array<double, 3> back, from;
+    for (int a = 0; a < 3; ++a) back[a] = eye[3] == 0 ? eye[a] : eye[a] - centre[a];
+    const double length = std::sqrt(back[0] * back[0] + back[1] * back[1] + back[2] * back[2]);
+    for (int a = 0; a < 3; ++a) {
+        back[a] /= length;
+        from[a] = eye[3] == 0 ? centre[a] + 5 * back[a] : eye[a];
+    }
+    auto cross = [](std::array<double, 3> u, std::array<double, 3> v) {
+        return std::array<double, 3>{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    };
+    std::array<double, 3> right = cross(std::abs(back[2]) > 0.9 ? std::array<double, 3>{0, 1, 0}
+                                                                  : std::array<double, 3>{0, 0, 1}, back);
+    const double r = std::sqrt(right[0] * right[0] + right[1] * right[1] + right[2] * right[2]);
+    for (double& x : right) x /= r;
+    const std::array<double, 3> up = cross(back, right);
+    viewMath::Matrix4 view;
+    const std::array<double, 3>* rows[3] = {&right, &up, &back};
+    for (int row = 0; row < 3; ++row) {
+        double t = 0;
+        for (int a = 0; a < 3; ++a) {
+            view(row, a) = (*rows[row])[a];
+            t -= (*rows[row])[a] * from[a];
+        }
+        view(row, 3) = t;
+    }
+    const viewMath::Matrix4 projection = eye[3] == 0 ? viewMath::Matrix4::Ortho(-3, 3, -3, 3, nearZ, 20)
+                                                     : viewMath::Matrix4::Perspective(60, 1, nearZ, 50);
+    return projection * view;
+}
+
+// A side is left out only where no face beside it can show: faces of a closed surface turned
+// away, or between two shown domains; never while a plane cuts the mesh, the eye is inside it,
+// the faces do not hide, or the surface is open; whichever way the elements' corners run.
+TEST_F(MeshDrawTest, FramesLeaveOutOnlySidesNoFaceCanShow) {
+    const auto c = meshtest::CubeCorners(1, 1, 0, 0, 0);
+    mesh::CMeshData cube = meshtest::Build(meshtest::GridPoints(1, 1, 1), {{308, 1, {c.begin(), c.end()}}});
+    mesh::CMeshData inverted =
+        meshtest::Build(meshtest::GridPoints(1, 1, 1), {{308, 1, {c[4], c[5], c[6], c[7], c[0], c[1], c[2], c[3]}}});
+    std::vector<meshtest::Elem> pair;
+    for (int i = 0; i < 2; ++i) {
+        const auto k = meshtest::CubeCorners(2, 1, i, 0, 0);
+        pair.push_back({308, i + 1, {k.begin(), k.end()}});
+    }
+    mesh::CMeshData cubes = meshtest::Build(meshtest::GridPoints(2, 1, 1), pair);
+    for (mesh::CMeshData* m : {&cube, &inverted, &cubes}) ASSERT_EQ(m->ExtractFreeSurfaces(), 1);
+    mesh::CMeshData sheet = viewtest::TwoQuads();
+
+    const std::set<Segment> all = CubeSides(0, {"+x", "-x", "+y", "-y", "+z", "-z"});
+    const std::array<double, 3> middle = {0.5, 0.5, 0.5};
+    struct Case {
+        const char* name;
+        mesh::CMeshData* mesh;
+        viewMath::Matrix4 clip;
+        bool facesHide;
+        std::map<int, std::set<Segment>> seen;
+        int hiddenProperty = -1;
+    };
+    const Case cases[] = {
+        {"three faces turned to the eye", &cube, Camera({1, 2, 3, 0}, middle), true, {{0, CubeSides(0, {"+x", "+y", "+z"})}}},
+        {"elements turned inside out", &inverted, Camera({1, 2, 3, 0}, middle), true,
+         {{0, CubeSides(0, {"+x", "+y", "+z"})}}},
+        {"from the other side", &cube, Camera({-1, -2, -3, 0}, middle), true, {{0, CubeSides(0, {"-x", "-y", "-z"})}}},
+        // The uprights are seen edge on: their sides fall on the top's and the bottom's.
+        {"straight down", &cube, Camera({0, 0, 1, 0}, middle), true, {{0, CubeSides(0, {"+z", "-z"})}}},
+        {"a point above", &cube, Camera({0.5, 0.5, 10, 1}, middle), true, {{0, CubeSides(0, {"+z"})}}},
+        {"faces not hiding", &cube, Camera({1, 2, 3, 0}, middle), false, {{0, all}}},
+        {"near plane through the mesh", &cube, Camera({1, 2, 3, 0}, middle, 5.0), true, {{0, all}}},
+        {"eye inside", &cube, Camera({0.5, 0.5, 0.8, 1}, middle), true, {{0, all}}},
+        // The face between the cubes is inside while both domains show.
+        {"two domains", &cubes, Camera({1, 2, 3, 0}, {1, 0.5, 0.5}), true,
+         {{0, CubeSides(0, {"+y", "+z"})}, {1, CubeSides(1, {"+x", "+y", "+z"})}}},
+        {"two domains, the second hidden", &cubes, Camera({1, 2, 3, 0}, {1, 0.5, 0.5}), true,
+         {{0, CubeSides(0, {"+x", "+y", "+z"})}}, 1},
+        {"an open sheet from behind", &sheet, Camera({0.3, 0.2, -1, 0}, {1, 0.5, 0}), true,
+         {{0, CubeSides(0, {"-z"})}, {1, CubeSides(1, {"-z"})}}},
+    };
+    for (const Case& t : cases) {
+        CMeshDrawInput in = Input();
+        in.mesh = t.mesh;
+        for (size_t p = 0; p < t.mesh->m_properties.size(); ++p)
+            t.mesh->m_properties[p].m_visible = static_cast<int>(p) != t.hiddenProperty;
+        CMeshDraw fresh;
+        fresh.Prepare(in);
+        const CMeshDraw::SeenLines& seen = fresh.LinesSeen(in, t.clip, t.facesHide);
+        EXPECT_EQ(SeenByProperty(fresh, seen), t.seen) << t.name;
+        // Asked again from the same place: the same frame, at no cost.
+        EXPECT_EQ(&fresh.LinesSeen(in, t.clip, t.facesHide), &seen) << t.name;
+        EXPECT_EQ(seen.SegmentCount(), fresh.LinesSeen(in, t.clip, t.facesHide).SegmentCount()) << t.name;
+    }
+}
+
 } // namespace
