@@ -242,17 +242,19 @@ bool CTOLVDoc::WriteProjectFiles(const std::string& path)
     if (!FinishInputFile(*this, input))
         return false;
     expansion::CExpansion& extrusion = m_geometry.m_expansion;
-    if (m_geometry.m_geometryKind != GEOMETRY_3D_FROM_2D_EXPANSION || !extrusion.HasExpansionData()) {
-        // Without layers the expansion says that no 2D_to_3D file was made; the project is saved.
-        if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION)
-            extrusion.WriteExpansionFile(ExpansionFilePath(path), *m_pMesh);
+    if (m_geometry.m_geometryKind != GEOMETRY_3D_FROM_2D_EXPANSION)
         return ReplaceInputFile(input);
-    }
+    // Without layers the expansion says that no 2D_to_3D file was made, and the file an earlier
+    // save left is emptied: its layers would otherwise come back on the next open.
+    const bool layers = extrusion.HasExpansionData();
+    if (!layers)
+        extrusion.WriteExpansionFile(ExpansionFilePath(path), *m_pMesh);
     // The pair is replaced together or not at all: the project would otherwise open with an
     // expansion that is not its own. The input file goes last, so a failure leaves it as it was.
     CAtomicFile expansionFile(ExpansionFilePath(path));
     bool stale = false;
-    if (!expansionFile || !expansionFile.Finish(extrusion.WriteExpansion(expansionFile.Get(), *m_pMesh, stale)) ||
+    if (!expansionFile ||
+        !expansionFile.Finish(!layers || extrusion.WriteExpansion(expansionFile.Get(), *m_pMesh, stale)) ||
         !expansionFile.Replace()) {
         platform::MessageBox("Couldn't write to 2D_to_3D file", platform::MB_ICONERROR);
         return false;

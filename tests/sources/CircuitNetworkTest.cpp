@@ -149,6 +149,18 @@ TEST(Circuit, ConnectionModeAsWritten) {
     ASSERT_EQ(ReadInto(back, out.substr(out.find("CIRCUIT\n") + 8)), 1) << rec.LastText();
     EXPECT_EQ(back.m_connections, c.m_connections);
     EXPECT_EQ(back.m_resistances, c.m_resistances);
+
+    // Mode 2 holding the unit matrix goes out as IN_CON 1, the matrix assumed, and reads back
+    // as that matrix.
+    c.MakeUnitConnections();
+    c.m_connectionMode = 2;
+    out = Written(c);
+    EXPECT_NE(out.find("    2      1      1               1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("* CONNEXION MATRIX *\n* ASSUMED TO BE A UNIT SQUARE MATRIX *\n"), std::string::npos) << out;
+    back.Reset();
+    ASSERT_EQ(ReadInto(back, out.substr(out.find("CIRCUIT\n") + 8)), 1) << rec.LastText();
+    EXPECT_EQ(back.m_connectionMode, 1);
+    EXPECT_EQ(back.m_connections, (std::vector<double>{1, 0, 0, 1}));
 }
 
 TEST(Circuit, BrokenBlocks) {

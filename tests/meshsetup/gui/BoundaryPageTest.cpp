@@ -302,6 +302,58 @@ private slots:
         QVERIFY2(section.find("* NO_AT_LINES *\n    1\n") != std::string::npos, section.c_str());
     }
 
+    // Edit on an At=0 row opens the line of that row with all its digits, and OK replaces that
+    // line alone: its row, its member and its line of the section.
+    void editOfAnAt0RowReplacesThatLine() {
+        Fixture f;
+        CModelBoundary& b = f.doc.m_boundary;
+        b.m_bn0Planes = {Plane(1, 0, 0, 0)};
+        b.m_ht0Planes = {Plane(0, 1, 0, 0)};
+        CLine first, second;
+        first.m_start = Pt(0.5, 0.25, 0.125);
+        first.m_end = Pt(1, 2, 3);
+        second.m_start = Pt(1.2345678, -2.3456789, 3.4567891);
+        second.m_end = Pt(-4.5678912, 5.6789123, -6.7891234);
+        for (CLine* l : {&first, &second})
+            l->FormatText();
+        b.m_at0Lines = {first, second};
+        auto* page = f.Show();
+        QCOMPARE(page->Grid()->GetItemCount(), 4);
+        page->Grid()->SelectRow(3);
+        const char* names[6] = {"startX", "startY", "startZ", "endX", "endY", "endZ"};
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            const char* typed[6] = {"7.8912345", "-8.9123456", "9.1234567", "0.12345678", "-0.23456789", "34567.891"};
+            for (int i = 0; i < 6; ++i) {
+                auto* edit = dialog->findChild<QLineEdit*>(names[i]);
+                QVERIFY(edit);
+                shown << edit->text();
+                edit->setText(typed[i]);
+            }
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        page->OnEdit();
+        QCOMPARE(shown, (QStringList{"1.2345678", "-2.3456789", "3.4567891", "-4.5678912", "5.6789123", "-6.7891234"}));
+        QCOMPARE(page->Grid()->GetItemCount(), 4);
+        QCOMPARE(page->Grid()->GetItemText(3, 0), std::string("At=0"));
+        QCOMPARE(page->Grid()->GetItemText(3, 1), std::string("(7.89, -8.91, 9.12)-(0.12, -0.23, 34567.89)"));
+        QCOMPARE(page->Grid()->GetItemText(2, 1), first.m_text);
+        QVERIFY(page->Apply());
+        QCOMPARE(b.m_at0Lines.size(), size_t(2));
+        QCOMPARE(b.m_at0Lines[0].m_start.m_x, 0.5);
+        QCOMPARE(b.m_at0Lines[0].m_end.m_z, 3.0);
+        const CLine& l = b.m_at0Lines[1];
+        QCOMPARE((std::vector<double>{l.m_start.m_x, l.m_start.m_y, l.m_start.m_z, l.m_end.m_x, l.m_end.m_y, l.m_end.m_z}),
+                 (std::vector<double>{7.8912345, -8.9123456, 9.1234567, 0.12345678, -0.23456789, 34567.891}));
+        QCOMPARE(b.m_bn0Planes.size() + b.m_ht0Planes.size(), size_t(2));
+        const std::string section =
+            Written([&](std::FILE* file) { b.WriteBoundary(file, f.doc.m_geometry.m_distanceJudge, 11.1); });
+        HOLDS_LINES(section, "      7.8912345         -8.9123456        9.1234567       0.12345678"
+                             "        -0.23456789         34567.891\n");
+    }
+
     // The cyclic form's checks at both of their limits: field 1395 takes 1e-5 to 100 (on Add and
     // on OK), a rotational angle above 0 and up to 360 (on Add).
     void cyclicFormChecksAtTheirLimits_data() {
@@ -426,6 +478,56 @@ private slots:
         QCOMPARE(back.m_directions[0].m_pitch, 0.125);
         QCOMPARE(back.m_directions[0].m_distance.m_y, -1.5);
         QCOMPARE(back.m_directions[0].m_antisymmetry, 1);
+    }
+
+    // The line of each sliding surface: every column shows its own coordinate when the dialog
+    // opens, and a value of its own typed into each reaches its member, its column of the
+    // section and the same member when read back.
+    void slidingLineColumnsReachTheirMembers() {
+        Fixture f;
+        f.doc.m_simulation.m_motionType = 2;
+        CModelCyclic& c = f.doc.m_boundary.m_cyclic;
+        c.m_lineInput = 1;
+        c.m_slidingSurfaces.resize(2);
+        for (int r = 0; r < 2; ++r) {
+            CModelSlidingSurface& s = c.m_slidingSurfaces[size_t(r)];
+            s.m_slideMat = 3 + r;
+            s.m_slideNdiv = 2;
+            s.m_fitness = 0.25;
+            s.m_lineStart = Pt(10.0 * r + 1, 10.0 * r + 2, 10.0 * r + 3);
+            s.m_lineEnd = Pt(10.0 * r + 4, 10.0 * r + 5, 10.0 * r + 6);
+            s.m_meshNo = r + 1;
+        }
+        CModelCyclicDlg dlg(c, &f.doc);
+        dlg.show();
+        QVERIFY(dlg.LineInputCheck()->isChecked());
+        for (int r = 0; r < 2; ++r)
+            for (int col = 0; col < 7; ++col)
+                QCOMPARE(dlg.LineGrid()->GetItemText(r, col), std::to_string(col < 6 ? 10 * r + col + 1 : r + 1));
+        const char* typed[6] = {"1.2345678", "-2.3456789", "3.4567891e-05", "-456.78912", "5.6789123e+08", "0.067891234"};
+        for (int col = 0; col < 6; ++col)
+            EditCell(dlg.LineGrid(), 1, col, typed[col]);
+        EditCell(dlg.LineGrid(), 1, 6, "7");
+        dlg.accept();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        auto coordinates = [](const CModelSlidingSurface& s) {
+            return std::vector<double>{s.m_lineStart.m_x, s.m_lineStart.m_y, s.m_lineStart.m_z,
+                                       s.m_lineEnd.m_x,   s.m_lineEnd.m_y,   s.m_lineEnd.m_z};
+        };
+        const std::vector<double> expected{1.2345678, -2.3456789, 3.4567891e-05, -456.78912, 5.6789123e+08, 0.067891234};
+        QCOMPARE(coordinates(c.m_slidingSurfaces[1]), expected);
+        QCOMPARE(c.m_slidingSurfaces[1].m_meshNo, 7);
+        QCOMPARE(coordinates(c.m_slidingSurfaces[0]), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+        const std::string section = Written([&](std::FILE* file) { c.WriteCyclic(file, 11.1); });
+        HOLDS_LINES(section, " 1.234567800e+00 -2.345678900e+00 3.456789100e-05 -4.567891200e+02 "
+                             "5.678912300e+08 6.789123400e-02    7\n");
+        CModelCyclic back;
+        testsupport::FilePtr in(testsupport::StreamWithText(section + "NEXT\n"));
+        QCOMPARE(back.ReadCyclic(in.get(), 11.1), 1);
+        QCOMPARE(back.m_slidingSurfaces.size(), size_t(2));
+        QCOMPARE(coordinates(back.m_slidingSurfaces[1]), expected);
+        QCOMPARE(back.m_slidingSurfaces[1].m_meshNo, 7);
+        QCOMPARE(coordinates(back.m_slidingSurfaces[0]), (std::vector<double>{1, 2, 3, 4, 5, 6}));
     }
 
     void cyclicDialogEditsDirectionsAndSurfaces() {

@@ -130,6 +130,44 @@ private slots:
         QCOMPARE(e.FindLayerRow(1, 0), -1);
     }
 
+    // A copy surface's layer and sign as typed: G + 1 (the top plane, G = 6 layers here) and 0
+    // are kept, a layer below 0 or above G + 1 becomes 1; a sign below 0 is -1, any other +1.
+    void copySurfaceLayerAndSign_data() {
+        QTest::addColumn<QString>("layer");
+        QTest::addColumn<QString>("sign");
+        QTest::addColumn<int>("storedLayer");
+        QTest::addColumn<int>("storedSign");
+        QTest::newRow("top plane") << "7" << "1" << 7 << 1;
+        QTest::newRow("top plane, below") << "7" << "-1" << 7 << -1;
+        QTest::newRow("above the top") << "8" << "-1" << 1 << -1;
+        QTest::newRow("layer 0") << "0" << "1" << 0 << 1;
+        QTest::newRow("below 0") << "-1" << "1" << 1 << 1;
+        QTest::newRow("sign 0") << "3" << "0" << 3 << 1;
+        QTest::newRow("sign -5") << "3" << "-5" << 3 << -1;
+        QTest::newRow("sign 5") << "2" << "5" << 2 << 1;
+    }
+    void copySurfaceLayerAndSign() {
+        QFETCH(QString, layer);
+        QFETCH(QString, sign);
+        QFETCH(int, storedLayer);
+        QFETCH(int, storedSign);
+        Fixture f;
+        auto* page = f.Show();
+        FillPage(page);
+        EditCell(page->SurfaceGrid(), 1, 2, layer);
+        EditCell(page->SurfaceGrid(), 1, 3, sign);
+        QVERIFY(page->Apply());
+        const expansion::CExpansion& e = f.doc.m_geometry.m_expansion;
+        QCOMPARE(e.GetTotalLayers(), 6);
+        QCOMPARE(e.m_copySurfaces[1].m_layerPosition, storedLayer);
+        QCOMPARE(e.m_copySurfaces[1].m_sign, storedSign);
+        QCOMPARE(e.m_copySurfaces[0].m_layerPosition, 1); // the other row as it was
+        QCOMPARE(page->SurfaceGrid()->GetItemText(1, 2), std::to_string(storedLayer));
+        ScratchDir dir;
+        QCOMPARE(f.doc.m_geometry.m_expansion.WriteExpansionFile(dir / "2D_to_3D", *f.doc.m_pMesh), 1);
+        HOLDS_LINES(ReadFileBytes(dir / "2D_to_3D"), userdriver::Printed("    1        9    %5d\n", storedSign * storedLayer));
+    }
+
     void refusedRowsStoreNothing_data() {
         QTest::addColumn<int>("grid");
         QTest::addColumn<int>("row");

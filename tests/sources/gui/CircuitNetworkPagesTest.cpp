@@ -544,6 +544,64 @@ private slots:
         CExternalConnectionNetworkDlg::SetLineEditor({});
     }
 
+    // The switch dialog opened on a switch that has its times shows them all; Add copies the
+    // last row and keeps the selection; Delete takes the selected row; OK stores exactly what
+    // the dialog shows, and Cancel nothing.
+    void switchDialogReopenedOnFilledTimes() {
+        Fixture f;
+        f.AddTimeEvolution(3);
+        f.AddTimeEvolution(9);
+        CExternalConnectionNetworkElement e;
+        e.m_kind = NET_SWITCH;
+        e.m_cycle = 0.012345678;
+        e.m_phaseOp = 1;
+        e.m_timeId = 9;
+        e.m_switchTimes = {{0.0012345678, 0.0023456789}, {0.0034567891, 0.0045678912}};
+        e.m_switchCount = 2;
+        {
+            CExternalConnectionNetworkElementSwitchDlg d(e, &f.doc);
+            d.show();
+            QCOMPARE(d.CycleEdit()->text(), QString("0.012345678"));
+            QCOMPARE(d.PhaseList()->currentIndex(), 1);
+            QVERIFY(d.TimeList()->currentText().startsWith("9: "));
+            QCOMPARE(Cells(d.Grid()),
+                     (std::vector<std::string>{"0.0012345678", "0.0023456789", "0.0034567891", "0.0045678912"}));
+            QVERIFY(Named(&d, "Delete"));
+            // Cancel keeps the element as it was.
+            d.Grid()->SelectRow(1);
+            QVERIFY(Press(&d, "Delete"));
+            d.reject();
+        }
+        QCOMPARE(e.m_switchTimes.size(), size_t(2));
+
+        CExternalConnectionNetworkElementSwitchDlg d(e, &f.doc);
+        d.show();
+        d.Grid()->SelectRow(0);
+        QVERIFY(Press(&d, "Add"));
+        QCOMPARE(d.Grid()->GetItemCount(), 3);
+        QCOMPARE(d.Grid()->GetSelectionMark(), 0);
+        QCOMPARE(d.Grid()->GetItemText(2, 0) + " " + d.Grid()->GetItemText(2, 1), std::string("0.0034567891 0.0045678912"));
+        EditCell(d.Grid(), 2, 1, "0.0056789123");
+        d.Grid()->SelectRow(0);
+        QVERIFY(Press(&d, "Delete"));
+        QCOMPARE(d.Grid()->GetItemCount(), 2);
+        d.Grid()->SelectRow(0);
+        QVERIFY(Press(&d, "Delete"));
+        QCOMPARE(d.Grid()->GetItemCount(), 1);
+        QVERIFY(!Named(&d, "Delete")); // the last row stays
+        QVERIFY(Press(&d, "Add"));
+        QVERIFY(PressOk(&d));
+        QCOMPARE(e.m_switchCount, 2);
+        QCOMPARE(e.m_switchTimes.size(), size_t(2));
+        for (const CSwitchOnOffTime& t : e.m_switchTimes) {
+            QCOMPARE(t.m_onTime, 0.0034567891);
+            QCOMPARE(t.m_offTime, 0.0056789123);
+        }
+        QCOMPARE(e.m_cycle, 0.012345678);
+        QCOMPARE(e.m_phaseOp, 1);
+        QCOMPARE(e.m_timeId, 9);
+    }
+
     // The network's own values and an element typed in as the user does: each reaches its member
     // and its place in the file File > Save writes (THETA_NETWORK on the ICCG line).
     void networkValuesReachTheirMembersAndLines() {

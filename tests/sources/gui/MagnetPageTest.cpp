@@ -3,6 +3,7 @@
 
 #include "PageFixture.h"
 #include "ScratchFolder.h"
+#include "UserDriver.h"
 
 #include "common/gui/ColorEdit.h"
 #include "common/gui/TableCtrl.h"
@@ -75,6 +76,55 @@ private slots:
         f.doc.m_coords[1].m_id = 3;
         auto* again = f.Show(new CFieldSourceMagnetDlg(f.doc, 0));
         QCOMPARE(again->m_comboCoord->currentIndex(), 2);
+    }
+
+    // Each field of a magnet shows its own member, and a value of its own typed into it reaches
+    // that member alone and its column of the block.
+    void everyFieldReachesItsMemberAndColumn_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("member"); // Mx, My, Mz, poles, angle
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Mx") << "Mx [T]" << int(MAGNET_REGULAR) << 0 << "-1.2345678";
+        QTest::newRow("My") << "My [T]" << int(MAGNET_REGULAR) << 1 << "2.3456789e-05";
+        QTest::newRow("Mz") << "Mz [T]" << int(MAGNET_REGULAR) << 2 << "34567.891";
+        QTest::newRow("Mz of orders") << "Mz [T]" << int(MAGNET_ORDERS) << 2 << "-0.45678912";
+        QTest::newRow("poles") << "Orders/No. poles" << int(MAGNET_ORDERS) << 3 << "12";
+        QTest::newRow("angle") << "Orders/Angle" << int(MAGNET_ORDERS) << 4 << "-45.678912";
+    }
+    void everyFieldReachesItsMemberAndColumn() {
+        QFETCH(QString, field);
+        QFETCH(int, type);
+        QFETCH(int, member);
+        QFETCH(QString, typed);
+        PageFixture f;
+        Materials(f.doc);
+        CFieldSourceMAGNET* magnet = AddMagnet(f.doc);
+        magnet->m_inputType = type;
+        magnet->m_materials.push_back({});
+        magnet->m_materials[0].m_matId = 2;
+        magnet->m_materials[0].m_m = {0.125, -0.25, 0.375};
+        magnet->m_noPoles = 6;
+        magnet->m_angle = 7.5;
+        std::array<double, 5> v{0.125, -0.25, 0.375, 6, 7.5};
+        auto* page = f.Show(new CFieldSourceMagnetDlg(f.doc, 0));
+        const char* captions[5] = {"Mx [T]", "My [T]", "Mz [T]", "Orders/No. poles", "Orders/Angle"};
+        for (int i = 0; i < 5; ++i) {
+            auto* edit = qobject_cast<QLineEdit*>(userdriver::Find(page, captions[i]));
+            QVERIFY(edit);
+            QCOMPARE(edit->text().toDouble(), v[size_t(i)]);
+        }
+        DRIVE(userdriver::Set(page, field, typed));
+        QVERIFY(PressApply(page));
+        QVERIFY(f.rec.messages.empty());
+        v[size_t(member)] = typed.toDouble();
+        const CFieldSourceMagnetElement& m = magnet->m_materials[0];
+        QCOMPARE((std::array<double, 5>{m.m_m[0], m.m_m[1], m.m_m[2], double(magnet->m_noPoles), magnet->m_angle}), v);
+        std::string lines = userdriver::Printed(" %5d  %5d %14.8g %14.8g %14.8g\n", 2, 0, v[0], v[1], v[2]);
+        if (type == MAGNET_ORDERS)
+            lines = userdriver::Printed("%5d %5d %19.14lf\n", 0, int(v[3]), v[4]) +
+                    "*  MAT_ID * COORD_ID *  MX or MR  *   MY or MT  *    MZ   *\n" + lines;
+        HOLDS_LINES(Block(f.doc), lines);
     }
 
     void ordersAreStoredExactly() {

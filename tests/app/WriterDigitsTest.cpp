@@ -1,0 +1,126 @@
+// Every real a section prints keeps the digits its layout carries: a value with that many
+// significant digits (eight for "%14.8g", seven for "%10.7g" ...) comes back from File > Save
+// and File > Open exactly.
+
+#include <gtest/gtest.h>
+
+#include "ScratchFolder.h"
+#include "analysis/AnalysisSimulation.h"
+#include "analysis/TimeEvolution.h"
+#include "app/TOLVDoc.h"
+#include "meshsetup/ModelGeometry.h"
+#include "platform/RecordingPlatform.h"
+#include "sources/MaterialSet.h"
+#include "sources/Network.h"
+
+#include <functional>
+
+using namespace externalCircuitConnection;
+
+namespace {
+
+CExternalConnectionNetworkElement& AddElement(CTOLVDoc& doc, int kind) {
+    doc.m_simulation.m_externalConnection = analysis::EXTERNAL_NETWORK;
+    auto e = std::make_unique<CExternalConnectionNetworkElement>();
+    e->m_kind = kind;
+    e->m_id = static_cast<int>(doc.m_network.m_elements.size()) + 1;
+    e->m_startNode = 1;
+    e->m_endNode = 2;
+    doc.m_network.m_elements.push_back(std::move(e));
+    return *doc.m_network.m_elements.back();
+}
+
+CCoord& AddCoord(CTOLVDoc& doc) {
+    CCoord c;
+    c.m_id = 2;
+    doc.m_coords.push_back(c);
+    return doc.m_coords.back();
+}
+
+CTimeEvolution& Evolution(CTOLVDoc& doc) { return *doc.m_timeEvolutions.front(); }
+
+// One printed real: where it is set before the save and read after the open.
+struct Real {
+    const char* name;
+    double value; // with as many significant digits as the layout prints
+    std::function<double&(CTOLVDoc&)> place;
+    std::function<void(CTOLVDoc&)> prepare = [](CTOLVDoc&) {};
+};
+
+const Real kReals[] = {
+    {"time evolution C3 (%14.8g)", -3.4567891, [](CTOLVDoc& d) -> double& { return Evolution(d).m_c[3]; }},
+    {"time evolution PHASE4 (%14.8g)", 12.345678, [](CTOLVDoc& d) -> double& { return Evolution(d).m_phase4; }},
+    {"time evolution TCYCLE (%14.8g)", 0.012345678, [](CTOLVDoc& d) -> double& { return Evolution(d).m_tcycle; }},
+    {"harmonic period (%14.8g)", 0.023456789,
+     [](CTOLVDoc& d) -> double& { return Evolution(d).m_period; },
+     [](CTOLVDoc& d) { Evolution(d).m_option = TIME_EVOLUTION_HARMONIC; }},
+    {"table CYCLE (%14.8g)", 1.2345678,
+     [](CTOLVDoc& d) -> double& { return Evolution(d).m_cycle; },
+     [](CTOLVDoc& d) {
+         Evolution(d).m_option = TIME_EVOLUTION_TABLE;
+         Evolution(d).SetPoint(0, 0.0, 1.0);
+     }},
+    {"coordinate origin (%10.7g)", -1.234567, [](CTOLVDoc& d) -> double& { return d.m_coords.back().m_origin.m_y; },
+     [](CTOLVDoc& d) { AddCoord(d); }},
+    {"coordinate EX axis (%10.7g)", 0.7071068, [](CTOLVDoc& d) -> double& { return d.m_coords.back().m_ex.m_x; },
+     [](CTOLVDoc& d) { AddCoord(d).m_ex = Pt(0, 0.7071068, 0); }},
+    {"coordinate EZ axis (%10.7g)", 0.6123457, [](CTOLVDoc& d) -> double& { return d.m_coords.back().m_ez.m_z; },
+     [](CTOLVDoc& d) { AddCoord(d).m_ez = Pt(0.7905694, 0, 0); }},
+    {"network mutual inductance (%14.8g)", 2.3456789e-04,
+     [](CTOLVDoc& d) -> double& { return d.m_network.m_elements.back()->m_value1; },
+     [](CTOLVDoc& d) { AddElement(d, NET_M); }},
+    {"network resistance (%14.8g)", 45.678912,
+     [](CTOLVDoc& d) -> double& { return d.m_network.m_elements.back()->m_value1; },
+     [](CTOLVDoc& d) { AddElement(d, NET_R); }},
+    {"network diode (%14.8g)", 5.6789123e+06,
+     [](CTOLVDoc& d) -> double& { return d.m_network.m_elements.back()->m_value2; },
+     [](CTOLVDoc& d) { AddElement(d, NET_D1); }},
+    {"network SETV (%19.14lf)", 12.345678,
+     [](CTOLVDoc& d) -> double& { return d.m_network.m_elements.back()->m_value1; },
+     [](CTOLVDoc& d) { AddElement(d, NET_SETV); }},
+    {"network switch off time (%19.14lf)", 0.0012345678,
+     [](CTOLVDoc& d) -> double& { return d.m_network.m_elements.back()->m_switchTimes[0].m_offTime; },
+     [](CTOLVDoc& d) { AddElement(d, NET_SWITCH).m_switchTimes.resize(1); }},
+    {"network switch CYCLE (%10.7lf)", 0.0123457,
+     [](CTOLVDoc& d) -> double& { return d.m_network.m_elements.back()->m_cycle; },
+     [](CTOLVDoc& d) { AddElement(d, NET_SWITCH).m_switchTimes.resize(1); }},
+    {"Bn=0 plane (%14.8g)", -0.34567891, [](CTOLVDoc& d) -> double& { return d.m_boundary.m_bn0Planes.back().m_c; },
+     [](CTOLVDoc& d) { d.m_boundary.m_bn0Planes.resize(1); d.m_boundary.m_bn0Planes[0].m_cx = 1; }},
+    {"At=0 line (%14.8g)", 4.5678912, [](CTOLVDoc& d) -> double& { return d.m_boundary.m_at0Lines.back().m_end.m_y; },
+     [](CTOLVDoc& d) { d.m_boundary.m_at0Lines.resize(1); }},
+    {"distance judge (%14.8g)", 1.2345678e-05, [](CTOLVDoc& d) -> double& { return d.m_geometry.m_distanceJudge; }},
+    {"auto mesh limit (%14.8g)", 0.56789123, [](CTOLVDoc& d) -> double& { return d.m_geometry.m_autoMesh.m_limits[1][2]; }},
+    {"material permeability (%9.5g)", 1234.5,
+     [](CTOLVDoc& d) -> double& { return d.m_materials.m_materials.front()->m_mu; }},
+    {"transient initial time (%9.7g)", 0.1234567, [](CTOLVDoc& d) -> double& { return d.m_stepAndInit.m_initialTime; },
+     [](CTOLVDoc& d) { d.m_simulation.m_analysisType = analysis::ANALYSIS_TRANSIENT; }},
+    {"AC initial phase (%12.9g)", 12.3456789, [](CTOLVDoc& d) -> double& { return d.m_stepAndInit.m_initialPhase; },
+     [](CTOLVDoc& d) { d.m_simulation.m_analysisType = analysis::ANALYSIS_AC; }},
+    {"ICCG acceleration factor (%10.7g)", 1.234567, [](CTOLVDoc& d) -> double& { return d.m_iccg.m_accelFactor; }},
+};
+
+} // namespace
+
+TEST(WriterDigits, EveryPrintedRealReadsBackExactly) {
+    ScratchDir dir;
+    for (const Real& real : kReals) {
+        SCOPED_TRACE(real.name);
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        doc.OnNewDocument();
+        doc.m_geometry.m_inputMeshFile = MESH_BLOCK;
+        doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
+        doc.CreateDefaultMaterials();
+        if (doc.m_materials.m_materials.empty())
+            doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(1));
+        real.prepare(doc);
+        real.place(doc) = real.value;
+        for (const auto& e : doc.m_network.m_elements)
+            e->FormatLine();
+        const std::string path = (dir / "digits.vdr").string();
+        ASSERT_TRUE(doc.OnSaveDocument(path)) << rec.LastText();
+        CTOLVDoc read;
+        ASSERT_TRUE(read.OnOpenDocument(path)) << rec.LastText();
+        EXPECT_EQ(real.place(read), real.value);
+    }
+}
