@@ -37,6 +37,18 @@ CCoord& AddCoord(CTOLVDoc& doc) {
     return doc.m_coords.back();
 }
 
+// A circuit of one field source and one power supply.
+void AddCircuit(CTOLVDoc& doc) {
+    doc.m_simulation.m_externalConnection = analysis::EXTERNAL_CIRCUIT;
+    auto source = fieldSource::CreateFieldSource(0);
+    source->m_seriesNo = 1;
+    doc.m_fieldSources.Append(std::move(source));
+    doc.m_circuit.m_series.resize(1);
+    doc.m_circuit.m_series[0].m_first = 1;
+    doc.m_circuit.m_powerSupplies.resize(1);
+    doc.m_circuit.m_connections = {1};
+}
+
 CTimeEvolution& Evolution(CTOLVDoc& doc) { return *doc.m_timeEvolutions.front(); }
 
 // One printed real: where it is set before the save and read after the open.
@@ -96,6 +108,25 @@ const Real kReals[] = {
      [](CTOLVDoc& d) { d.m_simulation.m_analysisType = analysis::ANALYSIS_TRANSIENT; }},
     {"AC initial phase (%12.9g)", 12.3456789, [](CTOLVDoc& d) -> double& { return d.m_stepAndInit.m_initialPhase; },
      [](CTOLVDoc& d) { d.m_simulation.m_analysisType = analysis::ANALYSIS_AC; }},
+    {"steady state mesh velocity (%14.8g)", 12.345678,
+     [](CTOLVDoc& d) -> double& { return d.m_steadyCurrent.m_regularMeshes[0].m_velocity; },
+     [](CTOLVDoc& d) {
+         d.m_simulation.m_analysisType = analysis::ANALYSIS_STEADY_STATE;
+         d.m_steadyCurrent.m_regularMeshes.resize(1);
+         d.m_steadyCurrent.m_regularMeshes[0].m_nDiv = 2;
+         d.m_steadyCurrent.m_regularMeshes[0].m_matIds = {1};
+     }},
+    {"circuit region factor (%12.9g)", 1.23456789, [](CTOLVDoc& d) -> double& { return d.m_circuit.m_regionFactor; },
+     [](CTOLVDoc& d) { AddCircuit(d); }},
+    {"circuit initial current (%14.8g)", -2.3456789,
+     [](CTOLVDoc& d) -> double& { return d.m_circuit.m_powerSupplies[0].m_initialCurrent; },
+     [](CTOLVDoc& d) { AddCircuit(d); }},
+    {"circuit inductance (%14.8g)", 3.4567891e-03, [](CTOLVDoc& d) -> double& { return d.m_circuit.m_inductances[0]; },
+     [](CTOLVDoc& d) {
+         AddCircuit(d);
+         d.m_circuit.m_inductanceMode = 0;
+         d.m_circuit.m_inductances = {0};
+     }},
     {"ICCG acceleration factor (%10.7g)", 1.234567, [](CTOLVDoc& d) -> double& { return d.m_iccg.m_accelFactor; }},
 };
 

@@ -385,6 +385,64 @@ private slots:
         QCOMPARE(f.doc.m_iccg.m_theta, 0.1);
     }
 
+    // Every field of the solver dialog shows its own member, and a value of its own typed into
+    // each reaches that member and its column of the ICCG and nonlinear lines.
+    void solverDialogEveryFieldReachesItsMemberAndLine() {
+        using namespace userdriver;
+        Fixture f;
+        analysis::CAnalysisICCG& iccg = f.doc.m_iccg;
+        analysis::CAnalysisNonlinear& nl = f.doc.m_nonlinear;
+        iccg.m_iccgConv = 1e-07;
+        iccg.m_accelFactor = 1.1;
+        iccg.m_divFactor = 11;
+        iccg.m_divIter = 12;
+        iccg.m_theta = 0.13;
+        nl.m_conv = 0.014;
+        nl.m_relaxation = 0.85;
+        nl.m_noIterations = 16;
+        nl.m_iccgConvRatio = 0.17;
+        nl.m_checkB = 0.18;
+        const char* fields[10] = {"ICCG options/Stop error",
+                                  "ICCG options/Acceleration factor",
+                                  "ICCG options/Divergence factor",
+                                  "ICCG options/Divergence iterations",
+                                  "ICCG options/Time integration factor (Theta CrankNicholson)",
+                                  "Nonlinear problem options/Stop error",
+                                  "Nonlinear problem options/Relaxation factor",
+                                  "Nonlinear problem options/Maximum number of iterations",
+                                  "Nonlinear problem options/ICCG Conv. ratio",
+                                  "Nonlinear problem options/Check B"};
+        const double shown[10] = {1e-07, 1.1, 11, 12, 0.13, 0.014, 0.85, 16, 0.17, 0.18};
+        analysisGUI::CAnalysisSolverDlg dlg(&iccg, &nl, true);
+        dlg.show();
+        for (int i = 0; i < 10; ++i) {
+            auto* edit = qobject_cast<QLineEdit*>(Find(&dlg, fields[i]));
+            QVERIFY2(edit, fields[i]);
+            QVERIFY2(edit->text().toDouble() == shown[i], fields[i]);
+        }
+        const char* typed[10] = {"2.5e-07", "1.375", "12.5", "37", "0.625", "0.0025", "0.75", "42", "0.125", "0.375"};
+        for (int i = 0; i < 10; ++i)
+            DRIVE(Set(&dlg, fields[i], typed[i]));
+        DRIVE(Set(&dlg, "Nonlinear problem options/Initial value", "Reset to zero"));
+        DRIVE(Press(&dlg, "OK"));
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE((std::vector<double>{iccg.m_iccgConv, iccg.m_accelFactor, iccg.m_divFactor, double(iccg.m_divIter),
+                                      iccg.m_theta, nl.m_conv, nl.m_relaxation, double(nl.m_noIterations),
+                                      nl.m_iccgConvRatio, nl.m_checkB}),
+                 (std::vector<double>{2.5e-07, 1.375, 12.5, 37, 0.625, 0.0025, 0.75, 42, 0.125, 0.375}));
+        QCOMPARE(nl.m_initOption, 1);
+        const std::string saved = SavedInput(f.doc);
+        HOLDS_LINES(saved, "* NON_LINERAR_CONV * RELAXATION * NO_ITERATIONS * INIT_OPTION * ICCG_CONV_RATIO *  CHECK_B *\n" +
+                               Printed("     %5.2g             %6.2g          %3d          %1d         %6.3g              %6.3g\n",
+                                       0.0025, 0.75, 42, 1, 0.125, 0.375));
+        const std::size_t at = saved.find("* ICCG_CONV ");
+        QVERIFY(at != std::string::npos);
+        const std::size_t line = saved.find('\n', at) + 1;
+        const QStringList values =
+            QString::fromStdString(saved.substr(line, saved.find('\n', line) - line)).split(' ', Qt::SkipEmptyParts);
+        QCOMPARE(values.mid(0, 6), (QStringList{"2.5e-07", "1.375", "12.5", "37", QString::number(iccg.m_solver), "0.625"}));
+    }
+
     void stepsDialogRefusesWithoutStoring_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<QStringList>("settings"); // name=value pairs

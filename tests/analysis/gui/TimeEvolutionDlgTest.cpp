@@ -138,6 +138,46 @@ private slots:
             QCOMPARE(QString::fromStdString(again.Grid()->GetItemText(i, 1)).toDouble(), typed[i].toDouble());
     }
 
+    // Opened on a table or on hand-written lines, the page shows each point and line in its
+    // own row and cell, and an Apply of another field keeps them as they were.
+    void reopenedOnFilledRowsKeepsThem() {
+        Fixture f;
+        f.te->m_option = TIME_EVOLUTION_TABLE;
+        f.te->m_cycle = 0.012345678;
+        f.te->SetPoint(0, 0.5, 9.25);
+        f.te->SetPoint(1, 1.2345678, -3.4567891);
+        {
+            CTimeEvolutionDlg page(&f.doc, f.te);
+            page.Create(nullptr);
+            page.show();
+            QCOMPARE(page.KindList()->currentRow(), 1);
+            QCOMPARE(page.Grid()->GetItemCount(), 2);
+            QCOMPARE(page.Grid()->GetItemText(0, 0) + " " + page.Grid()->GetItemText(0, 1), std::string("0.5 9.25"));
+            QCOMPARE(page.Grid()->GetItemText(1, 0) + " " + page.Grid()->GetItemText(1, 1),
+                     std::string("1.2345678 -3.4567891"));
+            QCOMPARE(page.findChild<QLineEdit*>("cycle")->text(), QString("0.012345678"));
+            page.IdEdit()->setText("8");
+            QVERIFY(page.Apply());
+        }
+        QCOMPARE(f.te->m_timeId, 8);
+        QCOMPARE(f.te->m_cycle, 0.012345678);
+        QCOMPARE(f.te->m_pTable->GetRowCount(), 2);
+        QCOMPARE(f.te->m_pTable->GetValue(0, 1), 1.2345678);
+        QCOMPARE(f.te->m_pTable->GetValue(1, 1), -3.4567891);
+        QCOMPARE(f.te->m_pTable->GetValue(1, 0), 9.25);
+
+        f.te->m_option = TIME_EVOLUTION_HANDWRITTEN;
+        f.te->m_lines = {"a = t;", "f(t) = a;;"};
+        CTimeEvolutionDlg page(&f.doc, f.te);
+        page.Create(nullptr);
+        QCOMPARE(page.KindList()->currentRow(), 3);
+        QCOMPARE(page.Grid()->GetItemCount(), 2);
+        QCOMPARE(page.Grid()->GetItemText(1, 0), std::string("f(t) = a;;"));
+        page.IdEdit()->setText("9");
+        QVERIFY(page.Apply());
+        QCOMPARE(f.te->m_lines, (std::vector<std::string>{"a = t;", "f(t) = a;;"}));
+    }
+
     void kindChangeWaitsForApply() {
         Fixture f;
         f.te->m_c[0] = 3;

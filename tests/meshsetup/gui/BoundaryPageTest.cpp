@@ -530,6 +530,57 @@ private slots:
         QCOMPARE(coordinates(back.m_slidingSurfaces[0]), (std::vector<double>{1, 2, 3, 4, 5, 6}));
     }
 
+    // The cyclic dialog opened on two directions shows each in its own row, and the form of the
+    // row clicked; Edit changes that direction alone and OK stores both as shown.
+    void cyclicDialogReopenedOnFilledDirections() {
+        Fixture f;
+        CModelCyclic& c = f.doc.m_boundary.m_cyclic;
+        MultiCyclic helical, rotational;
+        helical.m_type = CYCLIC_HELICAL;
+        helical.m_antisymmetry = 1;
+        helical.m_distance = Pt(1.25, -2.5, 3.75);
+        helical.m_pitch = 0.5;
+        rotational.m_type = CYCLIC_ROTATIONAL;
+        rotational.m_angle = 180;
+        rotational.m_separateAngle = 45;
+        c.m_directions = {helical, rotational};
+        c.m_nCyclic = 2;
+        CModelCyclicDlg dlg(c, &f.doc);
+        dlg.show();
+        auto row = [&](int r) {
+            std::vector<std::string> cells;
+            for (int col = 0; col < 8; ++col)
+                cells.push_back(dlg.DirectionGrid()->GetItemText(r, col));
+            return cells;
+        };
+        QCOMPARE(row(0), (std::vector<std::string>{"4:Helical", "ON", "1.25", "-2.5", "3.75", "", "", "0.5"}));
+        QCOMPARE(row(1), (std::vector<std::string>{"2:Rotational", "OFF", "", "", "", "180", "45", ""}));
+        DRIVE(userdriver::Set(&dlg, "Symmetry directions", "row 1"));
+        QCOMPARE(dlg.TypeCombo()->currentIndex(), 1);
+        QCOMPARE(dlg.AngleEdit()->text(), QString("180"));
+        QCOMPARE(dlg.PitchEdit()->text(), QString("45"));
+        DRIVE(userdriver::Set(&dlg, "Symmetry directions", "row 0"));
+        QCOMPARE(dlg.TypeCombo()->currentIndex(), 3);
+        QVERIFY(dlg.AntisymmetryCheck()->isChecked());
+        QCOMPARE(dlg.DistanceEdit(0)->text() + " " + dlg.DistanceEdit(1)->text() + " " + dlg.DistanceEdit(2)->text(),
+                 QString("1.25 -2.5 3.75"));
+        QCOMPARE(dlg.PitchEdit()->text(), QString("0.5"));
+        dlg.DistanceEdit(1)->setText("-2.75");
+        dlg.OnEditDirection();
+        QCOMPARE(row(0)[3], std::string("-2.75"));
+        QCOMPARE(row(1)[5], std::string("180"));
+        dlg.accept();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(c.m_nCyclic, 2);
+        QCOMPARE(c.m_directions[0].m_distance.m_y, -2.75);
+        QCOMPARE(c.m_directions[0].m_distance.m_z, 3.75);
+        QCOMPARE(c.m_directions[0].m_pitch, 0.5);
+        QCOMPARE(c.m_directions[0].m_antisymmetry, 1);
+        QCOMPARE(c.m_directions[1].m_type, int(CYCLIC_ROTATIONAL));
+        QCOMPARE(c.m_directions[1].m_angle, 180.0);
+        QCOMPARE(c.m_directions[1].m_separateAngle, 45.0);
+    }
+
     void cyclicDialogEditsDirectionsAndSurfaces() {
         Fixture f;
         f.doc.m_simulation.m_motionType = 2;

@@ -602,6 +602,44 @@ private slots:
         QCOMPARE(e.m_timeId, 9);
     }
 
+    // The tables dialog opened on a network that has two tables shows the asked one, each table
+    // shows its own rows when chosen, an edit stays with its table, and OK stores both.
+    void tablesDialogReopenedOnFilledTables() {
+        Fixture f;
+        CExternalConnectionNetwork& n = f.doc.m_network;
+        for (auto [id, rows] : {std::pair{1, std::vector<std::pair<double, double>>{{0, 0}, {1, 2}}},
+                                {5, {{0.5, 1.2345678}, {2.5, -3.25}}}}) {
+            auto t = std::make_unique<CTable>();
+            t->m_type = TABLE_CURRENT_VOLTAGE;
+            t->m_id = id;
+            for (int r = 0; r < int(rows.size()); ++r)
+                t->SetRow(r, rows[size_t(r)].first, rows[size_t(r)].second);
+            n.m_tables.push_back(std::move(t));
+        }
+        CNetworkTableDlg d(n, 5);
+        d.show();
+        QCOMPARE(d.TableList()->count(), 2);
+        QCOMPARE(d.TableList()->currentRow(), 1);
+        QCOMPARE(d.IdEdit()->text(), QString("5"));
+        const std::vector<std::string> second{"0.5", "1.2345678", "2.5", "-3.25"};
+        QCOMPARE(Cells(d.Grid()), second);
+        d.TableList()->setCurrentRow(0);
+        QCOMPARE(d.IdEdit()->text(), QString("1"));
+        QCOMPARE(Cells(d.Grid()), (std::vector<std::string>{"0", "0", "1", "2"}));
+        EditCell(d.Grid(), 1, 1, "2.75");
+        d.TableList()->setCurrentRow(1);
+        QCOMPARE(Cells(d.Grid()), second);
+        d.TableList()->setCurrentRow(0);
+        QCOMPARE(Cells(d.Grid()), (std::vector<std::string>{"0", "0", "1", "2.75"}));
+        QVERIFY(PressOk(&d));
+        QCOMPARE(d.ChosenId(), 1);
+        QCOMPARE(n.m_tables.size(), size_t(2));
+        QCOMPARE(n.m_tables[0]->GetValue(1, 1), 2.75);
+        QCOMPARE(n.m_tables[1]->m_id, 5);
+        QCOMPARE(n.m_tables[1]->GetValue(1, 0), 1.2345678);
+        QCOMPARE(n.m_tables[1]->GetValue(0, 1), 2.5);
+    }
+
     // The network's own values and an element typed in as the user does: each reaches its member
     // and its place in the file File > Save writes (THETA_NETWORK on the ICCG line).
     void networkValuesReachTheirMembersAndLines() {
