@@ -10,6 +10,7 @@
 #include "app/TOLVDoc.h"
 #include "meshsetup/ModelGeometry.h"
 #include "platform/RecordingPlatform.h"
+#include "sources/MagnetFieldSource.h"
 #include "sources/MaterialSet.h"
 #include "sources/Network.h"
 
@@ -47,6 +48,21 @@ void AddCircuit(CTOLVDoc& doc) {
     doc.m_circuit.m_series[0].m_first = 1;
     doc.m_circuit.m_powerSupplies.resize(1);
     doc.m_circuit.m_connections = {1};
+}
+
+fieldSource::CFieldSourceMAGNET& AddMagnet(CTOLVDoc& doc) {
+    auto magnet = std::make_unique<fieldSource::CFieldSourceMAGNET>();
+    magnet->m_type = fieldSource::SOURCE_MAGNET;
+    magnet->m_seriesNo = 1;
+    magnet->m_materials.resize(1);
+    magnet->m_materials[0].m_matId = 1;
+    auto& added = *magnet;
+    doc.m_fieldSources.m_sources.push_back(std::move(magnet));
+    return added;
+}
+
+fieldSource::CFieldSourceMAGNET& Magnet(CTOLVDoc& doc) {
+    return dynamic_cast<fieldSource::CFieldSourceMAGNET&>(*doc.m_fieldSources.m_sources.back());
 }
 
 CTimeEvolution& Evolution(CTOLVDoc& doc) { return *doc.m_timeEvolutions.front(); }
@@ -127,6 +143,10 @@ const Real kReals[] = {
          d.m_circuit.m_inductanceMode = 0;
          d.m_circuit.m_inductances = {0};
      }},
+    {"magnet MY (%14.8g)", -0.45678912, [](CTOLVDoc& d) -> double& { return Magnet(d).m_materials[0].m_m[1]; },
+     [](CTOLVDoc& d) { AddMagnet(d); }},
+    {"magnet ANGLE (%19.14lf)", 0.12345678, [](CTOLVDoc& d) -> double& { return Magnet(d).m_angle; },
+     [](CTOLVDoc& d) { AddMagnet(d).m_inputType = fieldSource::MAGNET_ORDERS; }},
     {"ICCG acceleration factor (%10.7g)", 1.234567, [](CTOLVDoc& d) -> double& { return d.m_iccg.m_accelFactor; }},
 };
 

@@ -195,6 +195,48 @@ private slots:
         QCOMPARE(page->List()->rowCount(), int(f.doc.m_coords.size()));
     }
 
+    // The coordinate page opened on a system shows each of its nine values in its own field;
+    // a value of its own typed into each reaches its member (an axis made of unit length) and its
+    // column of the saved lines.
+    void coordinateFieldsReachTheirMembersAndColumns() {
+        Fixture f;
+        CCoord local;
+        local.m_id = 3;
+        local.m_origin = Pt(1.5, -2.5, 3.25);
+        local.m_ex = Pt(0, 1, 0);
+        local.m_ez = Pt(1, 0, 0);
+        f.doc.m_coords.push_back(local);
+        f.ShowList(PANEL_COORDINATES);
+        f.second->ShowItem(EDITOR_COORD, 1);
+        CCoordDlg* editor = f.Editor();
+        QVERIFY(editor);
+        QStringList shown;
+        for (int i = 0; i < 9; ++i)
+            shown << editor->ValueEdit(i)->text();
+        QCOMPARE(shown, (QStringList{"1.5", "-2.5", "3.25", "0", "1", "0", "1", "0", "0"}));
+        const char* typed[9] = {"0.1234567", "-2.345678", "34.56789", "0", "3", "4", "0", "-4", "3"}; // axes of length 5
+        for (int i = 0; i < 9; ++i)
+            editor->ValueEdit(i)->setText(typed[i]);
+        QTest::mouseClick(editor->ApplyButton(), Qt::LeftButton);
+        QVERIFY(!editor->ApplyButton()->isEnabled());
+        const CCoord& c = f.doc.m_coords[1];
+        QCOMPARE((std::vector<double>{c.m_origin.m_x, c.m_origin.m_y, c.m_origin.m_z, c.m_ex.m_x, c.m_ex.m_y, c.m_ex.m_z,
+                                      c.m_ez.m_x, c.m_ez.m_y, c.m_ez.m_z}),
+                 (std::vector<double>{0.1234567, -2.345678, 34.56789, 0, 0.6, 0.8, 0, -0.8, 0.6}));
+        std::FILE* file = std::tmpfile();
+        f.doc.WriteInputSections(file);
+        std::string saved(static_cast<size_t>(std::ftell(file)), '\0');
+        std::rewind(file);
+        saved.resize(std::fread(saved.data(), 1, saved.size(), file));
+        std::fclose(file);
+        const std::string lines = "       3       1  0.1234567  -2.345678   34.56789\n"
+                                  "*                   *   EX_X   *   EX_Y   *   EX_Z  *\n"
+                                  "                          0        0.6        0.8\n"
+                                  "*                   *   EZ_X   *   EZ_Y   *   EZ_Z  *\n"
+                                  "                          0       -0.8        0.6 \n";
+        QVERIFY2(saved.find(lines) != std::string::npos, saved.c_str());
+    }
+
     void coordinatePageAppliesNormalisedAxesAndRefusesDegenerateOnes() {
         Fixture f;
         CListEditDlg* page = f.ShowList(PANEL_COORDINATES);
