@@ -197,7 +197,7 @@ int VScanNumbers(const char* text, const char* format, std::va_list args, bool g
         // A word where a number stands refuses the line: taken as its end, it would give the
         // numbers after it their defaults.
         if (kind != 's' && !BeginsAsNumber(word))
-            return 0;
+            return kRefusedLine;
         if (kind == 's') {
             const std::size_t n = width == 0 ? word.size() : std::min(width, word.size());
             char* out = va_arg(args, char*);
@@ -220,7 +220,7 @@ int VScanNumbers(const char* text, const char* format, std::va_list args, bool g
             // refused for a double).
             if (read == 1 && !isLong &&
                 (std::fabs(value) > std::numeric_limits<float>::max() || (value != 0.0 && static_cast<float>(value) == 0.0f)))
-                return 0;
+                return kRefusedLine;
             if (read == 1) {
                 if (isLong)
                     *va_arg(args, double*) = value;
@@ -229,12 +229,14 @@ int VScanNumbers(const char* text, const char* format, std::va_list args, bool g
             }
         }
         if (read < 0)
-            return 0;
+            return kRefusedLine;
         if (read == 0)
             return converted;
         ++converted;
     }
-    return converted;
+    // A value behind the last one of the layout: the line is not what its writer wrote (or a
+    // value before it was lost), and reading on would shift every value after it.
+    return LineEnds(rest) ? converted : kRefusedLine;
 }
 
 } // namespace
@@ -257,6 +259,14 @@ int ScanNextSeparatedInt(std::string_view& rest, int& value)
 int ScanNextSeparatedReal(std::string_view& rest, double& value)
 {
     return ScanNextNumber(rest, value, false);
+}
+
+bool LineEnds(std::string_view rest)
+{
+    for (char c : rest)
+        if (!IsSpace(c))
+            return false;
+    return true;
 }
 
 std::string FirstWord(std::string_view line)
@@ -314,6 +324,11 @@ int GetNextToken(TokenCursor& cursor, int restart, std::string_view line, std::s
     return cursor.Next(token) ? 1 : 0;
 }
 
+bool TokenCursor::AtLineEnd() const
+{
+    return m_pos >= m_line.size() || LineEnds(std::string_view(m_line).substr(m_pos));
+}
+
 std::optional<std::string> NextListToken(std::FILE* stream, TokenCursor& cursor)
 {
     std::string token;
@@ -338,11 +353,24 @@ std::optional<double> NextListReal(std::FILE* stream, TokenCursor& cursor)
     return token ? ToReal(*token) : std::nullopt;
 }
 
+namespace {
+
+// A leading "+" taken off as sscanf takes it; false for a sign followed by another ("+-1").
+bool DropPlus(std::string_view& text)
+{
+    if (text.empty() || text.front() != '+')
+        return true;
+    text.remove_prefix(1);
+    return text.empty() || (text.front() != '-' && text.front() != '+');
+}
+
+} // namespace
+
 std::optional<int> ToInt(std::string_view text)
 {
     text = Trim(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
+    if (!DropPlus(text))
+        return std::nullopt;
     int value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
@@ -353,8 +381,8 @@ std::optional<int> ToInt(std::string_view text)
 std::optional<double> ToReal(std::string_view text)
 {
     text = Trim(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
+    if (!DropPlus(text))
+        return std::nullopt;
     double value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value))

@@ -40,17 +40,28 @@ std::optional<std::string> ReadRawLine(std::FILE* stream);
 bool ReadRawLine(std::FILE* stream, std::string& line);
 
 // Reads the next non-comment line and scans it with `format` (a literal of the code, never text
-// from a file) as ScanLine does. Returns the number of values converted, or EOF (-1) when no
-// line is left, so `!= expected` covers both a short line and a missing one.
+// from a file) as ScanLine does. Returns the number of values converted, kRefusedLine for a
+// damaged line, or EOF (-1, the same value) when no line is left, so `< expected` covers a
+// short line, a damaged one and a missing one.
 int ScanDataLine(std::FILE* stream, const char* format, ...) __attribute__((format(scanf, 2, 3)));
 
+// What the scans below return for a line they refuse. Negative, so that `< minimum` refuses it
+// whatever the minimum, 0 included (an older release that may leave every value out).
+constexpr int kRefusedLine = -1;
+
 // sscanf for the value lines of our files, with "%d", "%lf", "%f" and "%s"/"%Ns" (blanks in the
-// format are optional, as in sscanf). Each value is one blank-separated word. Returns the number
-// of values converted before the line ends (a missing value: the caller's minimum decides; text
-// after the last value of the format is not looked at), but 0 when a word stands where a number
-// belongs or a number is not one as a whole or does not fit: "x", "1x", "1-05", "99999999999"
-// for %d, "nan", "inf", "1e400", or beyond float range (or too small for it) for %f. Such a
-// line is refused, never read as a wrapped, partial or shifted value.
+// format are optional, as in sscanf). Each value is one blank-separated word.
+//
+// The readers' rule: a value is taken as written or the line is refused. Returns the number of
+// values converted before the line ends (values left out at the end: the caller's minimum
+// decides, see sectionio::ValuesNeeded), or kRefusedLine when
+//   - a word stands where a number belongs, or a number is not one as a whole or does not fit:
+//     "x", "1x", "1-05", "+-1", "-", "99999999999" for %d, "nan", "inf", "1e400", or beyond
+//     float range (or too small for it) for %f;
+//   - anything but blanks follows the last value of the format: a value too many is damage
+//     like a value too few (it means a value before it was lost, or the line is another one).
+// Such a line is never read as a wrapped, partial or shifted value. A layout whose line may go
+// on (a keyword, then values) scans what follows the keyword; lists use NextListInt.
 int ScanLine(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));
 int VScanLine(const char* text, const char* format, std::va_list args);
 // The same for files whose fixed columns let a signed number follow the one before without a
@@ -65,6 +76,9 @@ int ScanNextReal(std::string_view& rest, double& value);
 // The same by ScanLine's rules: the number must end at a blank or the line end ("1-05" is -1).
 int ScanNextSeparatedInt(std::string_view& rest, int& value);
 int ScanNextSeparatedReal(std::string_view& rest, double& value);
+// True when only blanks (or nothing) remain in `rest`.
+bool LineEnds(std::string_view rest);
+
 // A word that a number conversion should take whole: it begins like a number (a sign, a digit,
 // a point), or spells a non-finite value ("nan", "-inf").
 bool BeginsAsNumber(std::string_view word);
@@ -84,6 +98,9 @@ public:
     // Next blank-delimited word; false when only white space remains before the line end
     // (and again on every later call until Restart).
     bool Next(std::string& token);
+    // True when only white space remains on the current line: a list read with NextList* must
+    // end with its line, or its last line held a value too many (see sectionio::ReadIntList).
+    bool AtLineEnd() const;
 
 private:
     std::string m_line;
@@ -103,8 +120,8 @@ std::optional<int> NextListInt(std::FILE* stream, TokenCursor& cursor);
 std::optional<double> NextListReal(std::FILE* stream, TokenCursor& cursor);
 
 // Strict conversions of a whole word (leading and trailing blanks allowed): std::nullopt when the
-// text is empty, is not a number, has anything left after the number, or does not fit (a real
-// must be finite: "nan", "inf" and 1e400 are refused).
+// text is empty, is not a number ("-", "+", "+-1"), has anything left after the number, or does
+// not fit (a real must be finite: "nan", "inf" and 1e400 are refused).
 std::optional<int> ToInt(std::string_view text);
 std::optional<double> ToReal(std::string_view text);
 

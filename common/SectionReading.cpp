@@ -52,7 +52,44 @@ std::vector<int> ReadIntList(std::FILE* file, int count, const std::string& labe
             throw SectionError{label};
         ids.push_back(*id);
     }
+    if (count > 0 && !cursor.AtLineEnd())
+        throw SectionError{label};
     return ids;
+}
+
+int NeedValues(const std::string& label, int minimum, const std::string& line, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int n = VScanLine(line.c_str(), format, args);
+    va_end(args);
+    if (n < 0 || n < minimum)
+        throw SectionError{label};
+    return n;
+}
+
+int NeedInRange(int value, int low, int high, const std::string& label) {
+    if (value < low || value > high)
+        throw SectionError{label};
+    return value;
+}
+
+double NeedInRange(double value, double low, double high, const std::string& label) {
+    if (!(value >= low && value <= high))
+        throw SectionError{label};
+    return value;
+}
+
+void COnceEach::See(const std::string& keyword, const std::string& label) {
+    if (Seen(keyword))
+        throw SectionError{label};
+    m_seen.push_back(keyword);
+}
+
+bool COnceEach::Seen(const std::string& keyword) const {
+    for (const std::string& seen : m_seen)
+        if (EqualsNoCase(seen, keyword))
+            return true;
+    return false;
 }
 
 std::string Format(const char* format, ...) {

@@ -2,6 +2,24 @@
 // Small pieces shared by the section readers of the solver input file: a raised label, the next
 // value line (end of file raises the label), id lists that may run over several value lines,
 // and the message that shows a raised label.
+//
+// The readers' rule, for every section: a value is taken as written, or the section refuses
+// the file with its own message naming the line it wanted (the document then names the line
+// number and the section). So:
+//   - a value line holds the values of its layout, no more (ScanLine refuses a value too many)
+//     and no fewer than ValuesNeeded allows (older releases may leave out values at the end;
+//     an optional value takes its default only where it is left out, never where it is wrong);
+//   - a flag or an option outside its range is refused (NeedFlag, NeedInRange), never mapped
+//     to a default;
+//   - a keyword given twice in one block is refused (COnceEach);
+//   - a count is followed by exactly its records, and a list ends with its line (ReadIntList);
+//   - no line is passed over, and no value is taken from the next line.
+// Typical use:
+//
+//     std::string line = sectionio::NeedLine(file, "* NO_STEPS *");
+//     int n = 0; double dt = 0;
+//     const int read = sectionio::NeedValues("* NO_STEPS *", sectionio::ValuesNeeded(1, 2), line, "%d%lf", &n, &dt);
+//     sectionio::NeedFlag(flag, "* CYCLIC *");
 
 #include "platform/Platform.h"
 
@@ -21,8 +39,32 @@ struct SectionError {
 std::string NeedLine(std::FILE* file, const std::string& label);
 
 // `count` integers, blank-separated, starting on the next value line and going on over as many
-// value lines as needed. A token that is not a number, or end of file, raises `label`.
+// value lines as needed. A token that is not a number, end of file, or a token left on the
+// list's last line (a count one too small, or a value too many) raises `label`.
 std::vector<int> ReadIntList(std::FILE* file, int count, const std::string& label);
+
+// Scans `line` with `format` as ScanLine does and returns the number of values read; raises
+// `label` when the line is refused or holds fewer than `minimum` values. The values a shorter
+// line leaves out keep what the caller set before.
+int NeedValues(const std::string& label, int minimum, const std::string& line, const char* format, ...)
+    __attribute__((format(scanf, 4, 5)));
+
+// `value` itself when it lies in low..high; raises `label` otherwise. NeedFlag: 0 or 1.
+int NeedInRange(int value, int low, int high, const std::string& label);
+double NeedInRange(double value, double low, double high, const std::string& label);
+inline int NeedFlag(int value, const std::string& label) { return NeedInRange(value, 0, 1, label); }
+
+// The keywords met in one block: a keyword given twice raises `label` (see See).
+class COnceEach {
+public:
+    // Notes `keyword` (compared without regard to case); raises `label` when it was seen before.
+    void See(const std::string& keyword, const std::string& label);
+    bool Seen(const std::string& keyword) const;
+    void Clear() { m_seen.clear(); }
+
+private:
+    std::vector<std::string> m_seen;
+};
 
 // How many values a value line must hold: `all` while a file of the current release is read
 // (the writer puts every value on its line, so one left out would shift the rest into the

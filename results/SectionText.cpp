@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/LineFunctions.h"
+#include "common/SectionReading.h"
 
 namespace postProcessor {
 
@@ -42,14 +43,13 @@ void SectionWriter::Real14_8g(double value) { Text(FormatReal14_8g(value).c_str(
 bool SectionReader::NextLine() { return ReadDataLine(m_file, m_line); }
 
 bool SectionReader::ReadIntList(int count, std::vector<int>& out) {
-    TokenCursor cursor; // a list always starts on a fresh value line
-    for (int i = 0; i < count; ++i) {
-        std::optional<int> value = NextListInt(m_file, cursor);
-        if (!value)
-            return false;
-        out.push_back(*value);
+    try {
+        const std::vector<int> ids = sectionio::ReadIntList(m_file, count, std::string());
+        out.insert(out.end(), ids.begin(), ids.end());
+        return true;
+    } catch (const sectionio::SectionError&) {
+        return false;
     }
-    return true;
 }
 
 namespace {
@@ -61,11 +61,12 @@ int ScanNumbers(const std::string& line, T* values, int n, Next next, bool words
     for (int i = 0; i < n; ++i) {
         const int read = next(rest, values[i]);
         if (read < 0)
-            return 0;
+            return wordsRefused ? kRefusedLine : 0;
         if (read == 0)
-            return wordsRefused && !FirstWord(rest).empty() ? 0 : i;
+            return wordsRefused && !FirstWord(rest).empty() ? kRefusedLine : i;
     }
-    return n;
+    // The project file's lines end with their layout: a value too many is damage.
+    return wordsRefused && !LineEnds(rest) ? kRefusedLine : n;
 }
 
 } // namespace

@@ -46,7 +46,8 @@ int ScanInts(const std::string& line, int* values, int n);
 // Like sscanf with n "%lf" in the "C" locale.
 int ScanReals(const std::string& line, double* values, int n);
 // The same for the lines of the project file, by ScanLine's rules (common/LineFunctions.h): a
-// word where a number stands, or a number run into the next ("1-05"), gives 0.
+// word where a number stands, a number run into the next ("1-05"), or a value behind the n-th
+// gives kRefusedLine.
 int ScanProjectInts(const std::string& line, int* values, int n);
 int ScanProjectReals(const std::string& line, double* values, int n);
 // "%14.8g" in the "C" locale.

@@ -68,7 +68,9 @@ TEST(ListReading, RunsOverLinesAndBlankLinesAndReportsMissingItems)
     TokenCursor cursor;
     for (int expected = 1; expected <= 6; ++expected)
         EXPECT_EQ(NextListInt(f.get(), cursor), expected);
+    EXPECT_FALSE(cursor.AtLineEnd()); // "x" still waits on the line
     EXPECT_EQ(NextListInt(f.get(), cursor), std::nullopt); // "x" is no number
+    EXPECT_TRUE(cursor.AtLineEnd());
     EXPECT_EQ(NextListInt(f.get(), cursor), std::nullopt); // end of file
 }
 
@@ -87,34 +89,40 @@ TEST(EqualsNoCase, ComparesWholeWords)
         EXPECT_EQ(EqualsNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
 }
 
-TEST(ScanLine, NumbersThatDoNotFitOrAreNotWholeRefuseTheLine)
+TEST(ScanLine, TakesEachValueAsWrittenOrRefusesTheLine)
 {
+    constexpr int refused = kRefusedLine;
     struct Case {
         const char* text;
         int expected; // values converted of "%d %lf %f"
     } cases[] = {
         {"1 2.5 3", 3},
-        {" +1\t-2.5e-3   .5 trailing words", 3},
-        {"1 2.5", 2},            // a missing value: the caller's minimum decides
-        {"1 abc 3", 0},          // a word where a number stands: the numbers after it are not defaulted
-        {"1 2.5 3 abc", 3},      // text after the last value is not looked at
+        {" +1\t-2.5e-3   .5 \r", 3},
+        {"1 2.5", 2},                  // values left out at the end: the caller's minimum decides
         {"", 0},
-        {"1x 2.5 3", 0},         // begins as a number, is not one
-        {"99999999999 2.5 3", 0}, // does not fit an int
-        {"-2147483649 0 0", 0},
-        {"1 nan 3", 0},
-        {"1 -inf 3", 0},
-        {"1 1e400 3", 0},
-        {"1 2.5 1e39", 0},       // beyond float
+        {"1 abc 3", refused},          // a word where a number stands: the numbers after it are not defaulted
+        {"1 2.5 3 abc", refused},      // a word behind the last value, and
+        {"1 2.5 3 4", refused},        // a value too many, are damage like a value too few
+        {"1x 2.5 3", refused},         // begins as a number, is not one
+        {"99999999999 2.5 3", refused}, // does not fit an int
+        {"-2147483649 0 0", refused},
+        {"1 nan 3", refused},
+        {"1 -inf 3", refused},
+        {"1 1e400 3", refused},
+        {"1 2.5 1e39", refused},       // beyond float
         {"1 2.5 1e38", 3},
-        {"1 - 3", 0},
-        {"1,2 2.5 3", 0},
-        {"1.5 2.5 3", 0},        // a real where an int belongs
-        {"1-2.5-3", 0},          // a number run into the next one is no number ("1-05" is not 1)
-        {"1 1e-400 3", 0},       // too small for a double, and
-        {"1 2.5 1e-50", 0},      // too small for a float, are refused alike
-        {"1 2.5 1e-40", 3},      // a float can still hold this one
-        {"+-1 2 3", 0},
+        {"1 - 3", refused},            // a lone sign is no number
+        {"1 + 3", refused},
+        {"- 2.5 3", refused},
+        {"1,2 2.5 3", refused},
+        {"1.5 2.5 3", refused},        // a real where an int belongs
+        {"1-2.5-3", refused},          // a number run into the next one is no number ("1-05" is not 1)
+        {"1 1e-400 3", refused},       // too small for a double, and
+        {"1 2.5 1e-50", refused},      // too small for a float, are refused alike
+        {"1 2.5 1e-40", 3},            // a float can still hold this one
+        {"+-1 2 3", refused},
+        {"1 +-2.5 3", refused},
+        {"1 2.5 -+3", refused},
     };
     for (const Case& c : cases) {
         int i = -7;
@@ -129,13 +137,15 @@ TEST(ScanLine, NumbersThatDoNotFitOrAreNotWholeRefuseTheLine)
         float f = 0;
         EXPECT_EQ(ScanGluedLine("1-2.5-3", "%d %lf %f", &i, &d, &f), 3);
         EXPECT_EQ(d, -2.5);
-        EXPECT_EQ(ScanGluedLine("1 abc 3", "%d %lf %f", &i, &d, &f), 0);
+        EXPECT_EQ(ScanGluedLine("1 abc 3", "%d %lf %f", &i, &d, &f), kRefusedLine);
+        EXPECT_EQ(ScanGluedLine("1-2.5-3-4", "%d %lf %f", &i, &d, &f), kRefusedLine);
     }
     int id = 0;
     char word[8];
     EXPECT_EQ(ScanLine("COIL   12", "%7s %d", word, &id), 2);
     EXPECT_STREQ(word, "COIL");
     EXPECT_EQ(id, 12);
+    EXPECT_EQ(ScanLine("COORDINATE 12", "%7s %d", word, &id), kRefusedLine); // the word's tail is no number
     EXPECT_EQ(ToReal("nan"), std::nullopt);
     EXPECT_EQ(ToReal("inf"), std::nullopt);
     EXPECT_EQ(ToReal("1e400"), std::nullopt);
@@ -148,6 +158,10 @@ TEST(StrictConversions, RefuseGarbage)
     EXPECT_EQ(ToInt("4x"), std::nullopt);
     EXPECT_EQ(ToInt(""), std::nullopt);
     EXPECT_EQ(ToInt("99999999999"), std::nullopt);
+    for (const char* broken : {"+-1", "-+1", "++1", "-", "+", " - "}) {
+        EXPECT_EQ(ToInt(broken), std::nullopt) << broken;
+        EXPECT_EQ(ToReal(broken), std::nullopt) << broken;
+    }
     EXPECT_EQ(ToReal("-1.5e-3"), -1.5e-3);
     EXPECT_EQ(ToReal("1,5"), std::nullopt);
     EXPECT_EQ(FirstWord("  COORDINATE  3"), "COORDINATE");

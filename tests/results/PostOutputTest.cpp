@@ -204,8 +204,8 @@ TEST(PostOutput, FormatIndexAndCode) {
 
 TEST(PostOutput, ReadingCorrectsAndSpreadsListsOverLines) {
     CPostOutput request;
-    // HEAT 3 reads as 0, B_INTEG 5 as 0, MAGNETIC -1 as 2; ids run over lines; numbers
-    // after a list count are not part of the list; comment lines between are skipped.
+    // HEAT 3 reads as 0, B_INTEG 5 as 0, MAGNETIC -1 as 2; ids run over lines; comment lines
+    // between are skipped.
     const std::string text = "  12 0 1 3 1 0 1\n"
                              "* MATERIAL_ID_NUMBERS *\n"
                              "  4\n"
@@ -214,7 +214,7 @@ TEST(PostOutput, ReadingCorrectsAndSpreadsListsOverLines) {
                              "0 1 1 0 5 0\n"
                              "0 1 0 1\n"
                              "0 -2 0 2\n"
-                             "2 99 98\n"
+                             "2\n"
                              " 8 9\n";
     ASSERT_EQ(Read(request, text), 1);
     EXPECT_EQ(request.m_postFileFormat, 7);
