@@ -58,8 +58,8 @@ int CAnalysisCalculationOptions::ReadOptions(std::FILE* file) {
         if (ScanLine(line.c_str(), "%d %d %d %d %d", &tree, &regularization, &renumbering, &scaling,
                         &lineSearch) < sectionio::ValuesNeeded(1, 5))
             throw sectionio::SectionError{"* TREE_GAUGE *"};
-        if (tree >= -1 && tree <= 3)
-            m_treeGauge = tree + 1;
+        // Out of range is damage, not "keep what was there": the save would write another value.
+        m_treeGauge = sectionio::NeedInRange(tree, -1, 3, "* TREE_GAUGE *") + 1;
         if (regularization != 0 && regularization != 1)
             throw sectionio::SectionError{"* REGULARIZATION *"};
         m_regularization = regularization;
@@ -75,25 +75,20 @@ int CAnalysisCalculationOptions::ReadOptions(std::FILE* file) {
 
         line = sectionio::NeedLine(file, "* ORDER_OF_SHAPE_FUNCTIONS *");
         int node = 1, edge = 1, metric = 0, quadTri = 0, calcInd = 0, thin = 0, parallelNo = 0, parallelOption = 0;
+        const char* orderText = "* ORDER_OF_SHAPE_FUNCTIONS *";
         if (ScanLine(line.c_str(), "%d %d %d %d %d %d %d %d", &node, &edge, &metric, &quadTri, &calcInd, &thin,
                         &parallelNo, &parallelOption) < sectionio::ValuesNeeded(1, 8))
-            throw sectionio::SectionError{"* ORDER_OF_SHAPE_FUNCTIONS *"};
+            throw sectionio::SectionError{orderText};
         // The field before it leaves no blank: a longer number would be written against it.
         if (parallelNo < kParallelNoMin || parallelNo > kParallelNoMax)
             throw sectionio::SectionError{"* PARALLEL_NO *"};
-        if (node == 1 || node == 2)
-            m_nodeOrder = node - 1;
-        if (edge == 1 || edge == 2)
-            m_edgeOrder = edge - 1;
-        auto keepSwitch = [](int value, int& field) {
-            if (value == 0 || value == 1)
-                field = value;
-        };
-        keepSwitch(metric, m_metric);
-        keepSwitch(quadTri, m_quadTri);
-        keepSwitch(calcInd, m_calcInductance);
-        keepSwitch(thin, m_thinElement);
-        keepSwitch(parallelOption, m_parallelOption);
+        m_nodeOrder = sectionio::NeedInRange(node, 1, 2, orderText) - 1;
+        m_edgeOrder = sectionio::NeedInRange(edge, 1, 2, orderText) - 1;
+        m_metric = sectionio::NeedFlag(metric, "* METRIC_MOD *");
+        m_quadTri = sectionio::NeedFlag(quadTri, "* QUAD_TRI *");
+        m_calcInductance = sectionio::NeedFlag(calcInd, "* CALC_IND *");
+        m_thinElement = sectionio::NeedFlag(thin, "* THIN_ELEM *");
+        m_parallelOption = sectionio::NeedFlag(parallelOption, "* PARALLEL_OPTION *");
         m_parallelNo = parallelNo == 0 ? 1 : parallelNo;
         return 1;
     } catch (const sectionio::SectionError& error) {
@@ -116,17 +111,20 @@ int CAnalysisCalculationOptions::ReadIntegrationPoints(std::FILE* file) {
         int gauss = 1, hammer = 1, matPoints = 0;
         if (ScanLine(line.c_str(), "%d%d%d", &gauss, &hammer, &matPoints) < sectionio::ValuesNeeded(2, 3))
             throw sectionio::SectionError{"* POINTS_IN_1D *"};
+        // A count the rules do not know is damage: a default in its place would be saved.
         if (gauss >= 1 && gauss <= 10)
             m_gaussIndex = gauss - 1;
         else if (gauss == 12)
             m_gaussIndex = 10;
         else
-            m_gaussIndex = 4;
+            throw sectionio::SectionError{"* POINTS_IN_1D *"};
+        int hammerIndex = -1;
         for (int i = 0; i < 7; ++i)
-            if (kHammerPoints[i] == hammer) {
-                m_hammerIndex = i;
-                break;
-            }
+            if (kHammerPoints[i] == hammer)
+                hammerIndex = i;
+        if (hammerIndex < 0)
+            throw sectionio::SectionError{"* POINT_IN_TRIANGLE *"};
+        m_hammerIndex = hammerIndex;
         m_matPoints = matPoints;
         return 1;
     } catch (const sectionio::SectionError& error) {
@@ -144,19 +142,27 @@ int CAnalysisICCG::WriteICCG(std::FILE* file, double thetaNetwork, double thetaM
 int CAnalysisICCG::ReadICCG(std::FILE* file, double& thetaNetwork, double& thetaMotion) {
     try {
         std::string line = sectionio::NeedLine(file, "* ICCG_CONV *");
-        double conv = 0, accel = 0, divFactor = 0, theta = 2.0, network = 2.0, motion = 2.0;
+        double conv = 0, accel = 0, divFactor = 0, theta = kDefaultTheta, network = 0.5, motion = 0.5;
         int divIter = 0, solver = 0;
-        if (ScanLine(line.c_str(), "%lf%lf%lf%d%d%lf%lf%lf", &conv, &accel, &divFactor, &divIter, &solver, &theta,
-                        &network, &motion) < sectionio::ValuesNeeded(4, 8))
+        // The thetas an older line leaves out take their defaults; one written outside 0..1 is damage.
+        const int read = ScanLine(line.c_str(), "%lf%lf%lf%d%d%lf%lf%lf", &conv, &accel, &divFactor, &divIter,
+                                  &solver, &theta, &network, &motion);
+        if (read < sectionio::ValuesNeeded(4, 8))
             throw sectionio::SectionError{"* ICCG_CONV *"};
+        if (!InUnitRange(theta))
+            throw sectionio::SectionError{"* THETA *"};
+        if (!InUnitRange(network))
+            throw sectionio::SectionError{"* THETA_NETWORK *"};
+        if (!InUnitRange(motion))
+            throw sectionio::SectionError{"* THETA_MOTION *"};
         m_iccgConv = conv;
         m_accelFactor = accel;
         m_divFactor = divFactor;
         m_divIter = divIter;
         m_solver = solver;
-        m_theta = InUnitRange(theta) ? theta : kDefaultTheta;
-        thetaMotion = InUnitRange(motion) ? motion : 0.5;
-        thetaNetwork = InUnitRange(network) ? network : 0.5;
+        m_theta = theta;
+        thetaMotion = motion;
+        thetaNetwork = network;
         return 1;
     } catch (const sectionio::SectionError& error) {
         return Fail(error);
@@ -192,7 +198,7 @@ int CAnalysisNonlinear::ReadNonlinear(std::FILE* file) {
         m_conv = conv;
         m_relaxation = relaxation;
         m_noIterations = iterations;
-        m_initOption = Flag(initOption);
+        m_initOption = sectionio::NeedFlag(initOption, "* INIT_OPTION *");
         m_iccgConvRatio = ratio;
         m_checkB = checkB;
         return 1;

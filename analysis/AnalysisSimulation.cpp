@@ -52,7 +52,8 @@ int CAnalysisSimulation::ReadRelease(std::FILE* file)
     if (!line)
         return Fail(notValid);
     std::string word = FirstWord(*line);
-    if (word.empty() || word[0] != 'r')
+    // The release stands alone on its line: more after it is not the line the writer wrote.
+    if (word.empty() || word[0] != 'r' || !LineEnds(std::string_view(*line).substr(line->find(word) + word.size())))
         return Fail(notValid);
     // The number right after the "r" of the first word, and nothing else: "rabc" or " r11.1"
     // would otherwise read as release 0 and turn on the old-file readings.
@@ -89,6 +90,19 @@ int CAnalysisSimulation::ReadSimulation(std::FILE* file, int& nonLinear)
         if (ScanDataLine(file, "%d%d%d%d%d%d%d%d", &statik, &step, &ac, &transient, &displacement, &nonLin, &temp,
                          &steady) < 6)
             throw Raised{"* STATIC *"};
+        // A flag outside its range is damage: taken as 0 it would read the project as another
+        // analysis (a TRANSIENT of -1 as a magnetostatic one) and save it so.
+        const struct {
+            int value;
+            int high;
+            const char* label;
+        } flags[] = {{statik, 3, "* STATIC *"},        {step, 1, "* STEP *"},
+                     {ac, 1, "* AC *"},                {transient, 1, "* TRANSIENT *"},
+                     {displacement, 3, "* DISPLACEMENT *"}, {nonLin, 1, "* NON_LINEAR *"},
+                     {temp, 1, "* TEMP_DEPEND *"},      {steady, 1, "* STEADY_CURRENT *"}};
+        for (const auto& flag : flags)
+            if (flag.value < 0 || flag.value > flag.high)
+                throw Raised{flag.label};
         if (statik == 1)
             m_analysisType = ANALYSIS_MAGNETOSTATIC;
         else if (statik == 2)
@@ -103,9 +117,9 @@ int CAnalysisSimulation::ReadSimulation(std::FILE* file, int& nonLinear)
             m_analysisType = ANALYSIS_STEADY_STATE;
         else
             m_analysisType = ANALYSIS_MAGNETOSTATIC;
-        m_tempDepend = temp == 1 ? 1 : 0;
-        m_motionType = displacement >= 0 && displacement <= 3 ? displacement : 0;
-        nonLinear = nonLin == 0 || nonLin == 1 ? nonLin : 0;
+        m_tempDepend = temp;
+        m_motionType = displacement;
+        nonLinear = nonLin;
 
         int potential = 0, nodal = 0, phi = 0, fixed = 0;
         if (ScanDataLine(file, "%d%d%d%d", &potential, &nodal, &phi, &fixed) < sectionio::ValuesNeeded(1, 4))

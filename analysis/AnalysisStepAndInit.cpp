@@ -64,7 +64,7 @@ int CAnalysisStepAndInit::ReadStepAndInit(std::FILE* file, int analysisType) {
         if (ScanLine(line.c_str(), "%d%d%lf%d", &restart, &dataType, &phase, &multi) < sectionio::ValuesNeeded(1, 4))
             throw sectionio::SectionError{first};
         m_restartStep = restart;
-        m_dataType = dataType >= 0 && dataType <= 2 ? dataType : 0;
+        m_dataType = sectionio::NeedInRange(dataType, 0, 2, first);
         m_restartPhase = phase;
         m_multi = multi;
 
@@ -119,6 +119,9 @@ int CAnalysisStepAndInit::ReadStepAndInit(std::FILE* file, int analysisType) {
         m_outputFirstStep = firstStep;
         m_outputLastStep = lastStep;
         m_outputStepInterval = interval;
+        // The scheme is written 2 or 3; another value would be saved as 2 without a word.
+        if (difference != 2 && difference != 3)
+            throw sectionio::SectionError{outText};
         m_threePoint = difference == 3 ? 1 : 0;
         m_restartFileOption = restartOption;
         return 1;

@@ -183,8 +183,9 @@ bool CTOLVDoc::ReadCoordinateSection(std::FILE* file)
         int count = 0;
         if (word.empty() || ScanLine(line->c_str() + after, "%d", &count) != 1)
             throw InputFileError{"* COORDINATE *"};
-        // A count below 0, or systems under another word, would be taken for what follows.
-        if (count < 0 || (count > 0 && !EqualsNoCase(word, "COORDINATE")))
+        // A count below 0, or another word (the line damaged, or another section's), would be
+        // taken for what follows.
+        if (count < 0 || !EqualsNoCase(word, "COORDINATE"))
             throw InputFileError{"* COORDINATE *"};
         if (count == 0)
             return true;

@@ -25,15 +25,15 @@ int CCoord::Read(std::FILE* file, int listIndex)
     m_listIndex = listIndex;
     int id = 0, type = 0;
     CPoints origin, ex, ez;
+    // A TYPE other than 1 (Cartesian) or 2 (cylindrical) is damage, not a Cartesian system.
     if (ScanDataLine(file, "%d%d%lf%lf%lf", &id, &type, &origin.m_x, &origin.m_y, &origin.m_z) < 5 ||
-        ScanDataLine(file, "%lf%lf%lf", &ex.m_x, &ex.m_y, &ex.m_z) < 3 ||
+        (type != 1 && type != 2) || ScanDataLine(file, "%lf%lf%lf", &ex.m_x, &ex.m_y, &ex.m_z) < 3 ||
         ScanDataLine(file, "%lf%lf%lf", &ez.m_x, &ez.m_y, &ez.m_z) < 3) {
         platform::MessageBox("Error reading data file: * COORDINATE *", platform::MB_ICONERROR);
         return 0;
     }
     m_id = id;
-    if (type == 1 || type == 2)
-        m_type = type - 1;
+    m_type = type - 1;
     SetDefaultName(id);
     m_origin = origin;
     m_ex = ex;

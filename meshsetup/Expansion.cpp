@@ -153,26 +153,34 @@ void CExpansion::NeedLine() {
         throw Failed{};
 }
 
-int CExpansion::NeedInt() {
-    const char* token = NextToken();
-    if (!token)
+// The values of a record come from its own line only: a value missing there is damage, never
+// taken from the line after it.
+std::string_view CExpansion::NeedToken() {
+    std::string_view token;
+    if (!parsers::LineToken(m_line, m_pos, token))
         throw Failed{};
-    bool ok = true;
-    int value = parsers::ParseIntField(token, &ok);
-    if (!ok)
+    return token;
+}
+
+int CExpansion::NeedInt() {
+    int value = 0;
+    if (!parsers::PlainInt(NeedToken(), value))
         throw Failed{};
     return value;
 }
 
 double CExpansion::NeedReal() {
-    const char* token = NextToken();
-    if (!token)
-        throw Failed{};
     bool ok = true;
-    double value = parsers::ParseRealNotation(token, &ok);
+    const double value = parsers::ParseRealNotation(NeedToken(), &ok);
     if (!ok)
         throw Failed{};
     return value;
+}
+
+// A record ends with its line: a value too many means one before it was lost.
+void CExpansion::NeedRecordEnd() {
+    if (!LineDone())
+        throw Failed{};
 }
 
 int CExpansion::ReadDivisionHeader(const std::vector<int>& coordIds) {
@@ -180,7 +188,7 @@ int CExpansion::ReadDivisionHeader(const std::vector<int>& coordIds) {
     Reset();
     int v[7] = {0, 0, 0, 0, 0, 0, 0};
     if (!line || ScanLine(line, "%d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) < 4 ||
-        v[1] > kMaxBaseMaterials) {
+        v[1] > kMaxBaseMaterials || (v[6] != 0 && v[6] != 1)) {
         ShowSectionFailure("Header");
         return 0;
     }
@@ -190,7 +198,7 @@ int CExpansion::ReadDivisionHeader(const std::vector<int>& coordIds) {
     m_noZData = v[3];
     m_coordId = v[4];
     m_noSurfaces = v[5];
-    m_rotation = v[6] == 1 ? 1 : 0;
+    m_rotation = v[6];
     m_coordIndex = ResolveCoordIndex(coordIds);
     return 1;
 }
@@ -200,13 +208,18 @@ int CExpansion::ReadZCoordinates() {
         if (m_noZData < 0)
             return 1;
         if (m_noZData > 0) {
+            // Layer numbers count by their differences, so each must lie above the one before:
+            // a damaged one would give an interval a negative or huge number of layers.
             int previous = 0;
             for (int i = 0; i < m_noZData; ++i) {
                 NeedLine();
                 const int layer = NeedInt();
                 const double z = NeedReal();
                 const double ratio = NeedReal();
+                NeedRecordEnd();
                 if (!m_zDivisions.empty()) {
+                    if (layer <= previous)
+                        throw Failed{};
                     m_zDivisions.back().m_divisions = layer - previous;
                     m_zDivisions.back().m_zEnd = z;
                 }
@@ -216,12 +229,16 @@ int CExpansion::ReadZCoordinates() {
             NeedLine();
             const int layer = NeedInt();
             const double z = NeedReal();
+            NeedRecordEnd();
+            if (layer <= previous)
+                throw Failed{};
             m_zDivisions.back().m_zEnd = z;
             m_zDivisions.back().m_divisions = layer - previous;
         } else {
             for (int i = 0; i < m_noLayers; ++i) {
                 NeedLine();
                 const double z = NeedReal();
+                NeedRecordEnd();
                 if (!m_zDivisions.empty()) {
                     m_zDivisions.back().m_divisions = 1;
                     m_zDivisions.back().m_zEnd = z;
@@ -232,6 +249,7 @@ int CExpansion::ReadZCoordinates() {
                 throw Failed{};
             NeedLine();
             const double z = NeedReal();
+            NeedRecordEnd();
             m_zDivisions.back().m_zEnd = z;
             m_zDivisions.back().m_divisions = 1;
         }
@@ -251,12 +269,18 @@ int CExpansion::ReadBaseMaterials(mesh::CMeshData& mesh) {
             NeedLine();
             for (int j = 0; j < m_noBaseMatIds; ++j)
                 m_baseMaterialIds.push_back(NeedInt());
+            NeedRecordEnd();
         }
         if (m_noBaseMatIds > 0 && m_noLayersData > 0) {
+            int last = 0;
             for (int r = 0; r < m_noLayersData; ++r) {
                 NeedLine();
                 const int from = NeedInt();
                 const int to = NeedInt();
+                // Rows follow each other without gaps, each at least one layer.
+                if (to < from || (r > 0 && from != last + 1))
+                    throw Failed{};
+                last = to;
                 CExpansionLayer row;
                 row.m_layerCount = to - from + 1;
                 for (int j = 0; j < m_noBaseMatIds; ++j) {
@@ -268,6 +292,7 @@ int CExpansion::ReadBaseMaterials(mesh::CMeshData& mesh) {
                         row.m_materialIndex[static_cast<size_t>(j)] = mesh.FindOrAddProperty(id, d + 1);
                     }
                 }
+                NeedRecordEnd();
                 m_layers.push_back(row);
             }
         }
@@ -290,6 +315,7 @@ int CExpansion::ReadCopySurfaces(mesh::CMeshData& mesh) {
             s.m_baseMaterialId = NeedInt();
             s.m_materialId = NeedInt();
             const int position = NeedInt();
+            NeedRecordEnd();
             s.m_layerPosition = std::abs(position);
             s.m_sign = position > 0 ? 1 : -1;
             mesh.FindOrAddProperty(s.m_baseMaterialId, 2);

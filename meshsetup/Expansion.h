@@ -113,6 +113,8 @@ private:
     int NeedInt();
     double NeedReal();
     void NeedLine();
+    std::string_view NeedToken();
+    void NeedRecordEnd();
 };
 
 } // namespace expansion

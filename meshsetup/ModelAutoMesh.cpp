@@ -150,18 +150,17 @@ int CModelAutoMesh::ReadAutoMesh(std::FILE* file) {
         }
         const int needed = read.RatiosNeeded();
         read.m_ratios.clear();
-        std::istringstream tokens;
+        // The ratios may run over lines, but the last one ends with them: a ratio too many there
+        // is damage, not the start of the next section.
+        TokenCursor cursor;
         while (static_cast<int>(read.m_ratios.size()) < needed) {
-            std::string token;
-            while (!(tokens >> token)) {
-                tokens.clear();
-                tokens.str(NeedLine(file, "* AUTO MESH : RATIO *"));
-            }
-            double value = 0.0;
-            if (ScanLine(token.c_str(), "%lf", &value) < 1)
+            const std::optional<double> value = NextListReal(file, cursor);
+            if (!value)
                 throw SectionError{"* AUTO MESH : RATIO *"};
-            read.m_ratios.push_back(value);
+            read.m_ratios.push_back(*value);
         }
+        if (needed > 0 && !cursor.AtLineEnd())
+            throw SectionError{"* AUTO MESH : RATIO *"};
         read.ComputeBlockGrid();
         *this = std::move(read);
     } catch (const SectionError& e) {

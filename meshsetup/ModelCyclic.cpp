@@ -204,7 +204,9 @@ void CModelCyclic::ReadDirectionLines(std::FILE* file, double release) {
             int type = 0;
             int anti = i == 0 ? 0 : m_directions[1].m_antisymmetry;
             int n = ScanLine(line.c_str(), "%d%d", &type, &anti);
-            if (n < 1 || type > 4)
+            // A type the readers above do not know would read no line of its own and take the
+            // next direction's line for something else.
+            if (n < 1 || type < CYCLIC_TRANSLATIONAL || type > CYCLIC_HELICAL || std::abs(anti) > 1)
                 throw SectionError{"* CYCLIC *"};
             MultiCyclic next;
             next.m_type = type;
@@ -255,7 +257,7 @@ void CModelCyclic::ReadCyclicLines(std::FILE* file, double release) {
     m_slideNdiv = ndiv;
     m_slideMat = mat;
     m_fitness = fitness;
-    m_lineInput = lineInput != 0 ? 1 : 0;
+    m_lineInput = sectionio::NeedFlag(lineInput, "* CYCLIC * ... * LINE_INPUT *");
 
     if (ReleaseAtLeast(release, kDirectionsFirst))
         ReadDirectionLines(file, release);

@@ -59,8 +59,10 @@ int CModelGeometry::ReadInputMeshFile(std::FILE* file, int motionType) {
             m_unit = v[1];
         else
             platform::MessageBox("Wrong length unit", platform::MB_OK);
-        m_noMeshes = v[2] >= 1 && v[2] <= 3 ? v[2] : 0;
-        m_meshless = v[3] == 1 ? 1 : 0;
+        // Written 0 without a slide motion, 2 or 3 with one; MESHLESS is a flag. Anything else is
+        // damage, not a default.
+        m_noMeshes = sectionio::NeedInRange(v[2], 0, 3, "* NO_MESHES *");
+        m_meshless = sectionio::NeedFlag(v[3], "* MESHLESS *");
         if (motionType != kSlideMotion)
             m_noMeshes = 1;
     } catch (const SectionError& e) {

@@ -313,6 +313,10 @@ int CPostOutput::ReadSection(std::FILE* file) {
         int v[12] = {};
         if (!in.NextLine() || ScanProjectInts(in.Line(), v, 12) < ValuesNeeded(5, 12))
             return fail("* MESH * CURRENT * MAGNETIC *");
+        // HEAT is a flag and MAGNETIC is written 0, 1 or -1: another value would be saved as
+        // something else without a word.
+        if (v[2] < -1 || v[2] > 1 || v[7] < 0 || v[7] > 1)
+            return fail("* MESH * CURRENT * MAGNETIC *");
         m_meshFile = v[0];
         m_currentFile = v[1];
         m_magneticFile = v[2] == -1 ? 2 : v[2];
@@ -320,7 +324,7 @@ int CPostOutput::ReadSection(std::FILE* file) {
         m_forceNodalFile = v[4];
         m_displacementFile = v[5];
         m_elementFile = v[6];
-        m_heatFile = (v[7] == 0 || v[7] == 1) ? v[7] : 0;
+        m_heatFile = v[7];
         m_magnetizationFile = v[8];
         m_ironLossFile = v[9];
         m_coilForceFile = v[11];
@@ -330,10 +334,12 @@ int CPostOutput::ReadSection(std::FILE* file) {
         int v[6] = {};
         if (!in.NextLine() || ScanProjectInts(in.Line(), v, 6) < ValuesNeeded(2, 6))
             return fail("*   MESH   *   A   * ");
+        if (v[4] < 0 || v[4] > 3)
+            return fail("*   MESH   *   A   * ");
         m_outputMesh = v[0];
         m_outputA = v[1];
         m_outputV = v[2];
-        m_integral = (v[4] >= 0 && v[4] <= 3) ? v[4] : 0;
+        m_integral = v[4];
     }
     // Flux line.
     {
@@ -349,7 +355,9 @@ int CPostOutput::ReadSection(std::FILE* file) {
         int v[4] = {};
         if (!in.NextLine() || ScanProjectInts(in.Line(), v, 4) < ValuesNeeded(2, 4))
             return fail("* FORCE_J_B * FORCE_NODAL * ");
-        m_lorentzForce = v[0] != 0 ? 1 : 0;
+        if (v[0] < 0 || v[0] > 1)
+            return fail("* FORCE_J_B * FORCE_NODAL * ");
+        m_lorentzForce = v[0];
         m_nodalForce = v[1] != 0 ? 1 : 0;
         // Without nodal forces the mode keeps its default, so that the box ticked on the page
         // later is written as set.
@@ -412,6 +420,9 @@ int CPostOutput::ReadSection(std::FILE* file) {
         int sym[4] = {0, 0, 0, 1};
         if (!in.NextLine() || ScanProjectInts(in.Line(), sym, 4) < ValuesNeeded(3, 4))
             return fail("* B_INTEG: SYMMETRIES * ");
+        for (int k = 0; k < 3; ++k)
+            if (sym[k] < -1 || sym[k] > 1)
+                return fail("* B_INTEG: SYMMETRIES * ");
         m_symmetryX = sym[0] == -1 ? 2 : sym[0];
         m_symmetryY = sym[1] == -1 ? 2 : sym[1];
         m_symmetryZ = sym[2] == -1 ? 2 : sym[2];

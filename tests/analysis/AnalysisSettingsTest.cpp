@@ -68,23 +68,23 @@ TEST(AnalysisSettings, DefaultsOfANewProject) {
     EXPECT_NE(text.find("\n         3               7               1\n"), std::string::npos);
 }
 
-TEST(AnalysisSettings, ValuesOutOfRangeAreKeptOrReplacedAsTheFileRulesSay) {
+TEST(AnalysisSettings, ValuesLeftOutTakeTheirDefaults) {
     platform::RecordingPlatform rec;
     Settings s;
     s.options.m_hammerIndex = -1; // a corrupt index writes the default rule, never outside the table
     EXPECT_NE(s.Write().find("\n         3               7               1\n"), std::string::npos);
 
     s.options.m_hammerIndex = 3;
-    auto in = TextStream("7 0 -1 -1 1\n2\n1e-6 1.02 10 10\n0.001 1 20\n11 5\n");
+    auto in = TextStream("3 0 -1 -1 1\n2\n1e-6 1.02 10 10\n0.001 1 20\n12 -3\n");
     ASSERT_EQ(s.Read(in.get()), 1) << rec.LastText();
-    EXPECT_EQ(s.options.m_treeGauge, 0); // 7 is not a tree gauge: unchanged
+    EXPECT_EQ(s.options.m_treeGauge, 4);
     EXPECT_EQ(s.options.m_scaling, 1);
     EXPECT_EQ(s.options.m_nodeOrder, 1);
     EXPECT_EQ(s.options.m_parallelNo, 1); // a missing PARALLEL_NO reads 0, which is 1
     EXPECT_DOUBLE_EQ(s.iccg.m_theta, 0.6666667);
     EXPECT_DOUBLE_EQ(s.thetaNetwork, 0.5);
-    EXPECT_EQ(s.options.m_gaussIndex, 4);
-    EXPECT_EQ(s.options.m_hammerIndex, 3); // 5 is not in the table: unchanged
+    EXPECT_EQ(s.options.m_gaussIndex, 10);
+    EXPECT_EQ(s.options.m_hammerIndex, 1);
 }
 
 TEST(AnalysisSettings, BrokenSolverLinesGiveTheirExactMessage) {
@@ -105,6 +105,25 @@ TEST(AnalysisSettings, BrokenSolverLinesGiveTheirExactMessage) {
         {"0\n1\n1e-6 1 2\n", "* ICCG_CONV *"},
         {"0\n1\n1e-6 1 2 3\n0.001 1\n", "* NON_LINERAR_CONV * "},
         {"0\n1\n1e-6 1 2 3\n0.001 1 20\n3\n", "* POINTS_IN_1D *"},
+        // Out of range is damage, never "keep what was there" or a default.
+        {"7 0 0 0 0\n", "* TREE_GAUGE *"},
+        {"0\n3\n", "* ORDER_OF_SHAPE_FUNCTIONS *"},
+        {"0\n1 0\n", "* ORDER_OF_SHAPE_FUNCTIONS *"},
+        {"0\n1 1 -1\n", "* METRIC_MOD *"},
+        {"0\n1 1 0 0 0 2\n", "* THIN_ELEM *"},
+        {"0\n1 1 0 0 0 0 1 -1\n", "* PARALLEL_OPTION *"},
+        {"0\n1\n1e-6 1.02 10 10 0 1.5\n", "* THETA *"},
+        {"0\n1\n1e-6 1.02 10 10 0 0.5 -0.5\n", "* THETA_NETWORK *"},
+        {"0\n1\n1e-6 1.02 10 10 0 0.5 0.5 2\n", "* THETA_MOTION *"},
+        {"0\n1\n1e-6 1 2 3\n0.001 1 20 -1\n", "* INIT_OPTION *"},
+        {"0\n1\n1e-6 1 2 3\n0.001 1 20\n11 7\n", "* POINTS_IN_1D *"},
+        {"0\n1\n1e-6 1 2 3\n0.001 1 20\n3 5\n", "* POINT_IN_TRIANGLE *"},
+        // A value too many on a line.
+        {"0 0 0 0 0 0\n", "* TREE_GAUGE *"},
+        {"0\n1 1 0 0 0 0 1 0 0\n", "* ORDER_OF_SHAPE_FUNCTIONS *"},
+        {"0\n1\n1e-6 1.02 10 10 0 0.5 0.5 0.5 0.5\n", "* ICCG_CONV *"},
+        {"0\n1\n1e-6 1 2 3\n0.001 1 20 0 0 0 0\n", "* NON_LINERAR_CONV * "},
+        {"0\n1\n1e-6 1 2 3\n0.001 1 20\n3 7 1 1\n", "* POINTS_IN_1D *"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -167,9 +186,9 @@ TEST(StepAndInit, ReadRulesAndBrokenLines) {
     EXPECT_NE(Written([&](std::FILE* f) { steps.WriteStepAndInit(f, kTransient); }).find("\n      10 "),
               std::string::npos);
 
-    auto in = TextStream("3 5\n4 0 0.1 1\n1 2 3 2\n");
+    auto in = TextStream("3 2\n4 0 0.1 1\n1 2 3 2\n");
     ASSERT_EQ(steps.ReadStepAndInit(in.get(), kTransient), 1);
-    EXPECT_EQ(steps.m_dataType, 0);
+    EXPECT_EQ(steps.m_dataType, 2);
     EXPECT_EQ(steps.m_threePoint, 0);
 
     struct Case {
@@ -186,6 +205,14 @@ TEST(StepAndInit, ReadRulesAndBrokenLines) {
         {"-1\n1 x 0.1 1\n", kTransient, "* NO_STEPS * INITIAL_TIME(s) * DELTA_TIME *"},
         {"-1\n1 0 0.1 2\n5\n", kTransient, "* NO_STEPS * INITIAL_TIME(s) *"},
         {"-1\n1 0 0.1 1\n1 1 1\n", kTransient, "* INITIAL_STEP * LAST_STEP *  STEP_INTERVAL * DIFF_SCHEME"},
+        // Out of range, a value too many, a line that is another's: refused, never a default.
+        {"3 5\n", kTransient, "* INITIAL_STEP * DATA_TYPE  * INITIAL_PHASE * MULTI *"},
+        {"-1 2 0 0 0\n", kTransient, "* INITIAL_STEP * DATA_TYPE  * INITIAL_PHASE * MULTI *"},
+        {"-1\n1 0 0.1 1\n1 1 1 4\n", kTransient, "* INITIAL_STEP * LAST_STEP *  STEP_INTERVAL * DIFF_SCHEME"},
+        {"-1\n1 0 0.1 1\n1 1 1 3 0 0\n", kTransient, "* INITIAL_STEP * LAST_STEP *  STEP_INTERVAL * DIFF_SCHEME"},
+        {"-1\n1 0 0.1 2\n5 0.1 7\n", kTransient, "* NO_STEPS * INITIAL_TIME(s) *"},
+        {"-1\n8 0 0.0025 1 0 0 0 0\n", kAC, "* FREQUENCY *"}, // a transient step line under AC
+        {"-1\n50\n0 90 1 1\n", kAC, "* INIT_PHASE *"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

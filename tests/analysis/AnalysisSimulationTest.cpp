@@ -113,8 +113,21 @@ TEST(AnalysisSimulation, SimulationLines)
         {Lines("3 0 0 0 0 0 0 0", "0"), 1, "", ANALYSIS_STATIONARY_CURRENT, 0, 0, 0, 0, 0, 0},
         {Lines("0 0 0 1 0 0 0 1", "0"), 1, "", ANALYSIS_TRANSIENT, 0, 0, 0, 0, 0, 0},
         {Lines("0 0 0 0 0 0 0 1", "0"), 1, "", ANALYSIS_STEADY_STATE, 0, 0, 0, 0, 0, 0},
-        {Lines("0 0 0 0 5 2 1 0", "0"), 1, "", ANALYSIS_MAGNETOSTATIC, 0, 0, 1, 0, 0, 0},
-        {Lines("0 0 0 0 -1 1 2 0", "0"), 1, "", ANALYSIS_MAGNETOSTATIC, 0, 1, 0, 0, 0, 0},
+        {Lines("0 0 0 0 3 1 1 0", "0"), 1, "", ANALYSIS_MAGNETOSTATIC, 3, 1, 1, 0, 0, 0},
+        // A flag outside its range is refused: as 0 it would read the project as another one.
+        {Lines("0 0 0 0 5 0 0 0", "0"), 0, "Error reading data file: * DISPLACEMENT *", 0, 0, 0, 0, 0, 0, 0},
+        {Lines("0 0 0 0 -1 0 0 0", "0"), 0, "Error reading data file: * DISPLACEMENT *", 0, 0, 0, 0, 0, 0, 0},
+        {Lines("0 0 0 0 0 2 0 0", "0"), 0, "Error reading data file: * NON_LINEAR *", 0, 0, 0, 0, 0, 0, 0},
+        {Lines("0 0 0 0 0 0 2 0", "0"), 0, "Error reading data file: * TEMP_DEPEND *", 0, 0, 0, 0, 0, 0, 0},
+        {Lines("0 0 0 -1 0 0 0 0", "0"), 0, "Error reading data file: * TRANSIENT *", 0, 0, 0, 0, 0, 0, 0},
+        {Lines("0 0 -1 0 0 0 0 0", "0"), 0, "Error reading data file: * AC *", 0, 0, 0, 0, 0, 0, 0},
+        {Lines("0 0 0 0 0 0 0 -1", "0"), 0, "Error reading data file: * STEADY_CURRENT *", 0, 0, 0, 0, 0, 0, 0},
+        {Lines("4 0 0 0 0 0 0 0", "0"), 0, "Error reading data file: * STATIC *", 0, 0, 0, 0, 0, 0, 0},
+        {Lines("0 2 0 0 0 0 0 0", "0"), 0, "Error reading data file: * STEP *", 0, 0, 0, 0, 0, 0, 0},
+        // A value too many is damage like one too few.
+        {Lines("0 0 0 1 0 0 0 0 0", "0"), 0, "Error reading data file: * STATIC *", 0, 0, 0, 0, 0, 0, 0},
+        {Lines("0 0 0 1 0 0 0 0", "0 0 0 0 0"), 0, "Error reading data file: * POTENTIAL *", ANALYSIS_TRANSIENT, 0, 0, 0, 0, 0, 0},
+        {"r11.1\n1 1 1\n", 0, "Error reading data file: * PRE_PROCESSING *", 0, 0, 0, 0, 0, 0, 0},
         // Seven flags: the missing STEADY_CURRENT is 0, the others keep their places.
         {Lines("0 0 0 1 2 1 1", "0"), 1, "", ANALYSIS_TRANSIENT, 2, 1, 1, 0, 0, 0},
         {Lines("0 0 0 0 0 0 1", "0"), 1, "", ANALYSIS_MAGNETOSTATIC, 0, 0, 1, 0, 0, 0},

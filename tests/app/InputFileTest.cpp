@@ -565,6 +565,11 @@ TEST(InputFile, DamagedLinesAreRefusedNamingTheLine)
     const std::string iccgLine = "     1e-06       1.02            10          10         0    0.6666667        0.5        0.5\n";
     const std::string coilLine = "COIL           1          1          1         0          0\n";
     const std::string steps = "Error reading data file: * NO_STEPS * INITIAL_TIME(s) * DELTA_TIME *";
+    const std::string flagLine = "      0       0     0          1          0            0            0            0\n";
+    const std::string initLine = "         -1            0               0        0\n";
+    const std::string outLine = "            1             8             1             3                  0\n";
+    const std::string meshLine = "         2            0          0               0\n";
+    const std::string outSteps = "Error reading data file: * INITIAL_STEP * LAST_STEP *  STEP_INTERVAL * DIFF_SCHEME";
     const std::string iccg = "Error reading data file: * ICCG_CONV *";
     struct Case {
         const char* name;
@@ -625,6 +630,59 @@ TEST(InputFile, DamagedLinesAreRefusedNamingTheLine)
          "Error reading coil data: line \"CONDUCTIVITY inf\" does not hold its 1 value", 72},
         {"RECT integral flag 1e60", "RECT   1.00000000e+03        1\n", "RECT   1.00000000e+03        1e60\n",
          "Error reading file: RECT", 74},
+        // a value too many: never read shifted
+        {"flag line one value too many", flagLine, flagLine.substr(0, flagLine.size() - 1) + "  0\n",
+         "Error reading data file: * STATIC *", 8},
+        {"INITIAL_STEP line one value too many", initLine, "         -1    2             0               0        0\n",
+         "Error reading data file: * INITIAL_STEP * DATA_TYPE  * INITIAL_PHASE * MULTI *", 22},
+        {"ICCG line one value too many", iccgLine, iccgLine.substr(0, iccgLine.size() - 1) + " 0.5\n", iccg, 16},
+        {"GEOMETRY line one value too many", "     0           1.000000\n", "     0           1.000000  0\n",
+         "Error reading data file: * GEOMETRY * DELTA_Z(m) or DELTA_THETA(deg)*", 40},
+        {"far boundary line one value too many", "* FAR_BOUNDARY_CONDITION * IMP_BOUNDARY *\n     0\n",
+         "* FAR_BOUNDARY_CONDITION * IMP_BOUNDARY *\n     0  0\n", "Error reading data file: * FAR_BOUNDARY_CONDITION * ",
+         44},
+        {"CYCLIC line one value too many", "    0         0\n* NO_MAT_IDS", "    0 0 0 0 0 0 0 0\n* NO_MAT_IDS",
+         "Error reading data file: * CYCLIC *", 54},
+        {"COORDINATE count and a value too many", "COORDINATE   0\n", "COORDINATE   0  0\n",
+         "Error reading input file:\n * COORDINATE *.\n Exit before completing", 42},
+        // a flag or factor outside its range: never a default
+        {"TRANSIENT -1", flagLine, "      0       0     0         -1          0            0            0            0\n",
+         "Error reading data file: * TRANSIENT *", 8},
+        {"TEMP_DEPEND 2", flagLine, "      0       0     0          1          0            0            2            0\n",
+         "Error reading data file: * TEMP_DEPEND *", 8},
+        {"DISPLACEMENT 4", flagLine, "      0       0     0          1          4            0            0            0\n",
+         "Error reading data file: * DISPLACEMENT *", 8},
+        {"tree gauge 7", "   -1               0               0          0               0\n",
+         "    7               0               0          0               0\n", "Error reading data file: * TREE_GAUGE *", 12},
+        {"METRIC_MOD -1", "         1         1         0         0         0         0         1         0\n",
+         "         1         1        -1         0         0         0         1         0\n",
+         "Error reading data file: * METRIC_MOD *", 14},
+        {"THETA 1.5", iccgLine, "     1e-06       1.02            10          10         0    1.5        0.5        0.5\n",
+         "Error reading data file: * THETA *", 16},
+        {"INIT_OPTION 2", "     0.001                  1           20          0              0                   0\n",
+         "     0.001                  1           20          2              0                   0\n",
+         "Error reading data file: * INIT_OPTION *", 18},
+        {"Gauss count 11", "         3               7               1\n", "        11               7               1\n",
+         "Error reading data file: * POINTS_IN_1D *", 20},
+        {"Hammer count 5", "         3               7               1\n", "         3               5               1\n",
+         "Error reading data file: * POINT_IN_TRIANGLE *", 20},
+        {"DATA_TYPE 5", initLine, "         -1            5               0        0\n",
+         "Error reading data file: * INITIAL_STEP * DATA_TYPE  * INITIAL_PHASE * MULTI *", 22},
+        {"TIME_DIFFERENCE 4", outLine, "            1             8             1             4                  0\n", outSteps,
+         26},
+        {"NO_MESHES 5", meshLine, "         2            0          5               0\n", "Error reading data file: * NO_MESHES *",
+         28},
+        {"MESHLESS -1", meshLine, "         2            0          0              -1\n", "Error reading data file: * MESHLESS *",
+         28},
+        // a line doubled, deleted or swapped: never filled from the next one
+        {"step line doubled", stepLine, stepLine + stepLine, outSteps, 25},
+        {"step line deleted", stepLine, "", steps, 25},
+        {"POTENTIAL and TREE_GAUGE lines swapped", "    0                0                   0                0\n* TREE_GAUGE * REGULARIZATION * RENUMBERING * SCALING * LINE_SEARCH *\n   -1               0               0          0               0\n",
+         "   -1               0               0          0               0\n* TREE_GAUGE * REGULARIZATION * RENUMBERING * SCALING * LINE_SEARCH *\n    0                0                   0                0\n",
+         "Error reading data file: * POTENTIAL *", 10},
+        // a count one off
+        {"BN0 count one too many", "* NO_BN0_PLANES *\n    0\n", "* NO_BN0_PLANES *\n    1\n",
+         "Error reading data file: * NO_BN0_PLANES : EQUATION*", 50},
     };
     {
         platform::RecordingPlatform rec;
@@ -664,6 +722,11 @@ TEST(InputFile, DamagedProjectsAreRefusedWithTheirMessage)
          "Error reading coil data: line \"INTEG           8        nan        1        1\" does not hold its 4 values"},
         {"project_parallel_no_imax.vdr", "Error reading data file: * PARALLEL_NO *"},
         {"project_smat_imptype_1e60.vdr", MaterialListError("* SMAT_ID * IMP_TYPE *")},
+        {"project_initial_step_extra.vdr",
+         "Error reading data file: * INITIAL_STEP * DATA_TYPE  * INITIAL_PHASE * MULTI *"},
+        // Seven flags read as AC: the step line that follows is no frequency line.
+        {"project_flags_first_dropped.vdr", "Error reading data file: * FREQUENCY *"},
+        {"project_transient_m1.vdr", "Error reading data file: * TRANSIENT *"},
     };
     ScratchFolder folder;
     const fs::path fixtures = fs::path(TOLV_FIXTURES) / "roundtrip";

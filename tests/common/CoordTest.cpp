@@ -28,10 +28,10 @@ TEST(Coord, WritesTheBlockLayout)
 TEST(Coord, ReadsBlocksAndRefusesShortOnes)
 {
     platform::RecordingPlatform rec;
-    auto in = StreamWithText("* c\n 4 7 1 2 3\n0.6 0.8 0\n0 0 2\n 5 2 0 0 0\n1 0 0\n0 0 1\n");
+    auto in = StreamWithText("* c\n 4 1 1 2 3\n0.6 0.8 0\n0 0 2\n 5 2 0 0 0\n1 0 0\n0 0 1\n");
     CCoord a, b;
     ASSERT_EQ(a.Read(in.get(), 1), 1);
-    EXPECT_EQ(a.m_type, 0); // type 7 keeps the system Cartesian
+    EXPECT_EQ(a.m_type, 0);
     EXPECT_EQ(a.m_name, "COORD[4]");
     EXPECT_EQ(a.m_listIndex, 1);
     EXPECT_EQ(a.m_ez.m_z, 2.0); // stored as read
@@ -39,7 +39,11 @@ TEST(Coord, ReadsBlocksAndRefusesShortOnes)
     EXPECT_EQ(b.m_type, 1);
     EXPECT_TRUE(rec.messages.empty());
 
-    for (const char* broken : {"", " 4 1 1 2\n1 0 0\n0 0 1\n", " 4 1 1 2 3\n1 0\n0 0 1\n", " 4 1 1 2 3\n1 0 0\n"}) {
+    for (const char* broken : {"", " 4 1 1 2\n1 0 0\n0 0 1\n", " 4 1 1 2 3\n1 0\n0 0 1\n", " 4 1 1 2 3\n1 0 0\n",
+                               " 4 7 1 2 3\n1 0 0\n0 0 1\n",     // a type that is none, not Cartesian
+                               " 4 0 1 2 3\n1 0 0\n0 0 1\n",
+                               " 4 1 1 2 3 0\n1 0 0\n0 0 1\n",   // a value too many
+                               " 4 1 1 2 3\n1 0 0 0\n0 0 1\n"}) {
         platform::RecordingPlatform r;
         auto f = StreamWithText(broken);
         CCoord c;

@@ -155,7 +155,7 @@ TEST_F(ExpansionFile, LayerNumbersOnlyCountByTheirDifferences) {
     EXPECT_EQ(e.GetTotalLayers(), 6);
 }
 
-TEST_F(ExpansionFile, OldFormAndARatioOnTheFollowingLine) {
+TEST_F(ExpansionFile, OldFormReadsOneZPerLine) {
     platform::RecordingPlatform rec;
     SetFileText("  3  0  0  0\n 0\n 1\n 3\n 6\n");
     mesh::CMeshData mesh = Mesh();
@@ -167,13 +167,6 @@ TEST_F(ExpansionFile, OldFormAndARatioOnTheFollowingLine) {
     EXPECT_EQ(old.m_zDivisions[2].m_divisions, 1);
     EXPECT_EQ(old.m_noZData, 3);
 
-    SetFileText("  0  0  0  2  5\n 1 0\n 2.5\n 3 1 1\n 5 2\n");
-    CExpansion split;
-    ASSERT_EQ(split.ReadExpansionFile(path_, mesh, {0, 3}), 1);
-    EXPECT_EQ(split.m_zDivisions[0].m_ratio, 2.5);
-    EXPECT_EQ(split.m_zDivisions[1].m_zStart, 1);
-    EXPECT_EQ(split.m_zDivisions[1].m_zEnd, 2);
-    EXPECT_EQ(split.m_coordIndex, 0); // no system with id 5
     EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
 }
 
@@ -188,6 +181,19 @@ TEST_F(ExpansionFile, BrokenSectionsReportAndTheRestIsStillRead) {
         {"  0  0  0  1\n 1 0 1\n 2 x\n", {"Error reading 2D_to_3D file: Z coordinates"}},
         {"  0  2  1  1\n 1 0 1\n 2 1\n 1 2\n 1 1\n", {"Error reading 2D_to_3D file: Base materials list"}},
         {"  0  0  0  1  0  2\n 1 0 1\n 2 1\n 1 2 3\n", {"Error reading 2D_to_3D file: Copy-created surfaces list"}},
+        // Each value from its own line, no value too many, counts that agree with what follows.
+        {"  0  0  0  2  5\n 1 0\n 2.5\n 3 1 1\n 5 2\n", {"Error reading 2D_to_3D file: Z coordinates"}}, // ratio left out
+        {"  0  0  0  1\n 1 0 1 7\n 2 1\n", {"Error reading 2D_to_3D file: Z coordinates"}},
+        {"  0  0  0  1\n 1 0 1\n 2 1 1\n", {"Error reading 2D_to_3D file: Z coordinates"}},
+        {"  6  0  0  2\n 99999999 0 1\n 3 10 1\n 7 30\n", {"Error reading 2D_to_3D file: Z coordinates"}},
+        {"  6  0  0  2\n 1 0 1\n 3 10 1\n 3 30\n", {"Error reading 2D_to_3D file: Z coordinates"}},
+        {"  0  0  0  1  0  0  2\n 1 0 1\n 2 1\n", {"Error reading 2D_to_3D file: Header", "Error reading 2D_to_3D file: Z coordinates"}},  // EX_DIREC 2
+        {"  0  0  0  1  0  0  0  9\n 1 0 1\n 2 1\n", {"Error reading 2D_to_3D file: Header", "Error reading 2D_to_3D file: Z coordinates"}}, // a value too many
+        {"  0  1  1  1\n 1 0 1\n 2 1\n 1 2\n 1 1 3\n", {"Error reading 2D_to_3D file: Base materials list"}},
+        {"  0  1  2  1\n 1 0 1\n 3 1\n 1\n 1 1 3\n 3 3 4\n", {"Error reading 2D_to_3D file: Base materials list"}},
+        {"  0  1  1  1\n 1 0 1\n 3 1\n 1\n 2 1 3\n", {"Error reading 2D_to_3D file: Base materials list"}},
+        {"  0  0  0  1  0  1\n 1 0 1\n 2 1\n 1 2 3 4\n", {"Error reading 2D_to_3D file: Copy-created surfaces list"}},
+        {"  0  0  0  1  0  1\n 1 0 1\n 2 1\n 1 2\n 3\n", {"Error reading 2D_to_3D file: Copy-created surfaces list"}},
     };
     for (const Case& c : cases) {
         platform::RecordingPlatform rec;

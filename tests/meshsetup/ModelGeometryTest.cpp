@@ -26,7 +26,6 @@ TEST(ModelGeometry, MeshCountIsWrittenForSlideMotionOnly) {
         int format, unit, meshes, meshless;
     } cases[] = {
         {"   3  1  3  1", kSlideMotion, 3, 1, 3, 1},
-        {"   3  1  5  2", kSlideMotion, 3, 1, 0, 0}, // out of 1..3 reads as 0 (written back as 2)
         {"   3  1  3  1", kNoMotion, 3, 1, 1, 1},    // one mesh whatever the file says
         {"2", kNoMotion, 2, 0, 1, 0},
     };
@@ -41,6 +40,14 @@ TEST(ModelGeometry, MeshCountIsWrittenForSlideMotionOnly) {
         EXPECT_EQ(r.m_noMeshes, c.meshes) << c.line;
         EXPECT_EQ(r.m_meshless, c.meshless) << c.line;
         EXPECT_TRUE(rec.messages.empty()) << c.line;
+    }
+    // Counts and flags out of range, or a value too many, are refused, never taken as a default.
+    for (const char* line : {"   3  1  5  0", "   3  1  2  2", "   3  1  2 -1", "   3  1  2  0  0"}) {
+        platform::RecordingPlatform rec;
+        CModelGeometry r;
+        auto f = StreamWithText(std::string("* INPUT_MESH_FILE *\n") + line + "\n");
+        EXPECT_EQ(r.ReadInputMeshFile(f.get(), kSlideMotion), 0) << line;
+        EXPECT_EQ(rec.Texts().size(), 1u) << line;
     }
 }
 

@@ -204,14 +204,13 @@ TEST(PostOutput, FormatIndexAndCode) {
 
 TEST(PostOutput, ReadingCorrectsAndSpreadsListsOverLines) {
     CPostOutput request;
-    // HEAT 3 reads as 0, B_INTEG 5 as 0, MAGNETIC -1 as 2; ids run over lines; comment lines
-    // between are skipped.
+    // MAGNETIC -1 reads as 2; ids run over lines; comment lines between are skipped.
     const std::string text = "  12 0 1 3 1 0 1\n"
                              "* MATERIAL_ID_NUMBERS *\n"
                              "  4\n"
                              "  5  6\n"
-                             "1 0 -1 0 -1 1 2 3 1 1 0 0\n"
-                             "0 1 1 0 5 0\n"
+                             "1 0 -1 0 -1 1 2 0 1 1 0 0\n"
+                             "0 1 1 0 0 0\n"
                              "0 1 0 1\n"
                              "0 -2 0 2\n"
                              "2\n"
@@ -271,6 +270,21 @@ TEST(PostOutput, BadLinesReportTheirStep) {
         {head + files + pot + "0 0 0 0\n0 2 0 0\n1\n", "* NODAL FORCE: NO. OF MATERIALS * "},
         {head + files + pot + "0 0 0 0\n0 2 0 0\n1\n2\n5\n", "* NODAL FORCE: DOMAIN ID's * "},
         {head + files + pot + "0 0 0 0\n0 0 0 1\n", "* IRON_LOSS: FREQUENCY * "},
+        // A value too many, a count one too small, a flag outside its range: damage, never a
+        // default or a value taken from the next line.
+        {"5 1 1 0 0 0 0 0\n", "* POST_DATA_FILE *"},
+        {"5 1 1 1 0 0 0\n4 5\n", "* LIST_OF_OUTPUTTED_MATERIALS *"},
+        {head + "1 1 1 0 0 0 0 0 0 0 0 0 0\n", "* MESH * CURRENT * MAGNETIC *"},
+        {head + "1 1 1 0 0 0 0 3 0 0 0 0\n", "* MESH * CURRENT * MAGNETIC *"}, // HEAT 3
+        {head + "1 1 -2 0 0 0 0 0 0 0 0 0\n", "* MESH * CURRENT * MAGNETIC *"},
+        {head + files + "0 0 0 0 5 0\n", "*   MESH   *   A   * "}, // B_INTEG 5
+        {head + files + pot + "0 0 0 0 0\n", "*  Q_AVERAGE *  HEAT  *"},
+        {head + files + pot + "0 0 0 0\n-1 0 0 0\n", "* FORCE_J_B * FORCE_NODAL * "},
+        {head + files + pot + "0 0 0 1\n0 0 0 0\n1 7\n", "* LIST_OF_CURRENT_FLUX_SURFACES * "},
+        {head + files + pot + "0 0 0 1\n0 0 0 0\n2\n7 8 9\n", "* LIST_OF_CURRENT_FLUX_SURFACES * "},
+        {head + files + "0 0 0 0 1 0\n0 0 0 0\n0 0 0 0\n0 3 0\n", "* B_INTEG: SYMMETRIES * "},
+        {head + files + "0 0 0 0 1 0\n0 0 0 0\n0 0 0 0\n0 0 0\n1 0 0\n1.0 2.0 3.0 4.0\n", "* B_INTEG: POINTS LIST * "},
+        {head + files + pot + "0 0 0 0\n0 0 0 1\n50 2 2 2 2\n", "* IRON_LOSS: FREQUENCY * "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
