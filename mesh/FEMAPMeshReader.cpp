@@ -440,33 +440,45 @@ int CFEMAPMeshReader::ReadMesh() {
     return EndRead();
 }
 
-void CFEMAPMeshReader::Pass(bool store) {
+int CFEMAPReader::NextBlock(const char*& fault) {
     while (ReadRawLine()) {
-        // Between the blocks stand their "   -1" lines alone: a damaged one would drop a block.
         if (!BlockEndLine()) {
-            if (!LineEnds(m_line, 0))
-                LineError(FileLine(), m_line, "stands between the blocks but is no \"   -1\" line.");
-            continue;
+            if (LineEnds(m_line, 0))
+                continue;
+            fault = "stands between the blocks but is no \"   -1\" line.";
+            return kDamagedBlock;
         }
         if (!ReadRawLine())
             break;
         // A "   -1" line given twice would make the block behind it read as one numbered -1 and
         // be passed over.
         int number = 0;
-        if (!BlockNumber(m_line, number) || number < 0)
-            LineError(FileLine(), m_line, "should hold the number of a block alone.");
-        switch (number) {
+        if (!BlockNumber(m_line, number) || number < 0) {
+            fault = "should hold the number of a block alone.";
+            return kDamagedBlock;
+        }
+        return number;
+    }
+    return kFileEnd;
+}
+
+void CFEMAPReader::SkipBlock() {
+    while (ReadRawLine())
+        if (BlockEndLine())
+            return;
+}
+
+void CFEMAPMeshReader::Pass(bool store) {
+    for (;;) {
+        const char* fault = nullptr;
+        switch (const int number = NextBlock(fault)) {
+        case kFileEnd: return;
+        case kDamagedBlock: LineError(FileLine(), m_line, fault);
         case 403: Nodes(store); break;
         case 404: Elements(store); break;
         default: SkipBlock(); break;
         }
     }
-}
-
-void CFEMAPMeshReader::SkipBlock() {
-    while (ReadRawLine())
-        if (BlockEndLine())
-            return;
 }
 
 template <class Read, class Take>

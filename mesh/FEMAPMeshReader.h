@@ -38,6 +38,16 @@ public:
 
     double m_version = 4.5;
 
+    // The next block from the current line on: its number (the line after its "   -1" line), or
+    // kFileEnd. Between the blocks stand their "   -1" lines alone (blank lines pass): any other
+    // line, or a number line that holds no block number, gives kDamagedBlock with `fault` saying
+    // what is wrong with the current line (FileLine()), which would else drop a block.
+    static constexpr int kFileEnd = -2;
+    static constexpr int kDamagedBlock = -3;
+    int NextBlock(const char*& fault);
+    // Past the current block's closing "   -1" line.
+    void SkipBlock();
+
 protected:
     bool BlockEndLine() const { return m_line.compare(0, 5, "   -1") == 0; }
     // Records whose first line is the current line, read with the fields of m_version: a node
@@ -80,7 +90,6 @@ private:
     // (FEMAPRecordResult), take(id) counts or stores it. An id of -1 ends the block.
     template <class Read, class Take>
     void Records(bool store, bool elements, mesh::CMeshProgress& progress, Read read, Take take);
-    void SkipBlock();
 };
 
 } // namespace parsers

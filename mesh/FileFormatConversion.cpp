@@ -3,10 +3,12 @@
 #include "common/AtomicFile.h"
 #include "common/CLocale.h"
 #include "common/ProgressBar.h"
+#include "mesh/MeshLoadFrame.h"
 #include "mesh/MeshProgress.h"
 #include "platform/Platform.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace parsers {
@@ -19,12 +21,6 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr long long kMaxPairs = 10000000;
-
-int BlockNumber(const std::string& line) {
-    bool ok = true;
-    const int n = ParseIntField(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 6)), &ok);
-    return ok ? n : -1;
-}
 
 } // namespace
 
@@ -48,12 +44,6 @@ bool CFileFormatConversion::ConvertFile(const std::filesystem::path& input, cons
     return ok;
 }
 
-void CFileFormatConversion::SkipBlock() {
-    while (ReadRawLine())
-        if (BlockEndLine())
-            return;
-}
-
 bool CFileFormatConversion::Convert(std::FILE* out) {
     {
         mesh::CMeshProgress progress("Convert FEMAP data to NUBRA data ...         0 lines");
@@ -74,34 +64,34 @@ bool CFileFormatConversion::Convert(std::FILE* out) {
     std::rewind(m_file);
     Attach(m_file);
 
+    // The records of every block numbered `wanted`, by convert(); false after a message.
+    auto blocks = [this](int wanted, const std::function<bool()>& convert) {
+        std::rewind(m_file);
+        Attach(m_file);
+        for (;;) {
+            const char* fault = nullptr;
+            const int number = NextBlock(fault);
+            if (number == kFileEnd)
+                return true;
+            if (number == kDamagedBlock) {
+                platform::MessageBox(CMeshLoadFrame::LineErrorText(FileLine(), m_line, fault), platform::MB_ICONERROR);
+                return false;
+            }
+            if (number != wanted)
+                SkipBlock();
+            else if (!convert())
+                return false;
+        }
+    };
     long long nodes = 0, elements = 0;
     std::fputs("GRID    (I8,3E14.5)\n", out);
-    while (ReadRawLine()) {
-        if (!BlockEndLine() || !ReadRawLine())
-            continue;
-        if (BlockNumber(m_line) == 403) {
-            if (!ConvertNodes(out, nodes))
-                return false;
-        } else {
-            SkipBlock();
-        }
-    }
+    if (!blocks(403, [&] { return ConvertNodes(out, nodes); }))
+        return false;
     std::fputs("      -1\n", out);
     mesh::ShowStatus("Node data converted");
-
-    std::rewind(m_file);
-    Attach(m_file);
     std::fputs("CONC    (8I8)\n", out);
-    while (ReadRawLine()) {
-        if (!BlockEndLine() || !ReadRawLine())
-            continue;
-        if (BlockNumber(m_line) == 404) {
-            if (!ConvertElements(out, elements))
-                return false;
-        } else {
-            SkipBlock();
-        }
-    }
+    if (!blocks(404, [&] { return ConvertElements(out, elements); }))
+        return false;
     std::fputs("      -1\n", out);
     mesh::ShowStatus("Element data converted");
     return true;

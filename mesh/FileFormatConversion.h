@@ -23,7 +23,6 @@ private:
     bool Convert(std::FILE* out);
     bool ConvertNodes(std::FILE* out, long long& written);
     bool ConvertElements(std::FILE* out, long long& written);
-    void SkipBlock();
 };
 
 // Stand-ins beside the conversion: no behaviour of their own yet.

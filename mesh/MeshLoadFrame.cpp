@@ -118,11 +118,15 @@ void CMeshLoadFrame::LineError(long long line, const std::string& what) {
     throw CMeshReadError("Error reading mesh file: line " + std::to_string(line) + " " + what);
 }
 
-void CMeshLoadFrame::LineError(long long line, std::string_view text, const std::string& what) {
+std::string CMeshLoadFrame::LineErrorText(long long line, std::string_view text, const std::string& what) {
     while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
         text.remove_suffix(1);
     const std::string shown = text.size() > 40 ? std::string(text.substr(0, 40)) + "..." : std::string(text);
-    LineError(line, "(\"" + shown + "\") " + what);
+    return "Error reading mesh file: line " + std::to_string(line) + " (\"" + shown + "\") " + what;
+}
+
+void CMeshLoadFrame::LineError(long long line, std::string_view text, const std::string& what) {
+    throw CMeshReadError(LineErrorText(line, text, what));
 }
 
 void CMeshLoadFrame::BeginBrowse() {

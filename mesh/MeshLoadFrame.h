@@ -85,6 +85,7 @@ public:
     // the line's text: "line N ("<text>") <what>".
     [[noreturn]] static void LineError(long long line, const std::string& what);
     [[noreturn]] static void LineError(long long line, std::string_view text, const std::string& what);
+    static std::string LineErrorText(long long line, std::string_view text, const std::string& what);
 
     static constexpr long long kMaxBlockRecords = 50000000;
 

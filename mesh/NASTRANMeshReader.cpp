@@ -41,6 +41,35 @@ std::string_view Columns(std::string_view line, std::size_t start, std::size_t w
 
 bool IsFree(std::string_view line) { return line.find(',') != std::string_view::npos; }
 
+// Every data field of a card's first line in the fixed forms (columns 9 to 72) is given.
+bool FixedFieldsGiven(std::string_view line, std::size_t width) {
+    for (std::size_t c = 8; c < 72; c += width)
+        if (Trim(Columns(line, c, width)).empty())
+            return false;
+    return true;
+}
+
+// A continuation line holds a field besides its marker.
+bool CarriesData(std::string_view line) {
+    if (IsFree(line))
+        return line.find_first_not_of(" ,\t\r", line.find(',')) != std::string_view::npos;
+    return !Trim(Columns(line, 8, 64)).empty();
+}
+
+// The same in the free form: eight data fields behind the name, none empty.
+bool FreeFieldsGiven(std::string_view line) {
+    std::size_t start = line.find(',');
+    for (int k = 0; k < 8; ++k) {
+        if (start == std::string_view::npos)
+            return false;
+        const std::size_t comma = line.find(',', start + 1);
+        if (Trim(line.substr(start + 1, comma == std::string_view::npos ? std::string_view::npos : comma - start - 1)).empty())
+            return false;
+        start = comma;
+    }
+    return true;
+}
+
 bool IsContinuation(std::string_view line) {
     if (line.empty())
         return false;
@@ -227,7 +256,8 @@ bool CNASTRANReader::ReadCard(Card& card, bool whole) {
     card.count = 0;
     card.refused = false;
     card.large = false;
-    card.strays = 0;
+    card.continuations = 0;
+    card.firstLineFull = false;
     if (!PeekLine())
         return false;
     const std::string_view line = m_next;
@@ -240,10 +270,10 @@ bool CNASTRANReader::ReadCard(Card& card, bool whole) {
         std::string_view name;
         AddFreeFields(card, line, &name, whole);
         AssignUpper(card.name, name);
+        card.firstLineFull = FreeFieldsGiven(line);
     } else {
         AssignUpper(card.name, Trim(Columns(line, 0, 8)));
         const bool large = !card.name.empty() && card.name.back() == '*';
-        card.large = large;
         const std::size_t width = large ? 16 : 8;
         m_marker.assign(Trim(Columns(line, 73, 7)));
         std::string_view after;
@@ -254,25 +284,22 @@ bool CNASTRANReader::ReadCard(Card& card, bool whole) {
             for (std::size_t c = 8; c < 72 && (whole || c == 8); c += width)
                 card.fields.push_back(c < line.size() ? line.substr(c, width) : std::string_view());
             card.count = (72 - 8 + width - 1) / width;
+            card.large = large;
             if (large)
                 card.name.pop_back();
             return true;
         }
         AddFixedFields(card, line, width, whole);
+        card.firstLineFull = FixedFieldsGiven(line, width);
     }
-    const bool largeName = !card.name.empty() && card.name.back() == '*';
-    if (largeName)
+    card.large = !card.name.empty() && card.name.back() == '*';
+    if (card.large)
         card.name.pop_back();
-    // A grid card of small or free fields is whole on its line: a line that would continue it is
-    // a card whose name was lost (blank), left out and told.
-    const bool oneLine = !largeName && card.name == "GRID";
     while (PeekLine() && IsContinuation(m_next)) {
         const std::string_view next = m_next;
         m_hasNext = false;
-        if (oneLine) {
-            ++card.strays;
-            continue;
-        }
+        if (CarriesData(next))
+            ++card.continuations;
         if (IsFree(next)) {
             AddFreeFields(card, next, nullptr, whole);
             continue;
@@ -456,7 +483,10 @@ void CNASTRANMeshReader::ReadNodes(const Card& card, CRangeCounts* counts, CRang
     const bool hasX3 = card.count > 4;
     if (card.refused || (card.large && !hasX3))
         ++tally.refused;
-    tally.damaged += card.strays;
+    // A grid card of small or free fields is whole on its line: a line that continues it is a
+    // card whose name was lost (blank), left out and told.
+    if (!card.large)
+        tally.damaged += card.continuations;
     if (!store) {
         CountNode(*counts, id);
         return;
@@ -494,6 +524,10 @@ void CNASTRANMeshReader::ReadElements(const Card& card, int code, CRangeCounts* 
     if (!ok)
         ElementError(id, "The element card is malformed.");
     const int n = mesh::ElementNodeCount(code);
+    // A solid's card continues only when its first line is full: a line that continues one with
+    // blank fields is a card whose name was lost (blank), left out and told.
+    if (mesh::ElementDimension(code) == 3 && !card.firstLineFull)
+        tally.damaged += card.continuations;
     // A card short of its grids lost a continuation: it is left out in both passes.
     const bool complete = code == 0 || card.count >= static_cast<std::size_t>(2 + n);
     if (!complete) {

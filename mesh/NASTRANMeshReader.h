@@ -26,7 +26,8 @@ public:
         std::vector<std::string_view> fields;
         bool refused = false;                 // a continuation line did not follow as announced
         bool large = false;                   // large-field form (name ending "*")
-        int strays = 0;                       // lines that continue a card that has none
+        int continuations = 0;                // lines with data fields that continued the card
+        bool firstLineFull = false;           // its first line gives every data field it has room for
         std::string text;                     // the fields' characters, one after the other
         std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
         std::size_t count = 0;                // fields of the card, also where `fields` holds the first only

@@ -70,8 +70,9 @@ inline void ExpectChunkedLoadsLikeLineByLine(int format, const std::filesystem::
             EXPECT_EQ(Texts(rec), messages);
             EXPECT_EQ(Dump(m), Dump(lineByLine));
             // a record the frame refuses stops the fast road's second pass, which still was taken
-            if (checkRoad)
+            if (checkRoad) {
                 EXPECT_EQ(parsers::ChunkedTextSettings().fastLoads - fastBefore, fast && expected ? 1 : 0);
+            }
         }
 }
 

@@ -89,3 +89,26 @@ TEST(FileFormatConversion, ChecksBothFiles) {
         EXPECT_EQ(rec.LastText(), "Error writing file /dev/full");
     }
 }
+
+TEST(FileFormatConversion, RefusesDamagedFilesAsTheFEMAPReaderDoes) {
+    struct Case {
+        const char* name;
+        std::string from, to, message;
+    };
+    const Case cases[] = {
+        {"block start damaged", "   -1\n   404", "   -l\n   404",
+         "Error reading mesh file: line 18 (\"   -l\") stands between the blocks but is no \"   -1\" line."},
+        {"node field missing", "\n3,0,0,1,46,0,", "\n3,0,0,1,46,", "Error reading input file at node index : 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::RecordingPlatform rec;
+        std::string text = NeutralFile();
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        const fs::path out = TempDir() / "refused.nbl";
+        parsers::CFileFormatConversion conversion;
+        EXPECT_FALSE(conversion.ConvertFile(WriteText("damaged.neu", text), out));
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.message});
+        EXPECT_FALSE(fs::exists(out));
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ChunkedLoads.h"
 #include "MeshDump.h"
 #include "MeshFiles.h"
 #include "platform/RecordingPlatform.h"
@@ -272,16 +273,21 @@ TEST(NASTRANMeshReader, CutFilesAndDamagedCardNamesAreTold) {
         EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, c.icon);
         EXPECT_EQ(m.m_volumeCount, c.volumes);
     }
-    // an element card whose name was lost reads as a continuation of the grid before it: told
-    {
+    // A card whose name was lost reads as a continuation of the card before it: behind a grid,
+    // or behind a solid whose first line leaves fields blank, it is told; the card before it stays.
+    for (const char* before : {"CTETRA", "CPENTA"}) {
+        SCOPED_TRACE(before);
         platform::RecordingPlatform rec;
         CMeshData m;
-        std::string text = SmallFile();
-        text.insert(text.find("CTETRA"), Small({"", "11", "9", "1", "2", "3"}));
+        // the pyramid's first line without its ninth field
+        std::string text = meshtest::Replaced(SmallFile(), Small({"CPYRAM", "3", "8", "1", "2", "3", "4", "5", "0"}),
+                                              Small({"CPYRAM", "3", "8", "1", "2", "3", "4", "5"}));
+        text.insert(text.find(before), Small({"", "11", "9", "1", "2", "3"}));
         ASSERT_EQ(Load(m, MFF_NASTRAN, WriteText("blank_name.bdf", text)), 1) << rec.LastText();
         EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading NASTRAN file.\n1 cards with a damaged name were left out."});
         EXPECT_EQ(m.m_nodeCount, 8);
         EXPECT_FLOAT_EQ(m.m_pNodes[7].m_x, 8.f);
+        EXPECT_EQ(m.m_volumeCount, 4);
     }
     // without a BEGIN BULK the executive lines are cards too; a refused card and a cut file share one message
     platform::RecordingPlatform rec;
