@@ -11,6 +11,22 @@ namespace parsers {
 using postProcessor::CPostData;
 using postProcessor::CPostStepData;
 
+namespace {
+// The first words of a line as whole numbers, each standing on the line itself (a word missing
+// is not taken from the next line); false after the message naming the line.
+bool LineInts(std::string_view line, long long lineNumber, int* out, int count) {
+    std::size_t pos = 0;
+    for (int i = 0; i < count; ++i) {
+        std::string_view word;
+        bool whole = LineToken(line, pos, word);
+        out[i] = whole ? ParseIntField(word, &whole) : 0;
+        if (!postProcessor::AcceptPostId(whole, lineNumber))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 double CFEMAPPostReader::ReadHeader(std::FILE* file) {
     AttachBlocks(file);
     const char* line = ReadLine();
@@ -42,17 +58,34 @@ int CFEMAPPostReader::ReadPostData(CPostData* data, std::FILE* file) {
             const char* line = ReadLine();
             if (!line)
                 return 1;
-            if (!postProcessor::PostLineBegins(line, "   -1"))
-                continue;
-            line = ReadLine();
-            if (!line)
-                return 1;
+            if (!postProcessor::PostLineBegins(line, "   -1")) {
+                // every block opens with its delimiter: a damaged one would pass its block over
+                if (LineEnds(line, 0))
+                    continue;
+                postProcessor::ReportPostError("A block delimiter that is none at line no: " + std::to_string(FileLine()));
+                return 0;
+            }
+            do {
+                line = ReadLine();
+                if (!line)
+                    return 1;
+            } while (postProcessor::PostLineBegins(line, "   -1"));
+            // a block number that is none: a damaged number would pass its block over
+            int block = 0;
+            if (!LineInts(line, FileLine(), &block, 1))
+                return 0;
             if (postProcessor::PostLineBegins(line, "   450")) {
                 if (!ReadOutputSet(header))
                     return 0;
             } else if (postProcessor::PostLineBegins(line, "   451") || postProcessor::PostLineBegins(line, "  1051")) {
                 if (!ReadVectors(staging, header, postProcessor::PostLineBegins(line, "  1051")))
                     return 0;
+            } else {
+                // another block: passed over up to its closing line, so that the next one opens
+                while ((line = ReadLine()) && !postProcessor::PostLineBegins(line, "   -1")) {
+                }
+                if (!line)
+                    return 1;
             }
         }
     });
@@ -63,25 +96,38 @@ int CFEMAPPostReader::ReadOutputSet(CPostStepData& header) {
         postProcessor::ReportPostError(postProcessor::kPostEndOfFileText);
         return 0;
     };
-    if (!ReadLine())
+    const char* idLine = ReadLine();
+    if (!idLine)
         return eof();
-    ClearBadNumber();
-    header.m_stepNumber = NextInt();
-    if (!postProcessor::AcceptPostId(!BadNumber(), FileLine()))
+    if (!LineInts(idLine, FileLine(), &header.m_stepNumber, 1))
         return 0;
     const char* label = ReadLine();
     if (!label)
         return eof();
     header.m_label = label;
-    if (!ReadLine() || !ReadLine())
+    if (!ReadLine())
         return eof();
-    const double time = NextReal();
+    const char* timeLine = ReadLine();
+    if (!timeLine)
+        return eof();
+    std::size_t pos = 0;
+    double time = 0.0;
     float checked = 0.0f;
+    ClearBadNumber();
+    if (!LineReal(timeLine, pos, time)) {
+        postProcessor::ReportPostError("No time at line no: " + std::to_string(FileLine()));
+        return 0;
+    }
     if (!postProcessor::AcceptPostValue(*this, time, checked))
         return 0;
     header.m_time = time;
+    const char* last = nullptr;
     for (int i = 0; i < 3; ++i)
-        if (!ReadLine())
+        if (!(last = ReadLine()))
+            return eof();
+    // a longer block is read up to its closing line
+    while (!postProcessor::PostLineBegins(last, "   -1"))
+        if (!(last = ReadLine()))
             return eof();
     return 1;
 }
@@ -98,14 +144,17 @@ int CFEMAPPostReader::ReadVectors(CPostData& data, const CPostStepData& header, 
     if (!line)
         return eof();
     while (!postProcessor::PostLineBegins(line, "   -1")) {
-        m_pos = 0;
-        ClearBadNumber();
-        const int setId = NextInt();
-        const int vectorId = NextInt();
-        if (AtEnd())
-            return eof();
-        if (!postProcessor::AcceptPostId(!BadNumber(), FileLine()))
+        int ids[2] = {0, 0};
+        if (!LineInts(line, FileLine(), ids, 2))
             return 0;
+        const int setId = ids[0];
+        const int vectorId = ids[1];
+        // a set the file gave no output set for: its id is damaged
+        if (setId != header.m_stepNumber && data.IsNewStep(setId)) {
+            postProcessor::ReportPostError("The vector at line no: " + std::to_string(FileLine()) + " names output set " +
+                                           std::to_string(setId) + ", which the file does not give.");
+            return 0;
+        }
         if (!ReadLine())
             return eof();
         const char* title = NextToken();
@@ -150,10 +199,8 @@ int CFEMAPPostReader::ReadVectors(CPostData& data, const CPostStepData& header, 
                 float value = 0.0f;
                 if (!postProcessor::AcceptPostValue(*this, read, value))
                     return 0;
-                if (!writer.Seek(static_cast<int>(id))) {
-                    postProcessor::ReportPostError("Post data array overflow");
+                if (!writer.SeekReported(static_cast<int>(id), recordLine, "Post data array overflow"))
                     return 0;
-                }
                 writer.Put(0, value);
             }
             if (!postProcessor::AcceptPostRecordEnd(LineDone(), recordLine, last - first + 1))

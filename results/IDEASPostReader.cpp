@@ -1,5 +1,6 @@
 #include "results/IDEASPostReader.h"
 
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -21,6 +22,18 @@ bool FieldBlank(std::string_view line, std::size_t start, std::size_t width) {
     if (start >= line.size())
         return true;
     return line.substr(start, width).find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Nothing but blanks from `start` on: the line holds no field behind the layout's.
+bool BlankFrom(std::string_view line, std::size_t start) {
+    return start >= line.size() || line.substr(start).find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// The "-1" that opens and closes every dataset.
+bool Delimiter(std::string_view line) {
+    int value = 0;
+    std::size_t pos = 0;
+    return LineInt(line, pos, value) && value == -1 && LineEnds(line, pos);
 }
 } // namespace
 
@@ -47,19 +60,47 @@ int CIDEASPostReader::ReadPostData(CPostData* data, std::FILE* file, const std::
     ClassifyFileName();
     return postProcessor::ReadIntoStaging(data, [&](CPostData& staging) {
         postProcessor::ReadProgress progress("Read step data:");
+        // Datasets one after the other, each opened by a "-1" and its number: a delimiter or
+        // number that is none would pass a dataset over.
         while (const char* line = ReadLine()) {
-            int dataset = 0;
-            if (postProcessor::PostLineBegins(line, "    56"))
-                dataset = 56;
-            else if (postProcessor::PostLineBegins(line, "    55"))
-                dataset = 55;
-            else if (postProcessor::PostLineBegins(line, "  2414"))
-                dataset = 2414;
-            if (dataset && !ReadDataset(staging, dataset))
+            if (BlankFrom(line, 0))
+                continue;
+            if (!Delimiter(line)) {
+                postProcessor::ReportPostError("A dataset delimiter that is none at line no: " + std::to_string(FileLine()));
                 return 0;
+            }
+            const char* numberLine = ReadLine();
+            if (!numberLine)
+                return 1;
+            int dataset = 0;
+            std::size_t pos = 0;
+            if (!LineInt(numberLine, pos, dataset) || !LineEnds(numberLine, pos)) {
+                postProcessor::ReportPostError("A dataset number that is none at line no: " + std::to_string(FileLine()));
+                return 0;
+            }
+            if (dataset == 55 || dataset == 56 || dataset == 2414) {
+                if (!ReadDataset(staging, dataset))
+                    return 0;
+                continue;
+            }
+            // another dataset: passed over up to its closing delimiter
+            while ((line = ReadLine()) && !Delimiter(line)) {
+            }
         }
         return 1;
     });
+}
+
+bool CIDEASPostReader::HeaderTime(std::string_view line, CPostStepData& header) {
+    // a blank time field is a time missing, not 0
+    ClearBadNumber();
+    const double time = FieldBlank(line, 1, 16) ? 0.0 : RealField(line, 1, 16);
+    if (FieldBlank(line, 1, 16) || BadNumber() || !std::isfinite(time)) {
+        postProcessor::ReportPostError("No time at line no: " + std::to_string(FileLine()));
+        return false;
+    }
+    header.m_time = time;
+    return true;
 }
 
 int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
@@ -81,8 +122,8 @@ int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
                 return eof();
             if (i == 4)
                 header.m_label = line;
-            if (i == 12)
-                header.m_time = RealField(line, 1, 16);
+            if (i == 12 && !HeaderTime(line, header))
+                return 0;
         }
     } else {
         const char* decide = ReadLine();
@@ -95,7 +136,8 @@ int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
                 return eof();
             if (i == 8) {
                 header.m_label = line;
-                header.m_time = RealField(line, 1, 16);
+                if (!HeaderTime(line, header))
+                    return 0;
             }
         }
     }
@@ -116,7 +158,8 @@ int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
             return eof();
         ClearBadNumber();
         const int id = IntField(idLine, 0, 10);
-        if (!postProcessor::AcceptPostId(!BadNumber(), FileLine()))
+        // the id fills its field alone: a blank field, or a word running on behind it, is no id
+        if (!postProcessor::AcceptPostId(!BadNumber() && !FieldBlank(idLine, 0, 10) && BlankFrom(idLine, 10), FileLine()))
             return 0;
         if (id < 0)
             break;
@@ -140,6 +183,11 @@ int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
         if (!values)
             return eof();
         const std::string_view valueLine = values; // the reader's line, until the next one is read
+        if (!BlankFrom(valueLine, static_cast<std::size_t>(kFieldWidth * m_columnCount))) {
+            postProcessor::ReportPostError("The record at line no: " + std::to_string(FileLine()) + " holds more than the " +
+                                           std::to_string(m_columnCount) + " values of its dataset.");
+            return 0;
+        }
         for (int j = 0; j < m_columnCount; ++j) {
             // a field the line leaves blank is a value missing, not a 0
             if (FieldBlank(valueLine, kFieldWidth * j, kFieldWidth)) {
@@ -150,10 +198,8 @@ int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
             ClearBadNumber(); // the value alone decides
             if (!postProcessor::AcceptPostValue(*this, RealField(valueLine, kFieldWidth * j, kFieldWidth), value))
                 return 0;
-            if (j == 0 && !writer->Seek(id)) {
-                postProcessor::ReportPostError(postProcessor::kPostOverflowText);
+            if (j == 0 && !writer->SeekReported(id, FileLine() - 1))
                 return 0;
-            }
             writer->Put(static_cast<std::size_t>(j), value);
         }
     }

@@ -26,6 +26,8 @@ public:
     int m_nodeSteps = 0;
 
 private:
+    // The time of a dataset header's line; false after the message when it holds none.
+    bool HeaderTime(std::string_view line, postProcessor::CPostStepData& header);
     int ReadDataset(postProcessor::CPostData& data, int dataset);
     int StepNumberFrom(const char* line);
 };

@@ -1,5 +1,6 @@
 #include "results/NUBRAPostReader.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +12,10 @@ namespace parsers {
 
 using postProcessor::CPostData;
 using postProcessor::CPostStepData;
+
+namespace {
+bool StartsWithNumber(std::string_view line);
+}
 
 void CNUBRAPostReader::ClassifyFileName() { m_kind = postProcessor::ClassifyPostFileName(m_fileName); }
 
@@ -29,9 +34,26 @@ int CNUBRAPostReader::ReadPostData(CPostData* data, std::FILE* file, const std::
                     postProcessor::ReportPostError(postProcessor::kPostEndOfFileText);
                     return 0;
                 }
+                // The step number and time stand on the step line itself: a line without its
+                // number would take the time for it, and two steps would merge.
                 header.m_label = stepLine;
-                header.m_stepNumber = NextInt();
-                header.m_time = NextReal();
+                const std::string_view text = stepLine;
+                std::size_t pos = 0;
+                std::string_view field;
+                bool whole = LineToken(text, pos, field);
+                header.m_stepNumber = whole ? ParseIntField(field, &whole) : 0;
+                if (!whole) {
+                    postProcessor::ReportPostError("The step line at line no: " + std::to_string(FileLine()) +
+                                                   " does not begin with its step number.");
+                    return 0;
+                }
+                double time = 0.0;
+                if (!LineReal(text, pos, time) || !std::isfinite(time)) {
+                    postProcessor::ReportPostError("The step line at line no: " + std::to_string(FileLine()) +
+                                                   " holds no time behind its step number.");
+                    return 0;
+                }
+                header.m_time = time;
             } else if (std::strncmp(line, "DISP", 4) == 0) {
                 if (!ReadSection(staging, header, 0, true))
                     return 0;
@@ -41,6 +63,9 @@ int CNUBRAPostReader::ReadPostData(CPostData* data, std::FILE* file, const std::
             } else if (std::strncmp(line, "STRE", 4) == 0) {
                 if (!ReadSection(staging, header, 0, false))
                     return 0;
+            } else if (StartsWithNumber(line)) {
+                postProcessor::ReportValuesOutsideSection(FileLine());
+                return 0;
             }
         }
         return 1;
@@ -50,6 +75,17 @@ int CNUBRAPostReader::ReadPostData(CPostData* data, std::FILE* file, const std::
 namespace {
 
 bool Separator(char c) { return c == ' ' || c == '\t' || c == ','; }
+
+// Whether the line's first word is a number (an id, or a step line).
+bool StartsWithNumber(std::string_view line) {
+    std::size_t pos = 0;
+    std::string_view word;
+    if (!LineToken(line, pos, word))
+        return false;
+    bool ok = false;
+    ParseRealNotation(word, &ok);
+    return ok;
+}
 
 // The next field of the line when it is a short decimal standing alone; pos goes behind it.
 // False with pos on the field otherwise.
@@ -153,10 +189,8 @@ int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, 
             float value = 0.0f;
             if (!postProcessor::AcceptPostValue(*this, read, value))
                 return 0;
-            if (j == 0 && !writer.Seek(id)) {
-                postProcessor::ReportPostError(postProcessor::kPostOverflowText);
+            if (j == 0 && !writer.SeekReported(id, recordLine))
                 return 0;
-            }
             writer.Put(j, value);
         }
         if (!postProcessor::AcceptPostRecordEnd(recordEnds(), recordLine, m_columnCount))

@@ -50,6 +50,12 @@ inline bool AcceptPostId(bool whole, long long line) {
     return whole;
 }
 
+// A line of values where no section is open: its section's keyword is damaged or missing, and
+// the values would be passed over without a word.
+inline void ReportValuesOutsideSection(long long line) {
+    ReportPostError("A line of values outside any section at line no: " + std::to_string(line));
+}
+
 // A record ends with its line (it may run over onto following lines first): a word behind its
 // last value means a value of it was missing and the next record's id was taken in its place.
 // `values` < 0: the record that ends the section, which holds its id alone.
@@ -77,16 +83,35 @@ public:
         }
         if (!components.empty())
             m_first = components.front();
+        m_seen.assign(static_cast<std::size_t>(std::max(m_valueCount, 0)), 0);
     }
 
-    // Selects the record's node or element; false when its id has no place in the values,
-    // where SetValue would refuse it.
-    bool Seek(int id) {
+    // Selects the record's node or element: kSeekOutside when its id has no place in the values
+    // (where SetValue would refuse it), kSeekTwice when the section gave it before (a record
+    // doubled, or an id damaged into another's).
+    enum SeekResult { kSeekDone, kSeekOutside, kSeekTwice };
+    SeekResult Seek(int id) {
         m_position = m_data.Position(id, m_location);
         if (m_position < 0 || m_position >= m_valueCount)
-            return false;
+            return kSeekOutside;
+        unsigned char& seen = m_seen[static_cast<std::size_t>(m_position)];
+        if (seen)
+            return kSeekTwice;
+        seen = 1;
         m_range = m_data.MaterialRangeIndex(id, m_first);
-        return true;
+        return kSeekDone;
+    }
+    // Seek with the reader's message: false after it.
+    bool SeekReported(int id, long long line, const char* outsideText = kPostOverflowText) {
+        switch (Seek(id)) {
+        case kSeekDone: return true;
+        case kSeekOutside: ReportPostError(outsideText); return false;
+        case kSeekTwice:
+            ReportPostError("Id " + std::to_string(id) + " is given twice in its section at line no: " +
+                            std::to_string(line));
+            return false;
+        }
+        return false;
     }
     // The value of a column of the selected record, with its material's range widened.
     void Put(std::size_t column, float value) {
@@ -104,6 +129,7 @@ private:
     int m_valueCount = 0;
     int m_position = -1;
     int m_range = -1;
+    std::vector<unsigned char> m_seen; // positions given a record in this section
 };
 
 template <typename Read>

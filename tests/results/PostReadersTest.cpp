@@ -309,20 +309,20 @@ TEST(IDEASPostReader, Dataset2414GivesThreeDisplacementsAndBrokenFilesKeepResult
 
     // A header cut short, a dataset without its end, and an id outside the mesh.
     const std::pair<std::string, std::string> broken[] = {
-        {"    55\nNODE\nx\n", "Error reading post data file: Unexpected end of file inside a data block."},
-        {"    55\nNODE\n2\n3\n4\n5\n6\n7\n 1.0 t\n         1\n  1.00000E+00  1.00000E+00  1.00000E+00  1.00000E+00  1.00000E+00\n",
+        {"    -1\n    55\nNODE\nx\n", "Error reading post data file: Unexpected end of file inside a data block."},
+        {"    -1\n    55\nNODE\n2\n3\n4\n5\n6\n7\n  1.00000000E+00 t\n         1\n  1.00000E+00  1.00000E+00  1.00000E+00  1.00000E+00  1.00000E+00\n",
          "Error reading post data file: Unexpected end of file inside a data block."},
-        {"    55\nNODE\n2\n3\n4\n5\n6\n7\n 1.0 t\n         9\n  1.00000E+00\n        -1\n",
+        {"    -1\n    55\nNODE\n2\n3\n4\n5\n6\n7\n  1.00000000E+00 t\n         9\n  1.00000E+00\n        -1\n",
          "Error reading post data file: Post data array overflow."},
-        {"    55\nNODE\n2\n3\n4\n5\n6\n7\n 1.0 t\n         1\n          inf\n        -1\n",
-         "Error reading post data file: Value out of range or not a number at line no: 11"},
+        {"    -1\n    55\nNODE\n2\n3\n4\n5\n6\n7\n  1.00000000E+00 t\n         1\n          inf\n        -1\n",
+         "Error reading post data file: Value out of range or not a number at line no: 12"},
         // ids are whole numbers, and a value the line leaves out is missing, not 0
-        {"    55\nNODE\n2\n3\n4\n5\n6\n7\n 1.0 t\n        4x\n  1.00000E+00  2.00000E+00  3.00000E+00\n        -1\n",
-         "Error reading post data file: Id not a whole number at line no: 10"},
-        {"    55\nNODE\n2\n3\n4\n5\n6\n7\n 1.0 t\n         1\n  1.00000E+00               3.00000E+00\n        -1\n",
-         "Error reading post data file: Value missing at line no: 11"},
-        {"    55\nNODE\n2\n3\n4\n5\n6\n7\n 1.0 t\n         1\n  1.00000E+00  2.00000E+00\n        -1\n",
-         "Error reading post data file: Value missing at line no: 11"},
+        {"    -1\n    55\nNODE\n2\n3\n4\n5\n6\n7\n  1.00000000E+00 t\n        4x\n  1.00000E+00  2.00000E+00  3.00000E+00\n        -1\n",
+         "Error reading post data file: Id not a whole number at line no: 11"},
+        {"    -1\n    55\nNODE\n2\n3\n4\n5\n6\n7\n  1.00000000E+00 t\n         1\n  1.00000E+00               3.00000E+00\n        -1\n",
+         "Error reading post data file: Value missing at line no: 12"},
+        {"    -1\n    55\nNODE\n2\n3\n4\n5\n6\n7\n  1.00000000E+00 t\n         1\n  1.00000E+00  2.00000E+00\n        -1\n",
+         "Error reading post data file: Value missing at line no: 12"},
     };
     for (const auto& [text, message] : broken) {
         rec.messages.clear();
@@ -371,22 +371,22 @@ TEST(FEMAPPostReader, RefusedFilesKeepEarlierResults) {
         {"   -1\n   100\ntitle\n0.5,\n   -1\n", "Wrong data file or invalid FEMAP version"},
         {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n",
          "Error reading post data file: Unexpected end of file inside a data block."},
-        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n9,1.0,\n-1,0.\n   -1\n",
+        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n9,1.0,\n-1,0.\n   -1\n",
          "Error reading post data file: Post data array overflow"},
-        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1.0,\n",
+        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1.0,\n",
          "Error reading post data file: Unexpected end of file inside a data block."},
-        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1e400,\n-1,0.\n   -1\n",
-         "Error reading post data file: Value out of range or not a number at line no: 15"},
+        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1e400,\n-1,0.\n   -1\n",
+         "Error reading post data file: Value out of range or not a number at line no: 24"},
         // ids are whole numbers: "x", "4x" and "6003x" are no ids
         {ReadFixtureText("damaged/femap_post_range_x.neu"), "Error reading post data file: Id not a whole number at line no: 24"},
-        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n4x,1.0,\n-1,0.\n   -1\n",
-         "Error reading post data file: Id not a whole number at line no: 15"},
-        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   451\n1,6003x,1,\nB\n1\n2\n3\n4\n5\n1,1.0,\n-1,0.\n   -1\n",
-         "Error reading post data file: Id not a whole number at line no: 8"},
-        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n  1051\n1,31,1,\nB\n1\n2\n3\n4\n5\n3,1,1.0,\n-1,0,0.\n   -1\n",
-         "Error reading post data file: The id range at line no: 15 ends before it begins."},
-        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1.0,2.0,\n-1,0.\n   -1\n",
-         "Error reading post data file: The record at line no: 15 does not hold the 1 value of its section."},
+        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n4x,1.0,\n-1,0.\n   -1\n",
+         "Error reading post data file: Id not a whole number at line no: 24"},
+        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n   -1\n   451\n1,6003x,1,\nB\n1\n2\n3\n4\n5\n1,1.0,\n-1,0.\n   -1\n",
+         "Error reading post data file: Id not a whole number at line no: 17"},
+        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n   -1\n  1051\n1,31,1,\nB\n1\n2\n3\n4\n5\n3,1,1.0,\n-1,0,0.\n   -1\n",
+         "Error reading post data file: The id range at line no: 24 ends before it begins."},
+        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1.0,2.0,\n-1,0.\n   -1\n",
+         "Error reading post data file: The record at line no: 24 does not hold the 1 value of its section."},
     };
     for (const auto& [text, message] : broken) {
         SCOPED_TRACE(message);
@@ -399,4 +399,124 @@ TEST(FEMAPPostReader, RefusedFilesKeepEarlierResults) {
         EXPECT_EQ(data.m_componentCount, 3);
         EXPECT_DOUBLE_EQ(data.m_femapVersion, 4.41);
     }
+}
+
+// Damaged lines of each post layout, read on the mesh of post_mesh.nbl (nodes 1 to 4 and 6): a
+// value too many or too few, a line doubled or deleted, a keyword, delimiter or number damaged.
+// Each is refused naming its line, and the results read before stay.
+struct DamagedPostCase {
+    std::string text;
+    std::string message; // after "Error reading post data file: "
+};
+
+void ExpectRefused(int (*read)(CPostData&, const std::string&), const std::string& name,
+                   const std::vector<DamagedPostCase>& cases) {
+    TestPostMesh mesh = TestPostMesh::Gapped();
+    for (const DamagedPostCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::RecordingPlatform rec;
+        CPostData data;
+        data.SetMesh(mesh.View());
+        ASSERT_EQ(ReadNubra(data, ResultFixture("Magnetic.nbl")), 1);
+        EXPECT_EQ(read(data, WriteTemp(name, c.text)), 0);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading post data file: " + c.message});
+        EXPECT_EQ(data.m_componentCount, 7);
+    }
+}
+
+TEST(NUBRAPostReader, DamagedLinesAreRefusedWithTheirLine) {
+    const std::string step1 = "STEP\n1 0.0 first\nSTRE\n1 1.0 2.0\n";
+    const std::string rest = "3 5.0 6.0\n-1\nSTEP\n2 0.5 second\nEVAL\n1 1.0\n-1\n";
+    const std::string good = step1 + "2 3.0 4.0\n" + rest;
+    {
+        platform::RecordingPlatform rec;
+        TestPostMesh mesh = TestPostMesh::Gapped();
+        CPostData data;
+        data.SetMesh(mesh.View());
+        ASSERT_EQ(ReadNubra(data, WriteTemp("magnetic", good)), 1) << rec.LastText();
+        EXPECT_EQ(data.m_stepCount, 2);
+    }
+    ExpectRefused(ReadNubra, "magnetic",
+                  {
+                      // the reproducer: step 2's line without its number would merge the steps
+                      {ReadFixtureText("damaged/post_nubra_step_number_missing.nbl"),
+                       "The step line at line no: 10 does not begin with its step number."},
+                      {step1 + "2 3.0 4.0 9.0\n" + rest, "The record at line no: 5 does not hold the 2 values of its section."},
+                      {step1 + "2 3.0\n" + rest, "The record at line no: 5 does not hold the 2 values of its section."},
+                      {step1 + "2 3.0 4.0\n2 3.0 4.0\n" + rest, "Id 2 is given twice in its section at line no: 6"},
+                      {step1 + "2 3.0 4.0\n3 5.0 6.0\nSTEP\n2 0.5 second\nEVAL\n1 1.0\n-1\n", "Id not a whole number at line no: 7"},
+                      {"1 0.0 first\nSTRE\n1 1.0 2.0\n-1\n", "A line of values outside any section at line no: 1"},
+                      {"STEP\n1 0.0 first\nSTRF\n1 1.0 2.0\n-1\n", "A line of values outside any section at line no: 4"},
+                      {step1 + "2 3.0 4.0\n3 5.0 6.0\n-1\nSTEQ\n2 0.5 second\nEVAL\n1 1.0\n-1\n",
+                       "A line of values outside any section at line no: 9"},
+                      {"STEP\n1\nSTRE\n1 1.0\n-1\n", "The step line at line no: 2 holds no time behind its step number."},
+                      {"STEP\n1 x\nSTRE\n1 1.0\n-1\n", "The step line at line no: 2 holds no time behind its step number."},
+                  });
+}
+
+TEST(IDEASPostReader, DamagedLinesAreRefusedWithTheirLine) {
+    std::string header = "    -1\n  2414\n         1\nDISP analysis\nline 3\nlabel\n";
+    for (int i = 5; i <= 11; ++i)
+        header += "line " + std::to_string(i) + "\n";
+    const std::string time = "  1.50000000E+00 time line\n";
+    const std::string r1 = "         1\n  1.00000E-01  2.00000E-01  3.00000E-01\n"; // lines 16 and 17
+    const std::string r2 = "         2\n  4.00000E-01  5.00000E-01  6.00000E-01\n";
+    const std::string end = "        -1\n";
+    const std::string good = header + time + "line 13\n" + r1 + r2 + end;
+    {
+        platform::RecordingPlatform rec;
+        TestPostMesh mesh = TestPostMesh::Gapped();
+        CPostData data;
+        data.SetMesh(mesh.View());
+        ASSERT_EQ(ReadIdeas(data, WriteTemp("disp.unv", good + good)), 1) << rec.LastText();
+        EXPECT_EQ(data.m_componentCount, 6);
+    }
+    const std::string h = header + time + "line 13\n";
+    ExpectRefused(ReadIdeas, "disp.unv",
+                  {
+                      // the reproducer: an id of 1e400 would be read as 1
+                      {ReadFixtureText("damaged/post_ideas_2414_id_1e400.unv"), "Id not a whole number at line no: 18"},
+                      {h + "         1\n  1.00000E-01  2.00000E-01  3.00000E-01  4.00000E-01\n" + r2 + end,
+                       "The record at line no: 17 holds more than the 3 values of its dataset."},
+                      {h + "         1\n  1.00000E-01  2.00000E-01\n" + r2 + end, "Value missing at line no: 17"},
+                      {h + r1 + r1 + r2 + end, "Id 1 is given twice in its section at line no: 18"},
+                      {h + r1 + "  4.00000E-01  5.00000E-01  6.00000E-01\n" + end, "Id not a whole number at line no: 18"},
+                      {h + r1 + "         2\n" + end, "Value missing at line no: 19"},
+                      {h + "          \n  1.00000E-01  2.00000E-01  3.00000E-01\n" + end, "Id not a whole number at line no: 16"},
+                      {header + "                 time line\nline 13\n" + r1 + end, "No time at line no: 14"},
+                      {"    -l\n" + good.substr(7), "A dataset delimiter that is none at line no: 1"},
+                      {"    -1\n  24l4\n" + good.substr(14), "A dataset number that is none at line no: 2"},
+                      {good + "  2414\n", "A dataset delimiter that is none at line no: 21"},
+                  });
+}
+
+TEST(FEMAPPostReader, DamagedLinesAreRefusedWithTheirLine) {
+    const std::string head = "   -1\n   100\nt\n4.1,\n   -1\n";                                  // lines 1-5
+    const std::string set = "   -1\n   450\n1,\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n"; // lines 6-14
+    const std::string vector = "   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n";                  // lines 15-23
+    const std::string good = head + set + vector + "1,1.0,\n2,2.0,\n-1,0.\n   -1\n";
+    {
+        platform::RecordingPlatform rec;
+        TestPostMesh mesh = TestPostMesh::Gapped();
+        CPostData data;
+        data.SetMesh(mesh.View());
+        ASSERT_EQ(ReadFemap(data, WriteTemp("good.neu", good)), 1) << rec.LastText();
+        EXPECT_EQ(data.m_componentCount, 1);
+    }
+    const std::string runs = head + set + "   -1\n  1051\n1,31,1,\nB\n1\n2\n3\n4\n5\n";
+    ExpectRefused(ReadFemap, "broken.neu",
+                  {
+                      {head + set + vector + "1,1.0,\n1,1.0,\n-1,0.\n   -1\n", "Id 1 is given twice in its section at line no: 25"},
+                      {head + set + vector + "1,\n2,2.0,\n-1,0.\n   -1\n",
+                       "The record at line no: 24 does not hold the 1 value of its section."},
+                      // an id range one too long or too short for its values
+                      {runs + "1,3,1.0,2.0\n-1,0,0.\n   -1\n", "The record at line no: 24 does not hold the 3 values of its section."},
+                      {runs + "1,2,1.0,2.0,3.0\n-1,0,0.\n   -1\n", "The record at line no: 24 does not hold the 2 values of its section."},
+                      {head + set + "   -1\n   45l\n", "Id not a whole number at line no: 16"},
+                      {head + set + "   -l\n   451\n1,31,1,\n", "A block delimiter that is none at line no: 15"},
+                      {head + set + "   -1\n   451\n2,31,1,\nB\n1\n2\n3\n4\n5\n1,1.0,\n-1,0.\n   -1\n",
+                       "The vector at line no: 17 names output set 2, which the file does not give."},
+                      {head + "   -1\n   450\n1,\nlabel\n0,0,\n\n0,0,0,\n<NULL>\n   -1\n", "No time at line no: 11"},
+                      {head + "   -1\n   450\n\nlabel\n", "Id not a whole number at line no: 8"},
+                  });
 }
