@@ -1,7 +1,10 @@
 #include "results/NUBRAPostReader.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "results/PostComponentTable.h"
@@ -100,6 +103,104 @@ bool ReadShortDecimal(std::string_view line, std::size_t& pos, double& value) {
     return true;
 }
 
+// Digits from p on, added to `mantissa`; eight at a time where the line leaves room. The end of
+// the digits.
+const char* TakeDigits(const char* p, const char* end, std::uint64_t& mantissa) {
+    static constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            const std::uint64_t t = word ^ 0x3030303030303030ULL; // digits become 0 .. 9
+            const std::uint64_t other = (((t & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | t) & 0x8080808080808080ULL;
+            const int k = other ? std::countr_zero(other) / 8 : 8;
+            if (k == 0)
+                return p;
+            std::uint64_t d = (word & 0x0F0F0F0F0F0F0F0FULL) << (8 * (8 - k));
+            d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFULL;
+            d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFULL;
+            d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFULL;
+            mantissa = mantissa * kScale[k] + d;
+            p += k;
+            if (k < 8)
+                return p;
+        }
+    }
+    while (p < end && static_cast<unsigned>(*p - '0') < 10u)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    return p;
+}
+
+// A result value as the post data keeps it, a float, from a plain decimal at `pos` standing alone
+// (sign, up to 19 digits with a point, an exponent of up to three digits): the float of the
+// decimal's double, which one multiplication gives except within a few units of a float's
+// rounding edge, where the division decides. False, with pos unmoved, for anything else (a value
+// beyond float included), which the full road then reads and judges.
+bool ReadShortFloat(std::string_view line, std::size_t& pos, float& out) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kInverse[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                          1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                          1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    const char* p = begin + pos;
+    while (p < end && Separator(*p))
+        ++p;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    std::uint64_t mantissa = 0; // wraps past 19 digits, which are refused below
+    const char* const digits = p;
+    p = TakeDigits(p, end, mantissa);
+    std::ptrdiff_t count = p - digits;
+    if (count == 0 || count > 19)
+        return false;
+    int exponent = 0;
+    if (p < end && *p == '.') {
+        const char* const fraction = ++p;
+        p = TakeDigits(p, end, mantissa);
+        if (p == fraction)
+            return false;
+        count += p - fraction;
+        exponent = -static_cast<int>(p - fraction);
+    }
+    if (count > 19)
+        return false;
+    if (p < end && (*p | 0x20) == 'e') {
+        ++p;
+        const bool negativeExponent = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+'))
+            ++p;
+        const char* const first = p;
+        int e = 0;
+        while (p < end && static_cast<unsigned>(*p - '0') < 10u && p - first < 4)
+            e = e * 10 + (*p++ - '0');
+        if (p == first || p - first > 3)
+            return false;
+        exponent += negativeExponent ? -e : e;
+    }
+    if ((p < end && !Separator(*p)) || mantissa > (std::uint64_t(1) << 53) || exponent < -22 || exponent > 22)
+        return false;
+    const double m = static_cast<double>(mantissa);
+    double v = exponent < 0 ? m * kInverse[-exponent] : m * kPowers[exponent];
+    if (exponent < 0 && mantissa != 0) {
+        // The product lies within a few units of the quotient; only near a float's halfway point
+        // can they round to different floats, or where floats thin out.
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        const std::uint64_t dropped = bits & ((std::uint64_t(1) << 29) - 1);
+        const std::uint64_t half = std::uint64_t(1) << 28;
+        if ((dropped > half ? dropped - half : half - dropped) <= 16 || v < 1e-30)
+            v = m / kPowers[-exponent];
+    }
+    if (!(v <= std::numeric_limits<float>::max()))
+        return false;
+    out = static_cast<float>(negative ? -v : v);
+    pos = static_cast<std::size_t>(p - begin);
+    return true;
+}
+
 } // namespace
 
 int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, int location, bool displacement) {
@@ -151,7 +252,9 @@ int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, 
         int id = 0;
         bool whole = true;
         std::string_view field;
-        if (onLine && LineToken(line, pos, field)) {
+        if (onLine && LineInt(line, pos, id)) {
+            // a plain id, read where it stands
+        } else if (onLine && LineToken(line, pos, field)) {
             id = ParseIntField(field, &whole);
         } else {
             leaveLine();
@@ -174,21 +277,23 @@ int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, 
         if (id % 1000 == 0)
             progress.StepIt();
         for (std::size_t j = 0; j < components.size(); ++j) {
-            ClearBadNumber(); // the value alone decides
-            double read = 0.0;
-            if (onLine && ReadShortDecimal(line, pos, read)) {
-                // converted where it stands
-            } else if (onLine && LineToken(line, pos, field)) {
-                read = ParseReal(field);
-            } else {
-                leaveLine();
-                read = NextReal();
-                if (AtEnd())
-                    return endOfFile();
-            }
             float value = 0.0f;
-            if (!postProcessor::AcceptPostValue(*this, read, value))
-                return 0;
+            if (!onLine || !ReadShortFloat(line, pos, value)) {
+                ClearBadNumber(); // the value alone decides
+                double read = 0.0;
+                if (onLine && ReadShortDecimal(line, pos, read)) {
+                    // converted where it stands
+                } else if (onLine && LineToken(line, pos, field)) {
+                    read = ParseReal(field);
+                } else {
+                    leaveLine();
+                    read = NextReal();
+                    if (AtEnd())
+                        return endOfFile();
+                }
+                if (!postProcessor::AcceptPostValue(*this, read, value))
+                    return 0;
+            }
             if (j == 0 && !writer.SeekReported(id, recordLine))
                 return 0;
             writer.Put(j, value);

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "PostMeshFixture.h"
 #include "results/AmplitudeSpectrum.h"
+#include "results/OutputExport.h"
+#include "results/PostData.h"
+#include "results/SeriesSpectrum.h"
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -160,3 +167,57 @@ TEST(SpectrumPlan, SizesAndInverseRoundTrip) {
 }
 
 } // namespace
+
+// Eight samples a tenth of a second apart span 0.8 s (the window is N steps, not last minus
+// first): their harmonics lie at 0, 1.25, 2.5 and 3.75 Hz on every road a spectrum takes, the
+// post time series (graph and saves), and the 'output' and 'motion' saves.
+TEST(Spectrum, TheWindowOfEightSamplesIsEightSteps) {
+    const std::vector<double> expected = {0.0, 1.25, 2.5, 3.75};
+    auto frequenciesOfSave = [](const std::function<bool(std::FILE*)>& save) {
+        std::vector<double> frequencies;
+        std::FILE* f = std::tmpfile();
+        EXPECT_TRUE(save(f));
+        std::rewind(f);
+        char line[256];
+        std::fgets(line, sizeof line, f); // header
+        while (std::fgets(line, sizeof line, f))
+            frequencies.push_back(std::strtod(line, nullptr));
+        std::fclose(f);
+        return frequencies;
+    };
+    auto expectFrequencies = [&](const std::vector<double>& got) {
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t k = 0; k < got.size(); ++k)
+            EXPECT_NEAR(got[k], expected[k], 1e-9) << "harmonic " << k;
+    };
+    std::vector<double> samples(8);
+    for (int i = 0; i < 8; ++i)
+        samples[static_cast<std::size_t>(i)] = std::cos(2.0 * kPi * i / 8.0);
+    const postProcessor::CSeriesSpectrum series = postProcessor::SeriesSpectrum(samples, 0.0, 0.7, 0);
+    expectFrequencies(series.frequencies);
+    EXPECT_NEAR(series.amplitudes[1], 1.0, 1e-12); // one period over the eight samples: 1.25 Hz
+
+    TestPostMesh mesh = TestPostMesh::Simple(1, 0);
+    postProcessor::CPostData post;
+    post.SetMesh(mesh.View());
+    postProcessor::CPostOutputData output;
+    postProcessor::CPostMotionData motion;
+    for (int i = 0; i < 8; ++i) {
+        postProcessor::CPostStepData step;
+        step.m_stepNumber = i + 1;
+        step.m_time = 0.1 * i;
+        post.AddStep(step);
+        const int c = post.AddComponent(0, 31, i + 1, "BMAG-node-1");
+        post.SetValue(1, i + 1, c, static_cast<float>(samples[static_cast<std::size_t>(i)]));
+        for (auto* steps : {&output.m_steps, &motion.m_steps}) {
+            steps->emplace_back(i + 1, 0.1 * i);
+            steps->back().m_sets.emplace_back(steps == &output.m_steps ? postProcessor::kJouleSources : postProcessor::kMotion);
+            steps->back().m_sets.back().m_groups.emplace_back(1);
+            steps->back().m_sets.back().m_groups.back().m_components.emplace_back(samples[static_cast<std::size_t>(i)], 0, 0);
+            steps->back().m_sets.back().m_groups.back().m_components.back().m_selected = 1;
+        }
+    }
+    expectFrequencies(frequenciesOfSave([&](std::FILE* f) { return post.WriteSpectrumCsv(0, 7, 0, 1, f); }));
+    expectFrequencies(frequenciesOfSave([&](std::FILE* f) { return postProcessor::WriteSpectrumCsv(output, 0, 7, f); }));
+    expectFrequencies(frequenciesOfSave([&](std::FILE* f) { return postProcessor::WriteSpectrumTsv(motion, 0, 7, f); }));
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <random>
 
 #include "PostMeshFixture.h"
 #include "platform/RecordingPlatform.h"
@@ -519,4 +521,40 @@ TEST(FEMAPPostReader, DamagedLinesAreRefusedWithTheirLine) {
                       {head + "   -1\n   450\n1,\nlabel\n0,0,\n\n0,0,0,\n<NULL>\n   -1\n", "No time at line no: 11"},
                       {head + "   -1\n   450\n\nlabel\n", "Id not a whole number at line no: 8"},
                   });
+}
+
+// Values as the solver and other programs print them, halfway cases between two floats
+// included: each is stored as the float of the number written, whichever road reads it.
+TEST(NUBRAPostReader, ValuesAreTheFloatsOfTheNumbersWritten) {
+    std::mt19937_64 rng(7);
+    const char* formats[] = {"%14.6e", "%13.5E", "%.9g", "%.3f", "%.17g", "%e", "%.8e", "%.6E"};
+    const int records = 20000;
+    std::string text = "STEP\n1 0.0 s\nSTRE\n";
+    std::vector<std::string> written;
+    for (int id = 1; id <= records; ++id) {
+        double v = 0.0;
+        switch (id % 3) {
+        case 0: v = std::uniform_real_distribution<double>(-10, 10)(rng); break;
+        case 1: v = std::ldexp(std::uniform_real_distribution<double>(-1, 1)(rng), static_cast<int>(rng() % 200) - 100); break;
+        default: { // halfway between two floats
+            const float f = std::ldexp(std::uniform_real_distribution<float>(0.5f, 1.0f)(rng), static_cast<int>(rng() % 60) - 30);
+            v = (static_cast<double>(f) + static_cast<double>(std::nextafter(f, 2.0f * f))) / 2.0;
+        }
+        }
+        char value[64];
+        std::snprintf(value, sizeof value, formats[rng() % 8], v);
+        written.push_back(value);
+        text += std::to_string(id) + " " + value + "\n";
+    }
+    text += "-1\n";
+    TestPostMesh mesh = TestPostMesh::Simple(records, 0);
+    platform::RecordingPlatform rec;
+    CPostData data;
+    data.SetMesh(mesh.View());
+    ASSERT_EQ(ReadNubra(data, WriteTemp("magnetic_floats", text)), 1) << rec.LastText();
+    for (int id = 1; id <= records; ++id) {
+        const float expected = static_cast<float>(std::strtod(written[static_cast<std::size_t>(id - 1)].c_str(), nullptr));
+        const float read = data.m_components[0].m_values[static_cast<std::size_t>(id - 1)];
+        ASSERT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << written[static_cast<std::size_t>(id - 1)];
+    }
 }
