@@ -105,7 +105,7 @@ bool ReadShortDecimal(std::string_view line, std::size_t& pos, double& value) {
 
 // Digits from p on, added to `mantissa`; eight at a time where the line leaves room. The end of
 // the digits.
-const char* TakeDigits(const char* p, const char* end, std::uint64_t& mantissa) {
+[[gnu::always_inline]] inline const char* TakeDigits(const char* p, const char* end, std::uint64_t& mantissa) {
     static constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
     if constexpr (std::endian::native == std::endian::little) {
         while (end - p >= 8) {
@@ -136,7 +136,7 @@ const char* TakeDigits(const char* p, const char* end, std::uint64_t& mantissa) 
 // decimal's double, which one multiplication gives except within a few units of a float's
 // rounding edge, where the division decides. False, with pos unmoved, for anything else (a value
 // beyond float included), which the full road then reads and judges.
-bool ReadShortFloat(std::string_view line, std::size_t& pos, float& out) {
+[[gnu::always_inline]] inline bool ReadShortFloat(std::string_view line, std::size_t& pos, float& out) {
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     static constexpr double kInverse[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
@@ -152,7 +152,9 @@ bool ReadShortFloat(std::string_view line, std::size_t& pos, float& out) {
         ++p;
     std::uint64_t mantissa = 0; // wraps past 19 digits, which are refused below
     const char* const digits = p;
-    p = TakeDigits(p, end, mantissa);
+    // the whole part is mostly one digit: taken one at a time
+    while (p < end && static_cast<unsigned>(*p - '0') < 10u)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
     std::ptrdiff_t count = p - digits;
     if (count == 0 || count > 19)
         return false;
