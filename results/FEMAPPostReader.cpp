@@ -1,6 +1,7 @@
 #include "results/FEMAPPostReader.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "results/PostReadCommon.h"
@@ -46,61 +47,67 @@ double CFEMAPPostReader::ReadHeader(std::FILE* file) {
 
 int CFEMAPPostReader::ReadPostData(CPostData* data, std::FILE* file) {
     platform::PumpPendingMessages();
+    m_cut = {};
     return postProcessor::ReadIntoStaging(data, [&](CPostData& staging) {
-        staging.m_femapVersion = ReadHeader(file);
-        if (staging.m_femapVersion == 0.0) {
-            platform::MessageBox("Wrong data file or invalid FEMAP version", platform::MB_ICONERROR);
-            return 0;
-        }
-        postProcessor::ReadProgress progress("Read step data:");
-        CPostStepData header;
-        for (;;) {
-            const char* line = ReadLine();
-            if (!line)
-                return 1;
-            if (!postProcessor::PostLineBegins(line, "   -1")) {
-                // every block opens with its delimiter: a damaged one would pass its block over
-                if (LineEnds(line, 0))
-                    continue;
-                postProcessor::ReportPostError("A block delimiter that is none at line no: " + std::to_string(FileLine()));
-                return 0;
-            }
-            do {
-                line = ReadLine();
-                if (!line)
-                    return 1;
-            } while (postProcessor::PostLineBegins(line, "   -1"));
-            // a block number that is none: a damaged number would pass its block over
-            int block = 0;
-            if (!LineInts(line, FileLine(), &block, 1))
-                return 0;
-            if (postProcessor::PostLineBegins(line, "   450")) {
-                if (!ReadOutputSet(header))
-                    return 0;
-            } else if (postProcessor::PostLineBegins(line, "   451") || postProcessor::PostLineBegins(line, "  1051")) {
-                if (!ReadVectors(staging, header, postProcessor::PostLineBegins(line, "  1051")))
-                    return 0;
-            } else {
-                // another block: passed over up to its closing line, so that the next one opens
-                while ((line = ReadLine()) && !postProcessor::PostLineBegins(line, "   -1")) {
-                }
-                if (!line)
-                    return 1;
-            }
-        }
+        const int read = ReadBlocks(staging, file);
+        return read == 0 && m_cut.cut ? postProcessor::KeepFinishedSteps(staging, m_cut, std::string()) : read;
     });
 }
 
-int CFEMAPPostReader::ReadOutputSet(CPostStepData& header) {
-    auto eof = [] {
-        postProcessor::ReportPostError(postProcessor::kPostEndOfFileText);
+int CFEMAPPostReader::ReadBlocks(CPostData& staging, std::FILE* file) {
+    staging.m_femapVersion = ReadHeader(file);
+    if (staging.m_femapVersion == 0.0) {
+        platform::MessageBox("Wrong data file or invalid FEMAP version", platform::MB_ICONERROR);
         return 0;
-    };
+    }
+    postProcessor::ReadProgress progress("Read step data:");
+    CPostStepData header;
+    for (;;) {
+        const char* line = ReadLine();
+        if (!line)
+            return 1;
+        if (!postProcessor::PostLineBegins(line, "   -1")) {
+            // every block opens with its delimiter: a damaged one would pass its block over
+            if (LineEnds(line, 0))
+                continue;
+            postProcessor::ReportPostError("A block delimiter that is none at line no: " + std::to_string(FileLine()));
+            return 0;
+        }
+        do {
+            line = ReadLine();
+            if (!line)
+                return 1;
+        } while (postProcessor::PostLineBegins(line, "   -1"));
+        // a block number that is none: a damaged number would pass its block over
+        int block = 0;
+        if (!LineInts(line, FileLine(), &block, 1))
+            return 0;
+        if (postProcessor::PostLineBegins(line, "   450")) {
+            if (!ReadOutputSet(header))
+                return 0;
+        } else if (postProcessor::PostLineBegins(line, "   451") || postProcessor::PostLineBegins(line, "  1051")) {
+            if (!ReadVectors(staging, header, postProcessor::PostLineBegins(line, "  1051")))
+                return 0;
+        } else {
+            // another block: passed over up to its closing line, so that the next one opens
+            while ((line = ReadLine()) && !postProcessor::PostLineBegins(line, "   -1")) {
+            }
+            if (!line)
+                return 1;
+        }
+    }
+}
+
+int CFEMAPPostReader::ReadOutputSet(CPostStepData& header) {
+    // the file ends inside the block: where a stopped run left it
+    std::optional<int> step;
+    auto eof = [&] { return m_cut.Mark(step); };
     const char* idLine = ReadLine();
     if (!idLine)
         return eof();
     if (!LineInts(idLine, FileLine(), &header.m_stepNumber, 1))
         return 0;
+    step = header.m_stepNumber;
     const char* label = ReadLine();
     if (!label)
         return eof();
@@ -133,10 +140,9 @@ int CFEMAPPostReader::ReadOutputSet(CPostStepData& header) {
 }
 
 int CFEMAPPostReader::ReadVectors(CPostData& data, const CPostStepData& header, bool runs) {
-    auto eof = [] {
-        postProcessor::ReportPostError(postProcessor::kPostEndOfFileText);
-        return 0;
-    };
+    // the file ends inside the block: where a stopped run left it
+    int reading = header.m_stepNumber;
+    auto eof = [&] { return m_cut.Mark(reading); };
     postProcessor::ReadProgress progress("Read step data: 0");
     progress.StepIt();
 
@@ -149,6 +155,7 @@ int CFEMAPPostReader::ReadVectors(CPostData& data, const CPostStepData& header, 
             return 0;
         const int setId = ids[0];
         const int vectorId = ids[1];
+        reading = setId;
         // a set the file gave no output set for: its id is damaged
         if (setId != header.m_stepNumber && data.IsNewStep(setId)) {
             postProcessor::ReportPostError("The vector at line no: " + std::to_string(FileLine()) + " names output set " +

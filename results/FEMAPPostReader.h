@@ -7,6 +7,7 @@
 
 #include "common/FreeFormat.h"
 #include "results/PostData.h"
+#include "results/PostReadCommon.h"
 
 namespace parsers {
 
@@ -19,7 +20,10 @@ public:
     // two first lines are missing or the version is below 1.
     double ReadHeader(std::FILE* file);
 
+    postProcessor::CPostCut m_cut;
+
 private:
+    int ReadBlocks(postProcessor::CPostData& staging, std::FILE* file);
     int ReadOutputSet(postProcessor::CPostStepData& header);
     int ReadVectors(postProcessor::CPostData& data, const postProcessor::CPostStepData& header, bool runs);
 };

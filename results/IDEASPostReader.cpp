@@ -58,37 +58,43 @@ int CIDEASPostReader::ReadPostData(CPostData* data, std::FILE* file, const std::
     Attach(file);
     m_fileName = fileName;
     ClassifyFileName();
+    m_cut = {};
     return postProcessor::ReadIntoStaging(data, [&](CPostData& staging) {
-        postProcessor::ReadProgress progress("Read step data:");
-        // Datasets one after the other, each opened by a "-1" and its number: a delimiter or
-        // number that is none would pass a dataset over.
-        while (const char* line = ReadLine()) {
-            if (BlankFrom(line, 0))
-                continue;
-            if (!Delimiter(line)) {
-                postProcessor::ReportPostError("A dataset delimiter that is none at line no: " + std::to_string(FileLine()));
-                return 0;
-            }
-            const char* numberLine = ReadLine();
-            if (!numberLine)
-                return 1;
-            int dataset = 0;
-            std::size_t pos = 0;
-            if (!LineInt(numberLine, pos, dataset) || !LineEnds(numberLine, pos)) {
-                postProcessor::ReportPostError("A dataset number that is none at line no: " + std::to_string(FileLine()));
-                return 0;
-            }
-            if (dataset == 55 || dataset == 56 || dataset == 2414) {
-                if (!ReadDataset(staging, dataset))
-                    return 0;
-                continue;
-            }
-            // another dataset: passed over up to its closing delimiter
-            while ((line = ReadLine()) && !Delimiter(line)) {
-            }
-        }
-        return 1;
+        const int read = ReadDatasets(staging);
+        return read == 0 && m_cut.cut ? postProcessor::KeepFinishedSteps(staging, m_cut, m_fileName) : read;
     });
+}
+
+int CIDEASPostReader::ReadDatasets(CPostData& staging) {
+    postProcessor::ReadProgress progress("Read step data:");
+    // Datasets one after the other, each opened by a "-1" and its number: a delimiter or
+    // number that is none would pass a dataset over.
+    while (const char* line = ReadLine()) {
+        if (BlankFrom(line, 0))
+            continue;
+        if (!Delimiter(line)) {
+            postProcessor::ReportPostError("A dataset delimiter that is none at line no: " + std::to_string(FileLine()));
+            return 0;
+        }
+        const char* numberLine = ReadLine();
+        if (!numberLine)
+            return 1;
+        int dataset = 0;
+        std::size_t pos = 0;
+        if (!LineInt(numberLine, pos, dataset) || !LineEnds(numberLine, pos)) {
+            postProcessor::ReportPostError("A dataset number that is none at line no: " + std::to_string(FileLine()));
+            return 0;
+        }
+        if (dataset == 55 || dataset == 56 || dataset == 2414) {
+            if (!ReadDataset(staging, dataset))
+                return 0;
+            continue;
+        }
+        // another dataset: passed over up to its closing delimiter
+        while ((line = ReadLine()) && !Delimiter(line)) {
+        }
+    }
+    return 1;
 }
 
 bool CIDEASPostReader::HeaderTime(std::string_view line, CPostStepData& header) {
@@ -104,10 +110,9 @@ bool CIDEASPostReader::HeaderTime(std::string_view line, CPostStepData& header) 
 }
 
 int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
-    auto eof = [] {
-        postProcessor::ReportPostError(postProcessor::kPostEndOfFileText);
-        return 0;
-    };
+    // the file ends inside the dataset: where a stopped run left it
+    std::optional<int> step;
+    auto eof = [&] { return m_cut.Mark(step); };
     CPostStepData header;
     if (dataset == 2414) {
         if (!ReadLine())
@@ -116,6 +121,7 @@ int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
         if (!decide)
             return eof();
         header.m_stepNumber = StepNumberFrom(decide);
+        step = header.m_stepNumber;
         for (int i = 3; i <= 13; ++i) {
             const char* line = ReadLine();
             if (!line)
@@ -130,6 +136,7 @@ int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
         if (!decide)
             return eof();
         header.m_stepNumber = StepNumberFrom(decide);
+        step = header.m_stepNumber;
         for (int i = 2; i <= 8; ++i) {
             const char* line = ReadLine();
             if (!line)

@@ -7,6 +7,7 @@
 
 #include "common/FixedFormat.h"
 #include "results/PostData.h"
+#include "results/PostReadCommon.h"
 
 namespace parsers {
 
@@ -23,11 +24,13 @@ public:
     std::string m_fileName;
     int m_kind = 0;
     int m_elementSteps = 0;
+    postProcessor::CPostCut m_cut;
     int m_nodeSteps = 0;
 
 private:
     // The time of a dataset header's line; false after the message when it holds none.
     bool HeaderTime(std::string_view line, postProcessor::CPostStepData& header);
+    int ReadDatasets(postProcessor::CPostData& staging);
     int ReadDataset(postProcessor::CPostData& data, int dataset);
     int StepNumberFrom(const char* line);
 };

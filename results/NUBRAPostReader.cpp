@@ -27,52 +27,56 @@ int CNUBRAPostReader::ReadPostData(CPostData* data, std::FILE* file, const std::
     AttachBlocks(file, m_blockSize);
     m_fileName = fileName;
     ClassifyFileName();
+    m_cut = {};
     return postProcessor::ReadIntoStaging(data, [&](CPostData& staging) {
-        // A section met before any "STEP" header belongs to step 0 at time 0.
-        CPostStepData header;
-        while (const char* line = ReadLine()) {
-            if (std::strncmp(line, "STEP", 4) == 0) {
-                const char* stepLine = ReadLine();
-                if (!stepLine) {
-                    postProcessor::ReportPostError(postProcessor::kPostEndOfFileText);
-                    return 0;
-                }
-                // The step number and time stand on the step line itself: a line without its
-                // number would take the time for it, and two steps would merge.
-                header.m_label = stepLine;
-                const std::string_view text = stepLine;
-                std::size_t pos = 0;
-                std::string_view field;
-                bool whole = LineToken(text, pos, field);
-                header.m_stepNumber = whole ? ParseIntField(field, &whole) : 0;
-                if (!whole) {
-                    postProcessor::ReportPostError("The step line at line no: " + std::to_string(FileLine()) +
-                                                   " does not begin with its step number.");
-                    return 0;
-                }
-                double time = 0.0;
-                if (!LineReal(text, pos, time) || !std::isfinite(time)) {
-                    postProcessor::ReportPostError("The step line at line no: " + std::to_string(FileLine()) +
-                                                   " holds no time behind its step number.");
-                    return 0;
-                }
-                header.m_time = time;
-            } else if (std::strncmp(line, "DISP", 4) == 0) {
-                if (!ReadSection(staging, header, 0, true))
-                    return 0;
-            } else if (std::strncmp(line, "EVAL", 4) == 0) {
-                if (!ReadSection(staging, header, 1, false))
-                    return 0;
-            } else if (std::strncmp(line, "STRE", 4) == 0) {
-                if (!ReadSection(staging, header, 0, false))
-                    return 0;
-            } else if (StartsWithNumber(line)) {
-                postProcessor::ReportValuesOutsideSection(FileLine());
+        const int read = ReadSteps(staging);
+        return read == 0 && m_cut.cut ? postProcessor::KeepFinishedSteps(staging, m_cut, m_fileName) : read;
+    });
+}
+
+int CNUBRAPostReader::ReadSteps(CPostData& staging) {
+    // A section met before any "STEP" header belongs to step 0 at time 0.
+    CPostStepData header;
+    while (const char* line = ReadLine()) {
+        if (std::strncmp(line, "STEP", 4) == 0) {
+            const char* stepLine = ReadLine();
+            if (!stepLine)
+                return m_cut.Mark(std::nullopt);
+            // The step number and time stand on the step line itself: a line without its
+            // number would take the time for it, and two steps would merge.
+            header.m_label = stepLine;
+            const std::string_view text = stepLine;
+            std::size_t pos = 0;
+            std::string_view field;
+            bool whole = LineToken(text, pos, field);
+            header.m_stepNumber = whole ? ParseIntField(field, &whole) : 0;
+            if (!whole) {
+                postProcessor::ReportPostError("The step line at line no: " + std::to_string(FileLine()) +
+                                               " does not begin with its step number.");
                 return 0;
             }
+            double time = 0.0;
+            if (!LineReal(text, pos, time) || !std::isfinite(time)) {
+                postProcessor::ReportPostError("The step line at line no: " + std::to_string(FileLine()) +
+                                               " holds no time behind its step number.");
+                return 0;
+            }
+            header.m_time = time;
+        } else if (std::strncmp(line, "DISP", 4) == 0) {
+            if (!ReadSection(staging, header, 0, true))
+                return 0;
+        } else if (std::strncmp(line, "EVAL", 4) == 0) {
+            if (!ReadSection(staging, header, 1, false))
+                return 0;
+        } else if (std::strncmp(line, "STRE", 4) == 0) {
+            if (!ReadSection(staging, header, 0, false))
+                return 0;
+        } else if (StartsWithNumber(line)) {
+            postProcessor::ReportValuesOutsideSection(FileLine());
+            return 0;
         }
-        return 1;
-    });
+    }
+    return 1;
 }
 
 namespace {
@@ -213,10 +217,8 @@ int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, 
     if (displacement)
         data.m_hasDisplacement = 1;
 
-    auto endOfFile = [] {
-        postProcessor::ReportPostError(postProcessor::kPostEndOfFileText);
-        return 0;
-    };
+    // the file ends inside the section: where a stopped run left it
+    auto endOfFile = [&] { return m_cut.Mark(header.m_stepNumber); };
     // The first record decides the columns.
     std::string_view line;
     if (!NextLineView(line))

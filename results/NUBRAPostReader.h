@@ -8,6 +8,7 @@
 
 #include "mesh/NUBRAMeshReader.h"
 #include "results/PostData.h"
+#include "results/PostReadCommon.h"
 
 namespace parsers {
 
@@ -23,8 +24,10 @@ public:
     int m_kind = 0;
     // Bytes the file is read by at a time.
     std::size_t m_blockSize = std::size_t(1) << 20;
+    postProcessor::CPostCut m_cut;
 
 private:
+    int ReadSteps(postProcessor::CPostData& staging);
     int ReadSection(postProcessor::CPostData& data, const postProcessor::CPostStepData& header, int location,
                     bool displacement);
 };

@@ -788,13 +788,23 @@ int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file) {
     };
     progress.SetText(linesText());
     progress.StepIt();
+    // Records read whole; a file that ends after the first of them is a run that stopped there.
+    int complete = 0;
+    int records = 0;
+    auto cut = [&] {
+        motion->m_steps.erase(motion->m_steps.begin() + complete, motion->m_steps.end());
+        platform::MessageBox("The motion file ends after " + std::to_string(complete) + " of its " +
+                                 std::to_string(records) + " records: the records before its end are read.",
+                             platform::MB_ICONWARNING);
+        return 1;
+    };
     try {
         if (!ReadLine())
             return fail();
         int rc[2] = {0, 0};
         if (ScannedValues(ScanInts(m_line, rc, 2), 2) < 1)
             return fail();
-        const int records = rc[0];
+        records = rc[0];
         const int columns = rc[1] == 0 ? 4 : rc[1];
         // A record holds the time and at least one value.
         if (records < 0 || columns < 2) {
@@ -827,6 +837,7 @@ int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file) {
             CPostOutputGroup& group = addStep(0, v[0]);
             for (int c = 0; c < 3; ++c)
                 group.m_components.emplace_back(v[c + 1], kMotion, c);
+            complete = 1;
         } else {
             if (!ReadRawLine())
                 return fail();
@@ -836,10 +847,11 @@ int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file) {
             for (int c = 0; c < columns - 1; ++c)
                 AddComponent(group, kMotion, c);
             EndOfRecord(recordLine, columns);
+            complete = 1;
         }
         for (int i = 1; i < records; ++i) {
             if (!ReadRawLine())
-                return fail();
+                return cut();
             const long long recordLine = FileLine();
             const double time = NextValue();
             CPostOutputGroup& group = addStep(i, time);
@@ -847,6 +859,7 @@ int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file) {
             for (int c = 0; c < columns - 1; ++c)
                 AddComponent(group, kMotion, c);
             EndOfRecord(recordLine, columns);
+            complete = i + 1;
             if (m_lineCount % 10 == 0) {
                 progress.SetText(linesText());
                 progress.StepIt();
@@ -864,6 +877,8 @@ int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file) {
     } catch (const std::bad_alloc&) {
         return fail();
     } catch (const BrokenNumber& broken) {
+        if (AtEnd() && complete > 0)
+            return cut(); // the last record cut off where the run stopped
         ReportAt(broken.line >= 0 ? broken.line : FileLine() + (AtEnd() ? 1 : 0), broken.reason);
         return 0;
     }

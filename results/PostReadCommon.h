@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +20,6 @@
 namespace postProcessor {
 
 inline constexpr const char* kPostOverflowText = "Post data array overflow.";
-inline constexpr const char* kPostEndOfFileText = "Unexpected end of file inside a data block.";
 
 // True when the line begins with the marker.
 inline bool PostLineBegins(const char* line, const char* marker) {
@@ -131,6 +132,35 @@ private:
     int m_range = -1;
     std::vector<unsigned char> m_seen; // positions given a record in this section
 };
+
+// Where a read met the end of the file inside a step: a run that stopped there.
+struct CPostCut {
+    bool cut = false;
+    std::optional<int> step; // the step being read, when its number was read
+    int Mark(std::optional<int> inStep) {
+        cut = true;
+        step = inStep;
+        return 0;
+    }
+};
+
+// The finished steps of a file cut inside a step: what that step read is dropped, and one warning
+// names the file and the step. 1: the rest of the file stands.
+inline int KeepFinishedSteps(CPostData& staging, const CPostCut& cut, const std::string& path) {
+    if (cut.step) {
+        const int step = *cut.step;
+        std::erase_if(staging.m_components, [step](const CPostComponentData& c) { return c.m_stepNumber == step; });
+        std::erase_if(staging.m_steps, [step](const CPostStepData& s) { return s.m_stepNumber == step; });
+    }
+    staging.m_componentCount = static_cast<int>(staging.m_components.size());
+    staging.m_stepCount = static_cast<int>(staging.m_steps.size());
+    const std::string name = std::filesystem::path(path).filename().string();
+    platform::MessageBox("The post file " + (name.empty() ? std::string() : "'" + name + "' ") + "ends inside " +
+                             (cut.step ? "step " + std::to_string(*cut.step) : std::string("a step")) +
+                             ": the steps before it are read.",
+                         platform::MB_ICONWARNING);
+    return 1;
+}
 
 template <typename Read>
 int ReadIntoStaging(CPostData* data, Read&& read) {

@@ -507,7 +507,6 @@ TEST(MotionReader, HeaderVariantsAndFailures) {
         {"x y\ntitles\n", 0, 0, 0},                          // header without numbers
         {"2 4\n", 0, 0, 0},                                  // no title line
         {"2 4\ntitles\n0 1\n", 0, 0, 0},                     // first record of two numbers
-        {"3 4\ntitles\n0 1 2 3\n1 1 1 1\n", 0, 2, 3},        // ends after R - 1 records
         {"2 2000000000\ntitles\n0 1\n1 1\n", 0, 1, 3},       // a column count beyond the file fails at its end
         {"2 4\ntitles\n0 1 2 3\n1 1 1 1\n2 2 2 2\n", 0, 2, 3}, // more records than the header counts
         {"1 4\ntitles\n0 1 2 3\n\n* end\n", 1, 1, 3},        // blank and comment lines behind them
@@ -549,7 +548,6 @@ TEST(MotionReader, AValueThatIsNoWholeNumberIsRefusedWithItsLine) {
         {"3 4\ntitles\n0 1 2 3\nabc 1 1 1\n2 2 2 2\n", 4},
         {"2 4\ntitles\n0 1 2 3\n1 1\n2x\n", 5},            // a value lent by the next line
         {"2 3\ntitles\n0 -1.5 NaN\n1 1 1\n", 3},           // C other than 4: first record
-        {"2 4\ntitles\n0 1 2 3\n1 1 1\n", 5},              // the last record cut off by the end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -560,6 +558,33 @@ TEST(MotionReader, AValueThatIsNoWholeNumberIsRefusedWithItsLine) {
         const std::string text = rec.LastText();
         EXPECT_EQ(text.substr(0, text.find('\n')), "Error reading output file at line no: " + std::to_string(c.line));
     }
+}
+
+// A run that stopped early leaves fewer records than its header announces, the last perhaps cut
+// in the middle: the whole records are read, with one warning.
+TEST(MotionReader, ARunStoppedEarlyKeepsItsWholeRecords) {
+    struct Case {
+        const char* text;
+        std::size_t steps;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"3 4\ntitles\n0 1 2 3\n1 1 1 1\n", 2, "The motion file ends after 2 of its 3 records: the records before its end are read."},
+        {"3 4\ntitles\n0 1 2 3\n1 1 1\n", 1, "The motion file ends after 1 of its 3 records: the records before its end are read."},
+        {"5 3\ntitles\n0 1 2\n1 1 1\n2 2\n", 2, "The motion file ends after 2 of its 5 records: the records before its end are read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::RecordingPlatform rec;
+        CPostMotionData motion;
+        EXPECT_EQ(ReadMotionText(c.text, motion), 1);
+        EXPECT_EQ(motion.m_steps.size(), c.steps);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.warning});
+    }
+    // a file that ends inside its first record holds nothing to show
+    platform::RecordingPlatform rec;
+    CPostMotionData motion;
+    EXPECT_EQ(ReadMotionText("3 3\ntitles\n0 1\n", motion), 0);
 }
 
 TEST(MotionReader, HeaderCountsAreCheckedAgainstTheRecords) {

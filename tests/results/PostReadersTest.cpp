@@ -151,13 +151,8 @@ TEST(NUBRAPostReader, BrokenFilesReportAndLeaveEarlierResults) {
         {"magnetic_zero", "STEP\n1 0.0\nEVAL\n0 1.0\n-1\n", "Error reading post data file: Post data array overflow."},
         {"magnetic_high", "STEP\n1 0.0\nSTRE\n7 1.0\n-1\n", "Error reading post data file: Post data array overflow."},
         {"magnetic_hole", "STEP\n1 0.0\nSTRE\n5 1.0\n-1\n", "Error reading post data file: Post data array overflow."},
-        {"magnetic_eof", "STEP\n1 0.0\nSTRE\n1 1.0\n2 2.0\n",
-         "Error reading post data file: Unexpected end of file inside a data block."},
-        {"magnetic_eof_in_record", "STEP\n1 0.0\nSTRE\n1 1.0 2.0\n2 2.0\n",
-         "Error reading post data file: Unexpected end of file inside a data block."},
         {"magnetic_wide", "STEP\n1 0.0\nSTRE\n1 1 2 3 4 5 6 7\n-1\n",
          "Error reading post data file: More values per record than the component table holds."},
-        {"magnetic_nostep", "STEP\n", "Error reading post data file: Unexpected end of file inside a data block."},
         // Values that are no numbers or beyond float are refused with their line.
         {"magnetic_nan", "STEP\n1 0.0\nSTRE\n1 nan\n-1\n",
          "Error reading post data file: Value out of range or not a number at line no: 4"},
@@ -309,11 +304,8 @@ TEST(IDEASPostReader, Dataset2414GivesThreeDisplacementsAndBrokenFilesKeepResult
     EXPECT_DOUBLE_EQ(data.m_steps[0].m_time, 1.5);
     EXPECT_NEAR(data.GetValue(6, 1, 1), 0.5, 1e-7);
 
-    // A header cut short, a dataset without its end, and an id outside the mesh.
+    // An id outside the mesh, a value that is none or missing.
     const std::pair<std::string, std::string> broken[] = {
-        {"    -1\n    55\nNODE\nx\n", "Error reading post data file: Unexpected end of file inside a data block."},
-        {"    -1\n    55\nNODE\n2\n3\n4\n5\n6\n7\n  1.00000000E+00 t\n         1\n  1.00000E+00  1.00000E+00  1.00000E+00  1.00000E+00  1.00000E+00\n",
-         "Error reading post data file: Unexpected end of file inside a data block."},
         {"    -1\n    55\nNODE\n2\n3\n4\n5\n6\n7\n  1.00000000E+00 t\n         9\n  1.00000E+00\n        -1\n",
          "Error reading post data file: Post data array overflow."},
         {"    -1\n    55\nNODE\n2\n3\n4\n5\n6\n7\n  1.00000000E+00 t\n         1\n          inf\n        -1\n",
@@ -371,12 +363,8 @@ TEST(FEMAPPostReader, RefusedFilesKeepEarlierResults) {
     const std::pair<std::string, std::string> broken[] = {
         {"   -1\n   200\n", "Wrong data file or invalid FEMAP version"},
         {"   -1\n   100\ntitle\n0.5,\n   -1\n", "Wrong data file or invalid FEMAP version"},
-        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n",
-         "Error reading post data file: Unexpected end of file inside a data block."},
         {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n9,1.0,\n-1,0.\n   -1\n",
          "Error reading post data file: Post data array overflow"},
-        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1.0,\n",
-         "Error reading post data file: Unexpected end of file inside a data block."},
         {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1e400,\n-1,0.\n   -1\n",
          "Error reading post data file: Value out of range or not a number at line no: 24"},
         // ids are whole numbers: "x", "4x" and "6003x" are no ids
@@ -556,5 +544,55 @@ TEST(NUBRAPostReader, ValuesAreTheFloatsOfTheNumbersWritten) {
         const float expected = static_cast<float>(std::strtod(written[static_cast<std::size_t>(id - 1)].c_str(), nullptr));
         const float read = data.m_components[0].m_values[static_cast<std::size_t>(id - 1)];
         ASSERT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << written[static_cast<std::size_t>(id - 1)];
+    }
+}
+
+// A run that stopped inside a step leaves its post files cut there: the steps before it are read
+// and added to the results, and one warning names the file and the step.
+TEST(PostReaders, AFileCutInsideAStepKeepsTheStepsBeforeIt) {
+    std::string ideasStep1 = "    -1\n  2414\n         1\nDISP analysis\nline 3\nlabel\n";
+    for (int i = 5; i <= 11; ++i)
+        ideasStep1 += "line " + std::to_string(i) + "\n";
+    ideasStep1 += "  1.50000000E+00 time line\nline 13\n";
+    const std::string ideasRecords = "         1\n  1.00000E-01  2.00000E-01  3.00000E-01\n";
+    const std::string femapHead = "   -1\n   100\nt\n4.1,\n   -1\n";
+    auto femapSet = [](int set) {
+        return "   -1\n   450\n" + std::to_string(set) + ",\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n   -1\n   451\n" +
+               std::to_string(set) + ",31,1,\nB\n1\n2\n3\n4\n5\n1,1.0,\n";
+    };
+    struct Case {
+        int (*read)(CPostData&, const std::string&);
+        std::string name;
+        std::string text;
+        int steps;      // steps the file adds
+        int components; // components the file adds
+        std::string warning;
+    };
+    const Case cases[] = {
+        {ReadNubra, "magnetic_cut", "STEP\n7 0.0 a\nSTRE\n1 1.0\n2 2.0\n-1\nSTEP\n8 0.5 b\nEVAL\n1 3.0\n-1\nSTRE\n1 3.0\n", 1, 1,
+         "The post file 'magnetic_cut' ends inside step 8: the steps before it are read."},
+        {ReadNubra, "magnetic_cut", "STEP\n7 0.0 a\nSTRE\n1 1.0 2.0\n2 2.0\n", 0, 0,
+         "The post file 'magnetic_cut' ends inside step 7: the steps before it are read."},
+        {ReadNubra, "magnetic_cut", "STEP\n", 0, 0, "The post file 'magnetic_cut' ends inside a step: the steps before it are read."},
+        // its step 1 is the results' step 1 already there
+        {ReadIdeas, "disp.unv", ideasStep1 + ideasRecords + "        -1\n" + ideasStep1 + ideasRecords, 0, 3,
+         "The post file 'disp.unv' ends inside step 2: the steps before it are read."},
+        {ReadIdeas, "disp.unv", "    -1\n    55\nNODE\nx\n", 0, 0, "The post file 'disp.unv' ends inside step 1: the steps before it are read."},
+        {ReadFemap, "cut.neu", femapHead + femapSet(7) + "-1,0.\n   -1\n" + femapSet(8), 1, 1,
+         "The post file ends inside step 8: the steps before it are read."},
+        {ReadFemap, "cut.neu", femapHead + "   -1\n   450\n8,\nlabel\n", 0, 0, "The post file ends inside step 8: the steps before it are read."},
+    };
+    TestPostMesh mesh = TestPostMesh::Gapped();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::RecordingPlatform rec;
+        CPostData data;
+        data.SetMesh(mesh.View());
+        ASSERT_EQ(ReadNubra(data, ResultFixture("Magnetic.nbl")), 1);
+        EXPECT_EQ(c.read(data, WriteTemp(c.name, c.text)), 1);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.warning});
+        EXPECT_EQ(data.m_stepCount, 2 + c.steps);
+        EXPECT_EQ(data.m_componentCount, 7 + c.components);
+        EXPECT_DOUBLE_EQ(data.GetValue(4, 2, IndexOf(data, "BMAG-node-1", 2)), 12.0);
     }
 }
