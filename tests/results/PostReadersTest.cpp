@@ -141,52 +141,57 @@ TEST(NUBRAPostReader, CommaSeparatedDisplacementAddsToEarlierResults) {
     EXPECT_EQ(data.m_componentCount, 13);
 }
 
-TEST(NUBRAPostReader, BrokenFilesReportAndLeaveEarlierResults) {
-    struct Case {
-        const char* name;
-        const char* text;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"magnetic_zero", "STEP\n1 0.0\nEVAL\n0 1.0\n-1\n", "Error reading post data file: Post data array overflow."},
-        {"magnetic_high", "STEP\n1 0.0\nSTRE\n7 1.0\n-1\n", "Error reading post data file: Post data array overflow."},
-        {"magnetic_hole", "STEP\n1 0.0\nSTRE\n5 1.0\n-1\n", "Error reading post data file: Post data array overflow."},
-        {"magnetic_wide", "STEP\n1 0.0\nSTRE\n1 1 2 3 4 5 6 7\n-1\n",
-         "Error reading post data file: More values per record than the component table holds."},
-        // Values that are no numbers or beyond float are refused with their line.
-        {"magnetic_nan", "STEP\n1 0.0\nSTRE\n1 nan\n-1\n",
-         "Error reading post data file: Value out of range or not a number at line no: 4"},
-        {"magnetic_1x", "STEP\n1 0.0\nSTRE\n1 1.0\n2 1x\n-1\n",
-         "Error reading post data file: Value out of range or not a number at line no: 5"},
-        {"magnetic_1e39", "STEP\n1 0.0\nSTRE\n1 1e39\n-1\n",
-         "Error reading post data file: Value out of range or not a number at line no: 4"},
-        // A record ends with its line: one short of a value takes the next record's id in its
-        // place, and a first record short of one would drop a component.
-        {"magnetic_short_record", "STEP\n1 0.0\nSTRE\n1 1.0 2.0\n2 3.0\n3 4.0 5.0\n-1\n",
-         "Error reading post data file: The record at line no: 5 does not hold the 2 values of its section."},
-        {"magnetic_first_short", "STEP\n1 0.0\nSTRE\n1 1.0\n2 3.0 4.0\n-1\n",
-         "Error reading post data file: The record at line no: 5 does not hold the 1 value of its section."},
-        {"magnetic_id_word", "STEP\n1 0.0\nSTRE\n1 1.0\n2x 3.0\n-1\n",
-         "Error reading post data file: Id not a whole number at line no: 5"},
-        {"magnetic_end_with_values", "STEP\n1 0.0\nSTRE\n1 1.0\n-1 2.0\n2 3.0\n-1\n",
-         "Error reading post data file: The end record at line no: 5 holds more than its id."},
-    };
-    TestPostMesh mesh = TestPostMesh::Gapped();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+// A refused file leaves the results read before as they were (Magnetic.nbl: steps 1 and 2, seven
+// components, the render choice), with one message and no progress bar left behind.
+struct DamagedPostCase {
+    std::string text;
+    std::string message; // after "Error reading post data file: "
+};
+
+using PostRead = int (*)(CPostData&, const std::string&);
+
+// Reads Magnetic.nbl into `data` on the mesh of post_mesh.nbl, then `text` as a file `name`.
+int ReadAfterMagnetic(CPostData& data, PostRead read, const std::string& name, const std::string& text) {
+    static const TestPostMesh mesh = TestPostMesh::Gapped();
+    data.SetMesh(mesh.View());
+    EXPECT_EQ(ReadNubra(data, ResultFixture("Magnetic.nbl")), 1);
+    data.m_contourComponent = 3;
+    return read(data, WriteTemp(name, text));
+}
+
+void ExpectRefused(PostRead read, const std::string& name, const std::vector<DamagedPostCase>& cases) {
+    for (const DamagedPostCase& c : cases) {
+        SCOPED_TRACE(c.text);
         platform::RecordingPlatform rec;
         CPostData data;
-        data.SetMesh(mesh.View());
-        ASSERT_EQ(ReadNubra(data, ResultFixture("Magnetic.nbl")), 1);
-        data.m_contourComponent = 3;
-        EXPECT_EQ(ReadNubra(data, WriteTemp(c.name, c.text)), 0);
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(ReadAfterMagnetic(data, read, name, c.text), 0);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading post data file: " + c.message});
         EXPECT_EQ(data.m_stepCount, 2);
         EXPECT_EQ(data.m_componentCount, 7);
         EXPECT_EQ(data.m_contourComponent, 3);
         EXPECT_DOUBLE_EQ(data.GetValue(4, 2, IndexOf(data, "BMAG-node-1", 2)), 12.0);
         EXPECT_FALSE(rec.progressActive);
     }
+}
+
+TEST(NUBRAPostReader, BrokenFilesReportAndLeaveEarlierResults) {
+    ExpectRefused(ReadNubra, "magnetic_broken",
+                  {
+                      {"STEP\n1 0.0\nEVAL\n0 1.0\n-1\n", "Post data array overflow."},
+                      {"STEP\n1 0.0\nSTRE\n7 1.0\n-1\n", "Post data array overflow."},
+                      {"STEP\n1 0.0\nSTRE\n5 1.0\n-1\n", "Post data array overflow."},
+                      {"STEP\n1 0.0\nSTRE\n1 1 2 3 4 5 6 7\n-1\n", "More values per record than the component table holds."},
+                      // Values that are no numbers or beyond float are refused with their line.
+                      {"STEP\n1 0.0\nSTRE\n1 nan\n-1\n", "Value out of range or not a number at line no: 4"},
+                      {"STEP\n1 0.0\nSTRE\n1 1.0\n2 1x\n-1\n", "Value out of range or not a number at line no: 5"},
+                      {"STEP\n1 0.0\nSTRE\n1 1e39\n-1\n", "Value out of range or not a number at line no: 4"},
+                      // A record ends with its line: one short of a value takes the next record's id in its
+                      // place, and a first record short of one would drop a component.
+                      {"STEP\n1 0.0\nSTRE\n1 1.0 2.0\n2 3.0\n3 4.0 5.0\n-1\n", "The record at line no: 5 does not hold the 2 values of its section."},
+                      {"STEP\n1 0.0\nSTRE\n1 1.0\n2 3.0 4.0\n-1\n", "The record at line no: 5 does not hold the 1 value of its section."},
+                      {"STEP\n1 0.0\nSTRE\n1 1.0\n2x 3.0\n-1\n", "Id not a whole number at line no: 5"},
+                      {"STEP\n1 0.0\nSTRE\n1 1.0\n-1 2.0\n2 3.0\n-1\n", "The end record at line no: 5 holds more than its id."},
+                  });
 }
 
 TEST(NUBRAPostReader, EdgeLayouts) {
@@ -391,39 +396,14 @@ TEST(FEMAPPostReader, RefusedFilesKeepEarlierResults) {
     }
 }
 
-// Damaged lines of each post layout, read on the mesh of post_mesh.nbl (nodes 1 to 4 and 6): a
-// value too many or too few, a line doubled or deleted, a keyword, delimiter or number damaged.
-// Each is refused naming its line, and the results read before stay.
-struct DamagedPostCase {
-    std::string text;
-    std::string message; // after "Error reading post data file: "
-};
-
-void ExpectRefused(int (*read)(CPostData&, const std::string&), const std::string& name,
-                   const std::vector<DamagedPostCase>& cases) {
-    TestPostMesh mesh = TestPostMesh::Gapped();
-    for (const DamagedPostCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        platform::RecordingPlatform rec;
-        CPostData data;
-        data.SetMesh(mesh.View());
-        ASSERT_EQ(ReadNubra(data, ResultFixture("Magnetic.nbl")), 1);
-        EXPECT_EQ(read(data, WriteTemp(name, c.text)), 0);
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading post data file: " + c.message});
-        EXPECT_EQ(data.m_componentCount, 7);
-    }
-}
-
 TEST(NUBRAPostReader, DamagedLinesAreRefusedWithTheirLine) {
     const std::string step1 = "STEP\n1 0.0 first\nSTRE\n1 1.0 2.0\n";
     const std::string rest = "3 5.0 6.0\n-1\nSTEP\n2 0.5 second\nEVAL\n1 1.0\n-1\n";
     const std::string good = step1 + "2 3.0 4.0\n" + rest;
     {
         platform::RecordingPlatform rec;
-        TestPostMesh mesh = TestPostMesh::Gapped();
         CPostData data;
-        data.SetMesh(mesh.View());
-        ASSERT_EQ(ReadNubra(data, WriteTemp("magnetic", good)), 1) << rec.LastText();
+        EXPECT_EQ(ReadAfterMagnetic(data, ReadNubra, "magnetic", good), 1) << rec.LastText();
         EXPECT_EQ(data.m_stepCount, 2);
     }
     ExpectRefused(ReadNubra, "magnetic",
@@ -455,11 +435,9 @@ TEST(IDEASPostReader, DamagedLinesAreRefusedWithTheirLine) {
     const std::string good = header + time + "line 13\n" + r1 + r2 + end;
     {
         platform::RecordingPlatform rec;
-        TestPostMesh mesh = TestPostMesh::Gapped();
         CPostData data;
-        data.SetMesh(mesh.View());
-        ASSERT_EQ(ReadIdeas(data, WriteTemp("disp.unv", good + good)), 1) << rec.LastText();
-        EXPECT_EQ(data.m_componentCount, 6);
+        EXPECT_EQ(ReadAfterMagnetic(data, ReadIdeas, "disp.unv", good + good), 1) << rec.LastText();
+        EXPECT_EQ(data.m_componentCount, 13);
     }
     const std::string h = header + time + "line 13\n";
     ExpectRefused(ReadIdeas, "disp.unv",
@@ -487,11 +465,9 @@ TEST(FEMAPPostReader, DamagedLinesAreRefusedWithTheirLine) {
     const std::string good = head + set + vector + "1,1.0,\n2,2.0,\n-1,0.\n   -1\n";
     {
         platform::RecordingPlatform rec;
-        TestPostMesh mesh = TestPostMesh::Gapped();
         CPostData data;
-        data.SetMesh(mesh.View());
-        ASSERT_EQ(ReadFemap(data, WriteTemp("good.neu", good)), 1) << rec.LastText();
-        EXPECT_EQ(data.m_componentCount, 1);
+        EXPECT_EQ(ReadAfterMagnetic(data, ReadFemap, "good.neu", good), 1) << rec.LastText();
+        EXPECT_EQ(data.m_componentCount, 8);
     }
     const std::string runs = head + set + "   -1\n  1051\n1,31,1,\nB\n1\n2\n3\n4\n5\n";
     ExpectRefused(ReadFemap, "broken.neu",
@@ -561,7 +537,7 @@ TEST(PostReaders, AFileCutInsideAStepKeepsTheStepsBeforeIt) {
                std::to_string(set) + ",31,1,\nB\n1\n2\n3\n4\n5\n1,1.0,\n";
     };
     struct Case {
-        int (*read)(CPostData&, const std::string&);
+        PostRead read;
         std::string name;
         std::string text;
         int steps;      // steps the file adds
@@ -582,14 +558,11 @@ TEST(PostReaders, AFileCutInsideAStepKeepsTheStepsBeforeIt) {
          "The post file ends inside step 8: the steps before it are read."},
         {ReadFemap, "cut.neu", femapHead + "   -1\n   450\n8,\nlabel\n", 0, 0, "The post file ends inside step 8: the steps before it are read."},
     };
-    TestPostMesh mesh = TestPostMesh::Gapped();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         platform::RecordingPlatform rec;
         CPostData data;
-        data.SetMesh(mesh.View());
-        ASSERT_EQ(ReadNubra(data, ResultFixture("Magnetic.nbl")), 1);
-        EXPECT_EQ(c.read(data, WriteTemp(c.name, c.text)), 1);
+        EXPECT_EQ(ReadAfterMagnetic(data, c.read, c.name, c.text), 1);
         EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.warning});
         EXPECT_EQ(data.m_stepCount, 2 + c.steps);
         EXPECT_EQ(data.m_componentCount, 7 + c.components);
