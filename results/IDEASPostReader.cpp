@@ -97,6 +97,14 @@ int CIDEASPostReader::ReadDatasets(CPostData& staging) {
     return 1;
 }
 
+bool CIDEASPostReader::CutHere() {
+    // a line cut short by the end of the file is where a stopped run left it
+    const int line = FileLine();
+    const bool more = ReadLine() != nullptr;
+    m_fileLine = line; // messages name the line that holds the fault
+    return !more;
+}
+
 bool CIDEASPostReader::HeaderTime(std::string_view line, CPostStepData& header) {
     // a blank time field is a time missing, not 0
     ClearBadNumber();
@@ -166,7 +174,10 @@ int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
         ClearBadNumber();
         const int id = IntField(idLine, 0, 10);
         // the id fills its field alone: a blank field, or a word running on behind it, is no id
-        if (!postProcessor::AcceptPostId(!BadNumber() && !FieldBlank(idLine, 0, 10) && BlankFrom(idLine, 10), FileLine()))
+        const bool whole = !BadNumber() && !FieldBlank(idLine, 0, 10) && BlankFrom(idLine, 10);
+        if (!whole && CutHere())
+            return eof();
+        if (!postProcessor::AcceptPostId(whole, FileLine()))
             return 0;
         if (id < 0)
             break;
@@ -198,6 +209,8 @@ int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
         for (int j = 0; j < m_columnCount; ++j) {
             // a field the line leaves blank is a value missing, not a 0
             if (FieldBlank(valueLine, kFieldWidth * j, kFieldWidth)) {
+                if (CutHere())
+                    return eof();
                 postProcessor::ReportPostError("Value missing at line no: " + std::to_string(FileLine()));
                 return 0;
             }

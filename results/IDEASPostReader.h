@@ -28,6 +28,8 @@ public:
     int m_nodeSteps = 0;
 
 private:
+    // True when the line read last is the file's last: values missing there were cut off.
+    bool CutHere();
     // The time of a dataset header's line; false after the message when it holds none.
     bool HeaderTime(std::string_view line, postProcessor::CPostStepData& header);
     int ReadDatasets(postProcessor::CPostData& staging);

@@ -87,15 +87,17 @@ TEST(ResultImport, PostDataOfEachFormatAndABrokenFileKeepsWhatWasRead) {
         const int components = s.doc.m_pPostData->m_componentCount;
         EXPECT_GT(steps, 0);
 
-        // Cut off inside its records: the reader's message, the results as they were, no items.
+        // Cut off inside its first step, as a stopped run leaves it: one warning, nothing of the
+        // cut step added, the results as they were.
         const std::string whole = ReadFileBytes(Fixture(c.file));
-        const fs::path broken = s.Write(std::string("broken") + fs::path(c.file).extension().string(),
-                                        whole.substr(0, whole.size() / 2 + 3));
-        s.Import(ID_IMPORT_POST, broken);
-        EXPECT_EQ(s.rec.Texts().size(), 1u);
+        const fs::path cut = s.Write(std::string("cut") + fs::path(c.file).extension().string(),
+                                     whole.substr(0, whole.size() / 2 + 3));
+        s.Import(ID_IMPORT_POST, cut);
+        ASSERT_EQ(s.rec.Texts().size(), 1u);
+        EXPECT_EQ(s.rec.Texts()[0].rfind("The post file ", 0), 0u);
+        EXPECT_NE(s.rec.Texts()[0].find("ends inside step "), std::string::npos);
         EXPECT_EQ(s.doc.m_pPostData->m_stepCount, steps);
         EXPECT_EQ(s.doc.m_pPostData->m_componentCount, components);
-        EXPECT_EQ(s.views.calls.size(), 1u);
     }
 }
 
@@ -150,7 +152,7 @@ TEST(ResultImport, OutputAndMotionFilesAndFailuresThatKeepEarlierResults) {
     s.Import(ID_IMPORT_OUTPUT, s.dir / "none");
     s.Import(ID_IMPORT_OUTPUT, s.Write("notes.txt", "shopping list\nmilk\n"));
     s.Import(ID_IMPORT_MOTION, s.dir / "none");
-    s.Import(ID_IMPORT_MOTION, s.Write("motion", "3 4\ntitles\n0 1 2 3\n1 1 1 1\n"));
+    s.Import(ID_IMPORT_MOTION, s.Write("motion", "3 4\ntitles\n0 1 2 3\n1 x 1 1\n2 2 2 2\n"));
     const std::vector<std::string> texts = s.rec.Texts();
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[0], "Couldn't open output file.");

@@ -449,7 +449,7 @@ TEST(IDEASPostReader, DamagedLinesAreRefusedWithTheirLine) {
                       {h + "         1\n  1.00000E-01  2.00000E-01\n" + r2 + end, "Value missing at line no: 17"},
                       {h + r1 + r1 + r2 + end, "Id 1 is given twice in its section at line no: 18"},
                       {h + r1 + "  4.00000E-01  5.00000E-01  6.00000E-01\n" + end, "Id not a whole number at line no: 18"},
-                      {h + r1 + "         2\n" + end, "Value missing at line no: 19"},
+                      {h + r1 + "         3\n" + r2 + end, "Value missing at line no: 19"},
                       {h + "          \n  1.00000E-01  2.00000E-01  3.00000E-01\n" + end, "Id not a whole number at line no: 16"},
                       {header + "                 time line\nline 13\n" + r1 + end, "No time at line no: 14"},
                       {"    -l\n" + good.substr(7), "A dataset delimiter that is none at line no: 1"},
@@ -552,6 +552,9 @@ TEST(PostReaders, AFileCutInsideAStepKeepsTheStepsBeforeIt) {
         {ReadNubra, "magnetic_cut", "STEP\n", 0, 0, "The post file 'magnetic_cut' ends inside a step: the steps before it are read."},
         // its step 1 is the results' step 1 already there
         {ReadIdeas, "disp.unv", ideasStep1 + ideasRecords + "        -1\n" + ideasStep1 + ideasRecords, 0, 3,
+         "The post file 'disp.unv' ends inside step 2: the steps before it are read."},
+        // a value line cut in the middle
+        {ReadIdeas, "disp.unv", ideasStep1 + ideasRecords + "        -1\n" + ideasStep1 + "         1\n  1.00000E-01  2.0", 0, 3,
          "The post file 'disp.unv' ends inside step 2: the steps before it are read."},
         {ReadIdeas, "disp.unv", "    -1\n    55\nNODE\nx\n", 0, 0, "The post file 'disp.unv' ends inside step 1: the steps before it are read."},
         {ReadFemap, "cut.neu", femapHead + femapSet(7) + "-1,0.\n   -1\n" + femapSet(8), 1, 1,
