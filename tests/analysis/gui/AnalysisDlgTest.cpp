@@ -755,6 +755,51 @@ private slots:
         QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
     }
 
+    // Opened on three step rows and the other settings, the dialog shows each in its own place;
+    // Delete takes the row chosen, and OK keeps the rest exactly.
+    void stepsDialogReopenedOnFilledSteps() {
+        Fixture f;
+        analysis::CAnalysisStepAndInit& s = f.doc.m_stepAndInit;
+        s.SetStep(0, 20, 0.0012345678);
+        s.SetStep(1, 10, 0.5);
+        s.SetStep(2, 5, 2.5e-05);
+        s.m_pSteps->SetRowCount(3);
+        s.m_initialTime = 0.25;
+        s.m_outputFirstStep = 2;
+        s.m_outputLastStep = 20;
+        s.m_outputStepInterval = 3;
+        s.m_restartFileOption = 1;
+        s.m_threePoint = 0;
+        analysisGUI::CAnalysisCalculationStepsDlg dlg(&f.doc, analysis::ANALYSIS_TRANSIENT);
+        dlg.show();
+        CTableCtrl* grid = dlg.StepGrid();
+        std::vector<std::string> cells;
+        for (int r = 0; r < grid->GetItemCount(); ++r)
+            for (int c = 0; c < 2; ++c)
+                cells.push_back(grid->GetItemText(r, c));
+        QCOMPARE(cells, (std::vector<std::string>{"20", "0.0012345678", "10", "0.5", "5", "2.5e-05"}));
+        QStringList shown;
+        for (const char* name : {"initialTime", "outputFirstStep", "outputLastStep", "outputStepInterval"})
+            shown << Child<QLineEdit>(dlg, name)->text();
+        QCOMPARE(shown, (QStringList{"0.25", "2", "20", "3"}));
+        QVERIFY(Child<QRadioButton>(dlg, "selectedSteps")->isChecked());
+        QVERIFY(Child<QRadioButton>(dlg, "twoPoints")->isChecked());
+        grid->SelectRow(1);
+        dlg.OnDelete();
+        Ok(dlg);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(s.m_pSteps->GetRowCount(), 2);
+        QCOMPARE(s.m_pSteps->GetValue(0, 1), 5.0);
+        QCOMPARE(s.m_pSteps->GetValue(1, 1), 2.5e-05);
+        QCOMPARE(s.m_pSteps->GetValue(1, 0), 0.0012345678);
+        QCOMPARE(s.m_initialTime, 0.25);
+        QCOMPARE(s.m_outputFirstStep, 2);
+        QCOMPARE(s.m_outputLastStep, 20);
+        QCOMPARE(s.m_outputStepInterval, 3);
+        QCOMPARE(s.m_restartFileOption, 1);
+        QCOMPARE(s.m_threePoint, 0);
+    }
+
     void stepsDialogStoresTheGrid() {
         Fixture f;
         analysisGUI::CAnalysisCalculationStepsDlg dlg(&f.doc, 2);
