@@ -185,6 +185,8 @@ TEST(Circuit, BrokenBlocks) {
         "2 1 1.0 1 2 0 1.0\n1 2\n0.1 0.2 0.3\n1\n0\n1 1 1 0\nEND\n",
         // a row one value short takes the next row's first value: the rows then run out of step
         "2 1 1.0 0 2 0 1.0\n1 2\n0.1\n0.2\n1\n0\n1 1 1 0\nEND\n",
+        // a value too many on the header
+        "1 1 1.0 2 2 1 1.0 7\n1\n1 1 1 0\nEND\n",
         // NO_POWER_SUPPLIES one fewer: the last supply line stands where END belongs
         "1 1 1.0 2 2 0 1.0\n1\n1\n1 1 1 0\n2 0 1 0\nEND\n",
     };
@@ -268,6 +270,7 @@ TEST(Network, BrokenBlocksReportBothMessages) {
         {"R 1 2\n", {"Error reading file: NETWORK: R/L/M/C/TR", "Error reading file: NETWORK: R"}},
         {"SWITCH 1 2 3 1.0\n", {"Error reading file: NETWORK: SWITCH", "Error reading file: NETWORK: SWITCH"}},
         {"SWITCH 1 2 3 1.0 2.0\n-1 0.1 0\n", {"Error reading file: NETWORK: SWITCH", "Error reading file: NETWORK: SWITCH"}},
+        {"R 1 2 3 4.0 5.0\n", {"Error reading file: NETWORK: R/L/M/C/TR", "Error reading file: NETWORK: R"}},
         {"tab 1 2 3\n", {"Error reading file: NETWORK: TAB", "Error reading file: NETWORK: TAB"}},
         {"R 1 2 3 4.0\n", {"Error reading file: NETWORK"}}, // the file ends before END
         // A misspelt keyword would drop its element without a word.

@@ -397,6 +397,8 @@ TEST(SourceBlock, ACoilElementWithoutLinesOfItsOwnTakesTheBlockState) {
 TEST(SourceBlock, DamagedLinesAreRefusedWithTheirMessage) {
     const std::string rectGeometry = "0.00000000e+00 0.00000000e+00 0.00000000e+00 1.00000000e-01 2.00000000e-01 "
                                      "3.00000000e-02 1.00000000e-02 2.00000000e-02\n";
+    const std::string arcLine = "1.00000000e-01\t2.00000000e-01\t3.00000000e-01\t4.00000000e-01\t5.00000000e-01\t"
+                                "6.00000000e-01\n";
     const std::string farcLine = "1.00000000e+00\t2.00000000e+00\t3.00000000e+00\t4.00000000e+00\n";
     const std::string lineLine = "        1.00000000e+00   2.00000000e+00   3.00000000e+00   1.00000000e+00   "
                                  "0.00000000e+00   0.00000000e+00\n";
@@ -416,6 +418,14 @@ TEST(SourceBlock, DamagedLinesAreRefusedWithTheirMessage) {
         {"RECT geometry line deleted", rectGeometry, "", "Error reading file: RECT"},
         {"LOOP- integral line deleted", "    8     2     3     4\n", "", "Error reading file: INTEGRAL/DISCR."},
         {"UNIF without its A-form", "3.00000000e-01     1\n", "3.00000000e-01\n", "Error reading file: UNIF"},
+        {"DIPO line with a value too many", "DIPO    7.00000000e+00\n", "DIPO    7.00000000e+00 1\n",
+         "Error reading file: DIPO"},
+        {"ARC value line doubled", "ARC\t\t2.00000000e+00\n" + arcLine, "ARC\t\t2.00000000e+00\n" + arcLine + arcLine,
+         "Error reading file: ARC/ARC-"},
+        {"INTEG with a value too many", "INTEG           4        2        2        2\n",
+         "INTEG           4        2        2        2        2\n",
+         "Error reading coil data: line \"INTEG           4        2        2        2        2\" does not hold its 4 "
+         "values"},
         {"FARC value line doubled", farcLine, farcLine + farcLine,
          "Error reading coil data: numbers where a keyword belongs: "
          "\"1.00000000e+01\t2.00000000e+01\t3.00000000e+01\t4.00000000e+01\""},
@@ -445,6 +455,8 @@ TEST(SourceBlock, DamagedLinesAreRefusedWithTheirMessage) {
          "Error reading input file : ELMCUR"},
         {"ELMCUR count one more", "ELMCUR     2      2   1\n", "ELMCUR     2      3   1\n",
          "Error reading input file : ELMCUR: ELEM"},
+        {"ELMCUR part line with a value too many", elmcurPart,
+         elmcurPart.substr(0, elmcurPart.size() - 1) + " 1\n", "Error reading input file : ELMCUR: ELEM"},
         {"ELMCUR part line doubled", elmcurPart, elmcurPart + elmcurPart,
          numbers + elmcurPart.substr(0, elmcurPart.size() - 1) + "\""},
         {"ELMCUR keyword damaged", "ELMCUR     2", "ELMCUP     2",
@@ -460,6 +472,10 @@ TEST(SourceBlock, DamagedLinesAreRefusedWithTheirMessage) {
         // MAGNET
         {"MAGNET without INPUT_TYPE", "MAGNET           6             1           2       0\n",
          "MAGNET           6             1           2\n", "Error reading input file : MAGNET"},
+        {"MAGNET material line with a value too many", "     8      1              0           -1.2              0\n",
+         "     8      1              0           -1.2              0 0\n", "Error reading input file : MAGNET: ELEMENT"},
+        {"MAGNET order line with a value too many", "     1      1.00000000000000\n", "     1      1.00000000000000 3\n",
+         "Error reading input file : MAGNET: ORDER[0]"},
         {"MAGNET material line deleted", "     8      1              0           -1.2              0\n", "",
          "Error reading input file : MAGNET: ELEMENT"},
         {"distribution row doubled", magnetRow, magnetRow + magnetRow,

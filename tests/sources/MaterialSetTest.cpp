@@ -343,6 +343,10 @@ TEST(MaterialSet, BrokenSectionsFailWithTheirMessage) {
         {"  1 0\n 1 0 1 1 1 0.5\n", 0, false, listMessage("* PACKING *")},
         {"  1 0\n 1 0 0 1 1 1 3\n", 0, false, listMessage("* 2D ANISOTROPY(3) *")},
         {"  1 0\n 1 0 0 1 1 1 0 1\n 1 1 1\n", 0, false, listMessage("* IRON LOSS *")},
+        // a value too many, on a material line or an anisotropy line
+        {"  1 0\n 1 0 0 0 1 1 0 0 0\n", 0, false, listMessage("* MAT_ID  *  POTENTIAL *")},
+        {"  1 0\n 1 0 0 1 -1\n 1 1 1 1 1\n", 0, false, listMessage("* MIU ANISO *")},
+        {"  0 0 1\n 4 2 1 1 0.001 5\n", 0, false, listMessage("* SMAT_ID *")},
         // a flag or a factor out of its range is damage, never a default
         {"  1 2\n 1 0 0 0 1 1 0 0\n", 0, false, listMessage("* NO_MAT_IDS *")},
         {"  1 0\n 1 0 0 0 1 1 0 2\n", 0, false, listMessage("* MAT_ID  *  POTENTIAL *")},
@@ -431,6 +435,15 @@ TEST(MaterialSet, BHCurveSection) {
         auto f = StreamWithText(" 0 1\n");
         EXPECT_EQ(set.ReadBHCurves(f.get()), 0);
         EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading file: * NO_BH_CURVES *"});
+    }
+
+    {
+        // A B-H row with a value too many.
+        platform::RecordingPlatform rec;
+        CMaterialSet set;
+        auto f = StreamWithText(" 1\n 1 2\n 0 0\n 1 1 1\n");
+        EXPECT_EQ(set.ReadBHCurves(f.get()), 0);
+        EXPECT_EQ(rec.Texts(), (std::vector<std::string>{"Error reading file: TABLE: rows.", "Error reading file:  BH curve."}));
     }
 
     platform::RecordingPlatform rec;
