@@ -13,9 +13,7 @@ namespace fieldSource {
 
 namespace {
 
-struct CoilDataError {
-    std::string text;
-};
+using CoilDataError = sectionio::SectionError;
 struct ElementError {
     std::string label;
 };
@@ -423,13 +421,9 @@ int CCoilFieldSource::ReadBody(std::FILE* file, int elementCount, const CSourceC
 
     // The keyword lines read since the last element: one given twice would hide the first
     // (a doubled line, or one element's lines run into the next one's).
-    std::vector<std::string> pending;
-    bool lineApproxRead = false;
+    sectionio::COnceEach pending, coilWide;
     auto once = [&](const std::string& word, const std::string& line) {
-        for (const std::string& s : pending)
-            if (EqualsNoCase(s, word))
-                throw CoilDataError{"a second " + s + " line before the next element: \"" + line + "\""};
-        pending.push_back(word);
+        pending.See(word, "a second " + word + " line before the next element: \"" + line + "\"");
     };
 
     try {
@@ -438,9 +432,7 @@ int CCoilFieldSource::ReadBody(std::FILE* file, int elementCount, const CSourceC
         for (;;) {
             const std::string line = nextWordLine(word);
             if (EqualsNoCase(word, "LINE_APPROX")) {
-                if (lineApproxRead)
-                    throw CoilDataError{"a second LINE_APPROX line: \"" + line + "\""};
-                lineApproxRead = true;
+                coilWide.See(word, "a second LINE_APPROX line: \"" + line + "\"");
                 check(ScanKeywordLine(line, "%lf", &m_lineApproxLimit), 1, line);
                 continue;
             }
@@ -473,7 +465,7 @@ int CCoilFieldSource::ReadBody(std::FILE* file, int elementCount, const CSourceC
                 once(word, line);
                 check(ScanKeywordLine(line, "%lf", &state.conductivity), 1, line);
             } else if (int kind = ElementKindOf(word); kind >= 0) {
-                pending.clear();
+                pending.Clear();
                 auto element = std::make_unique<CCoilElem>(kind);
                 element->m_coordId = state.coordId;
                 element->m_coordIndex = FindCoordIndex(context.coords, state.coordId);

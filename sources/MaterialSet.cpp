@@ -39,9 +39,6 @@ void ReadFactors(std::FILE* file, const char* error, int& coordId, CPoints& fact
 
 bool IsElectric(int analysisType) { return analysisType == 4 || analysisType == 5; }
 
-// A flag column holds 0 or 1; any other value is damage, not a flag that is off.
-bool IsFlag(int value) { return value == 0 || value == 1; }
-
 } // namespace
 
 // ---------------------------------------------------------------- curve numbering
@@ -168,8 +165,13 @@ void CMaterialPropertyVolume::ReadLines(std::FILE* file, int analysisType, std::
     int id = 0, potential = 0, curve = 0, aniso = 0, ironLoss = 0;
     double sigma = 0.0, mu = 0.0, packing = 1.0;
     if (ScanLine(line.c_str(), "%d %d %d %lf %lf %lf %d %d", &id, &potential, &curve, &sigma, &mu, &packing, &aniso,
-                    &ironLoss) < sectionio::ValuesNeeded(5, 8) ||
-        !IsFlag(ironLoss) || (!IsFlag(aniso) && aniso != 3) || packing < 0.0)
+                    &ironLoss) < sectionio::ValuesNeeded(5, 8))
+        throw SectionError{"* MAT_ID  *  POTENTIAL *"};
+    // Flags and the packing factor as written: out of range they are damage, not a default.
+    sectionio::NeedFlag(ironLoss, "* MAT_ID  *  POTENTIAL *");
+    if (aniso != 3)
+        sectionio::NeedFlag(aniso, "* MAT_ID  *  POTENTIAL *");
+    if (packing < 0.0)
         throw SectionError{"* MAT_ID  *  POTENTIAL *"};
     m_id = id;
     if (potential == 0) {
@@ -374,9 +376,9 @@ int CMaterialSet::Read(std::FILE* file, int analysisType, bool thinElement, std:
         std::string line = NeedLine(file, "* NO_MAT_IDS *");
         int volumes = 0, extend = 0, surfaces = 0;
         if (ScanLine(line.c_str(), "%d %d %d", &volumes, &extend, &surfaces) < sectionio::ValuesNeeded(2, 3) ||
-            volumes < 0 || surfaces < 0 || !IsFlag(extend))
+            volumes < 0 || surfaces < 0)
             throw SectionError{"* NO_MAT_IDS *"};
-        m_extendTotal = extend;
+        m_extendTotal = sectionio::NeedFlag(extend, "* NO_MAT_IDS *");
         for (int i = 0; i < volumes; ++i) {
             auto material = std::make_unique<CMaterialPropertyVolume>();
             material->ReadLines(file, analysisType, potentialIds);

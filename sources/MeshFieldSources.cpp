@@ -9,9 +9,7 @@ namespace fieldSource {
 
 namespace {
 
-struct SourceError {
-    std::string text;
-};
+using SourceError = sectionio::SectionError;
 
 constexpr const char* kSourceKeptText =
     "The source is kept; the solver is not started until it is removed or the analysis type is changed.";
@@ -31,8 +29,7 @@ std::string NeedPartLine(std::FILE* file, const char* text) {
     return *line;
 }
 
-// A flag column holds 0 or 1; any other value is damage, not a flag that is off.
-bool IsFlag(int value) { return value == 0 || value == 1; }
+
 
 // A source the analysis type does not take is still read, so that a project saved with one
 // opens again; the solver is not started while the model holds it.
@@ -73,11 +70,11 @@ int CFieldSourceELMCUR::Read(std::FILE* file, const std::string& line, const CSo
     try {
         int series = 0, count = 0, option = 0, moving = 0;
         if (ScanKeywordLine(line, "%d %d %d %d", &series, &count, &option, &moving) < 4 || count < 0 ||
-            count > kMaxParts || !IsFlag(option) || !IsFlag(moving))
+            count > kMaxParts)
             throw SourceError{"ELMCUR"};
         m_seriesNo = series;
-        m_currentDensity = option;
-        m_inRotor = moving;
+        m_currentDensity = sectionio::NeedFlag(option, "ELMCUR");
+        m_inRotor = sectionio::NeedFlag(moving, "ELMCUR");
         for (int i = 0; i < count; ++i) {
             CFieldSourceMeshFieldElement part;
             if (ScanValueLine(NeedPartLine(file, "ELMCUR: ELEM"), "%d %d %d %lf %lf", &part.m_matId,
@@ -118,10 +115,10 @@ int CFieldSourcePHICOIL::Read(std::FILE* file, const std::string& line, const CS
     try {
         int series = 0, count = 0, rotor = 0;
         if (ScanKeywordLine(line, "%d %d %d", &series, &count, &rotor) < 1 + sectionio::ValuesNeeded(1, 3) ||
-            count < 0 || count > kMaxParts || !IsFlag(rotor))
+            count < 0 || count > kMaxParts)
             throw SourceError{"PHICOIL"};
         m_seriesNo = series;
-        m_inRotor = rotor;
+        m_inRotor = sectionio::NeedFlag(rotor, "PHICOIL");
         for (int i = 0; i < count; ++i) {
             CFieldSourceMeshFieldElement part;
             if (ScanValueLine(NeedPartLine(file, "PHICOIL: ELEM"), "%d %d %lf %lf", &part.m_matId, &part.m_surfaceIds[0],
@@ -159,10 +156,10 @@ int CFieldSourceSDEFCOIL::Read(std::FILE* file, const std::string& line, const C
     try {
         int series = 0, count = 0, rotor = 0;
         if (ScanKeywordLine(line, "%d %d %d", &series, &count, &rotor) < 1 + sectionio::ValuesNeeded(2, 3) ||
-            count < 0 || count > kMaxParts || !IsFlag(rotor))
+            count < 0 || count > kMaxParts)
             throw SourceError{"SDEFCOIL"};
         m_seriesNo = series;
-        m_inRotor = rotor;
+        m_inRotor = sectionio::NeedFlag(rotor, "SDEFCOIL");
         for (int i = 0; i < count; ++i) {
             CFieldSourceMeshFieldElement p;
             if (ScanValueLine(NeedPartLine(file, "SDEFCOIL: ELEM"), "%d %d %d  %d %d %lf %lf", &p.m_matId,
@@ -200,15 +197,18 @@ int CFieldSourceSUFCUR::Read(std::FILE*, const std::string& line, const CSourceC
     WarnIfNotAllowed(SOURCE_SUFCUR, context);
     int series = 0, timeId = 0, surface = 0, rotor = 0;
     double current = 0.0;
-    if (ScanKeywordLine(line, "%d %d %d %lf %d", &series, &timeId, &surface, &current, &rotor) <
-            1 + sectionio::ValuesNeeded(4, 5) ||
-        !IsFlag(rotor))
-        return ShowSourceError("SUFCUR");
+    try {
+        if (ScanKeywordLine(line, "%d %d %d %lf %d", &series, &timeId, &surface, &current, &rotor) <
+            1 + sectionio::ValuesNeeded(4, 5))
+            throw SourceError{"SUFCUR"};
+        m_inRotor = sectionio::NeedFlag(rotor, "SUFCUR");
+    } catch (const SourceError& error) {
+        return ShowSourceError(error.text);
+    }
     m_seriesNo = series;
     m_timeId = timeId;
     m_surfaceMatId = surface;
     m_current = current;
-    m_inRotor = rotor;
     return 1;
 }
 
