@@ -14,11 +14,14 @@ struct CCmdUI {
     void Enable(bool on = true) { m_bEnabled = on; }
     void SetCheck(int check = 1) { m_nCheck = check; }
     void SetText(const std::string& text) { m_text = text; }
+    // Why a disabled command is grayed, shown with it (tooltip, status bar).
+    void SetWhy(const std::string& why) { m_why = why; }
 
     int m_nID;
     bool m_bEnabled = true;
     int m_nCheck = -1;       // -1: left alone
     std::string m_text;      // empty: left alone
+    std::string m_why;       // empty: no reason given
 };
 
 class CCommandTarget {

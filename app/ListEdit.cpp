@@ -207,8 +207,27 @@ std::vector<CAddChoice> CListEdit::AddChoices() const {
     return choices;
 }
 
+int CListEdit::NewMaterialId(bool volume) const {
+    const int kind = m_doc.m_geometry.m_geometryKind;
+    const int volumeDimension = kind == GEOMETRY_3D ? 3 : 2;
+    const int wanted = volume ? volumeDimension : volumeDimension - 1;
+    const auto& materials = m_doc.m_materials.m_materials;
+    auto free = [&](const mesh::CMeshPropertyData& p) {
+        return p.m_propId > 0 && std::none_of(materials.begin(), materials.end(),
+                                               [&](const auto& m) { return m->m_id == p.m_propId; });
+    };
+    // The mesh's own domains first, those of the kind asked for before the others: a material
+    // the mesh has no domain for is of no use to the solver.
+    const auto& properties = m_doc.m_pMesh->m_properties;
+    for (bool sameKind : {true, false})
+        for (const mesh::CMeshPropertyData& p : properties)
+            if ((!sameKind || p.m_dimension == wanted) && free(p))
+                return p.m_propId;
+    return NextId();
+}
+
 int CListEdit::Add(int command) {
-    const int id = NextId();
+    const int id = m_kind == LIST_MATERIALS ? NewMaterialId(command != CMD_NEW_SURFACE_MATERIAL) : NextId();
     switch (m_kind) {
     case LIST_MATERIALS: {
         std::unique_ptr<CMaterialProperty> m;

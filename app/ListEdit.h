@@ -85,6 +85,9 @@ public:
     // The id a new item gets: the largest id of the list plus 1, or the list's start id when
     // the list is empty (ids read from a file need not ascend).
     int NextId() const;
+    // A new material's id: the first domain of the mesh without a material, of the dimension
+    // of a volume or surface material where there is one; else NextId.
+    int NewMaterialId(bool volume) const;
 
     // The Add popup: empty when Add creates its item at once (coordinates, motions, time
     // evolutions, B-H curves, and the EPOTSUF source of the electrostatic and current-flow

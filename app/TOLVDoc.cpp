@@ -198,6 +198,32 @@ void CTOLVDoc::CreateDefaultMaterials() {
     m_materials.CreateDefaultMaterials(*m_pMesh, m_geometry.m_geometryKind, m_geometry.m_inputMeshFile);
 }
 
+void CTOLVDoc::MakeMaterialsFromMesh(bool sayMade) {
+    if (HasMaterial() || m_pMesh->HasNoElements())
+        return;
+    CreateDefaultMaterials();
+    const int kind = m_geometry.m_geometryKind;
+    if (kind < GEOMETRY_3D || kind > 3)
+        return; // an expansion takes its materials from its layers
+    const std::string dimension = kind == GEOMETRY_3D ? "volume (3D)" : "surface (2D)";
+    if (!HasMaterial()) {
+        platform::MessageBox("The mesh has no " + dimension +
+                                 " domains for the model's kind, so the model has no material and cannot be saved "
+                                 "yet. Choose the model's kind on the Geometry page, or add materials for the mesh's "
+                                 "domains on the Materials page.",
+                             platform::MB_ICONWARNING);
+        return;
+    }
+    if (!sayMade)
+        return;
+    std::string ids;
+    for (const auto& m : m_materials.m_materials)
+        ids += (ids.empty() ? "" : ", ") + std::to_string(m->m_id);
+    platform::MessageBox("The model had no materials: the mesh's " + dimension + " domains " + ids +
+                             " were made its materials.",
+                         platform::MB_ICONINFORMATION);
+}
+
 bool CTOLVDoc::CanCloseFrame() {
     if (m_pViews && !m_pViews->ResolvePendingEdits())
         return false;

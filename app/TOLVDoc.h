@@ -128,6 +128,12 @@ public:
     // was read as and what went wrong, followed by `advice`; the mesh held stays; false.
     bool LoadMeshFiles(const MeshFileRequest& request, const std::string& firstFile = {},
                        const std::string& advice = {});
+    // The read of LoadMeshFiles into `work` (the files read into `paths`), the model left as it
+    // is: "" when every file was read, else why not, after the warning.
+    std::string ReadMeshFiles(const MeshFileRequest& request, const std::string& firstFile,
+                              const std::string& advice, mesh::CMeshData& work, std::vector<std::string>& paths);
+    // Makes a mesh read the project's, its files the sources, and forgets an earlier problem.
+    void TakeMesh(mesh::CMeshData&& work, std::vector<std::string> paths);
     // The mesh files the model's settings name (format, geometry kind, number of meshes).
     MeshFileRequest ProjectMeshRequest() const;
     // The files the mesh held was read from, first to last (after a project's mesh could not
@@ -172,6 +178,8 @@ public:
     // A time evolution, a material (or a meshless model), and no command under way. An
     // unfinished model is then saved too, with the list of its problems.
     bool IsSaveable() const;
+    // What a model that is not saveable lacks, in words ("" when it is saveable).
+    std::string WhyNotSaveable() const;
     // Before New or Open replace a model that could be saved: asks "Save current file
     // content ?" and saves on Yes (through Save As when it has no name). False on Cancel
     // or when the save failed: the model must then stay.
@@ -208,6 +216,9 @@ public:
     bool HasMaterial() const;
     // File > New, once the new mesh is loaded: one volume material per mesh domain.
     void CreateDefaultMaterials();
+    // A model without materials takes the mesh's domains of its kind as materials; `sayMade`
+    // says which were made. A mesh without domains of the model's kind is said in any case.
+    void MakeMaterialsFromMesh(bool sayMade);
 
     // Time id for a new time evolution: the last one's id + 1 when free, else 1000, else the
     // largest id + 1; 1 for an empty list.

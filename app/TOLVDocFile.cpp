@@ -45,7 +45,24 @@ bool CTOLVDoc::IsSaveable() const {
 
 void CTOLVDoc::OnUpdateBusyFree(CCmdUI& ui) { ui.Enable(!m_bBusy.IsSet()); }
 
-void CTOLVDoc::OnUpdateSaveAndRun(CCmdUI& ui) { ui.Enable(IsSaveable()); }
+std::string CTOLVDoc::WhyNotSaveable() const {
+    if (m_bBusy.IsSet())
+        return "Wait until the command or the solver run under way has ended.";
+    if (!HasTimeEvolution())
+        return "The model has no time evolution: add one on the Time evolutions page.";
+    if (!HasMaterial() && m_geometry.m_meshless == 0)
+        return m_pMesh->HasNoElements()
+                   ? "The model has no material: read its mesh on the Mesh > File page, or add a material on the "
+                     "Materials page."
+                   : "The model has no material: add one of the mesh's domains on the Materials page, or choose "
+                     "the model's kind on the Geometry page.";
+    return {};
+}
+
+void CTOLVDoc::OnUpdateSaveAndRun(CCmdUI& ui) {
+    ui.Enable(IsSaveable());
+    ui.SetWhy(WhyNotSaveable());
+}
 
 bool CTOLVDoc::SaveModifiedBeforeReset() {
     // A page's changes not applied yet come first: applied, they are part of what is saved.

@@ -345,6 +345,19 @@ MeshFileRequest CTOLVDoc::ProjectMeshRequest() const
 
 bool CTOLVDoc::LoadMeshFiles(const MeshFileRequest& request, const std::string& firstFile, const std::string& advice)
 {
+    mesh::CMeshData work;
+    std::vector<std::string> paths;
+    if (std::string problem = ReadMeshFiles(request, firstFile, advice, work, paths); !problem.empty()) {
+        m_meshProblem = std::move(problem);
+        return false;
+    }
+    TakeMesh(std::move(work), std::move(paths));
+    return true;
+}
+
+std::string CTOLVDoc::ReadMeshFiles(const MeshFileRequest& request, const std::string& firstFile,
+                                    const std::string& advice, mesh::CMeshData& work, std::vector<std::string>& paths)
+{
     const fs::path folder = fs::path(m_strPathName).parent_path();
     std::vector<MeshFileToRead> files = ProjectMeshFiles(folder.empty() ? fs::path(".") : folder, request);
     if (!firstFile.empty()) {
@@ -353,7 +366,6 @@ bool CTOLVDoc::LoadMeshFiles(const MeshFileRequest& request, const std::string& 
         files.front().found = fs::exists(firstFile, ec);
     }
     // A 3D-from-2D model keeps the properties its expansion refers to.
-    mesh::CMeshData work;
     if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION) {
         work.m_properties = m_pMesh->m_properties;
         work.m_unitScale = m_pMesh->m_unitScale;
@@ -383,16 +395,20 @@ bool CTOLVDoc::LoadMeshFiles(const MeshFileRequest& request, const std::string& 
         if (!advice.empty())
             text += "\n\n" + advice;
         platform::MessageBox(text, platform::MB_ICONWARNING);
-        m_meshProblem = "The mesh file " + entry.path.string() + " could not be read as " +
-                        MeshFormatName(request.format) + ": choose the mesh file and its format on the Mesh > File page.";
-        return false;
+        return "The mesh file " + entry.path.string() + " could not be read as " + MeshFormatName(request.format) +
+               ": choose the mesh file and its format on the Mesh > File page.";
     }
-    *m_pMesh = std::move(work);
-    m_meshSources.clear();
+    paths.clear();
     for (const MeshFileToRead& entry : files)
-        m_meshSources.push_back(entry.path.string());
+        paths.push_back(entry.path.string());
+    return {};
+}
+
+void CTOLVDoc::TakeMesh(mesh::CMeshData&& work, std::vector<std::string> paths)
+{
+    *m_pMesh = std::move(work);
+    m_meshSources = std::move(paths);
     m_meshProblem.clear();
-    return true;
 }
 
 std::string CTOLVDoc::CurrentMeshFile() const
@@ -449,24 +465,35 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
         return false;
     }
     bool ok;
+    // The sections' messages are held, so that a file that cannot be read is said in one box.
+    std::vector<std::string> said;
+    std::vector<unsigned> saidTypes;
     {
+        platform::CMessageCollector collected;
         ScopedCNumericLocale cLocale;
         ok = ReadInputSections(file.get());
+        said = std::move(collected.texts);
+        saidTypes = std::move(collected.types);
     }
-    if (!ok) {
+    if (ok) {
+        for (std::size_t i = 0; i < said.size(); ++i)
+            platform::MessageBox(said[i], saidTypes[i]);
+    } else {
         // The section's own message names the line it wanted (often only its comment banner);
         // this one says in words where the file broke off or went wrong.
+        std::string text;
+        for (const std::string& line : said)
+            text += line + "\n\n";
         if (std::feof(file.get()))
-            platform::MessageBox("The project file " + path + " ended early, in its " + m_readingSection +
-                                     " section.",
-                                 platform::MB_ICONERROR);
+            text += "The project file " + path + " ended early, in its " + m_readingSection + " section.";
         else if (!m_readingSection.empty())
-            platform::MessageBox("The project file " + path + " could not be read: line " +
-                                     std::to_string(sectionio::LastLineNumber(file.get())) + ", in its " +
-                                     m_readingSection +
-                                     " section, holds a value that is missing, is not as the solver writes it, "
-                                     "or does not fit.",
-                                 platform::MB_ICONERROR);
+            text += "The project file " + path + " could not be read: line " +
+                    std::to_string(sectionio::LastLineNumber(file.get())) + ", in its " + m_readingSection +
+                    " section, holds a value that is missing, is not as the solver writes it, or does not fit.";
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        if (!text.empty())
+            platform::MessageBox(text, platform::MB_ICONERROR);
         // A half-read model under no name: a later save cannot overwrite the project with it.
         file.reset();
         OnNewDocument();

@@ -103,12 +103,6 @@ void CTOLVDoc::OnImportMeshData() {
     const MeshImportRow& row =
         chosenRow >= 0 && chosenRow < static_cast<int>(std::size(kImportRows)) ? kImportRows[chosenRow] : *RowOf(format);
     const std::string folder = fs::path(*path).parent_path().string() + "/";
-    // A window without a project is named after the mesh's folder; a project keeps its name.
-    if (m_strPathName.empty()) {
-        SetTitle(folder);
-        if (m_pViews)
-            m_pViews->TitleChanged();
-    }
     platform::Profile().WriteString("Settings", row.profileValue, *path);
     platform::Profile().WriteString("Settings", row.postProfileValue, folder + row.postFile);
     platform::Profile().WriteInt("Settings", "FileFormat", row.code);
@@ -121,6 +115,13 @@ void CTOLVDoc::OnImportMeshData() {
     platform::PumpPendingMessages();
     if (!ReplaceProjectMesh(*path, row.code))
         return;
+    // A window without a project is named after the mesh's folder, once the mesh is read; a
+    // project keeps its name.
+    if (m_strPathName.empty()) {
+        SetTitle(folder);
+        if (m_pViews)
+            m_pViews->TitleChanged();
+    }
     // A mesh in a window without a project starts one, as File > New would from that mesh:
     // its materials, a time evolution and the command tree, so that it can be defined and
     // saved; the save copies the mesh along.
@@ -137,6 +138,12 @@ void CTOLVDoc::OnImportMeshData() {
 bool CTOLVDoc::ReplaceProjectMesh(const std::string& file, int format) {
     MeshFileRequest request = ProjectMeshRequest();
     request.format = format;
+    // Read first: a file that cannot be read changes nothing, the problem list included, and
+    // asks nothing.
+    mesh::CMeshData work;
+    std::vector<std::string> paths;
+    if (!ReadMeshFiles(request, file, "The mesh is left as it was.", work, paths).empty())
+        return false;
     fs::path target;
     if (!m_strPathName.empty()) {
         const fs::path folder = fs::path(m_strPathName).parent_path();
@@ -149,8 +156,7 @@ bool CTOLVDoc::ReplaceProjectMesh(const std::string& file, int format) {
                 return false;
         }
     }
-    if (!LoadMeshFiles(request, file, "The mesh is left as it was."))
-        return false;
+    TakeMesh(std::move(work), std::move(paths));
     m_geometry.m_inputMeshFile = format;
     // Copied under the name the project reads, so the project opens again with it; a copy
     // that fails is said, and the next save tries again.
@@ -168,8 +174,7 @@ bool CTOLVDoc::ReplaceProjectMesh(const std::string& file, int format) {
             m_pViews->RefreshCommandState();
     }
     // A model without materials (a project whose mesh was never read) gets the mesh's own.
-    if (!HasMaterial())
-        CreateDefaultMaterials();
+    MakeMaterialsFromMesh(false);
     ShowLoadedMesh();
     if (m_pViews)
         m_pViews->SetMeshItem(true);

@@ -65,6 +65,7 @@ CMessageCollector::~CMessageCollector() {
 
 int CMessageCollector::Show(const std::string& text, unsigned type, const std::string&) {
     texts.push_back(text);
+    types.push_back(type);
     return DefaultAnswer(type);
 }
 

@@ -137,6 +137,7 @@ public:
     CMessageCollector& operator=(const CMessageCollector&) = delete;
     int Show(const std::string& text, unsigned type, const std::string& caption) override;
     std::vector<std::string> texts;
+    std::vector<unsigned> types; // the box type of each text
 
 private:
     Services m_previous;

@@ -523,12 +523,12 @@ bool CTimeEvolutionDynamicDlg::OnUpdate() {
         CTable table;
         table.AllocateColumns(2);
         for (int r = 0; r < rows; ++r) {
-            const auto x = m_law->TryGetItemDouble(r, 0);
-            const auto y = m_law->TryGetItemDouble(r, 1);
-            if (!x || !y) {
-                platform::MessageBox("Enter a number.", platform::MB_ICONEXCLAMATION);
+            const auto x = TakeGridNumber(*m_law, r, 0);
+            if (!x)
                 return false;
-            }
+            const auto y = TakeGridNumber(*m_law, r, 1);
+            if (!y)
+                return false;
             table.SetRow(r, *x, *y);
         }
         record.m_pTable = table;

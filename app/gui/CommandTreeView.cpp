@@ -179,7 +179,32 @@ CCommandTreeView::CCommandTreeView(CTOLVDoc* doc, IDocumentViews* frame, QWidget
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setMinimumSize(10, 10);
+    // The tree has no caption of its own: it is named for screen readers as what it is.
+    setAccessibleName(QStringLiteral("Project command tree"));
     connect(this, &QTreeWidget::currentItemChanged, this, &CCommandTreeView::OnSelChanged);
+    // A click ends by selecting what lies under the pointer then, which is another item where
+    // the panels resized the tree meanwhile: the highlight goes back to the page shown.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_nUpdating)
+            KeepHighlight(false);
+    });
+}
+
+void CCommandTreeView::KeepHighlight(bool moveCurrent) {
+    QTreeWidgetItem* shown = m_nShownId ? FindItem(m_nShownId) : nullptr;
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    if (selected.size() == (shown ? 1 : 0) && (!shown || selected.front() == shown) &&
+        (!moveCurrent || currentItem() == shown))
+        return;
+    ++m_nUpdating;
+    if (moveCurrent && shown)
+        setCurrentItem(shown);
+    else if (moveCurrent)
+        setCurrentItem(nullptr);
+    selectionModel()->clearSelection();
+    if (shown)
+        shown->setSelected(true);
+    --m_nUpdating;
 }
 
 CCommandTreeView::~CCommandTreeView() {
@@ -223,6 +248,9 @@ QTreeWidgetItem* CCommandTreeView::InsertItem(QTreeWidgetItem* parent, const QSt
     else
         addTopLevelItem(item);
     --m_nUpdating;
+    // An item made again (a rebuild) is highlighted again when its page is shown.
+    if (id == m_nShownId)
+        KeepHighlight(true);
     return item;
 }
 
@@ -256,11 +284,16 @@ void CCommandTreeView::RemoveItem(QTreeWidgetItem*& item) {
     ++m_nUpdating;
     delete doomed;
     --m_nUpdating;
+    // The page of an item removed is no item's page any more.
+    if (m_nShownId && !FindItem(m_nShownId))
+        m_nShownId = 0;
+    KeepHighlight(true);
 }
 
 void CCommandTreeView::ClearTree() {
-    // Every handle goes with its item, the group items too.
+    // Every handle goes with its item, the group items too; the panels go with them.
     ForgetHandles();
+    m_nShownId = 0;
     ++m_nUpdating;
     clear();
     --m_nUpdating;
@@ -312,6 +345,7 @@ void CCommandTreeView::BuildCommandTree() {
 void CCommandTreeView::ResetCommandTree() {
     ClearTree();
     BuildCommandTree();
+    KeepHighlight(true);
     if (m_pFrame) {
         m_pFrame->ShowSecondPanel(false);
         m_pFrame->ShowFirstPanel(false, false);
@@ -450,6 +484,7 @@ int CCommandTreeView::AddMotionPlotItems() {
 
 void CCommandTreeView::ExpandAll() {
     expandAll();
+    KeepHighlight(true);
     if (QTreeWidgetItem* current = currentItem())
         scrollToItem(current);
 }
@@ -526,6 +561,8 @@ void CCommandTreeView::AskThenShowCurrent() {
 
 void CCommandTreeView::ShowItemPages(QTreeWidgetItem* current) {
     const int id = ItemId(current);
+    m_nShownId = id;
+    KeepHighlight(false);
     switch (id) {
     case PANEL_PROJECT:
     case PANEL_MODEL:

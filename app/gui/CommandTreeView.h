@@ -78,6 +78,9 @@ private:
     // page, or on Cancel selects again the item that was left.
     void AskThenShowCurrent();
     bool HasPendingEdits() const;
+    // The highlight is the item whose page is shown (none where no page is), whatever moved
+    // or rebuilt the tree; with `moveCurrent` the keyboard's current item follows it.
+    void KeepHighlight(bool moveCurrent);
     QTreeWidgetItem* MakeItem(const QString& text, int image, int id);
     QTreeWidgetItem* InsertItem(QTreeWidgetItem* parent, const QString& text, int image, int id);
     void RemoveItem(QTreeWidgetItem*& item);
@@ -97,6 +100,8 @@ private:
     // is over; the item left is selected again on Cancel.
     bool m_askQueued = false;
     int m_leftId = 0;
+    // The id of the item whose page the panels show (0: none).
+    int m_nShownId = 0;
 
     QTreeWidgetItem* m_hRoot = nullptr;
     QTreeWidgetItem* m_hCircuitGroup = nullptr;

@@ -5,6 +5,7 @@
 #include "app/TOLVDoc.h"
 #include "app/gui/CommandTreeView.h"
 #include "app/gui/InfoCommands.h"
+#include "app/gui/MetafileView.h"
 #include "app/gui/PanelView.h"
 #include "app/gui/SecondPanelView.h"
 #include "app/gui/SolverConsole.h"
@@ -41,6 +42,9 @@ namespace {
 
 const char* kCommandIdProperty = "commandId";
 const char* kGrayedProperty = "grayed";
+// The prompts an action had before a reason for its gray replaced them.
+const char* kPromptStatusProperty = "promptStatus";
+const char* kPromptTipProperty = "promptTip";
 
 // Status-bar prompt, then after "\n" the tooltip.
 const std::map<int, const char*>& Prompts() {
@@ -164,6 +168,11 @@ CMainFrame::CMainFrame(CTOLVDoc* doc, QWidget* parent) : QMainWindow(parent), m_
 
     OnCommand(ID_SHOW_3D_VIEW, [this] { Show3DView(); });
     OnCommand(ID_SHOW_GRAPH_VIEW, [this] { ShowGraphView(); });
+    // The 3D view prints itself while it is shown; in its place the graph is printed.
+    OnCommand(ID_FILE_PRINT, [this] {
+        if (auto* graph = qobject_cast<CMetafileView*>(m_pMetafileView); graph && IsGraphViewShown())
+            graph->OnPrintGraph();
+    });
     OnCommand(ID_HELP_FINDER, [this] { OnHelp(); });
     OnCommand(ID_HELP, [this] { OnHelp(); });
     OnCommand(ID_CONTEXT_HELP, [] { QWhatsThis::enterWhatsThisMode(); });
@@ -270,7 +279,11 @@ void CMainFrame::CreateMenus() {
                 if (a->property(kCommandIdProperty).isValid())
                     actions.push_back(a);
             UpdateActions(actions);
+            // A grayed entry says why, in the status bar while the menu is open and as its tooltip.
+            if (const QString why = WhyGrayed(menu); !why.isEmpty())
+                statusBar()->showMessage(why);
         });
+        menu->setToolTipsVisible(true);
     };
 
     QMenu* file = bar->addMenu("&File");
@@ -795,6 +808,7 @@ void CMainFrame::UpdateActions(const std::vector<QAction*>& actions) const {
                              m_toolbarActions.end();
         CCmdUI ui = QueryCommand(CommandIdOf(action), toolbar);
         action->setEnabled(ui.m_bEnabled);
+        ShowWhyGrayed(action, ui.m_bEnabled ? std::string() : ui.m_why);
         if (ui.m_nCheck >= 0) {
             action->setCheckable(true);
             action->setChecked(ui.m_nCheck != 0);
@@ -802,6 +816,27 @@ void CMainFrame::UpdateActions(const std::vector<QAction*>& actions) const {
         if (!ui.m_text.empty())
             action->setText(QString::fromStdString(ui.m_text));
     }
+}
+
+void CMainFrame::ShowWhyGrayed(QAction* action, const std::string& why) {
+    if (!action->property(kPromptStatusProperty).isValid()) {
+        action->setProperty(kPromptStatusProperty, action->statusTip());
+        action->setProperty(kPromptTipProperty, action->toolTip());
+    }
+    const QString reason = QString::fromStdString(why);
+    const QString tip = action->property(kPromptTipProperty).toString();
+    action->setStatusTip(reason.isEmpty() ? action->property(kPromptStatusProperty).toString() : reason);
+    // The tip keeps naming the command: a screen reader reads the button by it.
+    action->setToolTip(reason.isEmpty() || tip.isEmpty() ? (reason.isEmpty() ? tip : reason) : tip + "\n" + reason);
+}
+
+QString CMainFrame::WhyGrayed(const QMenu* menu) {
+    QStringList reasons;
+    for (QAction* a : menu->actions())
+        if (!a->isEnabled() && a->property(kPromptStatusProperty).isValid() &&
+            a->statusTip() != a->property(kPromptStatusProperty).toString())
+            reasons << controlnames::FromCaption(a->text()) + ": " + a->statusTip();
+    return reasons.join("  ");
 }
 
 void CMainFrame::UpdateCommandUI() {

@@ -133,6 +133,10 @@ private:
     QAction* AddCommand(QMenu* menu, int id, const QString& text, bool grayed = false);
     QAction* MakeAction(int id, const QString& text, QObject* parent);
     void UpdateActions(const std::vector<QAction*>& actions) const;
+    // A grayed action's tooltip and status prompt say `why`; "" gives back its own prompts.
+    static void ShowWhyGrayed(QAction* action, const std::string& why);
+    // "Save: <why>" for each grayed entry of the menu that says why.
+    static QString WhyGrayed(const QMenu* menu);
     QWidget* ViewContaining(QObject* object) const;
     void CyclePane(int direction);
     // Widens the left column to the tree's texts once, unless the user has chosen its width.

@@ -5,8 +5,11 @@
 #include "app/gui/MainFrame.h"
 #include "app/gui/GraphHandOff.h"
 #include "common/gui/DrawGraph.h"
+#include "common/gui/PrintPicture.h"
 
 #include <QPainter>
+
+#include "platform/Platform.h"
 
 CMetafileView::CMetafileView(CTOLVDoc* doc, CMainFrame* frame, QWidget* parent)
     : QWidget(parent), m_pDoc(doc), m_pFrame(frame) {
@@ -17,6 +20,8 @@ CMetafileView::CMetafileView(CTOLVDoc* doc, CMainFrame* frame, QWidget* parent)
     OnCommand(ID_COPY_GRAPH_METAFILE, [this] { OnCopyGraph(); });
     // Only the state is decided here: repainting belongs to the paint events.
     OnUpdateCommand(ID_COPY_GRAPH_METAFILE, [this](CCmdUI& ui) { ui.Enable(CanCopyGraph()); });
+    // Ctrl+P while the graph is shown prints the graph.
+    OnCommand(ID_FILE_PRINT, [this] { OnPrintGraph(); });
     GraphChanged();
 }
 
@@ -45,4 +50,15 @@ void CMetafileView::OnCopyGraph() {
     }
     const std::vector<std::uint8_t> bytes = m_hasPicture ? m_pDoc->m_graphPicture : PictureBytes(QPicture());
     PutGraphOnClipboard(bytes, RenderGraphImage(m_picture, width(), height()), hasBounds ? &bounds : nullptr);
+}
+
+void CMetafileView::OnPrintGraph() {
+    if (!m_hasPicture) {
+        platform::MessageBox("There is no graph to print: draw one with Apply on a plot page first.",
+                             platform::MB_ICONINFORMATION);
+        return;
+    }
+    printing::PrintImage(RenderGraphImage(m_picture, width(), height()), "TOLV graph",
+                         m_pDoc ? m_pDoc->GetPathName() : std::string(), QStringLiteral("graph"),
+                         "The graph could not be printed.", this);
 }

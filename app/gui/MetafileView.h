@@ -22,6 +22,8 @@ public:
     // View > Copy graph as metafile: the picture, an image of the view's client area and
     // the axis bounds go to the clipboard.
     void OnCopyGraph();
+    // File > Print (Ctrl+P) while the graph is shown: the graph through the print dialog.
+    void OnPrintGraph();
     // The copy applies while the graph view is the one shown in its pane.
     bool CanCopyGraph() const;
 

@@ -10,6 +10,18 @@
 
 namespace controlnames {
 
+namespace {
+
+// A name without the blanks around it and its trailing colon; its characters as they are.
+QString Trimmed(QString name) {
+    name = name.trimmed();
+    if (name.endsWith(':'))
+        name.chop(1);
+    return name.trimmed();
+}
+
+} // namespace
+
 QString FromCaption(const QString& caption) {
     QString name;
     name.reserve(caption.size());
@@ -21,10 +33,7 @@ QString FromCaption(const QString& caption) {
         }
         name += caption[i];
     }
-    name = name.trimmed();
-    if (name.endsWith(':'))
-        name.chop(1);
-    return name.trimmed();
+    return Trimmed(name);
 }
 
 void Caption(QLabel* label, QWidget* field) {
@@ -54,8 +63,9 @@ void NameControls(QWidget* root) {
     for (QWidget* w : root->findChildren<QWidget*>()) {
         const QString name = w->accessibleName();
         if (!name.isEmpty()) {
-            if (name != FromCaption(name))
-                Name(w, name);
+            // A name is read already: an "&" in it is the user's ("Define R&L"), no mnemonic.
+            if (name != Trimmed(name))
+                w->setAccessibleName(Trimmed(name));
         } else if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->isCheckable()) {
             // The toolkit would read the text as it stands, blanks and colon included.
             if (const QString text = FromCaption(button->text()); !text.isEmpty() && text != button->text())

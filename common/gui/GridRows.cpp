@@ -34,13 +34,6 @@ void DeleteSelectedGridRow(CTableCtrl& grid) {
 
 namespace {
 
-// "Time step [s], row 2: " before the message.
-std::string CellPrefix(const CTableCtrl& grid, int row, int column) {
-    const QTableWidgetItem* header = grid.horizontalHeaderItem(column);
-    const QString caption = header ? header->text().trimmed() : QString();
-    return (caption.isEmpty() ? std::string() : caption.toStdString() + ", ") + "row " + std::to_string(row + 1) + ": ";
-}
-
 template <class T>
 std::optional<T> TakeCell(CTableCtrl& grid, int row, int column, std::optional<T> read,
                           const std::optional<numberedits::Limits>& limits, bool integer,
@@ -52,7 +45,7 @@ std::optional<T> TakeCell(CTableCtrl& grid, int row, int column, std::optional<T
         problem = numberedits::RangeText(*limits, integer);
     if (problem.empty())
         return read;
-    platform::MessageBox((caption.empty() ? CellPrefix(grid, row, column) : caption + ": ") + problem,
+    platform::MessageBox((caption.empty() ? grid.CellPrefix(row, column) : caption + ": ") + problem,
                          platform::MB_ICONEXCLAMATION);
     grid.SelectRow(row);
     return std::nullopt;

@@ -41,7 +41,18 @@ QString CaptionOf(const QLabel* label)
     return caption.trimmed();
 }
 
-// "Stop error (Nonlinear problem options): " where the window shows two "Stop error:" captions.
+// True when the user typed into another field of the window than `edit` too: a refusal then
+// names its field.
+bool OthersTyped(QLineEdit* edit)
+{
+    for (const QLineEdit* other : edit->window()->findChildren<QLineEdit*>())
+        if (other != edit && other->isModified() && other->isVisible() && !other->isReadOnly())
+            return true;
+    return false;
+}
+
+// "Stop error (Nonlinear problem options): " where the window shows two "Stop error:" captions;
+// "Radius: " where several fields were typed.
 QString FieldPrefix(QLineEdit* edit)
 {
     QWidget* window = edit->window();
@@ -50,15 +61,15 @@ QString FieldPrefix(QLineEdit* edit)
     for (const QLabel* label : labels)
         if (label->buddy() == edit)
             own = label;
-    if (!own || CaptionOf(own).isEmpty())
+    const QString caption = own ? CaptionOf(own) : edit->accessibleName().trimmed();
+    if (caption.isEmpty())
         return {};
-    const QString caption = CaptionOf(own);
     int same = 0;
     for (const QLabel* label : labels)
         if (CaptionOf(label) == caption)
             ++same;
     if (same < 2)
-        return {};
+        return OthersTyped(edit) ? caption + ": " : QString();
     for (QWidget* w = edit->parentWidget(); w && w != window; w = w->parentWidget())
         if (auto* group = qobject_cast<QGroupBox*>(w); group && !group->title().isEmpty())
             return caption + " (" + group->title() + "): ";

@@ -210,6 +210,8 @@ public:
     std::pair<int, int> GetBadCell() const { return m_badCell; }
     // After a refused SaveToTable: "Enter a number." and the bad cell opened for editing; false.
     bool RefuseBadCell();
+    // "Time step [s], row 2: ", which leads a refusal of that cell.
+    std::string CellPrefix(int row, int column) const;
 
     // Shortest text that reads back to the same value, "." as decimal point.
     static std::string FormatNumber(double value);

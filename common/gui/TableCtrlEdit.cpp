@@ -87,7 +87,8 @@ bool CTableCtrl::RefuseTypedText()
         return false;
     // Leave the typed text in the box so that it can be corrected (or dropped with Esc).
     emit editRefused(row, column, text);
-    platform::MessageBox(GetColumnKind(column) == ColumnKind::Integer ? "Enter an integer." : "Enter a number.",
+    platform::MessageBox(CellPrefix(row, column) +
+                             (GetColumnKind(column) == ColumnKind::Integer ? "Enter an integer." : "Enter a number."),
                          platform::MB_ICONEXCLAMATION);
     if (IsEditing()) {
         m_pEdit->setFocus(Qt::OtherFocusReason);

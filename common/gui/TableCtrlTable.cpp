@@ -91,9 +91,15 @@ bool CTableCtrl::SaveToTable(CTable& table)
     return true;
 }
 
+std::string CTableCtrl::CellPrefix(int row, int column) const {
+    const QTableWidgetItem* header = horizontalHeaderItem(column);
+    const QString caption = header ? header->text().trimmed() : QString();
+    return (caption.isEmpty() ? std::string() : caption.toStdString() + ", ") + "row " + std::to_string(row + 1) + ": ";
+}
+
 bool CTableCtrl::RefuseBadCell() {
     const auto [row, column] = m_badCell;
-    platform::MessageBox("Enter a number.", platform::MB_ICONEXCLAMATION);
+    platform::MessageBox(CellPrefix(row, column) + "Enter a number.", platform::MB_ICONEXCLAMATION);
     SelectRow(row);
     StartEdit(row, column);
     return false;

@@ -1,4 +1,5 @@
 #include "meshsetup/gui/ModelAutoMeshDlg.h"
+#include "common/gui/GridRows.h"
 
 #include "app/TOLVDoc.h"
 #include "common/gui/NumberEdits.h"
@@ -131,24 +132,16 @@ bool CModelAutoMeshDlg::TakeGrids()
     auto divisions = m_divisions;
     for (int a = 0; a < 3; ++a) {
         for (int r = 0; r < 4; ++r) {
-            std::optional<double> v = m_limitsGrid->TryGetItemDouble(r, a + 1);
-            if (!v) {
-                platform::MessageBox("Enter a number.", platform::MB_ICONEXCLAMATION);
-                m_limitsGrid->SelectRow(r);
+            std::optional<double> v = TakeGridNumber(*m_limitsGrid, r, a + 1);
+            if (!v)
                 return false;
-            }
             limits[a][r] = *v;
         }
         for (int r = 0; r < 3; ++r) {
-            std::optional<int> n = m_divisionsGrid->TryGetItemInt(r, a + 1);
-            const int limit = CModelAutoMesh::kMaxDivisions;
-            if (!n || *n < -limit || *n > limit) {
-                platform::MessageBox("Enter an integer between " + std::to_string(-limit) + " and " +
-                                         std::to_string(limit) + ".",
-                                     platform::MB_ICONEXCLAMATION);
-                m_divisionsGrid->SelectRow(r);
+            const double limit = CModelAutoMesh::kMaxDivisions;
+            std::optional<int> n = TakeGridInteger(*m_divisionsGrid, r, a + 1, numberedits::Limits{-limit, limit});
+            if (!n)
                 return false;
-            }
             divisions[a][r] = *n;
         }
     }

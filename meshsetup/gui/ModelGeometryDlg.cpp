@@ -93,9 +93,9 @@ bool CModelGeometryDlg::OnApply()
     m_geometry.m_geometryKind = m_geometryKind;
     m_geometry.m_deltaZ = m_deltaZ;
     // A model that found no domains of its kind in its mesh (a 3D mesh read for a 2D model)
-    // takes the domains of the kind chosen now, so that it can be saved.
-    if (m_pDoc && !m_pDoc->HasMaterial() && m_pDoc->m_pMesh->m_nodeCount > 0)
-        m_pDoc->CreateDefaultMaterials();
+    // takes the domains of the kind chosen now, so that it can be saved; it is told which.
+    if (m_pDoc)
+        m_pDoc->MakeMaterialsFromMesh(true);
     if (m_pDoc && m_pDoc->Views())
         m_pDoc->Views()->ShowExpansionItem(m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION);
     RedrawView(m_pDoc);

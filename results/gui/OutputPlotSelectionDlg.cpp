@@ -213,6 +213,11 @@ bool COutputPlotPageBase::Curves(std::vector<Curve>& curves, bool spectrum) cons
                                                                                : steps[0].m_sets[Index(m_dataSet)];
     const std::vector<int> groups = m_motion ? std::vector<int>{0} : CheckedRows(m_groupList);
     const std::vector<int> components = CheckedRows(m_componentList);
+    // A highlighted row is not a ticked one: say which list wants a tick.
+    if (groups.empty() || components.empty()) {
+        platform::MessageBox(NothingTickedText(groups.empty(), components.empty()), platform::MB_ICONINFORMATION);
+        return false;
+    }
     if (groups.size() * components.size() > kMaxCurves) {
         platform::MessageBox(kTooManyPlotsText, platform::MB_ICONINFORMATION);
         return false;
@@ -295,8 +300,10 @@ bool COutputPlotPageBase::BuildSpectrumGraph() {
         return false;
     const int n = m_endStep - m_startStep + 1;
     // One step has neither harmonics nor a period.
-    if (n < 2)
+    if (n < 2) {
+        platform::MessageBox(kSpectrumNeedsStepsText, platform::MB_ICONINFORMATION);
         return false;
+    }
     *m_spectrumCount = m_harmonicCount;
     const double firstTime = (*m_steps)[Index(m_startStep)].m_time, lastTime = (*m_steps)[Index(m_endStep)].m_time;
     std::vector<postProcessor::CSeriesSpectrum> spectra;

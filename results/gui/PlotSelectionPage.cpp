@@ -99,6 +99,14 @@ void CPlotSelectionPage::BuildControls() {
     connect(m_save, &QPushButton::clicked, this, [this] { OnSaveAsFile(); });
 }
 
+std::string CPlotSelectionPage::NothingTickedText(bool noGroup, bool noComponent) {
+    const char* what = noGroup && noComponent ? "a group and a component"
+                       : noGroup              ? "a group"
+                                              : "a component";
+    return std::string("Nothing is ticked to plot: tick the box of ") + what +
+           " (a highlighted row is not plotted), then press Apply.";
+}
+
 bool CPlotSelectionPage::OnOptions() {
     CPostPlotOptionsDlg dlg(this);
     dlg.m_analysisKind = m_analysisKind;

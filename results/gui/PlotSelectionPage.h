@@ -65,6 +65,10 @@ protected:
     static std::string WithFilterExtension(const std::string& path, const std::vector<platform::FileFilter>& filters,
                                            int chosen);
     void SetChecks(QListWidget* list, bool checked);
+    // What Apply wants ticked before it can draw, in words.
+    static std::string NothingTickedText(bool noGroup, bool noComponent);
+    static constexpr const char* kSpectrumNeedsStepsText =
+        "A spectrum needs two steps or more: choose an end time step after the start time step.";
     static std::vector<int> CheckedRows(const QListWidget* list);
     static void AddCheckItem(QListWidget* list, const QString& text);
 

@@ -1,4 +1,6 @@
 #include "results/gui/PostOutputDialogs.h"
+#include "common/gui/NumberEdits.h"
+#include "common/gui/GridRows.h"
 #include "common/gui/ControlNames.h"
 #include "results/gui/ResultControls.h"
 
@@ -219,12 +221,9 @@ bool CPostOutputIntegralDlg::OnApply() {
     for (int r = 0; r < m_grid->GetItemCount(); ++r) {
         double v[3];
         for (int c = 0; c < 3; ++c) {
-            const auto value = m_grid->TryGetItemDouble(r, c);
-            if (!value) {
-                platform::MessageBox("Please enter a number.", platform::MB_ICONEXCLAMATION);
-                m_grid->SelectRow(r);
+            const auto value = TakeGridNumber(*m_grid, r, c);
+            if (!value)
                 return false;
-            }
             v[c] = *value;
         }
         CPoints p;
@@ -740,14 +739,10 @@ int CPostOutputIronLossDlg::DoModal() {
 void CPostOutputIronLossDlg::accept() {
     double values[4];
     for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        values[i] = m_edits[i]->text().trimmed().toDouble(&ok);
-        if (!ok) {
-            platform::MessageBox("Enter a number.", platform::MB_ICONEXCLAMATION);
-            m_edits[i]->setFocus();
-            m_edits[i]->selectAll();
+        const std::optional<double> value = numberedits::Take(m_edits[i]);
+        if (!value)
             return;
-        }
+        values[i] = *value;
     }
     m_frequency = values[0], m_alpha = values[1], m_beta = values[2], m_gamma = values[3];
     QDialog::accept();

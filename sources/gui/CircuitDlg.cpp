@@ -1,4 +1,5 @@
 #include "sources/gui/CircuitDlg.h"
+#include "common/gui/GridRows.h"
 
 #include "app/TOLVDoc.h"
 #include "common/gui/NumberEdits.h"
@@ -583,12 +584,9 @@ void CExternalConnectionCircuitConectivityDlg::accept()
     std::vector<double> values(static_cast<size_t>(n) * static_cast<size_t>(m), 0.0);
     for (int j = 0; j < n; ++j)
         for (int k = 0; k < m; ++k) {
-            std::optional<double> v = m_grid->TryGetItemDouble(j, k);
-            if (!v) {
-                platform::MessageBox("Enter a number.", platform::MB_ICONEXCLAMATION);
-                m_grid->SelectRow(j);
+            std::optional<double> v = TakeGridNumber(*m_grid, j, k);
+            if (!v)
                 return;
-            }
             values[static_cast<size_t>(j * m + k)] = *v > 0 ? 1.0 : (*v < 0 ? -1.0 : 0.0);
         }
     m_circuit.m_connections = values;

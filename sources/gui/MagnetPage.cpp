@@ -1,4 +1,5 @@
 #include "sources/gui/MagnetPage.h"
+#include "common/gui/GridRows.h"
 
 #include "analysis/HandWrittenFunction.h"
 #include "analysis/gui/HandWrittenDlg.h"
@@ -318,13 +319,12 @@ bool CFieldSourceMagnetDlg::OnApply() {
     std::vector<CFieldSourceMagnetOrder> orders = source->m_orders;
     if (type == MAGNET_ORDERS) {
         for (int i = 0; i < static_cast<int>(orders.size()) && i < m_orders->rowCount(); ++i) {
-            const std::optional<int> order = m_orders->TryGetItemInt(i, 0);
-            const std::optional<double> amplitude = m_orders->TryGetItemDouble(i, 1);
-            if (!order || !amplitude) {
-                platform::MessageBox("Enter a number.", platform::MB_ICONEXCLAMATION);
-                m_orders->SelectRow(i);
+            const std::optional<int> order = TakeGridInteger(*m_orders, i, 0);
+            if (!order)
                 return false;
-            }
+            const std::optional<double> amplitude = TakeGridNumber(*m_orders, i, 1);
+            if (!amplitude)
+                return false;
             orders[static_cast<std::size_t>(i)].m_order = *order;
             orders[static_cast<std::size_t>(i)].m_amplitude = *amplitude;
         }

@@ -1,4 +1,5 @@
 #include "sources/gui/NetworkDlg.h"
+#include "common/gui/GridRows.h"
 
 #include "analysis/gui/HandWrittenDlg.h"
 #include "app/TOLVDoc.h"
@@ -544,12 +545,12 @@ void CExternalConnectionNetworkElementSwitchDlg::accept()
         return;
     std::vector<CSwitchOnOffTime> times;
     for (int r = 0; r < m_grid->GetItemCount(); ++r) {
-        std::optional<double> on = m_grid->TryGetItemDouble(r, 0), off = m_grid->TryGetItemDouble(r, 1);
-        if (!on || !off) {
-            platform::MessageBox("Enter a number.", platform::MB_ICONEXCLAMATION);
-            m_grid->SelectRow(r);
+        std::optional<double> on = TakeGridNumber(*m_grid, r, 0);
+        if (!on)
             return;
-        }
+        std::optional<double> off = TakeGridNumber(*m_grid, r, 1);
+        if (!off)
+            return;
         CSwitchOnOffTime t;
         t.m_onTime = *on;
         t.m_offTime = *off;
@@ -649,11 +650,8 @@ bool CNetworkTableDlg::StoreGrid()
     if (m_shown < 0 || m_shown >= static_cast<int>(m_tables.size()))
         return true;
     m_grid->EndEdit(true);
-    if (!m_grid->SaveToTable(m_tables[static_cast<size_t>(m_shown)])) {
-        platform::MessageBox("Enter a number.", platform::MB_ICONEXCLAMATION);
-        return false;
-    }
-    return true;
+    // A cell that is not a number is named and opened for editing.
+    return m_grid->SaveToTable(m_tables[static_cast<size_t>(m_shown)]) || m_grid->RefuseBadCell();
 }
 
 void CNetworkTableDlg::OnTableSelected(int row)

@@ -271,8 +271,8 @@ TEST(DocumentAnalysis, BrokenTimeEvolutionSectionsStopTheOpen) {
         WriteAll(path, c.text);
         CTOLVDoc read;
         EXPECT_FALSE(read.OnOpenDocument(path.string()));
-        ASSERT_FALSE(rec.Texts().empty());
-        EXPECT_EQ(rec.Texts().front(), c.message);
+        ASSERT_EQ(rec.Texts().size(), 1u);
+        EXPECT_EQ(rec.Texts().front().rfind(c.message + "\n\n", 0), 0u) << rec.Texts().front();
         EXPECT_FALSE(read.HasTimeEvolution());
     }
 }

@@ -264,12 +264,11 @@ TEST(InputFile, BrokenFilesGiveTheirMessageAndLeaveANewDocument)
         const fs::path path = folder.path / "broken.vdr";
         WriteAll(path, c.text);
         EXPECT_FALSE(doc.OnOpenDocument(path.string())) << c.name;
-        // The section's message; a file cut short is then said in words.
-        ASSERT_FALSE(rec.Texts().empty()) << c.name;
-        EXPECT_EQ(rec.Texts().front(), c.message) << c.name;
-        // The banner is never left alone: the second message says where the file went wrong.
-        ASSERT_EQ(rec.Texts().size(), 2u) << c.name;
-        EXPECT_EQ(rec.LastText().rfind("The project file " + path.string() + " ", 0), 0u);
+        // One box: the section's message, then in words where the file went wrong (the banner
+        // is never left alone).
+        ASSERT_EQ(rec.Texts().size(), 1u) << c.name;
+        EXPECT_EQ(rec.Texts().front().rfind(c.message + "\n\n", 0), 0u) << c.name;
+        EXPECT_NE(rec.LastText().find("\n\nThe project file " + path.string() + " "), std::string::npos);
         EXPECT_NE(rec.LastText().find(" section"), std::string::npos);
         // Nothing of the half-read model, nor the previous project's path, survives.
         EXPECT_EQ(doc.GetPathName(), "") << c.name;
@@ -473,8 +472,12 @@ TEST(InputFile, AProjectFileCutShortSaysInWhichSectionItEnded)
         platform::RecordingPlatform rec;
         CTOLVDoc doc;
         EXPECT_FALSE(doc.OnOpenDocument(path.string()));
-        EXPECT_EQ(rec.LastText(), "The project file " + path.string() + " ended early, in its " + c.section +
-                                      " section.");
+        // One box: the section's own message, then where the file ended.
+        ASSERT_EQ(rec.Texts().size(), 1u);
+        const std::string end = "The project file " + path.string() + " ended early, in its " + c.section + " section.";
+        EXPECT_TRUE(rec.LastText().size() > end.size() &&
+                    rec.LastText().compare(rec.LastText().size() - end.size(), end.size(), end) == 0)
+            << rec.LastText();
     }
 }
 
@@ -699,8 +702,9 @@ TEST(InputFile, DamagedLinesAreRefusedNamingTheLine)
         const fs::path path = folder.path / "damaged.vdr";
         WriteAll(path, Replace(good, c.from, c.to));
         EXPECT_FALSE(doc.OnOpenDocument(path.string()));
-        ASSERT_FALSE(rec.Texts().empty());
-        EXPECT_EQ(rec.Texts().front(), c.message);
+        // One box: the section's own message first, then the line in words.
+        ASSERT_EQ(rec.Texts().size(), 1u);
+        EXPECT_EQ(rec.Texts().front().rfind(c.message + "\n\n", 0), 0u) << rec.Texts().front();
         EXPECT_NE(rec.LastText().find("line " + std::to_string(c.line) + ", in its "), std::string::npos)
             << rec.LastText();
     }
@@ -737,7 +741,7 @@ TEST(InputFile, DamagedProjectsAreRefusedWithTheirMessage)
         platform::RecordingPlatform rec;
         CTOLVDoc doc;
         EXPECT_FALSE(doc.OnOpenDocument((folder.path / c.file).string()));
-        ASSERT_EQ(rec.Texts().size(), 2u);
-        EXPECT_EQ(rec.Texts().front(), c.message);
+        ASSERT_EQ(rec.Texts().size(), 1u);
+        EXPECT_EQ(rec.Texts().front().rfind(c.message + "\n\n", 0), 0u) << rec.Texts().front();
     }
 }

@@ -12,6 +12,8 @@
 #include <QtTest>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -38,6 +40,14 @@ inline MainWindow StartMainWindow(const QStringList& args = {}, const QSize& siz
         w.frame = frame;
     QCoreApplication::processEvents();
     return w;
+}
+
+// The texts of message boxes, one a line, for a comparison that shows them all when it fails.
+inline QString Joined(const std::vector<std::string>& texts) {
+    QString all;
+    for (const std::string& t : texts)
+        all += QString::fromStdString(t) + "\n";
+    return all;
 }
 
 // With TOLV_SCREENSHOTS set to a folder, saves a picture of `window` there as <name>.png.

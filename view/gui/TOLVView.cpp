@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
+#include "common/gui/PrintPicture.h"
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStatusBar>
@@ -34,11 +35,6 @@
 #include <cstdio>
 
 namespace {
-
-CTOLVView::PrintDialog& PrintDialogInUse() {
-    static CTOLVView::PrintDialog dialog;
-    return dialog;
-}
 
 struct EnableState {
     bool lighting, depth, blend;
@@ -256,45 +252,12 @@ void CTOLVView::OnExpansionDialog() {
     m_pExpansionWindow->activateWindow();
 }
 
-void CTOLVView::SetPrintDialog(PrintDialog dialog) {
-    PrintDialogInUse() = std::move(dialog);
-}
+void CTOLVView::SetPrintDialog(PrintDialog dialog) { printing::SetPrintDialog(std::move(dialog)); }
 
 void CTOLVView::OnFilePrint() {
     // The picture as it shows: what the window would print is an empty page.
-    const QImage picture = grabFramebuffer();
-    if (picture.isNull())
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName("TOLV 3D view");
-    printer.setPageOrientation(picture.width() > picture.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        // No printer set up: the dialog offers a PDF file, named after the project.
-        const QString project = m_pDoc ? QString::fromStdString(m_pDoc->GetPathName()) : QString();
-        const QFileInfo info(project.isEmpty() ? QStringLiteral("view") : project);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(info.absolutePath() + "/" + info.completeBaseName() + ".pdf");
-    }
-    bool accepted;
-    if (const PrintDialog& dialog = PrintDialogInUse())
-        accepted = dialog(printer, this);
-    else
-        accepted = QPrintDialog(&printer, this).exec() == QDialog::Accepted;
-    if (!accepted)
-        return;
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        platform::MessageBox("The view could not be printed.", platform::MB_OK | platform::MB_ICONWARNING);
-        return;
-    }
-    // The whole picture, as large as the page allows, centred.
-    const QRect page = painter.viewport();
-    const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
-    painter.setViewport(page.x() + (page.width() - size.width()) / 2, page.y() + (page.height() - size.height()) / 2,
-                        size.width(), size.height());
-    painter.setWindow(picture.rect());
-    painter.drawImage(0, 0, picture);
-    painter.end();
+    printing::PrintImage(grabFramebuffer(), "TOLV 3D view", m_pDoc ? m_pDoc->GetPathName() : std::string(),
+                         QStringLiteral("view"), "The view could not be printed.", this);
 }
 
 void CTOLVView::OnSolverStarted() {

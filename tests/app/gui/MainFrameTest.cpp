@@ -139,7 +139,8 @@ private slots:
         QCOMPARE(s.frame->ToolbarAction(ID_IMPORT_OUTPUT), nullptr);
         QCOMPARE(s.frame->ActionsFor(ID_IMPORT_OUTPUT).front()->statusTip(),
                  QString("Import Vendralume 'output' file data"));
-        QCOMPARE(s.frame->ToolbarAction(ID_RUN_SOLVER)->toolTip(), QString("Run Solver"));
+        // A grayed command adds why to its tip, under its name.
+        QCOMPARE(s.frame->ToolbarAction(ID_RUN_SOLVER)->toolTip().section('\n', 0, 0), QString("Run Solver"));
     }
 
     void dispatcherRoutesActiveViewDocumentFrameApplication() {

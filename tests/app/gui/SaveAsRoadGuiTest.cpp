@@ -26,17 +26,7 @@
 #include <memory>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-QString Joined(const std::vector<std::string>& texts) {
-    QString all;
-    for (const std::string& t : texts)
-        all += QString::fromStdString(t) + "\n";
-    return all;
-}
-
-} // namespace
+using testsupport::Joined;
 
 class SaveAsRoadGuiTest : public QObject {
     Q_OBJECT

@@ -197,7 +197,7 @@ private slots:
         QLineEdit* edit = grid.GetEditControl();
         QTest::keyClicks(edit, "1,5");
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(rec.Texts(), std::vector<std::string>{"Enter a number."});
+        QCOMPARE(rec.Texts(), std::vector<std::string>{"B [ T ], row 1: Enter a number."});
         QVERIFY(grid.IsEditing());
         QCOMPARE(edit->text(), QStringLiteral("1,5"));
         QCOMPARE(grid.GetItemText(0, 1), std::string("2"));

@@ -201,17 +201,18 @@ private slots:
         QCOMPARE(ReadFileBytes(dir / "pre_geom2D"), ReadFileBytes(kNubra));
         QCOMPARE(page->MeshFileEdit()->text(), QString::fromStdString((dir / "pre_geom2D").string()));
 
-        // A file that cannot be read in the format chosen changes nothing and says why once
-        // (after the question whether it may replace the project's file).
+        // A file that cannot be read in the format chosen changes nothing and says why once,
+        // without first asking whether it may replace the project's file.
         fs::copy_file(kFemap, dir / "tet.dat");
         f.rec.paths = {(dir / "tet.dat").string()};
         QTest::mouseClick(page->MeshFileButton(), Qt::LeftButton);
         QVERIFY(page->ApplyButton()->isEnabled());
         const int nodes = f.doc.m_pMesh->m_nodeCount;
         QVERIFY(!page->Apply());
-        QCOMPARE(f.rec.messages.size(), size_t(3));
-        QVERIFY(f.rec.messages[1].text.find("already holds the mesh file") != std::string::npos);
+        QCOMPARE(f.rec.messages.size(), size_t(2));
         QVERIFY(f.rec.LastText().find("tet.dat, read as NUBRA:") != std::string::npos);
+        for (const std::string& problem : f.doc.SolverProblems(true))
+            QVERIFY2(problem.find("could not be read") == std::string::npos, problem.c_str());
         QCOMPARE(f.doc.m_pMesh->m_nodeCount, nodes);
         QCOMPARE(ReadFileBytes(dir / "pre_geom2D"), ReadFileBytes(kNubra));
         QCOMPARE(f.doc.m_geometry.m_inputMeshFile, 2);
@@ -290,7 +291,9 @@ private slots:
         // Counts the reader would refuse are refused here too.
         EditCell(divisions, 1, 2, "20000");
         QVERIFY(!page->Apply());
-        QCOMPARE(f.rec.LastText(), std::string("Enter an integer between -10000 and 10000."));
+        // The refusal names the cell among the grid's many.
+        QVERIFY2(QString::fromStdString(f.rec.LastText()).endsWith(", row 2: Enter an integer between -10000 and 10000."),
+                 f.rec.LastText().c_str());
         QCOMPARE(m.m_divisions[1][1], 3);
     }
 

@@ -602,7 +602,8 @@ private slots:
         });
         DRIVE(Press(page, "Iron loss constants"));
         QCOMPARE(rec->messages.size(), size_t(1));
-        QCOMPARE(rec->LastText(), std::string("Enter a number."));
+        // Four fields typed: the refusal names the one refused.
+        QCOMPARE(rec->LastText(), std::string("Gamma: Enter a number."));
         DRIVE(Press(page, "Apply"));
         QCOMPARE(q.m_ironLossKind, 1);
         QCOMPARE(q.m_ironLossFrequency, 60.0);
