@@ -831,12 +831,23 @@ void CMainFrame::ShowWhyGrayed(QAction* action, const std::string& why) {
 }
 
 QString CMainFrame::WhyGrayed(const QMenu* menu) {
+    // Entries grayed for one reason share it: "Save, Save As...: <why>".
     QStringList reasons;
+    std::vector<QStringList> entries;
     for (QAction* a : menu->actions())
         if (!a->isEnabled() && a->property(kPromptStatusProperty).isValid() &&
-            a->statusTip() != a->property(kPromptStatusProperty).toString())
-            reasons << controlnames::FromCaption(a->text()) + ": " + a->statusTip();
-    return reasons.join("  ");
+            a->statusTip() != a->property(kPromptStatusProperty).toString()) {
+            const qsizetype at = reasons.indexOf(a->statusTip());
+            if (at < 0) {
+                reasons << a->statusTip();
+                entries.push_back({});
+            }
+            entries[static_cast<std::size_t>(at < 0 ? reasons.size() - 1 : at)] << controlnames::FromCaption(a->text());
+        }
+    QStringList said;
+    for (qsizetype i = 0; i < reasons.size(); ++i)
+        said << entries[static_cast<std::size_t>(i)].join(", ") + ": " + reasons[i];
+    return said.join("  ");
 }
 
 void CMainFrame::UpdateCommandUI() {

@@ -264,7 +264,7 @@ private slots:
             if (m->title() == "&File")
                 file = m;
         emit file->aboutToShow();
-        QVERIFY2(w.frame->statusBar()->currentMessage().contains("Save: The model has no material"),
+        QVERIFY2(w.frame->statusBar()->currentMessage().contains("Save, Save As...: The model has no material"),
                  qPrintable(w.frame->statusBar()->currentMessage()));
 
         // The Materials list's Add takes a domain of the mesh, not a material 1 it may lack.
