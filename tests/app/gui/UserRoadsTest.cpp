@@ -317,8 +317,8 @@ private slots:
         QCOMPARE(iface->text(QAccessible::Name), QString("Define R&L"));
     }
 
-    // A project file that is no project: File > Open says so in one box, and the window keeps
-    // what it had.
+    // A project file that is no project: File > Open says so in one box, the section's own
+    // message first.
     void aGarbageProjectFileIsSaidOnce() {
         w = testsupport::StartMainWindow();
         QVERIFY(w.frame);
