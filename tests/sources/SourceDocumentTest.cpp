@@ -209,9 +209,10 @@ TEST(SourceDocument, CoilElementsTakeTheBlockStateAndADamagedOneRefusesTheProjec
         platform::RecordingPlatform rec;
         CTOLVDoc doc;
         EXPECT_FALSE(doc.OnOpenDocument((folder.path / "project_rect_flag_word.vdr").string()));
-        ASSERT_EQ(rec.Texts().size(), 2u);
-        EXPECT_EQ(rec.Texts()[0], "Error reading file: RECT");
-        EXPECT_NE(rec.Texts()[1].find("line 74, in its field sources section"), std::string::npos) << rec.Texts()[1];
+        // One box: the section's message, then the line in words.
+        ASSERT_EQ(rec.Texts().size(), 1u);
+        EXPECT_EQ(rec.Texts()[0].rfind("Error reading file: RECT\n\n", 0), 0u) << rec.Texts()[0];
+        EXPECT_NE(rec.Texts()[0].find("line 74, in its field sources section"), std::string::npos) << rec.Texts()[0];
         EXPECT_EQ(doc.m_fieldSources.GetCount(), 0);
     }
 }
