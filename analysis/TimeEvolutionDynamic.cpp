@@ -256,7 +256,9 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
         std::string line = sectionio::NeedLine(file, matText);
         int forceType = 0, count = 0;
         double factor = 0;
-        if (ScanLine(line.c_str(), "%d %lf %d", &forceType, &factor, &count) < 1)
+        // FORCE_TYPE is written 0 or 1: another value would come back as one of them.
+        if (ScanLine(line.c_str(), "%d %lf %d", &forceType, &factor, &count) < 1 || forceType < 0 || forceType > 1 ||
+            count < 0)
             throw sectionio::SectionError{matText};
         m_regionFactor = factor;
         // Ids mean the marked materials; without them FORCE_TYPE says which, so that a 0 written

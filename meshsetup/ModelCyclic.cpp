@@ -237,7 +237,9 @@ void CModelCyclic::ReadCyclicLines(std::FILE* file, double release) {
     if (ScanLine(line.c_str(), "%d%d%d%d%lf%d%d", &cyclic, &symmetry, &ndiv, &mat, &fitness, &lineInput,
                     &nCyclic) < 1)
         throw SectionError{"* CYCLIC *"};
-    if (std::abs(cyclic) > 4 || std::abs(symmetry) > 1)
+    // A negative type, or a symmetry without a type, names no direction: it would be dropped
+    // on the next save without a word.
+    if (cyclic < 0 || cyclic > 4 || std::abs(symmetry) > 1 || (cyclic == 0 && symmetry != 0))
         throw SectionError{"* CYCLIC *"};
     if (nCyclic > 3 || nCyclic < 0)
         throw SectionError{"* CYCLIC * ... * N_CYCLIC *"};

@@ -355,14 +355,16 @@ int CPostOutput::ReadSection(std::FILE* file) {
         int v[4] = {};
         if (!in.NextLine() || ScanProjectInts(in.Line(), v, 4) < ValuesNeeded(2, 4))
             return fail("* FORCE_J_B * FORCE_NODAL * ");
-        if (v[0] < 0 || v[0] > 1)
+        // FORCE_NODAL is written 0, 1 or 2: a negative one would be saved as 0, the nodal force
+        // dropped without a word.
+        if (v[0] < 0 || v[0] > 1 || v[1] < 0 || v[1] > 2)
             return fail("* FORCE_J_B * FORCE_NODAL * ");
         m_lorentzForce = v[0];
         m_nodalForce = v[1] != 0 ? 1 : 0;
         // Without nodal forces the mode keeps its default, so that the box ticked on the page
         // later is written as set.
         if (v[1] != 0)
-            m_nodalForceMode = v[1] < 0 ? -1 : v[1];
+            m_nodalForceMode = v[1];
         m_magneticEnergy = v[2];
         m_ironLossKind = v[3];
     }

@@ -137,6 +137,13 @@ TEST(TimeEvolution, BrokenBlocksGiveTheirExactMessage) {
         {"1 2\n1 0.02\n", "Error reading file: \n AC: Not enough parameters on line.", platform::MB_ICONERROR},
         {"1 1\n-1\n", "Error reading file: \n TABLE: Not enough parameters on line.", platform::MB_ICONERROR},
         {"1 2\n1 x 0\n", "Error reading file: \n AC: Not enough parameters on line.", platform::MB_ICONERROR},
+        // A value too many, or a table count one too large, is damage, never read shifted.
+        {"1 2 0\n", "Error reading file: \n TYPE", platform::MB_ICONERROR},
+        {"1 2\n1 0.02 0 0\n", "Error reading file: \n AC: Not enough parameters on line.", platform::MB_ICONERROR},
+        {"1 0\n1 0 0 0 0 0 0 0\n", "Error reading file: \n EQUATION; COEFS.: Not enough parameters on line.",
+         platform::MB_ICONERROR},
+        {"1 1\n2 0.5\n0 1\n1 2 3\n", "Error reading file: \n TABLE: Not enough parameters on line.", platform::MB_ICONERROR},
+        {"1 1\n3\n0 1\n1 2\n2\n", "Error reading file: \n TABLE: Not enough parameters on line.", platform::MB_ICONERROR},
         {"1 11\n F(t)=1;\n G(t)=2;\n", "Error reading file: \n HANDWRITTEN FUNCTIONS: End of file before the line ending with \";;\".",
          platform::MB_ICONERROR},
         {"1 3\n0 0\n0 0\n0 0 0\n1 0 0\n 6 0 1\n",
@@ -174,6 +181,13 @@ TEST(TimeEvolution, BrokenDynamicBlocksGiveTheirOwnMessageFirst) {
         {"0 0\n0 0\n0 0\n0 1 0\n 2 0 1\n 1\n 5\n", "DYNAMIC MOTION: DAMPERS: TABLE:  Not enough parameters on line."},
         {"0 0\n0 0\n0 0\n0 0\n", "DYNAMIC MOTION: MAT IDS.:  Not enough parameters on line."},
         {"0 0\n0 0\n0 0\n0 0\n0 1.0 3\n 4 5\n", "DYNAMIC MOTION: MATERIAL LIST:  Not enough parameters on line."},
+        // FORCE_TYPE is 0 or 1, NO_MAT_IDS not below 0, the id list ends with its line.
+        {"0 0\n0 0\n0 0\n0 0 0\n-1 1.0 0\n", "DYNAMIC MOTION: MAT IDS.:  Not enough parameters on line."},
+        {"0 0\n0 0\n0 0\n0 0 0\n2 1.0 0\n", "DYNAMIC MOTION: MAT IDS.:  Not enough parameters on line."},
+        {"0 0\n0 0\n0 0\n0 0 0\n0 1.0 -1\n", "DYNAMIC MOTION: MAT IDS.:  Not enough parameters on line."},
+        {"0 0\n0 0\n0 0\n0 0 0\n0 1.0 2\n 4 5 6\n", "DYNAMIC MOTION: MATERIAL LIST:  Not enough parameters on line."},
+        {"0 0\n0 0\n0 0\n0 0 0 0\n", "DYNAMIC MOTION: [* SPRINGS...] Not enough parameters on line"},
+        {"0 0\n0 0 0 0 0\n", "DYNAMIC MOTION: [* LOWER_LIMIT...] Not enough parameters on line"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

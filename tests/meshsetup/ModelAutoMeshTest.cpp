@@ -106,6 +106,12 @@ TEST(ModelAutoMesh, BrokenSectionsFailWithTheirMessageAndKeepTheModel) {
         {" 0\n" + limits + " 1 1 1\n 1 -2147483648 1\n 1 1 1\n", "* AUTO MESH : DIVISIONS *"},
         {" 0\n" + limits + " -2 1 1\n 1 1 1\n 1 1 1\n 1\n", "* AUTO MESH : RATIO *"},
         {" 0\n" + limits + " -2 1 1\n 1 1 1\n 1 1 1\n 1 abc\n", "* AUTO MESH : RATIO *"},
+        // A value too many on a line; a ratio too many behind the last one.
+        {" 0 0\n", "* AUTO MESH *"},
+        {" 0\n 0 1 2 3 4\n", "* AUTO MESH : GEOM *"},
+        {" 0\n" + limits + " 1 1 1 1\n", "* AUTO MESH : DIVISIONS *"},
+        {" 0\n" + limits + " -2 1 1\n 1 1 1\n 1 1 1\n 1 2 3\n", "* AUTO MESH : RATIO *"},
+        {" 0\n" + limits + " -2 1 1\n 1 1 1\n 1 1 1\n 1\n 2 3\n", "* AUTO MESH : RATIO *"},
     };
     for (const Case& c : cases) {
         platform::RecordingPlatform rec;

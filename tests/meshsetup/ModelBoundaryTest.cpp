@@ -262,6 +262,21 @@ TEST(ModelBoundary, BrokenSectionsFailWithTheirMessage) {
         {head + counts + "  0 0 0 -1 0 0 0\n  0\n", "* NUMBER_SLIDING_FACES *"},
         {head + counts + "  0 0 0 -1 0 0 0\n  1\n", "* CYCLIC: DIVISION * ..."},
         {head + counts + "  0 0 1 1 0 1 0\n 0 0 0 1 1\n", "* CYCLIC: SX(m) * SY(m) * ..."},
+        // A value too many, a count one too large, a type or flag the section would drop.
+        {"  0 0\n", "* FAR_BOUNDARY_CONDITION * "},
+        {"  0\n 1e-5 1\n", "* DISTANCE_JUDGE(m) * "},
+        {head + "  1\n 1 0 0 0 0\n", "* NO_BN0_PLANES : EQUATION*"},
+        {head + "  1\n 1 0 0 0\n 1 0 0 0\n  0\n  0\n  0 0\n", "* NO_HT0_PLANES *"}, // a plane doubled
+        {head + "  0\n  0\n  1\n 0 0 0 1 1 1 1\n", "* NO_AT0_PLANES : EQUATION*"},
+        {head + "  0\n  0\n  1\n", "* NO_AT0_PLANES : EQUATION*"},
+        {head + counts + "  -2 0\n", "* CYCLIC *"},
+        {head + counts + "  0 1\n", "* CYCLIC *"},
+        {head + counts + "  1 0 0 1 0 2 1\n", "* CYCLIC * ... * LINE_INPUT *"},
+        {head + counts + "  1 0 0 1 0 0 2 0\n", "* CYCLIC *"},
+        {head + counts + "  1 0 0 1 0 0 2\n 0 0 1\n  0 0\n", "* CYCLIC *"},
+        {head + counts + "  1 0 0 1 0 0 2\n 0 0 1\n  2 3\n", "* CYCLIC *"},
+        {head + counts + "  2 0 0 1 0 0 1\n  90 1\n", "* CYCLIC: ANGLE *"},
+        {head + counts + "  1 0 0 1 0 0 1\n 0 0 1 1\n", "* CYCLIC : EQUATION *"},
     };
     for (const Case& c : cases) {
         platform::RecordingPlatform rec;

@@ -212,7 +212,7 @@ TEST(PostOutput, ReadingCorrectsAndSpreadsListsOverLines) {
                              "1 0 -1 0 -1 1 2 0 1 1 0 0\n"
                              "0 1 1 0 0 0\n"
                              "0 1 0 1\n"
-                             "0 -2 0 2\n"
+                             "0 1 0 2\n"
                              "2\n"
                              " 8 9\n";
     ASSERT_EQ(Read(request, text), 1);
@@ -225,7 +225,7 @@ TEST(PostOutput, ReadingCorrectsAndSpreadsListsOverLines) {
     EXPECT_EQ(request.m_outputV, 1);
     EXPECT_EQ(request.m_fluxSurfaces, (std::vector<int>{8, 9}));
     EXPECT_EQ(request.m_nodalForce, 1);
-    EXPECT_EQ(request.m_nodalForceMode, -1);
+    EXPECT_EQ(request.m_nodalForceMode, 1);
     EXPECT_EQ(request.m_ironLossKind, 2);
     EXPECT_EQ(request.m_lorentzForce, 0);
 }
@@ -280,6 +280,8 @@ TEST(PostOutput, BadLinesReportTheirStep) {
         {head + files + "0 0 0 0 5 0\n", "*   MESH   *   A   * "}, // B_INTEG 5
         {head + files + pot + "0 0 0 0 0\n", "*  Q_AVERAGE *  HEAT  *"},
         {head + files + pot + "0 0 0 0\n-1 0 0 0\n", "* FORCE_J_B * FORCE_NODAL * "},
+        {head + files + pot + "0 0 0 0\n0 -2 0 0\n", "* FORCE_J_B * FORCE_NODAL * "},
+        {head + files + pot + "0 0 0 0\n0 3 0 0\n", "* FORCE_J_B * FORCE_NODAL * "},
         {head + files + pot + "0 0 0 1\n0 0 0 0\n1 7\n", "* LIST_OF_CURRENT_FLUX_SURFACES * "},
         {head + files + pot + "0 0 0 1\n0 0 0 0\n2\n7 8 9\n", "* LIST_OF_CURRENT_FLUX_SURFACES * "},
         {head + files + "0 0 0 0 1 0\n0 0 0 0\n0 0 0 0\n0 3 0\n", "* B_INTEG: SYMMETRIES * "},
