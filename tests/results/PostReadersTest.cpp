@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <unistd.h>
 
 #include "PostMeshFixture.h"
 #include "platform/RecordingPlatform.h"
@@ -56,7 +57,9 @@ std::string ReadFixtureText(const std::string& name) {
 }
 
 std::string WriteTemp(const std::string& name, const std::string& text) {
-    const auto dir = std::filesystem::temp_directory_path() / "tolv-results-tests";
+    // One folder per process: ctest runs the cases of this file side by side, and a shared name
+    // let one case read the file another was writing.
+    const auto dir = std::filesystem::temp_directory_path() / ("tolv-results-tests-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto path = dir / name;
     std::ofstream(path, std::ios::binary) << text;
