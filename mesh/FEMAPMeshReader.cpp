@@ -471,7 +471,7 @@ void CFEMAPReader::SkipBlock() {
 void CFEMAPMeshReader::Pass(bool store) {
     for (;;) {
         const char* fault = nullptr;
-        switch (const int number = NextBlock(fault)) {
+        switch (NextBlock(fault)) {
         case kFileEnd: return;
         case kDamagedBlock: LineError(FileLine(), m_line, fault);
         case 403: Nodes(store); break;

@@ -161,11 +161,31 @@ const ElementCard* FindElementCard(std::string_view name) {
     return nullptr;
 }
 
-// Bulk data card names are letters and digits; a stray continuation has none.
+// Bulk data card names are letters and digits; a continuation without its card, or a card of
+// free fields without a name, has none. A name one letter off a card the reader takes is that
+// card damaged ("CTETRB"), unless it is another card of the format.
 bool IsCardName(std::string_view name) {
-    return name.empty() || std::all_of(name.begin(), name.end(), [](char c) {
-               return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-           });
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        }))
+        return false;
+    static constexpr std::string_view kRead[] = {"GRID",   "CBAR",   "CBEAM",  "CTRIA3", "CQUAD4", "CTETRA",
+                                                 "CPYRAM", "CPENTA", "CHEXA",  "CMASS1", "ENDDATA"};
+    static constexpr std::string_view kOthers[] = {"CTRIA6", "CTRIAR", "CTRIAX", "CQUAD8", "CQUADR", "CQUADX",
+                                                   "CMASS2", "CMASS3", "CMASS4", "CDAMP1", "CELAS1"};
+    for (std::string_view other : kOthers)
+        if (name == other)
+            return true;
+    for (std::string_view read : kRead) {
+        if (read.size() != name.size())
+            continue;
+        int differ = 0;
+        for (std::size_t k = 0; k < name.size(); ++k)
+            differ += name[k] != read[k];
+        if (differ == 1)
+            return false;
+    }
+    return true;
 }
 
 } // namespace

@@ -289,6 +289,29 @@ TEST(NASTRANMeshReader, CutFilesAndDamagedCardNamesAreTold) {
         EXPECT_FLOAT_EQ(m.m_pNodes[7].m_x, 8.f);
         EXPECT_EQ(m.m_volumeCount, 4);
     }
+    // A name one letter off a card the reader takes and a free-field card without a name are
+    // damaged names; other cards of the format are passed over.
+    struct Named {
+        const char* name;
+        std::string from, to;
+        int damaged;
+    };
+    const Named named[] = {
+        {"one letter off", "CPENTA  4", "CPENTB  4", 1},
+        {"free field without a name", "CTRIA3  5       9       1       2       3",
+         "      ,5,9,1,2,3", 1},
+        {"another card of the format", "CQUAD4  6", "CQUADR  6", 0},
+    };
+    for (const Named& n : named) {
+        SCOPED_TRACE(n.name);
+        platform::RecordingPlatform rec;
+        CMeshData m;
+        const std::string text = meshtest::Replaced(SmallFile(), n.from, n.to);
+        ASSERT_NE(text, SmallFile());
+        ASSERT_EQ(Load(m, MFF_NASTRAN, WriteText("named.bdf", text)), 1) << rec.LastText();
+        EXPECT_EQ(rec.Texts(), n.damaged ? std::vector<std::string>{"Error reading NASTRAN file.\n1 cards with a damaged name were left out."}
+                                         : std::vector<std::string>{});
+    }
     // without a BEGIN BULK the executive lines are cards too; a refused card and a cut file share one message
     platform::RecordingPlatform rec;
     CMeshData m;
