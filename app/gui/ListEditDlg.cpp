@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -40,6 +41,9 @@ bool CListEditDlg::OnInitDialog() {
     buttons->addWidget(m_extendTotal);
     layout->addWidget(m_title);
     layout->addWidget(m_list, 1);
+    // The header and four rows at least: the panel keeps them beside a tall item editor.
+    m_list->setMinimumHeight(m_list->horizontalHeader()->sizeHint().height() +
+                             4 * m_list->verticalHeader()->defaultSectionSize() + 2 * m_list->frameWidth());
     layout->addLayout(buttons);
     m_edit->hide();
 

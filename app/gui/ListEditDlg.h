@@ -50,6 +50,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    bool KeepsItsHeight() const override { return true; }
     bool DoDataExchange(bool saveAndValidate) override;
 
 private:

@@ -6,8 +6,11 @@
 #include "common/gui/OverlapPage.h"
 #include "platform/Platform.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -20,6 +23,14 @@ std::map<int, CPanelView::PageFactory>& PageRegistry() {
     return registry;
 }
 
+// A scroll area shows screen readers its viewport and scroll bars only; a panel view also holds
+// the page's Apply under the viewport, so it lists every child.
+QAccessibleInterface* PageHostAccessible(const QString& /*className*/, QObject* object) {
+    if (auto* host = qobject_cast<CPageHost*>(object))
+        return new QAccessibleWidget(host, QAccessible::Pane);
+    return nullptr;
+}
+
 } // namespace
 
 // ---- CPageHost ----
@@ -30,12 +41,16 @@ CPageHost::CPageHost(CTOLVDoc* doc, QWidget* parent) : QScrollArea(parent), m_pD
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(10, 10);
+    static const bool accessible = (QAccessible::installFactory(PageHostAccessible), true);
+    Q_UNUSED(accessible);
 }
 
 CPageHost::~CPageHost() {
     // The page may edit an object the document has already dropped: it goes muted.
-    if (m_pPage)
+    if (m_pPage) {
+        ReturnApply();
         m_pPage->PrepareClose();
+    }
 }
 
 CPageHost* CPageHost::HostOf(const QWidget* widget) {
@@ -49,8 +64,12 @@ void CPageHost::ClosePage() {
     COverlapPage* page = m_pPage;
     m_pPage = nullptr;
     m_nKind = 0;
-    if (!page)
+    if (!page) {
+        ReturnApply();
         return;
+    }
+    // Its Apply back on it, so that it is muted and goes with the page.
+    ReturnApply();
     // Mute first: taking the page out ends the editing of a focused field.
     page->PrepareClose();
     if (widget() == page)
@@ -61,6 +80,7 @@ void CPageHost::ClosePage() {
     page->hide();
     page->deleteLater();
     UpdateApplyBar();
+    KeepPageHeight();
 }
 
 bool CPageHost::HasPendingEdits() const { return m_pPage && !m_pPage->IsClosing() && m_pPage->IsModified(); }
@@ -97,40 +117,79 @@ void CPageHost::SetPage(COverlapPage* page, int kind, const QString& caption) {
     page->MoveTo(QPoint(0, 0));
     page->raise();
     page->show();
+    KeepPageHeight();
     emit PageShown(page);
     UpdateApplyBar();
 }
 
 QAbstractButton* CPageHost::ShownApply() const {
-    if (m_applyBar && m_applyBar->isVisible())
-        return m_barApply;
+    if (m_heldApply)
+        return m_heldApply;
     return m_pPage ? ApplyOf(m_pPage) : nullptr;
 }
 
-void CPageHost::UpdateApplyBar() {
-    QAbstractButton* apply = m_pPage ? ApplyOf(m_pPage) : nullptr;
-    if (m_pageApply != apply) {
-        if (m_pageApply)
-            m_pageApply->removeEventFilter(this);
-        m_pageApply = apply;
-        if (apply)
-            apply->installEventFilter(this);
+void CPageHost::KeepPageHeight() {
+    // The splitters give no pane less than its minimum size.
+    const bool keep = m_pPage && m_pPage->KeepsItsHeight();
+    setMinimumHeight(keep ? m_pPage->minimumSizeHint().height() + 2 * frameWidth() : 10);
+}
+
+void CPageHost::HoldApply(QAbstractButton* apply) {
+    QWidget* owner = apply->parentWidget();
+    // A widget of the button's size keeps its place, so that the page's layout does not move.
+    auto* place = new QWidget(owner);
+    place->setObjectName("applyPlace");
+    place->setFixedSize(apply->size().expandedTo(apply->sizeHint()));
+    QLayout* layout = owner ? owner->layout() : nullptr;
+    if (!layout) {
+        delete place;
+        return;
     }
+    delete layout->replaceWidget(apply, place);
+    m_applyPlace = place;
+    m_heldApply = apply;
+    m_applyBar->layout()->addWidget(apply);
+    apply->show();
+}
+
+void CPageHost::ReturnApply() {
+    QPointer<QAbstractButton> apply = m_heldApply;
+    m_heldApply = nullptr;
+    if (apply && m_applyPlace) {
+        QWidget* owner = m_applyPlace->parentWidget();
+        m_applyBar->layout()->removeWidget(apply);
+        apply->setParent(owner);
+        if (QLayout* layout = owner->layout())
+            delete layout->replaceWidget(m_applyPlace, apply);
+        apply->show();
+    } else if (apply) {
+        // Its page is gone: a button of no page is no Apply.
+        apply->deleteLater();
+    }
+    delete m_applyPlace;
+    if (m_applyBar && m_applyBar->isVisible()) {
+        m_applyBar->hide();
+        setViewportMargins(0, 0, 0, 0);
+    }
+}
+
+void CPageHost::UpdateApplyBar() {
+    if (m_heldApply && (!m_pPage || !m_applyPlace || !m_pPage->isAncestorOf(m_applyPlace)))
+        ReturnApply();
+    QAbstractButton* apply = m_heldApply ? m_heldApply.data() : (m_pPage ? ApplyOf(m_pPage) : nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // Where the page, laid out in the view, puts its Apply, against the view's height.
+    QWidget* place = m_heldApply ? m_applyPlace.data() : apply;
     bool needed = false;
-    if (apply && apply->isVisibleTo(m_pPage)) {
-        // Where the page, laid out in the view, puts its Apply, against the view's height.
-        const int bottom = apply->mapTo(m_pPage, QPoint(0, apply->height())).y();
+    if (place && (m_heldApply || place->isVisibleTo(m_pPage))) {
+        const int bottom = place->mapTo(m_pPage, QPoint(0, place->height())).y();
         int room = height() - 2 * frameWidth();
         if (horizontalScrollBar()->isVisible())
             room -= horizontalScrollBar()->height();
         needed = bottom > room;
     }
     if (!needed) {
-        if (m_applyBar && m_applyBar->isVisible()) {
-            m_applyBar->hide();
-            setViewportMargins(0, 0, 0, 0);
-        }
+        ReturnApply();
         return;
     }
     if (!m_applyBar) {
@@ -139,19 +198,16 @@ void CPageHost::UpdateApplyBar() {
         auto* row = new QHBoxLayout(m_applyBar);
         row->setContentsMargins(6, 3, 6, 3);
         row->addStretch(1);
-        m_barApply = new QPushButton(QStringLiteral("Apply"), m_applyBar);
-        m_barApply->setObjectName("keptApply");
-        row->addWidget(m_barApply);
-        connect(m_barApply, &QPushButton::clicked, this, [this] {
-            if (m_pageApply && m_pageApply->isEnabled())
-                m_pageApply->click();
-        });
     }
-    m_barApply->setEnabled(apply->isEnabled());
+    if (!m_heldApply)
+        HoldApply(apply);
+    if (!m_heldApply)
+        return;
     const int barHeight = m_applyBar->sizeHint().height();
+    // Right under the viewport: above a horizontal scroll bar, beside no vertical one.
     setViewportMargins(0, 0, 0, barHeight);
-    const QRect inner = contentsRect();
-    m_applyBar->setGeometry(inner.left(), inner.bottom() + 1 - barHeight, inner.width(), barHeight);
+    const QRect view = viewport()->geometry();
+    m_applyBar->setGeometry(view.left(), view.bottom() + 1, view.width(), barHeight);
     m_applyBar->show();
     m_applyBar->raise();
 }
@@ -162,11 +218,6 @@ void CPageHost::resizeEvent(QResizeEvent* event) {
         UpdateApplyBar();
 }
 
-bool CPageHost::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_pageApply && event->type() == QEvent::EnabledChange && m_barApply)
-        m_barApply->setEnabled(m_pageApply->isEnabled());
-    return QScrollArea::eventFilter(watched, event);
-}
 
 QSize CPageHost::NeededSize(const COverlapPage* page) const {
     const QSize hint = page->sizeHint().expandedTo(page->minimumSizeHint()).expandedTo(page->minimumSize());
@@ -176,6 +227,8 @@ QSize CPageHost::NeededSize(const COverlapPage* page) const {
 QAbstractButton* CPageHost::ApplyOf(const COverlapPage* page) {
     if (page->ApplyButton())
         return page->ApplyButton();
+    if (CPageHost* host = HostOf(page); host && host->Page() == page && host->m_heldApply)
+        return host->m_heldApply;
     for (QPushButton* b : page->findChildren<QPushButton*>())
         if (b->text() == QStringLiteral("Apply"))
             return b;

@@ -54,11 +54,12 @@ public:
 
     // The size the view needs to show `page` whole, without scrolling.
     QSize NeededSize(const COverlapPage* page) const;
-    // The page's Apply: the button the page set, else its button of that text; null when none.
+    // The page's Apply: the button the page set, else its button of that text (also while the
+    // view holds it under the page); null when none.
     static QAbstractButton* ApplyOf(const COverlapPage* page);
-    // The Apply the user sees: the page's own, or, while the page is taller than the view, the
-    // view's copy kept in sight under it (enabled with the page's and applying it); null when
-    // the page has none.
+    // The page's Apply, where the user sees it: in its place on the page, or, while the page is
+    // taller than the view, held in a row kept in sight under it (the same button, so that there
+    // is one Apply, and one that a screen reader finds where it shows); null when none.
     QAbstractButton* ShownApply() const;
 
 signals:
@@ -69,18 +70,23 @@ protected:
     // Shows `page` (null: nothing) as the page of `kind`; the old page is closed first.
     void SetPage(COverlapPage* page, int kind, const QString& caption);
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     CTOLVDoc* m_pDoc;
 
 private:
-    // Shows the copy of the page's Apply under the view while the page's own is out of sight.
+    // Holds the page's Apply under the view while its place on the page is out of sight, and
+    // gives it back when the place shows.
     void UpdateApplyBar();
+    void HoldApply(QAbstractButton* apply);
+    // A list page keeps its height, so that its buttons and a few rows stay in reach.
+    void KeepPageHeight();
+    void ReturnApply();
 
     CPageHost* m_pPartner = nullptr;
     QWidget* m_applyBar = nullptr;
-    QPushButton* m_barApply = nullptr;
-    QPointer<QAbstractButton> m_pageApply;
+    // The page's Apply while it is held under the view, and what keeps its place on the page.
+    QPointer<QAbstractButton> m_heldApply;
+    QPointer<QWidget> m_applyPlace;
     COverlapPage* m_pPage = nullptr;
     int m_nKind = 0;
     QString m_caption;

@@ -66,6 +66,10 @@ public:
     void PrepareClose();
     bool IsClosing() const { return m_closing; }
 
+    // A page whose panel never makes it smaller than its minimum size (a list, whose buttons and
+    // first rows stay in reach while an item's editor takes the room it can).
+    virtual bool KeepsItsHeight() const { return false; }
+
     // Number shown in the shortest form that reads back to the same double.
     static QString FormatNumber(double value);
     // A value held as float, shown in the shortest form that reads back to the same float

@@ -104,8 +104,9 @@ private slots:
     }
     void cleanup() { rec.reset(); }
 
-    // A page taller than its view keeps a copy of its Apply in sight under the view: enabled
-    // with the page's, applying the page; gone once the view is high enough or the page closes.
+    // A page taller than its view has its own Apply held in sight under the view (one Apply,
+    // still the page's), and back in its place once the view is high enough; a page closed
+    // takes it along.
     void aTallPageKeepsItsApplyInSight() {
         CTOLVDoc doc;
         CPanelView panel(&doc);
@@ -114,27 +115,39 @@ private slots:
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         panel.ShowPanel(PANEL_CIRCUIT);
-        auto* page = static_cast<TallPage*>(panel.Page());
-        QAbstractButton* kept = panel.ShownApply();
-        QVERIFY(kept && kept != page->ApplyButton());
-        QVERIFY(kept->isVisible());
-        QVERIFY(panel.rect().contains(QRect(kept->mapTo(&panel, QPoint()), kept->size())));
-        QVERIFY(!kept->isEnabled());
+        QPointer<TallPage> page = static_cast<TallPage*>(panel.Page());
+        QPointer<QAbstractButton> apply = page->ApplyButton();
+        auto applies = [&] {
+            int n = 0;
+            for (QAbstractButton* b : panel.findChildren<QAbstractButton*>())
+                n += b->text() == "Apply" && b->isVisibleTo(&panel);
+            return n;
+        };
+        QCOMPARE(panel.ShownApply(), apply.data());
+        QVERIFY(!page->isAncestorOf(apply));
+        QCOMPARE(applies(), 1);
+        QVERIFY(panel.rect().contains(QRect(apply->mapTo(&panel, QPoint()), apply->size())));
+        QVERIFY(!panel.viewport()->geometry().intersects(QRect(apply->mapTo(&panel, QPoint()), apply->size())));
+        QVERIFY(!apply->isEnabled());
         page->findChild<QLineEdit*>()->setText("changed");
-        QVERIFY(kept->isEnabled());
-        QTest::mouseClick(kept, Qt::LeftButton);
+        QVERIFY(apply->isEnabled());
+        QTest::mouseClick(apply, Qt::LeftButton);
         QCOMPARE(page->applied, 1);
-        QVERIFY(!kept->isEnabled() && !page->ApplyButton()->isEnabled());
+        QVERIFY(!apply->isEnabled());
 
         panel.resize(300, 600);
         QCoreApplication::processEvents();
-        QCOMPARE(panel.ShownApply(), page->ApplyButton());
+        QCOMPARE(panel.ShownApply(), apply.data());
+        QVERIFY(page->isAncestorOf(apply));
+        QCOMPARE(applies(), 1);
         panel.resize(300, 200);
         QCoreApplication::processEvents();
-        QVERIFY(panel.ShownApply() != page->ApplyButton());
+        QVERIFY(!page->isAncestorOf(apply));
         panel.ShowPanel(PANEL_POSTPROCESSOR);
         QVERIFY(!panel.ShownApply());
-        QVERIFY(!kept->isVisible());
+        QCOMPARE(applies(), 0);
+        FlushDeletes();
+        QVERIFY(!page && !apply);
         CPanelView::UnregisterPage(PANEL_CIRCUIT);
     }
 

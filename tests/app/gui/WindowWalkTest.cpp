@@ -30,8 +30,11 @@
 #include "MainWindow.h"
 #include "ScratchFolder.h"
 #include "StandInRun.h"
+#include "UserDriver.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QDialog>
 #include <QMenu>
@@ -89,6 +92,47 @@ QStringList CutCaptions(CPageHost* host, COverlapPage* page) {
         }
     }
     return cut;
+}
+
+// The push buttons called "Apply" that a screen reader finds under `root` (shown ones only).
+QList<QAccessibleInterface*> AccessibleApplies(QWidget* root) {
+    QList<QAccessibleInterface*> found;
+    std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node, int depth) {
+        if (!node || depth > 40 || node->state().invisible)
+            return;
+        if (node->role() == QAccessible::Button && node->text(QAccessible::Name) == "Apply")
+            found << node;
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i), depth + 1);
+    };
+    walk(QAccessible::queryAccessibleInterface(root), 0);
+    return found;
+}
+
+// What a user meets of the page's Apply at this size: one button, shown whole on the screen
+// without scrolling, the one a screen reader finds there.
+QStringList ApplyProblems(CPageHost* host, COverlapPage* page) {
+    QStringList problems;
+    if (host->horizontalScrollBar()->isVisible())
+        problems << "a horizontal scroll bar";
+    QAbstractButton* apply = host->ShownApply();
+    if (!apply || !apply->isVisibleTo(host))
+        return problems;
+    QList<QAbstractButton*> shown;
+    for (QAbstractButton* b : host->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(host->window()) && b->text().remove('&') == "Apply")
+            shown << b;
+    if (shown.size() != 1)
+        problems << QString("%1 Apply buttons").arg(shown.size());
+    if (!InSight(host, apply))
+        problems << "Apply out of sight";
+    const QList<QAccessibleInterface*> read = AccessibleApplies(host);
+    if (read.size() != 1 || read.front()->object() != apply)
+        problems << QString("%1 Apply buttons on the accessibility bus").arg(read.size());
+    else if (!host->window()->geometry().contains(read.front()->rect()))
+        problems << "Apply read off the window";
+    Q_UNUSED(page);
+    return problems;
 }
 
 // Fails with every problem listed.
@@ -299,8 +343,9 @@ private slots:
         QTest::newRow("1600x1000") << QSize(1600, 1000);
     }
 
-    // With the default layout, each page's Apply (each dialog's OK and Cancel) shows without
-    // scrolling, and no caption of a first-panel page is cut by the column's width.
+    // With the default layout, each page has one Apply, shown without scrolling and read there by
+    // a screen reader, no horizontal scroll bar (each dialog's OK and Cancel show), and no
+    // caption of a first-panel page is cut by the column's width.
     void everyApplyIsInSight() {
         QFETCH(QSize, size);
         auto win = Start(size);
@@ -309,8 +354,8 @@ private slots:
         QStringList problems;
         WalkPages(*win, [&](const QString& where, CPageHost* host, COverlapPage* page) {
             Screenshot(win->w.frame, qPrintable(QString("%1-%2").arg(QTest::currentDataTag(), where).replace(' ', '-')));
-            if (QAbstractButton* apply = host->ShownApply(); apply && apply->isVisibleTo(host) && !InSight(host, apply))
-                problems << where + ": Apply out of sight";
+            for (const QString& problem : ApplyProblems(host, page))
+                problems << where + ": " + problem;
             if (host == win->panel)
                 for (const QString& cut : CutCaptions(host, page))
                     problems << where + ": cut " + cut;
@@ -319,6 +364,36 @@ private slots:
                     problems << QString("%1: %2 px high").arg(dialogWhere).arg(dialog->frameGeometry().height());
             });
         });
+        Report(problems);
+    }
+
+    void aTallEditorLeavesItsListInReach_data() { everyApplyIsInSight_data(); }
+
+    // A tall item editor (a MAGNET source given by orders) scrolls in its row: the list it
+    // belongs to keeps its buttons and a few rows in sight, so another item can be added.
+    void aTallEditorLeavesItsListInReach() {
+        QFETCH(QSize, size);
+        auto win = Start(size);
+        QVERIFY(win);
+        auto* list = qobject_cast<CListEditDlg*>(Select(*win, PANEL_FIELD_SOURCES));
+        QVERIFY(list);
+        list->OnNewItem(32814);
+        QCoreApplication::processEvents();
+        QVERIFY(win->second->Page());
+        DRIVE(userdriver::Set(win->second->Page(), "Input type", "Orders"));
+        QCoreApplication::processEvents();
+        QStringList problems;
+        for (const char* button : {"Add", "Delete"}) {
+            QWidget* w = userdriver::Find(list, button);
+            if (!w || !InSight(win->panel, w))
+                problems << QString("the list's %1 out of sight").arg(button);
+        }
+        const int rowsShown = list->List()->viewport()->height() / list->List()->verticalHeader()->defaultSectionSize();
+        if (!InSight(win->panel, list->List()) || rowsShown < 3)
+            problems << QString("the list shows %1 rows").arg(rowsShown);
+        for (const QString& problem : ApplyProblems(win->second, win->second->Page()))
+            problems << "editor: " + problem;
+        Screenshot(win->w.frame, qPrintable(QString("%1-magnet-orders").arg(QTest::currentDataTag())));
         Report(problems);
     }
 
