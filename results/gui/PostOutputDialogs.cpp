@@ -2,6 +2,7 @@
 #include "common/gui/NumberEdits.h"
 #include "common/gui/GridRows.h"
 #include "common/gui/ControlNames.h"
+#include "common/gui/NumberEdits.h"
 #include "results/gui/ResultControls.h"
 
 #include "app/TOLVDoc.h"
@@ -31,6 +32,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <optional>
 
 namespace postProcessorGUI {
 
@@ -744,6 +746,9 @@ void CPostOutputIronLossDlg::accept() {
             return;
         values[i] = *value;
     }
+    // The losses are computed at this frequency: at 0 or below there are none to compute.
+    if (!numberedits::InRange(m_edits[0], values[0], numberedits::Limits{0, 1e300, true}))
+        return;
     m_frequency = values[0], m_alpha = values[1], m_beta = values[2], m_gamma = values[3];
     QDialog::accept();
 }

@@ -190,10 +190,10 @@ private slots:
         QVERIFY(area->verticalScrollBar()->value() > scrolled);
         QVERIFY(!page->IsModified() && !page->apply->isEnabled());
 
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // Made active without a window manager's help: the tests share one display.
+        QApplication::setActiveWindow(&window);
         control->setFocus();
-        QVERIFY(control->hasFocus());
+        QTRY_VERIFY(control->hasFocus());
         wheel(combo ? 1 : -1);
         QVERIFY(value() != before);
         QVERIFY(page->IsModified() && page->apply->isEnabled());

@@ -587,7 +587,7 @@ private slots:
     }
 
     // The iron-loss constants, from the page, each a value of its own, reach their members and
-    // the IRON_LOSS block; a word is refused and stores nothing.
+    // the IRON_LOSS block; a word, or a frequency not above 0, is refused and stores nothing.
     void ironLossConstantsReachTheirMembersAndLine() {
         Example f;
         auto& q = f.doc.m_postOutput;
@@ -597,13 +597,15 @@ private slots:
             DRIVE(SetAll(dlg, {{"Frequency", "60"}, {"Alpha", "1.5"}, {"Beta", "2.25"}, {"Gamma", "x"}}));
             DRIVE(Press(dlg, "OK"));
             QVERIFY(dlg->isVisible());
-            DRIVE(Set(dlg, "Gamma", "0.75"));
+            DRIVE(SetAll(dlg, {{"Gamma", "0.75"}, {"Frequency", "0"}}));
+            DRIVE(Press(dlg, "OK"));
+            QVERIFY(dlg->isVisible());
+            DRIVE(Set(dlg, "Frequency", "60"));
             DRIVE(Press(dlg, "OK"));
         });
         DRIVE(Press(page, "Iron loss constants"));
-        QCOMPARE(rec->messages.size(), size_t(1));
-        // Four fields typed: the refusal names the one refused.
-        QCOMPARE(rec->LastText(), std::string("Gamma: Enter a number."));
+        // Four fields typed: each refusal names the field refused.
+        QCOMPARE(rec->Texts(), (std::vector<std::string>{"Gamma: Enter a number.", "Frequency: Enter a number greater than 0."}));
         DRIVE(Press(page, "Apply"));
         QCOMPARE(q.m_ironLossKind, 1);
         QCOMPARE(q.m_ironLossFrequency, 60.0);
