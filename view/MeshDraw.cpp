@@ -134,8 +134,12 @@ void CMeshDraw::DrawElements(const CMeshDrawInput& in, bool lighting, bool depth
         }
         glVertexPointer(3, GL_FLOAT, 0, m_triPos.data());
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, m_triColour.data());
-        // Wireframe and contour lines follow the element sides, not the triangles.
-        const bool edgeFlags = m_triEdge.size() == m_triNode.size();
+        // Wireframe lines follow the element sides, not the triangles; filled faces need no
+        // flags, and the renderer is spared reading them.
+        GLint polygonMode[2] = {GL_FILL, GL_FILL};
+        glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+        const bool edgeFlags = m_triEdge.size() == m_triNode.size() &&
+                               (polygonMode[0] != GL_FILL || polygonMode[1] != GL_FILL);
         if (edgeFlags) {
             glEnableClientState(GL_EDGE_FLAG_ARRAY);
             glEdgeFlagPointer(0, m_triEdge.data());
