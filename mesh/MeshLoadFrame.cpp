@@ -10,8 +10,11 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace parsers {
 
@@ -460,12 +463,13 @@ int CMeshLoadFrame::EndRead() {
         ElementError(bad, Fmt("Node %lld does not exist in the mesh.", badNode, 0));
 
     // Each node lists the properties of its elements in the order the file names them. That
-    // order of the volume and surface elements is found once, as runs of either kind; then the
-    // runs are walked on one thread: split by nodes, every thread would read all elements
-    // again for a few lookups each, more work in all than one walk.
+    // order of the volume and surface elements is found once, as runs of either kind, and walked
+    // in pieces on the threads: first each node's first element (and its property), then the
+    // nodes that meet another property too, which are few (where domains touch). Their lists
+    // come from notes of each piece, taken piece by piece; every other node's list is its
+    // first element's property.
     const std::size_t nodes = m.m_pNodes.size();
     const std::size_t volumes = m.m_pVolumes.size(), surfaces = m.m_pSurfaces.size();
-    const std::size_t elements = volumes + surfaces;
     struct Run {
         const mesh::CMeshElement* from;
         const mesh::CMeshElement* to;
@@ -499,32 +503,84 @@ int CMeshLoadFrame::EndRead() {
             }
         }
     }
-    // the property each node met last, so that a node's list is searched only when it changes
-    std::vector<int> lastProperty(nodes, INT_MIN);
-    mesh::CMeshProgress progress("Node properties :");
-    CParallelRun run(progress.Tick(static_cast<long long>(elements), "Node properties: %3d%% complete"));
-    RunRanges(run, 1, [&](std::size_t) {
-        std::size_t walked = 0;
+    std::size_t walked = 0;
+    for (const Run& r : runs)
+        walked += static_cast<std::size_t>(r.to - r.from);
+    const std::size_t threads = static_cast<std::size_t>(std::max(1, Threads()));
+    // a few pieces a thread, whatever the size: a small mesh is cut as a large one is
+    const std::vector<CIndexRange> pieces = CutIndexRange(0, walked, walked / (4 * threads) + 1);
+    // f(k, element) for the elements k of [from, to) in file order
+    auto walk = [&](const CIndexRange& piece, auto&& f) {
+        std::size_t at = 0;
         for (const Run& r : runs) {
-            for (const mesh::CMeshElement* e = r.from; e < r.to; ++e) {
-                if (++walked == 0x10000) {
-                    run.Add(0x10000);
-                    walked = 0;
-                }
-                const int id = e->m_propertyId;
-                for (int p : e->m_pNodeList) {
-                    if (p < 0 || static_cast<std::size_t>(p) >= nodes)
-                        continue;
-                    int& last = lastProperty[static_cast<std::size_t>(p)];
-                    if (last == id && id != INT_MIN)
-                        continue;
-                    last = id;
-                    mesh::CPropertyIdList& ids = m.m_pNodes[static_cast<std::size_t>(p)].m_pPropertyIds;
-                    if (std::find(ids.begin(), ids.end(), id) == ids.end())
-                        ids.push_back(id);
+            const std::size_t length = static_cast<std::size_t>(r.to - r.from);
+            for (std::size_t k = std::max(at, piece.from); k < std::min(at + length, piece.to); ++k)
+                f(k, r.from[k - at]);
+            at += length;
+        }
+    };
+    auto valid = [nodes](int p) { return static_cast<std::size_t>(static_cast<unsigned>(p)) < nodes; };
+    // per node: its first element's place in the walk (high half) and property id (low half)
+    constexpr std::uint64_t kUnused = ~std::uint64_t(0);
+    std::vector<std::uint64_t> first(nodes, kUnused);
+    std::vector<unsigned char> several(nodes, 0); // meets more than one property
+    std::atomic<bool> anySeveral{false};
+    mesh::CMeshProgress progress("Node properties :");
+    CParallelRun run(progress.Tick(2 * static_cast<long long>(walked), "Node properties: %3d%% complete"));
+    RunRanges(run, pieces.size(), [&](std::size_t c) {
+        walk(pieces[c], [&](std::size_t k, const mesh::CMeshElement& e) {
+            const std::uint64_t key =
+                (static_cast<std::uint64_t>(k) << 32) | static_cast<std::uint32_t>(e.m_propertyId);
+            for (int p : e.m_pNodeList) {
+                if (!valid(p))
+                    continue;
+                std::atomic_ref<std::uint64_t> slot(first[static_cast<std::size_t>(p)]);
+                std::uint64_t held = slot.load(std::memory_order_relaxed);
+                while (key < held && !slot.compare_exchange_weak(held, key, std::memory_order_relaxed)) {
                 }
             }
-        }
+        });
+        run.Add(static_cast<long long>(pieces[c].to - pieces[c].from));
+    });
+    RunRanges(run, pieces.size(), [&](std::size_t c) {
+        bool met = false;
+        walk(pieces[c], [&](std::size_t, const mesh::CMeshElement& e) {
+            const std::uint32_t id = static_cast<std::uint32_t>(e.m_propertyId);
+            for (int p : e.m_pNodeList)
+                if (valid(p) && static_cast<std::uint32_t>(first[static_cast<std::size_t>(p)]) != id) {
+                    std::atomic_ref<unsigned char>(several[static_cast<std::size_t>(p)])
+                        .store(1, std::memory_order_relaxed);
+                    met = true;
+                }
+        });
+        if (met)
+            anySeveral = true;
+        run.Add(static_cast<long long>(pieces[c].to - pieces[c].from));
+    });
+    // the node and property of each use of a node of several properties, per piece in file order
+    std::vector<std::vector<std::pair<int, int>>> notes(anySeveral ? pieces.size() : 0);
+    RunRanges(run, notes.size(), [&](std::size_t c) {
+        walk(pieces[c], [&](std::size_t, const mesh::CMeshElement& e) {
+            for (int p : e.m_pNodeList)
+                if (valid(p) && several[static_cast<std::size_t>(p)])
+                    notes[c].emplace_back(p, e.m_propertyId);
+        });
+    });
+    const std::vector<CIndexRange> nodeParts = CutIndexRange(0, nodes, nodes / threads + 1);
+    CParallelRun listing;
+    RunRanges(listing, nodeParts.size(), [&](std::size_t t) {
+        const CIndexRange part = nodeParts[t];
+        for (std::size_t p = part.from; p < part.to; ++p)
+            if (first[p] != kUnused && !several[p])
+                m.m_pNodes[p].m_pPropertyIds.push_back(static_cast<int>(static_cast<std::uint32_t>(first[p])));
+        for (const std::vector<std::pair<int, int>>& piece : notes)
+            for (const auto& [p, id] : piece) {
+                if (static_cast<std::size_t>(p) < part.from || static_cast<std::size_t>(p) >= part.to)
+                    continue;
+                mesh::CPropertyIdList& ids = m.m_pNodes[static_cast<std::size_t>(p)].m_pPropertyIds;
+                if (std::find(ids.begin(), ids.end(), id) == ids.end())
+                    ids.push_back(id);
+            }
     });
 
     if (m_extractFreeSurfaces) {

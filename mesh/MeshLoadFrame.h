@@ -34,8 +34,10 @@ public:
 class CMeshLoadFrame;
 struct CRecordRuns;
 
-// What the browse pass found in one range of a file (see CMeshLoadFrame, "ranges").
-struct CRangeCounts {
+// What the browse pass found in one range of a file (see CMeshLoadFrame, "ranges"). Ranges
+// run side by side count into neighbouring entries: each on a cache line of its own, or the
+// threads would take the line from each other on every record.
+struct alignas(64) CRangeCounts {
     long long nodes = 0;
     long long volumes = 0;
     long long surfaces = 0;
@@ -48,8 +50,9 @@ struct CRangeCounts {
 // The read pass of one range: its records go to the places the browse counts give it, so
 // ranges read on several threads fill the mesh exactly as one pass over the file would.
 // Property ids are noted in order of first use and turned into property-list entries when
-// every range is read (CMeshLoadFrame::EndReadRanges), in the ranges' order.
-class CRangeStore {
+// every range is read (CMeshLoadFrame::EndReadRanges), in the ranges' order. Cache-line
+// aligned for the reason CRangeCounts is.
+class alignas(64) CRangeStore {
 public:
     void StoreNode(long long id, float x, float y, float z);
     // nodeIds holds (code % 100) node ids in the system's node order.

@@ -75,8 +75,8 @@ public:
     long long m_cardsAfterEnd = 0; // told once; they are not read
 
 private:
-    // What one range met besides nodes and elements.
-    struct Tally {
+    // What one range met besides nodes and elements; aligned as CRangeCounts is.
+    struct alignas(64) Tally {
         int refused = 0;
         int damaged = 0;       // since the last BEGIN card of the range, when it has one
         bool begin = false;    // the range holds a BEGIN card

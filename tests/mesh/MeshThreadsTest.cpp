@@ -6,9 +6,11 @@
 #include "common/ParallelRun.h"
 #include "platform/RecordingPlatform.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace mesh;
 using namespace meshfiles;
@@ -162,4 +164,38 @@ TEST(MeshThreads, CardsAfterEndDataInLaterRangesAreLeftOutAsOnOneThread) {
     EXPECT_EQ(one.substr(one.find('\n', one.find("message")) + 1), alone.substr(alone.find('\n') + 1));
     for (int threads : {2, 3, 8})
         EXPECT_EQ(LoadOn(threads, MFF_NASTRAN, file), one) << threads << " threads";
+}
+
+TEST(MeshThreads, EachNodeListsThePropertiesOfItsElementsInFileOrder) {
+    ThreadCountGuard guard;
+    // volumes and surfaces of several properties in turn, so that nodes meet two or three
+    const fs::path file = WriteText("properties.bdf", ContinuedCards());
+    for (int threads : {1, 2, 3, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        SetThreadCount(threads);
+        platform::RecordingPlatform rec;
+        CMeshData m;
+        // without free surfaces, which take the place of the volume elements
+        ASSERT_EQ(Load(m, MFF_NASTRAN, file, false), 1);
+        // the lists one walk over the elements in file order gives
+        std::vector<const CMeshElement*> inOrder;
+        for (const CMeshElement& e : m.m_pVolumes) inOrder.push_back(&e);
+        for (const CMeshElement& e : m.m_pSurfaces) inOrder.push_back(&e);
+        std::sort(inOrder.begin(), inOrder.end(), [&](const CMeshElement* a, const CMeshElement* b) {
+            return m.ElemSeqById(a->m_elementId) < m.ElemSeqById(b->m_elementId);
+        });
+        std::vector<std::vector<int>> expected(m.m_pNodes.size());
+        for (const CMeshElement* e : inOrder)
+            for (int p : e->m_pNodeList) {
+                std::vector<int>& ids = expected[static_cast<size_t>(p)];
+                if (std::find(ids.begin(), ids.end(), e->m_propertyId) == ids.end())
+                    ids.push_back(e->m_propertyId);
+            }
+        int several = 0;
+        for (size_t p = 0; p < m.m_pNodes.size(); ++p) {
+            EXPECT_EQ(m.m_pNodes[p].m_pPropertyIds, expected[p]) << "node " << m.m_pNodes[p].m_nodeId;
+            several += expected[p].size() > 1;
+        }
+        EXPECT_GT(several, 10);
+    }
 }
