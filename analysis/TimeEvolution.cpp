@@ -184,13 +184,35 @@ int CTimeEvolution::ReadHandWrittenLines(std::FILE* file) {
     return 1;
 }
 
+namespace {
+// An OPTION the reader knows: another one would read no lines of its own, and the next
+// time evolution's lines would be taken for something else.
+bool KnownKind(int kind) {
+    switch (kind) {
+    case TIME_EVOLUTION_EQUATION:
+    case TIME_EVOLUTION_TABLE:
+    case TIME_EVOLUTION_HARMONIC:
+    case TIME_EVOLUTION_DYNAMIC:
+    case TIME_EVOLUTION_PSIM:
+    case TIME_EVOLUTION_HANDWRITTEN:
+    case TIME_EVOLUTION_SPRING_LINEAR:
+    case TIME_EVOLUTION_SPRING_TABLE:
+    case TIME_EVOLUTION_DAMPER_POLYNOMIAL:
+    case TIME_EVOLUTION_DAMPER_POSITION:
+    case TIME_EVOLUTION_DAMPER_VELOCITY:
+    case TIME_EVOLUTION_ADDITIONAL_FORCE: return true;
+    default: return false;
+    }
+}
+} // namespace
+
 int CTimeEvolution::ReadTimeEvolution(std::FILE* file, CTimeEvolutionDynamic& dynamic,
                                       std::vector<int>& readForceMaterialIds) {
     try {
         std::string line = sectionio::NeedLine(file, "TYPE");
         int id = 0;
         int kind = 0;
-        if (ScanLine(line.c_str(), "%d %d", &id, &kind) < 2)
+        if (ScanLine(line.c_str(), "%d %d", &id, &kind) < 2 || !KnownKind(kind))
             throw sectionio::SectionError{"TYPE"};
         m_timeId = id;
         m_option = kind;
@@ -220,7 +242,8 @@ int CTimeEvolution::ReadTimeEvolution(std::FILE* file, CTimeEvolutionDynamic& dy
             line = sectionio::NeedLine(file, text);
             int count = 0;
             double cycle = 0;
-            if (ScanLine(line.c_str(), "%d %lf", &count, &cycle) < 1 || count < 0)
+            // a CYCLE below 0 would be left out of the next save
+            if (ScanLine(line.c_str(), "%d %lf", &count, &cycle) < 1 || count < 0 || cycle < 0)
                 throw sectionio::SectionError{text};
             m_cycle = cycle;
             for (int i = 0; i < count; ++i) {

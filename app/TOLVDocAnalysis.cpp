@@ -4,6 +4,7 @@
 #include "app/TOLVDoc.h"
 
 #include "common/LineFunctions.h"
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -78,7 +79,8 @@ int CTOLVDoc::ReadTimeEvolutionSection(std::FILE* file) {
     {
         auto line = ReadDataLine(file);
         int second = 0;
-        if (!line || ScanLine(line->c_str(), "%d %d", &count, &second) < 1 || count < 0) {
+        const int values = line ? ScanLine(line->c_str(), "%d %d", &count, &second) : 0;
+        if (values < 1 || count < 0 || (values > 1 && sectionio::AllValuesNeeded())) {
             platform::MessageBox(std::string("Error reading file: ") + kTimeEvolutionCountText,
                                  platform::MB_ICONERROR);
             return 0;

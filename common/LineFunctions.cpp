@@ -280,6 +280,20 @@ std::string FirstWord(std::string_view line)
     return std::string(line.substr(b, e - b));
 }
 
+bool OnlyOneWord(std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size() && IsSpace(line[i]))
+        ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !IsSpace(line[i]))
+        ++i;
+    const std::size_t end = i;
+    while (i < line.size() && IsSpace(line[i]))
+        ++i;
+    return end > start && i == line.size();
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())

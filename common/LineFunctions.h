@@ -85,6 +85,8 @@ bool BeginsAsNumber(std::string_view word);
 
 // The first blank-delimited word of a line ("" for a blank line). No length limit.
 std::string FirstWord(std::string_view line);
+// True when the line holds one word and nothing after it (a keyword line without values).
+bool OnlyOneWord(std::string_view line);
 
 // 1 when both strings have the same length and the same letters without regard to case.
 // Bytes outside ASCII compare as they are.

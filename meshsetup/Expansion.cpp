@@ -111,8 +111,9 @@ bool CExpansion::WriteExpansion(std::FILE* f, const mesh::CMeshData& mesh, bool&
     std::fputs(kPlainRule, f);
     std::fputs("* BASE MAT_IDS (NO_BASE_MAT_IDS_DATA)  *\n", f);
     std::fputs("                    ", f);
+    // A blank before every id, so that one of five digits does not run into the one before.
     for (int id : m_baseMaterialIds)
-        std::fprintf(f, "%5d", id);
+        std::fprintf(f, " %4d", id);
     std::fputs("\n", f);
     std::fputs("* LAYERS_FROM * TO * MAT_IDS  * (NO_LAYERS_DATA data)  *\n", f);
     stale = false;
@@ -129,7 +130,7 @@ bool CExpansion::WriteExpansion(std::FILE* f, const mesh::CMeshData& mesh, bool&
                 stale = true;
                 std::fputs("    0", f);
             } else {
-                std::fprintf(f, "%5d", mesh.m_properties[static_cast<size_t>(pos)].m_propId);
+                std::fprintf(f, " %4d", mesh.m_properties[static_cast<size_t>(pos)].m_propId);
             }
         }
         std::fputs("\n", f);
@@ -187,8 +188,10 @@ int CExpansion::ReadDivisionHeader(const std::vector<int>& coordIds) {
     const char* line = ReadLine();
     Reset();
     int v[7] = {0, 0, 0, 0, 0, 0, 0};
+    // A count below 0 would read its section as empty, and the next save would drop it.
     if (!line || ScanLine(line, "%d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) < 4 ||
-        v[1] > kMaxBaseMaterials || (v[6] != 0 && v[6] != 1)) {
+        v[1] > kMaxBaseMaterials || (v[6] != 0 && v[6] != 1) || v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0 ||
+        v[5] < 0) {
         ShowSectionFailure("Header");
         return 0;
     }
@@ -210,7 +213,7 @@ int CExpansion::ReadZCoordinates() {
         if (m_noZData > 0) {
             // Layer numbers count by their differences, so each must lie above the one before:
             // a damaged one would give an interval a negative or huge number of layers.
-            int previous = 0;
+            int previous = 0, first = 0;
             for (int i = 0; i < m_noZData; ++i) {
                 NeedLine();
                 const int layer = NeedInt();
@@ -222,6 +225,8 @@ int CExpansion::ReadZCoordinates() {
                         throw Failed{};
                     m_zDivisions.back().m_divisions = layer - previous;
                     m_zDivisions.back().m_zEnd = z;
+                } else {
+                    first = layer;
                 }
                 m_zDivisions.push_back({z, z, 0, ratio});
                 previous = layer;
@@ -230,7 +235,9 @@ int CExpansion::ReadZCoordinates() {
             const int layer = NeedInt();
             const double z = NeedReal();
             NeedRecordEnd();
-            if (layer <= previous)
+            // ... and the layers they span are the NO_LAYERS of the header: a line lost or a
+            // number damaged otherwise.
+            if (layer <= previous || static_cast<long long>(layer) - first != m_noLayers)
                 throw Failed{};
             m_zDivisions.back().m_zEnd = z;
             m_zDivisions.back().m_divisions = layer - previous;
@@ -341,10 +348,19 @@ int CExpansion::ReadExpansionFile(const std::filesystem::path& path, mesh::CMesh
     ScopedCNumericLocale cLocale;
     Clear();
     Attach(file.get());
-    ReadDivisionHeader(coordIds);
-    ReadZCoordinates();
-    ReadBaseMaterials(mesh);
-    ReadCopySurfaces(mesh);
+    // Every section is read, in order, whatever the one before it found.
+    bool sound = ReadDivisionHeader(coordIds) != 0;
+    sound = ReadZCoordinates() != 0 && sound;
+    sound = ReadBaseMaterials(mesh) != 0 && sound;
+    sound = ReadCopySurfaces(mesh) != 0 && sound;
+    // The file ends with its last surface: a line behind it is one that a count left out (a
+    // section that failed has said so already).
+    if (sound)
+        while (const char* rest = ReadLine())
+            if (!parsers::LineEnds(rest, 0)) {
+                ShowSectionFailure("Copy-created surfaces list");
+                break;
+            }
     Attach(nullptr);
     return 1;
 }

@@ -152,14 +152,23 @@ int CModelAutoMesh::ReadAutoMesh(std::FILE* file) {
         read.m_ratios.clear();
         // The ratios may run over lines, but the last one ends with them: a ratio too many there
         // is damage, not the start of the next section.
+        // Ours write the ratios of each division on a line of their own: there a line holding
+        // another count is damage (a line doubled or left out), not ratios read across lines.
         TokenCursor cursor;
-        while (static_cast<int>(read.m_ratios.size()) < needed) {
-            const std::optional<double> value = NextListReal(file, cursor);
-            if (!value)
-                throw SectionError{"* AUTO MESH : RATIO *"};
-            read.m_ratios.push_back(*value);
-        }
-        if (needed > 0 && !cursor.AtLineEnd())
+        for (const auto& divisions : read.m_divisions)
+            for (int n : divisions) {
+                if (n >= 0)
+                    continue;
+                for (int k = 0; k < -n; ++k) {
+                    const std::optional<double> value = NextListReal(file, cursor);
+                    if (!value)
+                        throw SectionError{"* AUTO MESH : RATIO *"};
+                    read.m_ratios.push_back(*value);
+                }
+                if (sectionio::AllValuesNeeded() && !cursor.AtLineEnd())
+                    throw SectionError{"* AUTO MESH : RATIO *"};
+            }
+        if (static_cast<int>(read.m_ratios.size()) != needed || (needed > 0 && !cursor.AtLineEnd()))
             throw SectionError{"* AUTO MESH : RATIO *"};
         read.ComputeBlockGrid();
         *this = std::move(read);

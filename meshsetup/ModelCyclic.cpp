@@ -46,7 +46,7 @@ void CModelSlidingSurface::ReadLines(std::FILE* file, int lineInput, int slideMa
         std::string line = NeedLine(file, "* CYCLIC: DIVISION * ...");
         int ndiv = 0, mat = 0;
         double fitness = 0.0;
-        if (ScanLine(line.c_str(), "%d%d%lf", &ndiv, &mat, &fitness) < 1)
+        if (ScanLine(line.c_str(), "%d%d%lf", &ndiv, &mat, &fitness) < sectionio::ValuesNeeded(1, 3))
             throw SectionError{"* CYCLIC: DIVISION * ..."};
         if (ndiv < 1 || mat < 1 || fitness < 0.0 || !(fitness < 0.5))
             platform::MessageBox("Wrong input parameter in Sliding surface; adjustable.", platform::MB_OK);
@@ -58,7 +58,8 @@ void CModelSlidingSurface::ReadLines(std::FILE* file, int lineInput, int slideMa
         std::string line = NeedLine(file, "* CYCLIC: SX(m) * SY(m) * ...");
         double v[6] = {0, 0, 0, 0, 0, 0};
         int meshNo = 0;
-        if (ScanLine(line.c_str(), "%lf%lf%lf%lf%lf%lf%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &meshNo) < 6)
+        if (ScanLine(line.c_str(), "%lf%lf%lf%lf%lf%lf%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &meshNo) <
+            sectionio::ValuesNeeded(6, 7))
             throw SectionError{"* CYCLIC: SX(m) * SY(m) * ..."};
         m_lineStart.m_x = v[0];
         m_lineStart.m_y = v[1];
@@ -190,7 +191,7 @@ void CModelCyclic::ReadDirectionLines(std::FILE* file, double release) {
             std::string line = NeedLine(file, "* CYCLIC : ... PITCH *");
             double pitch = 1.0;
             if (ScanLine(line.c_str(), "%lf%lf%lf%lf", &d.m_distance.m_x, &d.m_distance.m_y, &d.m_distance.m_z,
-                            &pitch) < 3 ||
+                            &pitch) < sectionio::ValuesNeeded(3, 4) ||
                 pitch <= 0.0)
                 throw SectionError{"* CYCLIC : ... PITCH *"};
             d.m_pitch = pitch;
@@ -206,7 +207,7 @@ void CModelCyclic::ReadDirectionLines(std::FILE* file, double release) {
             int n = ScanLine(line.c_str(), "%d%d", &type, &anti);
             // A type the readers above do not know would read no line of its own and take the
             // next direction's line for something else.
-            if (n < 1 || type < CYCLIC_TRANSLATIONAL || type > CYCLIC_HELICAL || std::abs(anti) > 1)
+            if (n < sectionio::ValuesNeeded(1, 2) || type < CYCLIC_TRANSLATIONAL || type > CYCLIC_HELICAL || std::abs(anti) > 1)
                 throw SectionError{"* CYCLIC *"};
             MultiCyclic next;
             next.m_type = type;
@@ -234,8 +235,10 @@ void CModelCyclic::ReadCyclicLines(std::FILE* file, double release) {
     std::string line = NeedLine(file, "* CYCLIC *");
     int cyclic = 0, symmetry = 0, ndiv = 0, mat = 0, lineInput = 0, nCyclic = 0;
     double fitness = 0.0;
-    if (ScanLine(line.c_str(), "%d%d%d%d%lf%d%d", &cyclic, &symmetry, &ndiv, &mat, &fitness, &lineInput,
-                    &nCyclic) < 1)
+    // Ours write the two values of a plain model or all seven; another count shifts or drops one.
+    const int values =
+        ScanLine(line.c_str(), "%d%d%d%d%lf%d%d", &cyclic, &symmetry, &ndiv, &mat, &fitness, &lineInput, &nCyclic);
+    if (values < 1 || (sectionio::AllValuesNeeded() && values != 2 && values != 7))
         throw SectionError{"* CYCLIC *"};
     // A negative type, or a symmetry without a type, names no direction: it would be dropped
     // on the next save without a word.
@@ -276,6 +279,11 @@ void CModelCyclic::ReadCyclicLines(std::FILE* file, double release) {
             s.ReadLines(file, m_lineInput, -1);
             m_slidingSurfaces.push_back(s);
         }
+        // Ours repeat the first surface's SLIDE_NDIV and FITNESS on the CYCLIC line, and the next
+        // save writes them from the surface: values that differ there are damage in one place.
+        const CModelSlidingSurface& first = m_slidingSurfaces.front();
+        if (sectionio::AllValuesNeeded() && (first.m_slideNdiv != m_slideNdiv || first.m_fitness != m_fitness))
+            throw SectionError{"* CYCLIC * SLIDE_NDIV * ... * FITNESS *"};
     } else {
         m_noSlidingSurfaces = 1;
         CModelSlidingSurface s;

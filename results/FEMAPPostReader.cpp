@@ -82,6 +82,14 @@ int CFEMAPPostReader::ReadBlocks(CPostData& staging, std::FILE* file) {
         int block = 0;
         if (!LineInts(line, FileLine(), &block, 1))
             return 0;
+        // the number stands alone on its line: a line of values there is a number line lost,
+        // and the block would be passed over as another one
+        std::size_t pos = 0;
+        std::string_view word;
+        if (!LineToken(line, pos, word) || !LineEnds(line, pos) || block <= 0) {
+            postProcessor::ReportPostError("A block number that is none at line no: " + std::to_string(FileLine()));
+            return 0;
+        }
         if (postProcessor::PostLineBegins(line, "   450")) {
             if (!ReadOutputSet(header))
                 return 0;

@@ -81,7 +81,9 @@ int CIDEASPostReader::ReadDatasets(CPostData& staging) {
             return 1;
         int dataset = 0;
         std::size_t pos = 0;
-        if (!LineInt(numberLine, pos, dataset) || !LineEnds(numberLine, pos)) {
+        // a number of 0 or below is none: a "-1" there is a delimiter given twice, and the
+        // dataset behind it would be passed over as another one
+        if (!LineInt(numberLine, pos, dataset) || !LineEnds(numberLine, pos) || dataset <= 0) {
             postProcessor::ReportPostError("A dataset number that is none at line no: " + std::to_string(FileLine()));
             return 0;
         }

@@ -87,6 +87,26 @@ bool NumbersOnly(std::string_view line) {
     return words > 0 && numbers;
 }
 
+// An item line: an id and numbers, with the item's name between them ("1  loopA  1.0e-3"), or an
+// item word ("MAT", "Total", ...) and numbers. Outside any block such a line is one whose block
+// header was damaged past recognition; where a block's titles stand, a title line is missing.
+bool ItemLine(std::string_view line) {
+    int words = 0, numbers = 0;
+    bool item = true, id = false;
+    ForEachWord(line, [&](std::string_view w) {
+        const bool number = IsNumberWord(w);
+        if (words++ == 0) {
+            id = number;
+            item = number || w == "MAT" || w == "SMAT" || w == "Total" || w == "Rotor" || w == "Stator";
+        } else if (number) {
+            ++numbers;
+        } else {
+            item = item && id && words == 2; // the name of an item with an id
+        }
+    });
+    return item && numbers >= 1;
+}
+
 // Whether the line begins with the marker damaged by one or two characters (changed, left out
 // or added): a header the reader would otherwise pass over with its block.
 bool NearMarker(std::string_view line, std::string_view marker) {
@@ -276,6 +296,9 @@ int COutputReader::ReadOutputFile(CPostOutputData* output, CConvergenceData* con
                 const char* version = NextToken();
                 m_solverVersion = VersionFromText(version ? version : "");
                 Progress("Read VENDR version: " + std::to_string(m_solverVersion));
+            } else if (BlockOf(m_line)) {
+                // Its values would be passed over with it.
+                throw BrokenNumber{"a block outside any step: the step header before it is missing or damaged."};
             } else if (!LineBegins(kTimeStepMarker)) {
                 RefuseDamagedHeader();
             }
@@ -437,6 +460,8 @@ int COutputReader::ReadStepBlock(CPostOutputData& output) {
                 // Values right behind a block belong to it: its end or an item word was damaged.
                 if ((behindBlock || kept) && NumberWords(m_line) >= 2)
                     throw BrokenNumber{"a line of values behind the end of the block.", FileLine()};
+                if (ItemLine(m_line))
+                    throw BrokenNumber{"a line of values outside any block: its block header may be damaged.", FileLine()};
                 behindBlock = false;
                 continue;
             }
@@ -544,16 +569,26 @@ void COutputReader::AddGroup(CPostOutputSet& set, int id, int values) {
 
 bool COutputReader::SkipStarLines() {
     while (ReadRawLine())
-        if (!LineBegins("*"))
+        if (!LineBegins("*")) {
+            RefuseItemAsTitle();
             return true;
+        }
     return false;
 }
 
 bool COutputReader::SkipRawLines(int count) {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         if (!ReadRawLine())
             return false;
+        RefuseItemAsTitle();
+    }
     return true;
+}
+
+void COutputReader::RefuseItemAsTitle() const {
+    // An item where a title line stands: a title line deleted or moved, and the item would go.
+    if (ItemLine(m_line))
+        throw BrokenNumber{"a line of values where the block's titles stand: a title line is missing."};
 }
 
 void COutputReader::OtherForceLine() const {

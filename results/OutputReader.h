@@ -45,6 +45,7 @@ private:
     void ReadBByElement(postProcessor::CPostOutputStep& step);
     // Lines up to an empty one, each an id, `wordsAfterId` words and `values` values: a group each.
     void ReadIdLines(postProcessor::CPostOutputSet& set, int wordsAfterId, int values);
+    void RefuseItemAsTitle() const;
 
     // The next token of the current line as a value or an id; a word that is no whole number,
     // or no token left on the line, ends the read with the line's message. "*****" (a field the

@@ -313,10 +313,14 @@ int CPostOutput::ReadSection(std::FILE* file) {
         int v[12] = {};
         if (!in.NextLine() || ScanProjectInts(in.Line(), v, 12) < ValuesNeeded(5, 12))
             return fail("* MESH * CURRENT * MAGNETIC *");
-        // HEAT is a flag and MAGNETIC is written 0, 1 or -1: another value would be saved as
-        // something else without a word.
-        if (v[2] < -1 || v[2] > 1 || v[7] < 0 || v[7] > 1)
+        // MESH, CURRENT, DISPLACEMENT and HEAT are flags, MAGNETIC and COIL_force are read as
+        // 0, 1 or -1 and E is always 0: another value would be saved as something else without
+        // a word.
+        if (v[2] < -1 || v[2] > 1 || v[11] < -1 || v[11] > 1 || v[10] != 0)
             return fail("* MESH * CURRENT * MAGNETIC *");
+        for (int flag : {v[0], v[1], v[5], v[7]})
+            if (flag < 0 || flag > 1)
+                return fail("* MESH * CURRENT * MAGNETIC *");
         m_meshFile = v[0];
         m_currentFile = v[1];
         m_magneticFile = v[2] == -1 ? 2 : v[2];
@@ -334,7 +338,8 @@ int CPostOutput::ReadSection(std::FILE* file) {
         int v[6] = {};
         if (!in.NextLine() || ScanProjectInts(in.Line(), v, 6) < ValuesNeeded(2, 6))
             return fail("*   MESH   *   A   * ");
-        if (v[4] < 0 || v[4] > 3)
+        // B and J_Q are written 0: another value would be dropped on the next save.
+        if (v[4] < 0 || v[4] > 3 || v[3] != 0 || v[5] != 0)
             return fail("*   MESH   *   A   * ");
         m_outputMesh = v[0];
         m_outputA = v[1];
@@ -344,7 +349,8 @@ int CPostOutput::ReadSection(std::FILE* file) {
     // Flux line.
     {
         int v[4] = {};
-        if (!in.NextLine() || ScanProjectInts(in.Line(), v, 4) < 4)
+        // Q_AVERAGE is written 0: another value would be dropped on the next save.
+        if (!in.NextLine() || ScanProjectInts(in.Line(), v, 4) < 4 || v[0] != 0)
             return fail("*  Q_AVERAGE *  HEAT  *");
         m_jouleLoss = v[1];
         m_magneticFlux = v[2];

@@ -434,12 +434,15 @@ int CCoilFieldSource::ReadBody(std::FILE* file, int elementCount, const CSourceC
             if (EqualsNoCase(word, "LINE_APPROX")) {
                 coilWide.See(word, "a second LINE_APPROX line: \"" + line + "\"");
                 check(ScanKeywordLine(line, "%lf", &m_lineApproxLimit), 1, line);
+                // a limit not above 0 is not written back: the line would go without a word
+                if (!(m_lineApproxLimit > 0.0))
+                    throw CoilDataError{"LINE_APPROX not above 0: \"" + line + "\""};
                 continue;
             }
             if (created == elementCount) {
                 // After the counted elements only END: another element would be lost, a
                 // misspelt END would take the next coil or the circuit for this coil's end.
-                if (!EqualsNoCase(word, "END"))
+                if (!EqualsNoCase(word, "END") || !OnlyOneWord(line))
                     throw CoilDataError{"END expected, not \"" + line + "\""};
                 return 1;
             }

@@ -142,6 +142,7 @@ int CFieldSourceSet::Read(std::FILE* file, const CSourceContext& context) {
     try {
         // The block holds one circuit or one network: a second one would replace the first.
         const char* connection = nullptr;
+        bool sourceSeen = false;
         auto oneConnection = [&connection](const char* keyword) {
             if (connection)
                 throw BlockError{std::string("SOURCE: a ") + keyword + " block after the " + connection + " block"};
@@ -187,11 +188,20 @@ int CFieldSourceSet::Read(std::FILE* file, const CSourceContext& context) {
                     *context.externalConnection = 2;
                 if (!context.network->Read(file))
                     return 0;
-            } else if (EqualsNoCase(word, "END")) {
+            } else if (EqualsNoCase(word, "END") || EqualsNoCase(word, "SOURCE")) {
+                // Keyword lines without values: text after one, or a second SOURCE, is damage.
+                if (!OnlyOneWord(*line))
+                    throw BlockError{"SOURCE: " + word + " holds more than its keyword: \"" + *line + "\""};
+                if (EqualsNoCase(word, "SOURCE")) {
+                    if (sourceSeen || !m_sources.empty() || connection)
+                        throw BlockError{"SOURCE: a second SOURCE line"};
+                    sourceSeen = true;
+                    continue;
+                }
                 if (context.onEnd)
                     context.onEnd(*this);
                 return 1;
-            } else if (!EqualsNoCase(word, "SOURCE")) {
+            } else {
                 // A misspelt keyword would pass over its source up to an END that ends the block.
                 throw BlockError{"SOURCE: " + NotAKeyword(word, *line)};
             }

@@ -207,7 +207,8 @@ void CMaterialPropertyVolume::ReadLines(std::FILE* file, int analysisType, std::
         m_bhMuAniso = 1;
         std::string bh = NeedLine(file, "* ANISOTROPY(1) *");
         if (ScanLine(bh.c_str(), "%d %d %d %d %lf %lf %lf", &m_muAnisoCoordId, &m_bhCurveIdX, &m_bhCurveIdY,
-                        &m_bhCurveIdZ, &m_muAnisoFactors.m_x, &m_muAnisoFactors.m_y, &m_muAnisoFactors.m_z) < 4)
+                        &m_bhCurveIdZ, &m_muAnisoFactors.m_x, &m_muAnisoFactors.m_y,
+                        &m_muAnisoFactors.m_z) < sectionio::ValuesNeeded(4, 7))
             throw SectionError{"* ANISOTROPY(1) *"};
     }
     // A packing factor other than 1 is kept switched on, so that it is written back as
@@ -431,7 +432,8 @@ int CMaterialSet::ReadThinCriterion(std::FILE* file) {
                 std::fseek(file, start, SEEK_SET);
             return 1;
         }
-        if (count < 0 || criterion < 0.0)
+        // Ours write the count: without it the id line would be taken for no thin material.
+        if (count < 0 || criterion < 0.0 || (n < 2 && sectionio::AllValuesNeeded()))
             throw SectionError{" THIN_ELEM"};
         m_thinCriterion = criterion;
         m_thinCount = count;
@@ -453,9 +455,15 @@ int CMaterialSet::ReadThinCriterion(std::FILE* file) {
             int id = 0;
             if (ScanLine(token.c_str(), "%d", &id) < 1)
                 throw SectionError{"Thin Element"};
+            // An id that names no volume material would be dropped on the next save.
+            bool named = false;
             for (const auto& m : m_materials)
-                if (m->m_kind == MATERIAL_VOLUME && m->m_id == id)
+                if (m->m_kind == MATERIAL_VOLUME && m->m_id == id) {
                     static_cast<CMaterialPropertyVolume&>(*m).m_thin = 1;
+                    named = true;
+                }
+            if (!named)
+                throw SectionError{"Thin Element"};
         }
         // An id beyond the count would be dropped without a word.
         if (std::string token; tokens >> token)
@@ -480,6 +488,11 @@ int CMaterialSet::ReadBHCurves(std::FILE* file) {
     int count = 0, extra = 0;
     // No section at all (an older file) holds no curve; a count that is not one, or below 0,
     // is refused rather than taken for no curves.
+    // Ours always write the section: in a file of this release its count line cut off is damage.
+    if (!line && sectionio::AllValuesNeeded()) {
+        sectionio::ShowSectionError(kFileError, "* NO_BH_CURVES *");
+        return 0;
+    }
     if (line) {
         const int n = ScanLine(line->c_str(), "%d %d", &count, &extra);
         if (n < 1 || count < 0 || (n > 1 && sectionio::AllValuesNeeded())) {
@@ -513,7 +526,6 @@ int CMaterialSet::ReadBHCurves(std::FILE* file) {
 }
 
 int CMaterialSet::MissingCurve() const {
-    const int curves = static_cast<int>(m_bhCurves.size());
     for (const auto& m : m_materials) {
         std::vector<int> named = {m->m_bhCurveId};
         if (m->m_kind == MATERIAL_VOLUME) {
@@ -521,8 +533,11 @@ int CMaterialSet::MissingCurve() const {
             if (v.m_bhMuAniso)
                 named.insert(named.end(), {v.m_bhCurveIdX, v.m_bhCurveIdY, v.m_bhCurveIdZ});
         }
+        // Curves are found by the id their table gives: a damaged id would leave the
+        // material naming a curve that is not there, saved as none.
         for (int id : named)
-            if (id > curves)
+            if (id > 0 && std::none_of(m_bhCurves.begin(), m_bhCurves.end(),
+                                       [id](const auto& curve) { return curve && curve->m_id == id; }))
                 return id;
     }
     return 0;

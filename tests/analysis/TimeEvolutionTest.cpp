@@ -144,6 +144,10 @@ TEST(TimeEvolution, BrokenBlocksGiveTheirExactMessage) {
          platform::MB_ICONERROR},
         {"1 1\n2 0.5\n0 1\n1 2 3\n", "Error reading file: \n TABLE: Not enough parameters on line.", platform::MB_ICONERROR},
         {"1 1\n3\n0 1\n1 2\n2\n", "Error reading file: \n TABLE: Not enough parameters on line.", platform::MB_ICONERROR},
+        // An OPTION the reader knows no lines for, a CYCLE the next save would leave out.
+        {"1 7\n", "Error reading file: \n TYPE", platform::MB_ICONERROR},
+        {"1 -1\n", "Error reading file: \n TYPE", platform::MB_ICONERROR},
+        {"1 1\n1 -0.5\n0 1\n", "Error reading file: \n TABLE: Not enough parameters on line.", platform::MB_ICONERROR},
         {"1 11\n F(t)=1;\n G(t)=2;\n", "Error reading file: \n HANDWRITTEN FUNCTIONS: End of file before the line ending with \";;\".",
          platform::MB_ICONERROR},
         {"1 3\n0 0\n0 0\n0 0 0\n1 0 0\n 6 0 1\n",

@@ -465,7 +465,7 @@ TEST(InputFile, AProjectFileCutShortSaysInWhichSectionItEnded)
     struct Case {
         const char* cutBefore;
         const char* section;
-    } cases[] = {{"* NO_MAT_IDS", "materials"}, {"*SOURCES Definitions*", "field sources"}};
+    } cases[] = {{"* NO_MAT_IDS", "materials"}, {"*SOURCES Definitions*", "field sources"}, {"* NO_BH_CURVES", "B-H curves"}};
     for (const Case& c : cases) {
         ASSERT_NE(whole.find(c.cutBefore), std::string::npos) << c.cutBefore;
         WriteAll(path, whole.substr(0, whole.find(c.cutBefore)));
@@ -574,6 +574,11 @@ TEST(InputFile, DamagedLinesAreRefusedNamingTheLine)
     const std::string meshLine = "         2            0          0               0\n";
     const std::string outSteps = "Error reading data file: * INITIAL_STEP * LAST_STEP *  STEP_INTERVAL * DIFF_SCHEME";
     const std::string iccg = "Error reading data file: * ICCG_CONV *";
+    const std::string outFiles =
+        "   1     1         1          0             0             0            0         0        0         0        0        0\n";
+    auto outRequest = [](const char* banner) {
+        return std::string("Error reading data file: output requests, the values under \"") + banner + "\"";
+    };
     struct Case {
         const char* name;
         std::string from;
@@ -686,6 +691,25 @@ TEST(InputFile, DamagedLinesAreRefusedNamingTheLine)
         // a count one off
         {"BN0 count one too many", "* NO_BN0_PLANES *\n    0\n", "* NO_BN0_PLANES *\n    1\n",
          "Error reading data file: * NO_BN0_PLANES : EQUATION*", 50},
+        // values the writer puts there in one form only: another would be saved as something else
+        {"output MESH flag 2", outFiles, "   2" + outFiles.substr(4), outRequest("* MESH * CURRENT * MAGNETIC *"), 32},
+        {"output E column 1", outFiles, outFiles.substr(0, outFiles.size() - 11) + "1        0\n",
+         outRequest("* MESH * CURRENT * MAGNETIC *"), 32},
+        {"output B column 1", "       0       0     0       0        0         0\n",
+         "       0       0     0       1        0         0\n", outRequest("*   MESH   *   A   *"), 34},
+        {"output Q_AVERAGE 1", "       0          0        0          0\n", "       1          0        0          0\n",
+         outRequest("*  Q_AVERAGE *  HEAT  *"), 36},
+        {"time evolution OPTION 7", "\t    1         2\t \n", "\t    1         7\t \n", "Error reading file: \n TYPE", 82},
+        // keyword lines: a value too many, or given twice
+        {"SOURCE with a value", "SOURCE\n", "SOURCE 1\n",
+         "Error reading input file : SOURCE: SOURCE holds more than its keyword: \"SOURCE 1\"", 64},
+        {"SOURCE doubled", "SOURCE\n", "SOURCE\nSOURCE\n", "Error reading input file : SOURCE: a second SOURCE line", 65},
+        {"coil END with a value", "END\nEND\n", "END 1\nEND\n", "Error reading coil data: END expected, not \"END 1\"", 77},
+        {"SOURCE block END with a value", "END\nEND\n", "END\nEND 1\n",
+         "Error reading input file : SOURCE: END holds more than its keyword: \"END 1\"", 78},
+        {"NO_DATA one value too many", "* NO_DATA *\n\t  1\n", "* NO_DATA *\n\t  1 1\n", "Error reading file: TIME EVOL.", 80},
+        {"CYCLIC line one value short", "    0         0\n* NO_MAT_IDS", "    0\n* NO_MAT_IDS", "Error reading data file: * CYCLIC *",
+         54},
     };
     {
         platform::RecordingPlatform rec;

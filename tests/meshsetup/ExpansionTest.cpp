@@ -133,9 +133,33 @@ TEST_F(ExpansionFile, WritesTheLayoutAndReadsBackTheSameExpansion) {
     EXPECT_EQ(FileText(), first);
 }
 
+// Ids of five digits keep a blank before them, so that they read back as written.
+TEST_F(ExpansionFile, FiveDigitMaterialIdsReadBackAsWritten) {
+    platform::RecordingPlatform rec;
+    mesh::CMeshData mesh;
+    mesh.FindOrAddProperty(12345, 2);
+    mesh.FindOrAddProperty(23456, 2);
+    mesh.FindOrAddProperty(34567, 3);
+    CExpansion e = TwoIntervals();
+    e.m_baseMaterialIds = {12345, 23456};
+    e.m_layers[0].m_materialIndex.fill(-1);
+    e.m_layers[0].m_materialIndex[0] = 2;
+    e.m_layers[0].m_materialIndex[1] = 2;
+    e.m_layers[1].m_materialIndex = e.m_layers[0].m_materialIndex;
+    e.m_copySurfaces.clear();
+    ASSERT_EQ(e.WriteExpansionFile(path_, mesh), 1);
+    EXPECT_NE(FileText().find(" 12345 23456\n"), std::string::npos) << FileText();
+    EXPECT_NE(FileText().find(" 34567 34567\n"), std::string::npos) << FileText();
+    CExpansion back;
+    ASSERT_EQ(back.ReadExpansionFile(path_, mesh, {0}), 1);
+    EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+    EXPECT_EQ(back.m_baseMaterialIds, (std::vector<int>{12345, 23456}));
+    EXPECT_EQ(back.m_layers[1].m_materialIndex[1], 2);
+}
+
 TEST_F(ExpansionFile, LayerNumbersOnlyCountByTheirDifferences) {
     platform::RecordingPlatform rec;
-    SetFileText("  9  1  2  2  0  0  1\n"
+    SetFileText("  6  1  2  2  0  0  1\n"
                 " 11  0  1\n 13  90  2\n"   // rotation: angles
                 " 17 180\n"
                 "   1\n"
@@ -179,8 +203,8 @@ TEST_F(ExpansionFile, BrokenSectionsReportAndTheRestIsStillRead) {
         {"  0 501  0  0\n", {"Error reading 2D_to_3D file: Header", "Error reading 2D_to_3D file: Z coordinates"}},
         {"  0  0  0  2\n 1 0 1\n", {"Error reading 2D_to_3D file: Z coordinates"}},
         {"  0  0  0  1\n 1 0 1\n 2 x\n", {"Error reading 2D_to_3D file: Z coordinates"}},
-        {"  0  2  1  1\n 1 0 1\n 2 1\n 1 2\n 1 1\n", {"Error reading 2D_to_3D file: Base materials list"}},
-        {"  0  0  0  1  0  2\n 1 0 1\n 2 1\n 1 2 3\n", {"Error reading 2D_to_3D file: Copy-created surfaces list"}},
+        {"  1  2  1  1\n 1 0 1\n 2 1\n 1 2\n 1 1\n", {"Error reading 2D_to_3D file: Base materials list"}},
+        {"  1  0  0  1  0  2\n 1 0 1\n 2 1\n 1 2 3\n", {"Error reading 2D_to_3D file: Copy-created surfaces list"}},
         // Each value from its own line, no value too many, counts that agree with what follows.
         {"  0  0  0  2  5\n 1 0\n 2.5\n 3 1 1\n 5 2\n", {"Error reading 2D_to_3D file: Z coordinates"}}, // ratio left out
         {"  0  0  0  1\n 1 0 1 7\n 2 1\n", {"Error reading 2D_to_3D file: Z coordinates"}},
@@ -189,11 +213,15 @@ TEST_F(ExpansionFile, BrokenSectionsReportAndTheRestIsStillRead) {
         {"  6  0  0  2\n 1 0 1\n 3 10 1\n 3 30\n", {"Error reading 2D_to_3D file: Z coordinates"}},
         {"  0  0  0  1  0  0  2\n 1 0 1\n 2 1\n", {"Error reading 2D_to_3D file: Header", "Error reading 2D_to_3D file: Z coordinates"}},  // EX_DIREC 2
         {"  0  0  0  1  0  0  0  9\n 1 0 1\n 2 1\n", {"Error reading 2D_to_3D file: Header", "Error reading 2D_to_3D file: Z coordinates"}}, // a value too many
-        {"  0  1  1  1\n 1 0 1\n 2 1\n 1 2\n 1 1 3\n", {"Error reading 2D_to_3D file: Base materials list"}},
-        {"  0  1  2  1\n 1 0 1\n 3 1\n 1\n 1 1 3\n 3 3 4\n", {"Error reading 2D_to_3D file: Base materials list"}},
-        {"  0  1  1  1\n 1 0 1\n 3 1\n 1\n 2 1 3\n", {"Error reading 2D_to_3D file: Base materials list"}},
-        {"  0  0  0  1  0  1\n 1 0 1\n 2 1\n 1 2 3 4\n", {"Error reading 2D_to_3D file: Copy-created surfaces list"}},
-        {"  0  0  0  1  0  1\n 1 0 1\n 2 1\n 1 2\n 3\n", {"Error reading 2D_to_3D file: Copy-created surfaces list"}},
+        {"  1  1  1  1\n 1 0 1\n 2 1\n 1 2\n 1 1 3\n", {"Error reading 2D_to_3D file: Base materials list"}},
+        {"  2  1  2  1\n 1 0 1\n 3 1\n 1\n 1 1 3\n 3 3 4\n", {"Error reading 2D_to_3D file: Base materials list"}},
+        {"  2  1  1  1\n 1 0 1\n 3 1\n 1\n 2 1 3\n", {"Error reading 2D_to_3D file: Base materials list"}},
+        {"  1  0  0  1  0  1\n 1 0 1\n 2 1\n 1 2 3 4\n", {"Error reading 2D_to_3D file: Copy-created surfaces list"}},
+        {"  1  0  0  1  0  1\n 1 0 1\n 2 1\n 1 2\n 3\n", {"Error reading 2D_to_3D file: Copy-created surfaces list"}},
+        // NO_LAYERS that the layer numbers do not span, a count below 0, a surface line doubled
+        {"  7  0  0  2\n 1 0 1\n 3 10 1\n 7 30\n", {"Error reading 2D_to_3D file: Z coordinates"}},
+        {"  6  0  0  2  0 -1\n 1 0 1\n 3 10 1\n 7 30\n", {"Error reading 2D_to_3D file: Header", "Error reading 2D_to_3D file: Z coordinates"}},
+        {"  1  0  0  1  0  1\n 1 0 1\n 2 1\n 1 2 3\n 1 2 3\n", {"Error reading 2D_to_3D file: Copy-created surfaces list"}},
     };
     for (const Case& c : cases) {
         platform::RecordingPlatform rec;

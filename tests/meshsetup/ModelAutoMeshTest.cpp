@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SectionTestUtil.h"
+#include "common/SectionReading.h"
 #include "meshsetup/ModelAutoMesh.h"
 #include "platform/RecordingPlatform.h"
 
@@ -121,5 +122,15 @@ TEST(ModelAutoMesh, BrokenSectionsFailWithTheirMessageAndKeepTheModel) {
         EXPECT_EQ(rec.LastText(), "Error reading data file: " + c.message) << c.text;
         EXPECT_EQ(m.m_divisions[0][1], 3) << c.text;
         EXPECT_EQ(m.m_gridCount[0], 6) << c.text;
+    }
+    {
+        // Ours write each division's ratios on a line of their own: one line holding the ratios
+        // of two is a line doubled or left out.
+        platform::RecordingPlatform rec;
+        sectionio::ScopedAllValuesNeeded all(true);
+        CModelAutoMesh m;
+        auto f = StreamWithText(" 0\n" + limits + " -2 -1 1\n 1 1 1\n 1 1 1\n 1 1 1\n");
+        EXPECT_EQ(m.ReadAutoMesh(f.get()), 0);
+        EXPECT_EQ(rec.LastText(), "Error reading data file: * AUTO MESH : RATIO *");
     }
 }

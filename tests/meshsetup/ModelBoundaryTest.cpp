@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SectionTestUtil.h"
+#include "common/SectionReading.h"
 #include "meshsetup/ModelBoundary.h"
 #include "platform/RecordingPlatform.h"
 
@@ -289,6 +290,27 @@ TEST(ModelBoundary, BrokenSectionsFailWithTheirMessage) {
             EXPECT_EQ(rec.messages.back().type & platform::MB_ICONMASK, unsigned(platform::MB_ICONERROR));
         }
         EXPECT_FALSE(b.m_cyclic.m_slidingSurfaces.empty());
+    }
+
+    // Values an older file may leave out at a line's end, which ours always write; and the first
+    // surface's values, which ours repeat on the CYCLIC line.
+    const Case current[] = {
+        {head + counts + "  0\n", "* CYCLIC *"},
+        {head + counts + "  0 0 1\n", "* CYCLIC *"},
+        {head + counts + "  1 0 0 1 0 0 2\n 0 0 1\n  1\n 0 0 2\n", "* CYCLIC *"},
+        {head + counts + "  4 0 0 1 0 0 1\n  0 0 1\n", "* CYCLIC : ... PITCH *"},
+        {head + counts + "  0 0 36 -1 0.25 0 0\n  1\n 36 3\n", "* CYCLIC: DIVISION * ..."},
+        {head + counts + "  0 0 1 1 0 1 0\n 0 0 0 1 1 1\n", "* CYCLIC: SX(m) * SY(m) * ..."},
+        {head + counts + "  0 0 36 -1 0.25 0 0\n  1\n 72 3 0.25\n", "* CYCLIC * SLIDE_NDIV * ... * FITNESS *"},
+    };
+    for (const Case& c : current) {
+        platform::RecordingPlatform rec;
+        sectionio::ScopedAllValuesNeeded all(true);
+        CModelBoundary b;
+        double judge = 0;
+        auto f = StreamWithText(c.text);
+        EXPECT_EQ(b.ReadBoundary(f.get(), 0, kRelease, judge), 0) << c.text;
+        EXPECT_EQ(rec.LastText(), "Error reading data file: " + c.message) << c.text;
     }
 
     // A 360 degree angle is still accepted.

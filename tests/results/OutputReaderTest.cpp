@@ -419,6 +419,24 @@ TEST(OutputReader, DamagedLinesAreRefusedWithTheirLineAndBlock) {
         {h + jxb + "   MAT    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n*                            Stap No.       2  T= 1.0\n",
          "7\nthe line is a damaged step or block header."},
         {"----- Time step        1\n  x\n----- Tine step        2\n  x\n", "3\nthe line is a damaged step header."},
+        // a header damaged past recognition: the items of its block stand outside any block
+        {h + "*** Total Joule heatin loss in x\n  titles\n     1   10.5\n        Total   31.0\n",
+         "5\na line of values outside any block: its block header may be damaged."},
+        {h + "x  Sources   *\n  titles\n   1  2.0\n\n", "5\na line of values outside any block: its block header may be damaged."},
+        {h + "***   Total J*B x\n  titles\n   MAT    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n",
+         "5\na line of values outside any block: its block header may be damaged."},
+        {h + "*            Magnetic fluxes of x\n l1\n l2\n l3\n  loop name flux\n   1  loopA  1.0e-3\n\n",
+         "8\na line of values outside any block: its block header may be damaged."},
+        // a title line deleted, or swapped with the header: the first item would be read as a title
+        {h + "***   Total J*B Forces\n   MAT    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n",
+         "4\nTotal J*B Forces: a line of values where the block's titles stand: a title line is missing."},
+        {h + "  titles\n*** Total Joule heatin loss in regions\n     1   10.5\n     2   20.5\n        Total   31.0\n",
+         "5\nTotal Joule heatin loss in regions: a line of values where the block's titles stand: a title line is missing."},
+        {h + "*            Magnetic fluxes of flux loops\n l1\n l2\n  loop name flux\n   1  loopA  1.0e-3\n   2  loopB  2.0e-3\n\n",
+         "7\nMagnetic fluxes of flux loops: a line of values where the block's titles stand: a title line is missing."},
+        // the step header deleted: the blocks behind it stand in no step
+        {"  a line\n" + jxb + "   MAT    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n",
+         "2\na block outside any step: the step header before it is missing or damaged."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 300));

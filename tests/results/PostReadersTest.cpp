@@ -458,6 +458,9 @@ TEST(IDEASPostReader, DamagedLinesAreRefusedWithTheirLine) {
                       {"    -l\n" + good.substr(7), "A dataset delimiter that is none at line no: 1"},
                       {"    -1\n  24l4\n" + good.substr(14), "A dataset number that is none at line no: 2"},
                       {good + "  2414\n", "A dataset delimiter that is none at line no: 21"},
+                      // a delimiter given twice: the dataset behind it is no other dataset to pass over
+                      {"    -1\n" + good, "A dataset number that is none at line no: 2"},
+                      {good + "    -1\n" + good, "A dataset number that is none at line no: 22"},
                   });
 }
 
@@ -487,6 +490,9 @@ TEST(FEMAPPostReader, DamagedLinesAreRefusedWithTheirLine) {
                        "The vector at line no: 17 names output set 2, which the file does not give."},
                       {head + "   -1\n   450\n1,\nlabel\n0,0,\n\n0,0,0,\n<NULL>\n   -1\n", "No time at line no: 11"},
                       {head + "   -1\n   450\n\nlabel\n", "Id not a whole number at line no: 8"},
+                      // the block number line lost: the vector line behind the delimiter is no number of a block to pass over
+                      {head + set + "   -1\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1.0,\n-1,0.\n   -1\n",
+                       "A block number that is none at line no: 16"},
                   });
 }
 

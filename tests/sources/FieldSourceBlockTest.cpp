@@ -440,6 +440,8 @@ TEST(SourceBlock, DamagedLinesAreRefusedWithTheirMessage) {
          "\"SYMMETRY        1        0        1\""},
         {"LINE_APPROX doubled", "LINE_APPROX  1.00000e-03\n", "LINE_APPROX  1.00000e-03\nLINE_APPROX  1.00000e-03\n",
          "Error reading coil data: a second LINE_APPROX line: \"LINE_APPROX  1.00000e-03\""},
+        {"LINE_APPROX below 0", "LINE_APPROX  1.00000e-03\n", "LINE_APPROX  -1.00000e-03\n",
+         "Error reading coil data: LINE_APPROX not above 0: \"LINE_APPROX  -1.00000e-03\""},
         {"NO_ELEMENTS one more", "COIL           1          2         13", "COIL           1          2         14",
          "Error reading coil data: END after 13 of the 14 elements of NO_ELEMENTS"},
         {"NO_ELEMENTS one fewer", "COIL           1          2         13", "COIL           1          2         12",

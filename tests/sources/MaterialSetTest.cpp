@@ -363,6 +363,7 @@ TEST(MaterialSet, BrokenSectionsFailWithTheirMessage) {
         {"  0 0\n 0.5 2\n 1\n", 0, true, "Error reading file: Thin Element"},
         {"  0 0\n 0.5 1\n x\n", 0, true, "Error reading file: Thin Element"},
         {"  1 0\n 1 0 0 0 1 1 0 0\n 0.5 1\n 1 1\n", 0, true, "Error reading file: Thin Element"},
+        {"  1 0\n 1 0 0 0 1 1 0 0\n 0.5 1\n 7\n", 0, true, "Error reading file: Thin Element"}, // names no material
     };
     for (const Case& c : cases) {
         platform::RecordingPlatform rec;
@@ -373,6 +374,19 @@ TEST(MaterialSet, BrokenSectionsFailWithTheirMessage) {
         if (!rec.messages.empty()) {
             EXPECT_EQ(rec.messages.back().type & platform::MB_ICONMASK, unsigned(platform::MB_ICONERROR));
         }
+    }
+    // Values an older file may leave out at a line's end, which ours always write.
+    const Case current[] = {
+        {"  1 0 0\n 1 0 0 1 1 1 1 0\n 1 2 3 4\n", 0, false, listMessage("* ANISOTROPY(1) *")},
+        {"  0 0 0\n 0.5\n\n", 0, true, "Error reading file:  THIN_ELEM"},
+    };
+    for (const Case& c : current) {
+        platform::RecordingPlatform rec;
+        sectionio::ScopedAllValuesNeeded all(true);
+        CMaterialSet set;
+        auto f = StreamWithText(c.text);
+        EXPECT_EQ(set.Read(f.get(), c.analysisType, c.thin, nullptr), 0) << c.text;
+        EXPECT_EQ(rec.LastText(), c.message) << c.text;
     }
 }
 
@@ -427,14 +441,23 @@ TEST(MaterialSet, BHCurveSection) {
         EXPECT_EQ(rec.Texts()[0].rfind("Error reading file: BH curve: a line after the last of the ", 0), 0u)
             << rec.Texts()[0];
     }
-    {
-        // A second value on the count line: damage in a file of this release.
+    // A second value on the count line, or no count line at all: damage in a file of this release.
+    for (const std::string damaged : {" 0 1\n", "", "* NO_BH_CURVES *\n"}) {
         platform::RecordingPlatform rec;
         sectionio::ScopedAllValuesNeeded current(true);
         CMaterialSet set;
-        auto f = StreamWithText(" 0 1\n");
-        EXPECT_EQ(set.ReadBHCurves(f.get()), 0);
+        auto f = StreamWithText(damaged);
+        EXPECT_EQ(set.ReadBHCurves(f.get()), 0) << damaged;
         EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading file: * NO_BH_CURVES *"});
+    }
+    {
+        // A curve found by its table's id: one whose id was damaged leaves its material without it.
+        platform::RecordingPlatform rec;
+        CMaterialSet named;
+        AddVolume(named, 1).m_bhCurveId = 1;
+        auto f = StreamWithText(" 1\n 7 1\n 0 0\n");
+        EXPECT_EQ(named.ReadBHCurves(f.get()), 0);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading file: B-H curve 1 named by a material is not in the file."});
     }
 
     {
