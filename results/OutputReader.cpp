@@ -439,6 +439,9 @@ int COutputReader::ReadStepBlock(CPostOutputData& output) {
         StartStep(output);
         // After a block, the line that follows it is looked at again when the block stopped on it.
         bool behindBlock = false;
+        // The blocks of the step: each stands once in a step, a second one is the next step's
+        // behind a step header that was lost.
+        std::vector<const Block*> blocks;
         for (;;) {
             if (!m_keepLine) {
                 if (!ReadRawLine())
@@ -452,9 +455,15 @@ int COutputReader::ReadStepBlock(CPostOutputData& output) {
                     Progress(LinesText("steps", static_cast<long long>(read)));
                 StartStep(output);
                 behindBlock = false;
+                blocks.clear();
                 continue;
             }
             const Block* found = BlockOf(m_line);
+            if (found && std::find(blocks.begin(), blocks.end(), found) != blocks.end())
+                throw BrokenNumber{"the block is given twice in the step: the step header before it is missing or damaged.",
+                                   FileLine()};
+            if (found)
+                blocks.push_back(found);
             if (!found) {
                 RefuseDamagedHeader();
                 // Values right behind a block belong to it: its end or an item word was damaged.

@@ -434,7 +434,9 @@ TEST(OutputReader, DamagedLinesAreRefusedWithTheirLineAndBlock) {
          "5\nTotal Joule heatin loss in regions: a line of values where the block's titles stand: a title line is missing."},
         {h + "*            Magnetic fluxes of flux loops\n l1\n l2\n  loop name flux\n   1  loopA  1.0e-3\n   2  loopB  2.0e-3\n\n",
          "7\nMagnetic fluxes of flux loops: a line of values where the block's titles stand: a title line is missing."},
-        // the step header deleted: the blocks behind it stand in no step
+        // the step header deleted: the blocks behind it stand in no step, or in the step before
+        {h + sources + "   1  2.0\n\n" + sources + "   1  4.0\n\n",
+         "7\nthe block is given twice in the step: the step header before it is missing or damaged."},
         {"  a line\n" + jxb + "   MAT    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n",
          "2\na block outside any step: the step header before it is missing or damaged."},
     };
