@@ -225,8 +225,12 @@ int CExternalConnectionCircuit::Read(std::FILE* file) {
             const std::string word = FirstWord(line);
             if (word.empty())
                 throw CircuitError{};
-            if (EqualsNoCase(word, "END"))
+            if (EqualsNoCase(word, "END")) {
+                // text behind END is a damaged line, not the block's end
+                if (!OnlyOneWord(line))
+                    throw CircuitError{};
                 return 1;
+            }
             // A second header would lay a second set of data over the first.
             if (headerSeen)
                 throw CircuitError{};

@@ -165,6 +165,8 @@ int CFieldSourceSet::Read(std::FILE* file, const CSourceContext& context) {
                     return 0;
                 m_sources.push_back(std::move(source));
             } else if (EqualsNoCase(word, "CIRCUIT")) {
+                if (!OnlyOneWord(*line))
+                    throw BlockError{"SOURCE: CIRCUIT holds more than its keyword: \"" + *line + "\""};
                 oneConnection("CIRCUIT");
                 if (context.externalConnection)
                     *context.externalConnection = 1;

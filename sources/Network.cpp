@@ -261,8 +261,12 @@ int CExternalConnectionNetwork::Read(std::FILE* file) {
             const std::string word = FirstWord(*line);
             if (word.empty())
                 throw NetworkError{"NETWORK"};
-            if (EqualsNoCase(word, "END"))
+            if (EqualsNoCase(word, "END")) {
+                // text behind END is a damaged line, not the block's end
+                if (!OnlyOneWord(*line))
+                    throw NetworkError{"NETWORK"};
                 return 1;
+            }
             if (EqualsNoCase(word, "TABLE")) {
                 int count = 0;
                 // One TABLE line gives every table: a second one is a doubled or damaged line.

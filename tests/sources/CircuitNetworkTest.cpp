@@ -189,6 +189,8 @@ TEST(Circuit, BrokenBlocks) {
         "1 1 1.0 2 2 1 1.0 7\n1\n1 1 1 0\nEND\n",
         // NO_POWER_SUPPLIES one fewer: the last supply line stands where END belongs
         "1 1 1.0 2 2 0 1.0\n1\n1\n1 1 1 0\n2 0 1 0\nEND\n",
+        // text behind END
+        "1 1 1.0 2 2 1 1.0\n1\n1 1 1 0\nEND 1\n",
     };
     for (const char* text : cases) {
         platform::RecordingPlatform rec;
@@ -282,6 +284,7 @@ TEST(Network, BrokenBlocksReportBothMessages) {
          {"Error reading file: NETWORK: numbers where a keyword belongs: \"1 0.7\""}},
         {"TABLE 1\n4 1\n0 0\nTABLE 1\n5 1\n0 0\nEND\n", {"Error reading file: NETWORK: TABLE"}},
         {"4 1 2 3.0\nEND\n", {"Error reading file: NETWORK: numbers where a keyword belongs: \"4 1 2 3.0\""}},
+        {"R 1 1 2 3.0\nEND 1\n", {"Error reading file: NETWORK"}}, // text behind END
     };
     for (const Case& c : cases) {
         platform::RecordingPlatform rec;

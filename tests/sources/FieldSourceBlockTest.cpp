@@ -322,6 +322,10 @@ TEST(SourceBlock, BrokenBlocksSayWhatWasExpected) {
         {"CIRCUIT\nEND\nCIRCUIT\nEND\nEND\n", "Error reading input file : SOURCE: a CIRCUIT block after the CIRCUIT block"},
         {"NETWORK 1\nR 1 1 2 1.0\nEND\nCIRCUIT\nEND\nEND\n",
          "Error reading input file : SOURCE: a CIRCUIT block after the NETWORK block"},
+        // Keyword lines without values: text behind one, or a second SOURCE line, is damage.
+        {"CIRCUIT 1\nEND\nEND\n", "Error reading input file : SOURCE: CIRCUIT holds more than its keyword: \"CIRCUIT 1\""},
+        {"SOURCE\nEND\n", "Error reading input file : SOURCE: a second SOURCE line"},
+        {"END 1\n", "Error reading input file : SOURCE: END holds more than its keyword: \"END 1\""},
         // A line whose first word is long is no keyword either, not a line to pass over.
         {"0.000000000000001 1 2\nEND\n",
          "Error reading input file : SOURCE: numbers where a keyword belongs: \"0.000000000000001 1 2\""},
