@@ -24,21 +24,44 @@ std::vector<int> MarkedVolumeMaterials(const CMaterialSet& materials, int CMater
     return ids;
 }
 
-// Sets `flag` of every volume material whose id is listed; an id that names no volume material
-// marks nothing. Reading only sets flags, never clears them.
-void MarkVolumeMaterials(CMaterialSet& materials, const std::vector<int>& ids, int CMaterialPropertyVolume::*flag) {
+// Sets `flag` of every volume material whose id is listed. Reading only sets flags, never clears
+// them. Returns the first id that names no volume material (0 when every one does): it would be
+// dropped from the next save without a word.
+int MarkVolumeMaterials(CMaterialSet& materials, const std::vector<int>& ids, int CMaterialPropertyVolume::*flag) {
+    std::vector<int> marked;
     for (int n = 0; n < materials.GetVolumeMaterialCount(); ++n)
         if (CMaterialPropertyVolume* material = materials.GetVolumeMaterial(n))
-            if (std::find(ids.begin(), ids.end(), material->m_id) != ids.end())
+            if (std::find(ids.begin(), ids.end(), material->m_id) != ids.end()) {
                 material->*flag = 1;
+                marked.push_back(material->m_id);
+            }
+    for (int id : ids)
+        if (std::find(marked.begin(), marked.end(), id) == marked.end())
+            return id;
+    return 0;
 }
 
-void MarkDynamicForceMaterials(CTOLVDoc& doc, const std::vector<int>& ids) {
-    MarkVolumeMaterials(doc.m_materials, ids, &CMaterialPropertyVolume::m_dynamicForce);
+// The message of a material list naming an id that is no volume material of the model.
+int RefuseUnknownMaterial(const char* list, int id) {
+    platform::MessageBox(sectionio::Format("Error reading file: %s: material %d is no volume material of the model.", list,
+                                           id),
+                         platform::MB_ICONERROR);
+    return 0;
 }
-void MarkMotionMaterials(CTOLVDoc& doc, const MotionModelContext& context) {
-    MarkVolumeMaterials(doc.m_materials, context.rigidMaterialIds, &CMaterialPropertyVolume::m_rigid);
-    MarkVolumeMaterials(doc.m_materials, context.deformMaterialIds, &CMaterialPropertyVolume::m_deformable);
+
+int MarkDynamicForceMaterials(CTOLVDoc& doc, const std::vector<int>& ids) {
+    if (const int unknown = MarkVolumeMaterials(doc.m_materials, ids, &CMaterialPropertyVolume::m_dynamicForce))
+        return RefuseUnknownMaterial("DYNAMIC: FORCE_TYPE MAT_IDS", unknown);
+    return 1;
+}
+int MarkMotionMaterials(CTOLVDoc& doc, const MotionModelContext& context) {
+    if (const int unknown =
+            MarkVolumeMaterials(doc.m_materials, context.rigidMaterialIds, &CMaterialPropertyVolume::m_rigid))
+        return RefuseUnknownMaterial("MOTION: RIGID_MAT_IDS", unknown);
+    if (const int unknown =
+            MarkVolumeMaterials(doc.m_materials, context.deformMaterialIds, &CMaterialPropertyVolume::m_deformable))
+        return RefuseUnknownMaterial("MOTION: DEFORM_MAT_IDS", unknown);
+    return 1;
 }
 } // namespace
 
@@ -93,7 +116,8 @@ int CTOLVDoc::ReadTimeEvolutionSection(std::FILE* file) {
             return 0;
         if (te->m_option == TIME_EVOLUTION_DYNAMIC) {
             m_simulation.m_dynamicMotion = 1;
-            MarkDynamicForceMaterials(*this, forceIds);
+            if (!MarkDynamicForceMaterials(*this, forceIds))
+                return 0;
         }
         m_timeEvolutions.push_back(std::move(te));
     }
@@ -124,7 +148,8 @@ int CTOLVDoc::ReadMotionSection(std::FILE* file) {
     context.deformMaterialIds.clear();
     const int ok = m_motions.ReadMotion(file, context);
     SetNoMeshes(*this, context.noMeshes);
-    MarkMotionMaterials(*this, context);
+    if (ok && !MarkMotionMaterials(*this, context))
+        return 0;
     return ok;
 }
 

@@ -339,6 +339,30 @@ TEST(DocumentAnalysis, MaterialMarksOfMotionAndDynamicForceRoundTrip) {
     ASSERT_TRUE(read.WriteInputFile(again.string()));
     EXPECT_EQ(ReadAll(again), text);
 
+    // An id that names no volume material would be dropped from the next save: refused.
+    const struct {
+        const char* from;
+        const char* to;
+        const char* message;
+    } damaged[] = {
+        {"* RIGID_MAT_IDS *\n      3      5\n", "* RIGID_MAT_IDS *\n      3      7\n",
+         "Error reading file: MOTION: RIGID_MAT_IDS: material 7 is no volume material of the model."},
+        {"* DEFORM_MAT_IDS *\n      4\n", "* DEFORM_MAT_IDS *\n      8\n",
+         "Error reading file: MOTION: DEFORM_MAT_IDS: material 8 is no volume material of the model."},
+        {"* MAT_IDS *\n  5 \n", "* MAT_IDS *\n  9 \n",
+         "Error reading file: DYNAMIC: FORCE_TYPE MAT_IDS: material 9 is no volume material of the model."},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.to);
+        platform::RecordingPlatform broken;
+        const fs::path damagedPath = folder.path / "damaged.vdr";
+        WriteAll(damagedPath, Replace(text, d.from, d.to));
+        CTOLVDoc refused;
+        EXPECT_FALSE(refused.OnOpenDocument(damagedPath.string()));
+        ASSERT_EQ(broken.Texts().size(), 1u);
+        EXPECT_EQ(broken.Texts().front().rfind(std::string(d.message) + "\n\n", 0), 0u) << broken.Texts().front();
+    }
+
     // FORCE_TYPE 0 with no marked material is written as 0 (the solver then takes no material's
     // force, not the predefined ones) and comes back as 0: save, open and save give the same
     // bytes. The save says once that no material is marked.
