@@ -36,6 +36,9 @@ int CAnalysisSteadyCurrentRegularData::Read(std::FILE* file) {
         if (nMat < 0 || nMat > kMaxMaterialIds)
             throw sectionio::SectionError{kMatIdsText};
         m_matIds = sectionio::ReadIntList(file, nMat, kMatIdsText);
+        // Ours write an empty id line for a mesh without materials: it is no line of what follows.
+        if (nMat == 0)
+            sectionio::SkipEmptyListLine(file);
         return 1;
     } catch (const sectionio::SectionError& error) {
         sectionio::ShowSectionError("Error reading data file: %s", error.text, platform::MB_ICONERROR);

@@ -57,6 +57,13 @@ std::vector<int> ReadIntList(std::FILE* file, int count, const std::string& labe
     return ids;
 }
 
+void SkipEmptyListLine(std::FILE* file) {
+    const long start = std::ftell(file);
+    auto line = ReadDataLine(file);
+    if (line && line->find_first_not_of(" \t\r") != std::string::npos && start >= 0)
+        std::fseek(file, start, SEEK_SET);
+}
+
 int NeedValues(const std::string& label, int minimum, const std::string& line, const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -43,6 +43,10 @@ std::string NeedLine(std::FILE* file, const std::string& label);
 // list's last line (a count one too small, or a value too many) raises `label`.
 std::vector<int> ReadIntList(std::FILE* file, int count, const std::string& label);
 
+// Reads the empty line that a writer puts for a list of no ids; a line that holds something is
+// left for the reader after (older files may leave the empty line out).
+void SkipEmptyListLine(std::FILE* file);
+
 // Scans `line` with `format` as ScanLine does and returns the number of values read; raises
 // `label` when the line is refused or holds fewer than `minimum` values. The values a shorter
 // line leaves out keep what the caller set before.

@@ -439,10 +439,7 @@ int CMaterialSet::ReadThinCriterion(std::FILE* file) {
         m_thinCount = count;
         if (count == 0) {
             // A block without thin materials ends with an empty id line.
-            const long ids = std::ftell(file);
-            auto idLine = ReadDataLine(file);
-            if (idLine && !IsBlank(*idLine) && ids >= 0)
-                std::fseek(file, ids, SEEK_SET);
+            sectionio::SkipEmptyListLine(file);
             return 1;
         }
         std::istringstream tokens;

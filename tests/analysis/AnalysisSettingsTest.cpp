@@ -228,8 +228,11 @@ TEST(SteadyCurrent, RegularMeshesRoundTripOnlyForSteadyState) {
     platform::RecordingPlatform rec;
     const std::string golden = Golden("steady_current.txt");
     CAnalysisSteadyCurrent steady;
-    auto in = TextStream(golden);
+    // The last mesh has no material: its empty id line is read with it, not left for the
+    // materials that follow in a project file.
+    auto in = TextStream(golden + "         3                0                 0\n");
     ASSERT_EQ(steady.ReadRegularMeshes(in.get(), kSteadyState), 1) << rec.LastText();
+    EXPECT_EQ(Rest(in.get()), "         3                0                 0\n");
     ASSERT_EQ(steady.m_regularMeshes.size(), 2u);
     EXPECT_EQ(steady.m_regularMeshes[0].m_matIds, (std::vector<int>{3, 4, 7}));
     EXPECT_EQ(Written([&](std::FILE* f) { steady.WriteRegularMeshes(f, kSteadyState); }), golden);
