@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
@@ -123,19 +124,26 @@ void QtProfile::WriteInt(const std::string& section, const std::string& entry, i
 }
 
 QString FilterString(const FileDialogRequest& request) {
+    // Names may carry their own pattern lists ("NUBRA format (*.nbl,*.msh,*.)"): those go, and the
+    // one list shown is built from the patterns the dialog really matches.
+    static const QRegularExpression ownList(QStringLiteral("\\(\\s*\\*[^()]*\\)"));
     QStringList parts;
     for (const auto& f : request.filters) {
+        QString name = Q(f.name);
+        name.remove(ownList);
+        name = name.simplified();
         QStringList pats;
+        auto add = [&pats](const QString& p) {
+            if (!pats.contains(p))
+                pats << p;
+        };
         for (const auto& p : f.patterns) {
-            QString q = Q(p);
-            pats << q;
-            // The dialog matches case-sensitively here, so offer the other case too.
-            if (q.toUpper() != q)
-                pats << q.toUpper();
-            else if (q.toLower() != q)
-                pats << q.toLower();
+            const QString q = Q(p);
+            // The dialog matches case-sensitively here, so offer both cases, each once.
+            add(q.toLower());
+            add(q.toUpper());
         }
-        parts << Q(f.name) + " (" + pats.join(' ') + ")";
+        parts << (name.isEmpty() ? QString() : name + " ") + "(" + pats.join(' ') + ")";
     }
     if (parts.isEmpty())
         parts << "All files (*)";
