@@ -2,10 +2,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -120,9 +122,32 @@ void DrawGraph(const GraphData& graph, QPainter& p) {
         if (std::isfinite(m.m_x) && std::isfinite(m.m_y))
             p.drawRect(QRectF(layout.MapX(m.m_x) - 2, layout.MapY(m.m_y) - 2, 4, 4));
 
+    // Legend names stay inside the frame, or the view cuts them at its edge: a long name is
+    // drawn smaller, and past a size still read it is cut with an ellipsis. The box widens to
+    // the names it holds, so that its edge strikes none of them.
+    constexpr double legendLeft = 495, legendRoom = kGraphWidth - legendLeft - 3;
+    QFont legendFont = font;
+    double widest = 0;
+    {
+        const QFontMetricsF metrics(font, p.device());
+        for (int j = 1; j < c; ++j)
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(graph.columnNames[static_cast<size_t>(j)])));
+        if (widest > legendRoom)
+            legendFont.setPixelSize(std::max(7, static_cast<int>(font.pixelSize() * legendRoom / widest)));
+    }
+    const QFontMetricsF legendMetrics(legendFont, p.device());
+    if (legendFont.pixelSize() != font.pixelSize()) {
+        widest = 0;
+        for (int j = 1; j < c; ++j)
+            widest = std::max(widest, legendMetrics.horizontalAdvance(
+                                          QString::fromStdString(graph.columnNames[static_cast<size_t>(j)])));
+        widest = std::min(widest, legendRoom);
+    }
+    const double boxRight = std::clamp(std::ceil(legendLeft + widest + 3), 570.0, kGraphWidth - 1.0);
+
     p.setPen(Pen(Qt::black));
     const int boxTop = static_cast<int>(135 - 7 * c), boxBottom = static_cast<int>(135 + 7 * c);
-    p.drawRect(QRectF(490, boxTop, 80, boxBottom - boxTop));
+    p.drawRect(QRectF(490, boxTop, boxRight - 490, boxBottom - boxTop));
 
     // Curves: a non-finite value leaves a gap.
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -140,7 +165,11 @@ void DrawGraph(const GraphData& graph, QPainter& p) {
         }
         if (run.size() > 1)
             p.drawPolyline(run);
-        Text(p, 495, 14 * (j - c / 2) + 125, graph.columnNames[static_cast<size_t>(j)], Align::Left);
+        p.setFont(legendFont);
+        const QString name = legendMetrics.elidedText(QString::fromStdString(graph.columnNames[static_cast<size_t>(j)]),
+                                                      Qt::ElideRight, legendRoom);
+        Text(p, legendLeft, 14 * (j - c / 2) + 125, name.toStdString(), Align::Left);
+        p.setFont(font);
     }
 
     if (graph.markers.empty()) {

@@ -84,6 +84,7 @@ private slots:
     void layoutFollowsTheRanges();
     void frameAloneWithoutCurveOrData();
     void legendAndRedraw();
+    void longLegendNamesStayInsideTheFrame();
     void replaysAtAnySize();
 };
 
@@ -203,6 +204,46 @@ void DrawGraphTest::legendAndRedraw() {
     g.markers.push_back(CPair(1, 2));
     const Drawing plain = Replay(g);
     QCOMPARE(std::count_if(plain.rects.begin(), plain.rects.end(), [](const QRectF& r) { return r.width() == 4; }), 1L);
+}
+
+// The view shows the frame and nothing right of it: a legend name running past the frame would
+// be cut there.
+void DrawGraphTest::longLegendNamesStayInsideTheFrame() {
+    GraphData g;
+    AllocGraphData(g, 3, 4);
+    for (int r = 0; r < 3; ++r)
+        g.rows[size_t(r)] = {double(r), 1.0 * r, 2.0 * r, 3.0 * r};
+    const std::string longest(90, 'W');
+    const char* names[] = {"Time step [s]", "Magnetic energy [J] (Mat 12)", "Force Y [N] (Mat 3)", longest.c_str()};
+    for (int c = 0; c < 4; ++c)
+        g.SetColumnName(c, names[c]);
+
+    QImage image(kGraphWidth + 200, kGraphHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.drawPicture(0, 0, DrawGraphPicture(g));
+    }
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = kGraphWidth + 1; x < image.width(); ++x)
+            QVERIFY2(image.pixel(x, y) == qRgb(255, 255, 255), qPrintable(QString("ink at %1,%2").arg(x).arg(y)));
+
+    // The names are still told: whole where a smaller size holds them, cut with an ellipsis
+    // where even that does not.
+    const Drawing d = Replay(g);
+    // The box is widened to hold them rather than strike through them.
+    const auto box = std::find_if(d.rects.begin(), d.rects.end(), [](const QRectF& r) { return r.left() == 490; });
+    QVERIFY(box != d.rects.end());
+    QVERIFY(box->right() > 570 && box->right() < kGraphWidth);
+    QStringList legend;
+    for (const auto& t : d.texts)
+        if (t.baseline.x() >= 495 && t.baseline.x() < 500)
+            legend << t.text;
+    QCOMPARE(legend.size(), 3);
+    QCOMPARE(legend[0], QString(names[1]));
+    QCOMPARE(legend[1], QString(names[2]));
+    QVERIFY(legend[2].endsWith(QChar(0x2026)));
+    QVERIFY(legend[2].size() > 3);
 }
 
 void DrawGraphTest::replaysAtAnySize() {
