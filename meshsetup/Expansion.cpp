@@ -8,6 +8,7 @@
 #include "common/SectionReading.h"
 #include "platform/Platform.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 
@@ -347,6 +348,14 @@ int CExpansion::ReadExpansionFile(const std::filesystem::path& path, mesh::CMesh
     }
     ScopedCNumericLocale cLocale;
     Clear();
+    // A project saved without layers leaves this file empty: an expansion without layers, not
+    // damage to report.
+    int ch = 0;
+    while ((ch = std::fgetc(file.get())) != EOF && std::isspace(ch))
+        ;
+    if (ch == EOF)
+        return 1;
+    std::rewind(file.get());
     Attach(file.get());
     // Every section is read, in order, whatever the one before it found.
     bool sound = ReadDivisionHeader(coordIds) != 0;
