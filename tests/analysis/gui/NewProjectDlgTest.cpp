@@ -129,15 +129,15 @@ private slots:
         format->setCurrentRow(7);
         QVERIFY(!OkEnabled(dlg));
         QVERIFY(Child<QLineEdit>(dlg, "meshFile")->isVisible());
-        std::ofstream("/tmp/tolv-newproject-mesh.csv") << "x";
-        rec.paths = {std::string("/tmp/tolv-newproject-mesh.csv")};
+        ScratchDir meshDir;
+        std::ofstream(meshDir / "mesh.csv") << "x";
+        rec.paths = {(meshDir / "mesh.csv").string()};
         Click(dlg, "meshFileButton");
         Child<QComboBox>(dlg, "motion")->setCurrentIndex(1);
         QVERIFY(OkEnabled(dlg));
         dlg.accept();
         QCOMPARE(dlg.Choice().inputMeshFile, 12);
         QCOMPARE(dlg.Choice().noMeshes, 2); // source motion, box hidden
-        std::remove("/tmp/tolv-newproject-mesh.csv");
     }
 
     void folderChooserTakesTheTypedFolder() {
