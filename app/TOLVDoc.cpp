@@ -133,6 +133,7 @@ bool CTOLVDoc::OnNewDocument() {
 
     m_strSolverPath = platform::Profile().GetString("Settings", "Solver", "");
 
+    ForgetGraph();
     if (m_pViews && m_pViews->Has3DView()) {
         m_pViews->RefreshCommandState();
         m_pViews->ResetView();
@@ -140,6 +141,15 @@ bool CTOLVDoc::OnNewDocument() {
     }
     m_colourMap = 1;
     return true;
+}
+
+void CTOLVDoc::ForgetGraph() {
+    m_graphPicture.clear();
+    m_bGraphBoundsValid = 0;
+    if (m_pViews) {
+        m_pViews->GraphChanged();
+        m_pViews->Show3DView();
+    }
 }
 
 void CTOLVDoc::ResetForOpen() {

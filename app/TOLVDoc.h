@@ -80,8 +80,9 @@ public:
     bool OnOpenDocument(const std::string& path);
     bool OnSaveDocument(const std::string& path);
     // checkConnection false: a circuit or network not yet defined is left out without a word
-    // (the first save of a new project, before the user could define it).
-    bool SaveDocument(const std::string& path, bool checkConnection);
+    // (the first save of a new project, before the user could define it). `held`: what the
+    // action said before the save, put in the same box as the save's own warning.
+    bool SaveDocument(const std::string& path, bool checkConnection, const std::string& held = {});
     // Why the file a save would write could not be read back by our own reader ("" when it can):
     // the only reason a save is refused.
     std::string SaveRefusal();
@@ -228,6 +229,9 @@ public:
     int SetGraph(const std::vector<std::uint8_t>& picture, const std::string* boundsText);
     // Takes the graph a page has just put on the clipboard; 0 when there is none.
     int PasteGraphFromClipboard();
+    // A new or opened project shows no graph of the one before it: the pane goes back to the
+    // 3D view, and the graph view is empty until a plot page draws again.
+    void ForgetGraph();
 
     // What the field sources need of the model while they are read, written, checked and drawn.
     fieldSource::CSourceContext SourceContext();

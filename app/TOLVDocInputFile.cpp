@@ -301,23 +301,30 @@ std::string CTOLVDoc::ProblemListText(const std::vector<std::string>& problems) 
     return text;
 }
 
-bool CTOLVDoc::SaveDocument(const std::string& path, bool checkConnection)
+bool CTOLVDoc::SaveDocument(const std::string& path, bool checkConnection, const std::string& held)
 {
+    auto sayHeld = [&held] {
+        if (!held.empty())
+            platform::MessageBox(held, platform::MB_ICONWARNING);
+    };
     // Refused only when our own reader could not read the file back; nothing is written then.
     if (const std::string reason = SaveRefusal(); !reason.empty()) {
+        sayHeld();
         platform::MessageBox("File not saved !\n" + reason, platform::MB_ICONERROR);
         return false;
     }
     // The atomic save would replace a file the user made read-only without a word.
-    if (!MayReplaceFile(path))
+    if (!MayReplaceFile(path) || !WriteProjectFiles(path)) {
+        sayHeld();
         return false;
-    if (!WriteProjectFiles(path))
-        return false;
+    }
     // The mesh goes along into the folder the project is saved in, under the name it reads.
     std::vector<std::string> copyProblems;
     CarryMeshFiles(fs::path(path).parent_path(), copyProblems);
     // Whatever the solver would not take yet is saved as it stands, and said once.
-    std::string warning = AnalysisSaveWarning();
+    std::string warning = held;
+    if (const std::string analysis = AnalysisSaveWarning(); !analysis.empty())
+        warning += (warning.empty() ? "" : "\n\n") + analysis;
     for (const std::string& problem : copyProblems)
         warning += (warning.empty() ? "" : "\n\n") + problem;
     if (const std::vector<std::string> problems = SolverProblems(checkConnection); !problems.empty()) {

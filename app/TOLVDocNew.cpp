@@ -56,6 +56,7 @@ bool CTOLVDoc::BuildNewProject(const NewProjectChoice& choice) {
 
     const int format = m_geometry.m_inputMeshFile;
     const int motion = m_simulation.m_motionType;
+    std::string held;
     if (format != MESH_BLOCK) {
         if (motion == analysis::MOTION_SLIDE && m_geometry.m_noMeshes < 2)
             m_geometry.m_noMeshes = 2;
@@ -98,12 +99,15 @@ bool CTOLVDoc::BuildNewProject(const NewProjectChoice& choice) {
         MeshFileRequest request = ProjectMeshRequest();
         if (!further)
             request.noMeshes = 1;
-        if (!LoadMeshFiles(request, {},
-                           "The project is made with an empty mesh: choose the mesh file and its format on the "
-                           "Mesh > File page.")) {
+        // What the reader says goes into the one box of the first save, whose list tells where
+        // to mend the mesh.
+        platform::CMessageCollector collected;
+        if (!LoadMeshFiles(request, {}, {})) {
             for (const MeshFileToRead& entry : ProjectMeshFiles(folder, request))
                 m_meshSources.push_back(entry.found ? entry.path.string() : std::string());
         }
+        for (const std::string& text : collected.texts)
+            held += (held.empty() ? "" : "\n\n") + text;
     }
     if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION)
         m_pMesh->ExtractFreeEdges();
@@ -118,5 +122,5 @@ bool CTOLVDoc::BuildNewProject(const NewProjectChoice& choice) {
     ShowLoadedMesh();
     SetPathName(input.string());
     // The circuit or network the dialog asked for is defined later; the user's own saves check it.
-    return SaveDocument(input.string(), false);
+    return SaveDocument(input.string(), false, held);
 }

@@ -30,6 +30,7 @@ struct FakeViews : IDocumentViews {
     void RefreshCommandState() override { calls.push_back("RefreshCommandState"); }
     void ResetView() override { calls.push_back("ResetView"); }
     void GraphChanged() override { calls.push_back("GraphChanged"); }
+    void Show3DView() override { calls.push_back("Show3DView"); }
 };
 
 TEST(Document, NewDocumentResetsAndDrivesTheViewsInOrder) {
@@ -49,9 +50,10 @@ TEST(Document, NewDocumentResetsAndDrivesTheViewsInOrder) {
     EXPECT_EQ(doc.m_colourMap, 1);
     EXPECT_EQ(doc.m_strSolverPath, "/opt/solver/bin/run");
     EXPECT_EQ(doc.GetPathName(), "");
+    // The graph of the project before goes with it: the pane shows the 3D view again.
     EXPECT_EQ(views.calls, (std::vector<std::string>{"ClearTree", "ShowFirstPanel 00", "ShowSecondPanel 0",
-                                                     "CreateTreeImages", "RefreshCommandState", "ResetView",
-                                                     "ShowAnimationBar 0"}));
+                                                     "CreateTreeImages", "GraphChanged", "Show3DView",
+                                                     "RefreshCommandState", "ResetView", "ShowAnimationBar 0"}));
 
     // Once the tree has been built, a later File > New does not create its images again.
     doc.m_bInitTree = 0;

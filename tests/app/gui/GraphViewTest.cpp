@@ -1,12 +1,19 @@
 // The graph view and the hand-off of a graph from a page to the document and the clipboard.
+#include "analysis/gui/NewProjectDlg.h"
 #include "app/CommandIds.h"
 #include "app/gui/GraphHandOff.h"
 #include "app/gui/MetafileView.h"
 #include "common/gui/DrawGraph.h"
 #include "platform/RecordingPlatform.h"
+#include "common/gui/PathDialog.h"
 #include "MainWindow.h"
+#include "PageTestHelpers.h"
+#include "ScratchFolder.h"
+#include "StandInRun.h"
 
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -52,6 +59,7 @@ private slots:
     void handOffReachesDocumentViewAndClipboard();
     void viewStretchesThePictureAndCopiesWhatItShows();
     void copyCommandInTheMainWindow();
+    void aNewOrOpenedProjectShowsNoGraphOfTheOneBefore();
 };
 
 void GraphViewTest::handOffReachesDocumentViewAndClipboard() {
@@ -161,6 +169,43 @@ void GraphViewTest::copyCommandInTheMainWindow() {
     CCmdUI ui(ID_COPY_GRAPH_METAFILE);
     QVERIFY(view->RunUpdate(ui));
     QVERIFY(!ui.m_bEnabled);
+}
+
+void GraphViewTest::aNewOrOpenedProjectShowsNoGraphOfTheOneBefore() {
+    platform::RecordingPlatform rec;
+    auto w = testsupport::StartMainWindow();
+    QVERIFY(w.frame);
+    auto* view = qobject_cast<CMetafileView*>(w.frame->MetafileView());
+    QVERIFY(view);
+    ScratchDir dir;
+    const std::filesystem::path folder = dir / "project";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(ExampleProject() / "pre_geom", dir / "mesh.neu");
+
+    QCOMPARE(ShowGraph(Ramp(1, 2), *w.doc), 1);
+    QVERIFY(w.frame->IsGraphViewShown());
+    rec.paths.push_back((dir / "mesh.neu").string());
+    pagetest::WhenModal<analysisGUI::CNewProjectDlg>([&](analysisGUI::CNewProjectDlg* dlg) {
+        pagetest::WhenModal<CPathDialog>([&](CPathDialog* chooser) {
+            chooser->findChild<QLineEdit*>("folderEdit")->setText(QString::fromStdString(folder.string()));
+            chooser->accept();
+        });
+        QTest::mouseClick(dlg->findChild<QPushButton*>("projectPathButton"), Qt::LeftButton);
+        QTest::mouseClick(dlg->findChild<QPushButton*>("meshFileButton"), Qt::LeftButton);
+        dlg->accept();
+    });
+    QVERIFY(w.frame->ExecuteCommand(ID_FILE_NEW));
+    QVERIFY(std::filesystem::exists(folder / "input.vdr"));
+    // The pane shows the new project, and the graph view has nothing of the old one to show.
+    QVERIFY(!w.frame->IsGraphViewShown());
+    QVERIFY(!view->HasPicture());
+    QVERIFY(!w.doc->m_bGraphBoundsValid);
+    testsupport::Screenshot(w.frame, "new_project_without_old_graph");
+
+    QCOMPARE(ShowGraph(Ramp(3, 4), *w.doc), 1);
+    QVERIFY(w.doc->OpenDocumentFile((folder / "input.vdr").string()));
+    QVERIFY(!w.frame->IsGraphViewShown());
+    QVERIFY(!view->HasPicture());
 }
 
 QTEST_MAIN(GraphViewTest)

@@ -106,9 +106,12 @@ private slots:
         });
         QVERIFY(w.frame->ExecuteCommand(ID_FILE_NEW));
         QVERIFY(fs::exists(folder / "input.vdr"));
-        QVERIFY2(Joined(rec->Texts()).contains(QString::fromStdString((folder / "pre_geom2D.neu").string() +
-                                                                      ", read as FEMAP neutral:")),
-                 qPrintable(Joined(rec->Texts())));
+        // One box: what the reader found, that the project is saved, and where to mend it.
+        QCOMPARE(rec->Texts().size(), size_t(1));
+        const QString said = QString::fromStdString(rec->Texts().front());
+        QVERIFY2(said.contains(QString::fromStdString((folder / "pre_geom2D.neu").string() + ", read as FEMAP neutral:")),
+                 qPrintable(said));
+        QVERIFY2(said.contains("The file is saved.") && said.contains("on the Mesh > File page"), qPrintable(said));
         rec->messages.clear();
 
         QVERIFY(w.doc->OpenDocumentFile((folder / "input.vdr").string()));
