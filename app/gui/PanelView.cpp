@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <map>
@@ -146,6 +147,8 @@ void CPageHost::HoldApply(QAbstractButton* apply) {
         return;
     }
     delete layout->replaceWidget(apply, place);
+    // A child made after its parent showed stays hidden, and a layout gives a hidden widget no room.
+    place->show();
     m_applyPlace = place;
     m_heldApply = apply;
     m_applyBar->layout()->addWidget(apply);
@@ -174,10 +177,17 @@ void CPageHost::ReturnApply() {
 }
 
 void CPageHost::UpdateApplyBar() {
+    // Placing the bar resizes the viewport and so the page, which calls here again.
+    if (m_bPlacingApply)
+        return;
+    const QScopedValueRollback<bool> placing(m_bPlacingApply, true);
     if (m_heldApply && (!m_pPage || !m_applyPlace || !m_pPage->isAncestorOf(m_applyPlace)))
         ReturnApply();
     QAbstractButton* apply = m_heldApply ? m_heldApply.data() : (m_pPage ? ApplyOf(m_pPage) : nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // Called while the page's layout request is on its way too: the layout is settled first.
+    if (m_pPage && m_pPage->layout())
+        m_pPage->layout()->activate();
     // Where the page, laid out in the view, puts its Apply, against the view's height.
     QWidget* place = m_heldApply ? m_applyPlace.data() : apply;
     bool needed = false;
@@ -216,6 +226,14 @@ void CPageHost::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
     if (m_pPage)
         UpdateApplyBar();
+}
+
+bool CPageHost::eventFilter(QObject* watched, QEvent* event) {
+    // The scroll area sizes the page to its layout here; then its Apply's place is known.
+    const bool done = QScrollArea::eventFilter(watched, event);
+    if (m_pPage && watched == m_pPage && event->type() == QEvent::LayoutRequest)
+        UpdateApplyBar();
+    return done;
 }
 
 

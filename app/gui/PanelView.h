@@ -70,6 +70,9 @@ protected:
     // Shows `page` (null: nothing) as the page of `kind`; the old page is closed first.
     void SetPage(COverlapPage* page, int kind, const QString& caption);
     void resizeEvent(QResizeEvent* event) override;
+    // The page grows or shrinks after it was shown (its layout settles, a part of it shows or
+    // hides): its Apply is held, or given back, then too.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     CTOLVDoc* m_pDoc;
 
@@ -87,6 +90,7 @@ private:
     // The page's Apply while it is held under the view, and what keeps its place on the page.
     QPointer<QAbstractButton> m_heldApply;
     QPointer<QWidget> m_applyPlace;
+    bool m_bPlacingApply = false;
     COverlapPage* m_pPage = nullptr;
     int m_nKind = 0;
     QString m_caption;

@@ -7,6 +7,7 @@
 #include "analysis/AnalysisSimulation.h"
 #include "analysis/gui/HandWrittenDlg.h"
 #include "analysis/gui/NewProjectDlg.h"
+#include "app/NewProject.h"
 #include "app/PanelKinds.h"
 #include "app/gui/AboutDlg.h"
 #include "app/gui/CommandTreeView.h"
@@ -42,8 +43,10 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -394,6 +397,39 @@ private slots:
         for (const QString& problem : ApplyProblems(win->second, win->second->Page()))
             problems << "editor: " + problem;
         Screenshot(win->w.frame, qPrintable(QString("%1-magnet-orders").arg(QTest::currentDataTag())));
+        Report(problems);
+    }
+
+    // A project just made by File > New (with its circuit, as the dialog proposes), its items
+    // clicked down the tree as a user meets them: each page's Apply is in sight at once.
+    void aNewProjectsPagesShowTheirApply_data() { everyApplyIsInSight_data(); }
+    void aNewProjectsPagesShowTheirApply() {
+        QFETCH(QSize, size);
+        Window win;
+        win.w = testsupport::StartMainWindow({}, size);
+        QVERIFY(win.w.frame);
+        ScratchDir dir;
+        NewProjectChoice choice;
+        choice.geometryKind = 0;
+        choice.inputMeshFile = 2;
+        choice.meshFile = (ExampleProject() / "pre_geom").string();
+        choice.projectPath = dir.path().string();
+        QVERIFY(win.w.doc->BuildNewProject(choice));
+        win.tree = qobject_cast<CCommandTreeView*>(win.w.frame->CommandTreeView());
+        win.panel = qobject_cast<CPanelView*>(win.w.frame->PanelView());
+        QVERIFY(win.tree->FindItem(PANEL_CIRCUIT));
+        QStringList problems;
+        for (QTreeWidgetItemIterator it(win.tree); *it; ++it) {
+            const int kind = (*it)->data(0, Qt::UserRole).toInt();
+            if (std::find(std::begin(kFirstPanelKinds), std::end(kFirstPanelKinds), kind) == std::end(kFirstPanelKinds))
+                continue;
+            COverlapPage* page = Select(win, kind);
+            if (!page)
+                continue;
+            Screenshot(win.w.frame, qPrintable(QString("%1-new-%2").arg(QTest::currentDataTag()).arg(kind)));
+            for (const QString& problem : ApplyProblems(win.panel, page))
+                problems << (*it)->text(0) + ": " + problem;
+        }
         Report(problems);
     }
 
