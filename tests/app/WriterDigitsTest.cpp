@@ -12,7 +12,11 @@
 #include "platform/RecordingPlatform.h"
 #include "sources/MagnetFieldSource.h"
 #include "sources/MaterialSet.h"
+#include "sources/MeshFieldSources.h"
 #include "sources/Network.h"
+#include "meshsetup/ModelCyclic.h"
+#include "analysis/MotionSet.h"
+#include "analysis/TimeEvolutionDynamic.h"
 
 #include <functional>
 
@@ -66,6 +70,48 @@ fieldSource::CFieldSourceMAGNET& Magnet(CTOLVDoc& doc) {
 }
 
 CTimeEvolution& Evolution(CTOLVDoc& doc) { return *doc.m_timeEvolutions.front(); }
+
+CMaterialPropertyVolume& Volume(CTOLVDoc& doc) {
+    return dynamic_cast<CMaterialPropertyVolume&>(*doc.m_materials.m_materials.front());
+}
+
+// A motion driven by a dynamic time evolution.
+CTimeEvolutionDynamic& Dynamic(CTOLVDoc& doc) {
+    doc.m_simulation.m_analysisType = analysis::ANALYSIS_TRANSIENT;
+    doc.m_simulation.m_motionType = analysis::MOTION_SOURCE;
+    doc.m_simulation.m_dynamicMotion = 1;
+    auto dynamic = std::make_unique<CTimeEvolution>();
+    dynamic->m_timeId = 2;
+    dynamic->m_option = TIME_EVOLUTION_DYNAMIC;
+    doc.m_timeEvolutions.push_back(std::move(dynamic));
+    CMotion motion;
+    motion.m_xTimeId = 2;
+    doc.m_motions.m_motions.push_back(motion);
+    CMotionGlobal global;
+    global.m_id = 1;
+    doc.m_motions.m_globalMotions.push_back(global);
+    return doc.m_dynamicTimeEvolution;
+}
+
+CModelCyclic& Cyclic(CTOLVDoc& doc) { return doc.m_boundary.m_cyclic; }
+
+MultiCyclic& Direction(CTOLVDoc& doc, int type) {
+    Cyclic(doc).m_nCyclic = 1;
+    Cyclic(doc).m_directions.resize(1);
+    Cyclic(doc).m_directions[0].m_type = type;
+    return Cyclic(doc).m_directions[0];
+}
+
+void AddSource(CTOLVDoc& doc, int type) {
+    auto source = fieldSource::CreateFieldSource(type);
+    source->m_seriesNo = 1;
+    doc.m_fieldSources.Append(std::move(source));
+}
+
+template <class Source>
+Source& LastSource(CTOLVDoc& doc) {
+    return dynamic_cast<Source&>(*doc.m_fieldSources.m_sources.back());
+}
 
 // One printed real: where it is set before the save and read after the open.
 struct Real {
@@ -148,6 +194,53 @@ const Real kReals[] = {
     {"magnet ANGLE (%19.14lf)", 0.12345678, [](CTOLVDoc& d) -> double& { return Magnet(d).m_angle; },
      [](CTOLVDoc& d) { AddMagnet(d).m_inputType = fieldSource::MAGNET_ORDERS; }},
     {"ICCG acceleration factor (%10.7g)", 1.234567, [](CTOLVDoc& d) -> double& { return d.m_iccg.m_accelFactor; }},
+    {"AC frequency (%10.5lf)", 123.45678, [](CTOLVDoc& d) -> double& { return d.m_stepAndInit.m_frequency; },
+     [](CTOLVDoc& d) { d.m_simulation.m_analysisType = analysis::ANALYSIS_AC; }},
+    {"restart phase (%9.7g)", 12.34567, [](CTOLVDoc& d) -> double& { return d.m_stepAndInit.m_restartPhase; }},
+    {"dynamic mass (%19.14lf)", 1.2345678, [](CTOLVDoc& d) -> double& { return d.m_dynamicTimeEvolution.m_mass; },
+     [](CTOLVDoc& d) { Dynamic(d); }},
+    {"dynamic upper reflection (%19.14lf)", 0.12345678,
+     [](CTOLVDoc& d) -> double& { return d.m_dynamicTimeEvolution.m_upperReflection; }, [](CTOLVDoc& d) { Dynamic(d); }},
+    {"dynamic region factor (%10.7lf)", 1.2345678,
+     [](CTOLVDoc& d) -> double& { return d.m_dynamicTimeEvolution.m_regionFactor; }, [](CTOLVDoc& d) { Dynamic(d); }},
+    {"sliding surface FITNESS (%12.9lf)", 0.123456789,
+     [](CTOLVDoc& d) -> double& { return Cyclic(d).m_slidingSurfaces.front().m_fitness; },
+     [](CTOLVDoc& d) { Cyclic(d).m_slidingSurfaces.resize(1); }},
+    {"sliding line SY (%12.9e)", -1.234567891e-02,
+     [](CTOLVDoc& d) -> double& { return Cyclic(d).m_slidingSurfaces.front().m_lineStart.m_y; },
+     [](CTOLVDoc& d) {
+         Cyclic(d).m_lineInput = 1;
+         Cyclic(d).m_slidingSurfaces.resize(1);
+         Cyclic(d).m_slidingSurfaces.front().m_lineEnd = Pt(1, 0, 0);
+     }},
+    {"cyclic DY (%12.7e)", 1.2345678e-01, [](CTOLVDoc& d) -> double& { return Cyclic(d).m_directions[0].m_distance.m_y; },
+     [](CTOLVDoc& d) { Direction(d, CYCLIC_TRANSLATIONAL).m_distance = Pt(1, 0, 0); }},
+    {"cyclic ANGLE (%12.7e)", 12.345678, [](CTOLVDoc& d) -> double& { return Cyclic(d).m_directions[0].m_angle; },
+     [](CTOLVDoc& d) { Direction(d, CYCLIC_ROTATIONAL); }},
+    {"helical PITCH (%12.7e)", 2.3456789, [](CTOLVDoc& d) -> double& { return Cyclic(d).m_directions[0].m_pitch; },
+     [](CTOLVDoc& d) { Direction(d, CYCLIC_HELICAL).m_distance = Pt(0, 0, 1); }},
+    {"iron loss ALPHA (%14.8g)", 1.2345678e-03, [](CTOLVDoc& d) -> double& { return d.m_postOutput.m_ironLossAlpha; },
+     [](CTOLVDoc& d) { d.m_postOutput.m_ironLossKind = 1; }},
+    {"integration point YP (%14.8g)", -2.3456789,
+     [](CTOLVDoc& d) -> double& { return d.m_postOutput.m_integPoints.front().m_y; },
+     [](CTOLVDoc& d) {
+         d.m_postOutput.m_integral = 1;
+         d.m_postOutput.m_integPoints = {Pt(1, 0, 0)};
+     }},
+    {"material iron loss KE (%14.8e)", 1.23456789e+02, [](CTOLVDoc& d) -> double& { return Volume(d).m_ironLoss.m_ke; },
+     [](CTOLVDoc& d) { Volume(d).m_ironLossOn = 1; }},
+    {"material MU anisotropy FY (%14.8g)", 0.12345678,
+     [](CTOLVDoc& d) -> double& { return Volume(d).m_muAnisoFactors.m_y; },
+     [](CTOLVDoc& d) {
+         Volume(d).m_muAniso = 1;
+         Volume(d).m_muAnisoFactors = Pt(1, 0, 0);
+     }},
+    {"electrostatic EPS (%14.8g)", 2.3456789, [](CTOLVDoc& d) -> double& { return Volume(d).m_mu; },
+     [](CTOLVDoc& d) { d.m_simulation.m_analysisType = analysis::ANALYSIS_ELECTROSTATIC; }},
+    {"geometry DELTA_Z (%lf)", 1.234567, [](CTOLVDoc& d) -> double& { return d.m_geometry.m_deltaZ; }},
+    {"SUFCUR current (%14.8g)", -3.4567891e+03,
+     [](CTOLVDoc& d) -> double& { return LastSource<fieldSource::CFieldSourceSUFCUR>(d).m_current; },
+     [](CTOLVDoc& d) { AddSource(d, fieldSource::SOURCE_SUFCUR); }},
 };
 
 } // namespace

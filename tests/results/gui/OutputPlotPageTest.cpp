@@ -62,6 +62,17 @@ postProcessor::CPostOutputData Synthetic(int kind, std::vector<int> groupIds, in
     return data;
 }
 
+// The frequency axis of a spectrum of `samples` values `step` seconds apart: harmonic k at
+// k / (samples * step), the period being the samples' count times the step.
+bool FrequencyAxisIs(const GraphData& g, int samples, double step) {
+    if (g.RowCount() < 2)
+        return false;
+    for (int k = 0; k < g.RowCount(); ++k)
+        if (std::fabs(g.rows[size_t(k)][0] - k / (samples * step)) > 1e-6 * k / (samples * step))
+            return false;
+    return true;
+}
+
 } // namespace
 
 class OutputPlotPageTest : public QObject {
@@ -148,6 +159,7 @@ private slots:
         const GraphData& g = page->LastGraph();
         QCOMPARE(g.RowCount(), 8); // 16 steps: 8 harmonics, not 16 rows
         QCOMPARE(QString::fromStdString(g.columnNames[0]), QString("Frequency [Hz]"));
+        QVERIFY(FrequencyAxisIs(g, 16, 0.00125)); // 50 Hz apart
         QVERIFY(std::fabs(g.rows[1][1] - 10.0) < 1e-4);
         for (int r = 0; r < g.RowCount(); ++r)
             if (r != 1)
@@ -162,6 +174,12 @@ private slots:
         const auto lines = ReadFileLines(txt);
         QCOMPARE(lines.size(), size_t(4));
         QCOMPARE(lines[0], std::string("Frequency [Hz]\tFx [N] : Mat. 2\t"));
+
+        // The first eight steps: harmonics 100 Hz apart.
+        page->EndStepCombo()->setCurrentIndex(7);
+        page->OnApply1243();
+        QCOMPARE(page->LastGraph().RowCount(), 3);
+        QVERIFY(FrequencyAxisIs(page->LastGraph(), 8, 0.00125));
 
         // A range of one step draws nothing.
         page->EndStepCombo()->setCurrentIndex(0);
@@ -234,6 +252,10 @@ private slots:
         page->m_analysisKind = 1;
         page->OnApply1243();
         QCOMPARE(QString::fromStdString(page->LastGraph().columnNames[1]), QString("POSITION : ID      1"));
+        QVERIFY(FrequencyAxisIs(page->LastGraph(), 16, 0.00125));
+        page->StartStepCombo()->setCurrentIndex(8);
+        page->OnApply1243();
+        QVERIFY(FrequencyAxisIs(page->LastGraph(), 8, 0.00125));
     }
 };
 

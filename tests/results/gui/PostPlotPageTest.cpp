@@ -21,6 +21,21 @@
 
 using postProcessorGUI::PostDataPlotSelectionDlg;
 
+namespace {
+
+// The frequency axis of a spectrum of `samples` values `step` seconds apart: harmonic k at
+// k / (samples * step), the period being the samples' count times the step.
+bool FrequencyAxisIs(const GraphData& g, int samples, double step) {
+    if (g.RowCount() < 2)
+        return false;
+    for (int k = 0; k < g.RowCount(); ++k)
+        if (std::fabs(g.rows[size_t(k)][0] - k / (samples * step)) > 1e-6 * k / (samples * step))
+            return false;
+    return true;
+}
+
+} // namespace
+
 class PostPlotPageTest : public QObject {
     Q_OBJECT
     std::unique_ptr<StandInResults> run;
@@ -137,6 +152,7 @@ private slots:
         const GraphData& g = page->LastGraph();
         QCOMPARE(g.RowCount(), 8); // 16 steps: 8 harmonics
         QCOMPARE(QString::fromStdString(g.columnNames[0]), QString("Frequency [Hz]"));
+        QVERIFY(FrequencyAxisIs(g, 16, 0.00125)); // 50 Hz apart
         int peak = 1;
         for (int r = 1; r < g.RowCount(); ++r)
             if (g.rows[size_t(r)][1] > g.rows[size_t(peak)][1])
@@ -157,6 +173,12 @@ private slots:
         double f = 0, a = 0;
         QCOMPARE(std::sscanf(lines[2].c_str(), "%lf, %lf,", &f, &a), 2);
         QVERIFY(std::fabs(a - page->LastGraph().rows[1][1]) < 1e-6 * std::fabs(a));
+
+        // The last eight steps: harmonics 100 Hz apart.
+        page->StartStepCombo()->setCurrentIndex(8);
+        page->OnApply1243();
+        QVERIFY(FrequencyAxisIs(page->LastGraph(), 8, 0.00125));
+        page->StartStepCombo()->setCurrentIndex(0);
 
         // One step has no spectrum: an empty graph and a header-only file.
         page->EndStepCombo()->setCurrentIndex(0);
