@@ -94,23 +94,45 @@ void SetBandedRampColor(float v, int levels, int colourMap, const CViewOptions& 
 
 } // namespace meshDraw
 
-void CMeshDraw::DrawEdges(const CMeshDrawInput& in) {
+bool CMeshDraw::FacesHideOutlines(const CViewOptions& o) {
+    return o.m_showElements && o.m_renderMode == RenderModeRender && glIsEnabled(GL_DEPTH_TEST) &&
+           !glIsEnabled(GL_BLEND);
+}
+
+namespace {
+
+viewMath::Matrix4 CurrentClip() {
+    viewMath::Matrix4 projection, modelView;
+    glGetDoublev(GL_PROJECTION_MATRIX, projection.m.data());
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView.m.data());
+    return projection * modelView;
+}
+
+} // namespace
+
+void CMeshDraw::DrawEdges(const CMeshDrawInput& in, bool overFaces) {
+    m_outlineJob.Wait();
     if (!in.mesh || !in.options || !m_geometryValid) return;
     const CViewOptions& o = *in.options;
     if (!ResultsLoaded(in.post) && o.m_resultStyle > 0) return;
     if (m_lineGroups.empty()) return;
     const mesh::CMeshData& m = *in.mesh;
-    // Opaque faces follow under the depth test: they hide what lies behind them.
-    const bool facesHide = o.m_showElements && o.m_renderMode == RenderModeRender && glIsEnabled(GL_DEPTH_TEST) &&
-                           !glIsEnabled(GL_BLEND);
-    viewMath::Matrix4 projection, modelView;
-    glGetDoublev(GL_PROJECTION_MATRIX, projection.m.data());
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelView.m.data());
-    const SeenLines& seen = LinesSeen(in, projection * modelView, facesHide);
+    // Opaque faces under the depth test hide what lies behind them.
+    const SeenLines& seen = LinesSeen(in, CurrentClip(), FacesHideOutlines(o));
     if (seen.runs.empty()) return;
+    // Drawn over the faces, an outline takes a pixel at the depth of a face turned to the eye
+    // (whose push back is below the depth steps) as it did when drawn first; and where two
+    // outlines lie on one another the first run keeps the pixel, as it did then.
+    GLint depthFunc = GL_LESS;
+    if (overFaces) {
+        glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+        glDepthFunc(GL_LEQUAL);
+    }
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, seen.positions.data());
-    for (const SeenLines::Run& run : seen.runs) {
+    const size_t runs = seen.runs.size();
+    for (size_t r = 0; r < runs; ++r) {
+        const SeenLines::Run& run = seen.runs[overFaces ? runs - 1 - r : r];
         const LineGroup& g = m_lineGroups[static_cast<size_t>(run.group)];
         // Outlines over filled faces in the inverse colour, else in the property colour.
         if (!g.edgeElements && o.m_showElements) meshDraw::SetInversePropertyColor(m, g.property, o);
@@ -118,6 +140,8 @@ void CMeshDraw::DrawEdges(const CMeshDrawInput& in) {
         glDrawArrays(GL_LINES, run.firstVertex, run.vertexCount);
     }
     glDisableClientState(GL_VERTEX_ARRAY);
+    if (overFaces)
+        glDepthFunc(static_cast<GLenum>(depthFunc));
 }
 
 void CMeshDraw::DrawElements(const CMeshDrawInput& in, bool lighting, bool depthTest, bool blend, CGLText* text) {
@@ -152,6 +176,14 @@ void CMeshDraw::DrawElements(const CMeshDrawInput& in, bool lighting, bool depth
         if (edgeFlags)
             glDisableClientState(GL_EDGE_FLAG_ARRAY);
         EndColourArrays(o);
+        // Outlines still being built are drawn next, in this place: what of them shows is
+        // found on their thread too, while the renderer draws the faces.
+        if (OutlinesPending()) {
+            const viewMath::Matrix4 clip = CurrentClip();
+            const bool facesHide = FacesHideOutlines(o);
+            m_outlineJob.Then([this, in, clip, facesHide] { SeeLines(in, clip, facesHide); });
+            glFlush();
+        }
     }
     if (o.m_showElementLabels && text) {
         glDisable(GL_BLEND);

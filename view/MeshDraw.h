@@ -15,7 +15,11 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace mesh {
@@ -54,19 +58,29 @@ public:
     CMeshDraw() = default;
     CMeshDraw(CMeshDraw&&) = default;
     CMeshDraw& operator=(CMeshDraw&&) = default;
+    ~CMeshDraw() { m_outlineJob.Wait(); }
 
     struct Rgba {
         std::uint8_t r = 0, g = 0, b = 0, a = 255;
     };
 
-    // Brings the arrays up to date with the input; cheap when nothing changed.
+    // Brings the arrays up to date with the input; cheap when nothing changed. Outlines are
+    // built on a thread of their own while the faces are drawn; what reads them waits.
     void Prepare(const CMeshDrawInput& in);
+    // True while the outlines are still being built; WaitOutlines ends that, before the input
+    // of the Prepare may change.
+    bool OutlinesPending() const { return m_outlineJob.Running(); }
+    void WaitOutlines() const { m_outlineJob.Wait(); }
+    // Whether opaque faces drawn under the depth test hide the outlines (GL state at the call).
+    static bool FacesHideOutlines(const CViewOptions& options);
     // Drops every array, for a mesh that was replaced in place.
     void Invalidate();
 
     // GL drawing, with the arrays of the last Prepare. The flags are the enable states found
     // at the call; they are restored after the labels.
-    void DrawEdges(const CMeshDrawInput& in);
+    // `overFaces`: the opaque faces were drawn first (pushed back as usual); the pixels come
+    // out as with the outlines drawn first.
+    void DrawEdges(const CMeshDrawInput& in, bool overFaces = false);
     void DrawElements(const CMeshDrawInput& in, bool lighting, bool depthTest, bool blend, CGLText* text);
     void DrawNodes(const CMeshDrawInput& in, bool lighting, bool depthTest, bool blend, CGLText* text);
     void DrawVectors(const CMeshDrawInput& in);
@@ -102,7 +116,10 @@ public:
         bool edgeElements = false; // edge elements: always the property colour
         std::vector<std::uint32_t> index;
     };
-    const std::vector<LineGroup>& LineGroups() const { return m_lineGroups; }
+    const std::vector<LineGroup>& LineGroups() const {
+        m_outlineJob.Wait();
+        return m_lineGroups;
+    }
     // Outline segments: each shared side once.
     int LineCount() const;
     // The outline segments of one frame as end positions, in runs of one group each. `clip`
@@ -131,6 +148,40 @@ public:
     static bool LegendRange(const postProcessor::CPostData& post, int resultStyle, float& max, float& min);
 
 private:
+    // One task on a thread of its own, and what is handed to it while it runs; waited for
+    // before it starts again, before its owner moves and when it ends.
+    class CBackgroundJob {
+    public:
+        CBackgroundJob() = default;
+        CBackgroundJob(CBackgroundJob&& other) noexcept { other.Wait(); }
+        CBackgroundJob& operator=(CBackgroundJob&& other) noexcept {
+            Wait();
+            other.Wait();
+            return *this;
+        }
+        ~CBackgroundJob() { Wait(); }
+        void Start(const std::function<void()>& task);
+        // Runs `next` on the job's thread after what it has; false when the job has ended or
+        // is ending (then nothing runs).
+        bool Then(std::function<void()> next);
+        void Wait() const {
+            if (m_thread.joinable())
+                m_thread.join();
+        }
+        bool Running() const { return m_thread.joinable(); }
+
+    private:
+        struct Queue {
+            std::mutex mutex;
+            std::function<void()> next;
+            bool ended = true;
+        };
+        std::unique_ptr<Queue> m_queue = std::make_unique<Queue>();
+        mutable std::thread m_thread;
+    };
+    // First of the members, so that a move waits for it before it moves any array.
+    mutable CBackgroundJob m_outlineJob;
+
     struct GeometryKey {
         const void* mesh = nullptr;
         const void* nodes = nullptr;
@@ -201,6 +252,7 @@ private:
     std::vector<unsigned char> m_faceRole;
     bool m_faceRolesValid = false;
     void BuildFaceRoles();
+    const SeenLines& SeeLines(const CMeshDrawInput& in, const viewMath::Matrix4& clip, bool facesHide);
     std::vector<unsigned char> m_faceFront; // per face, in the last frame culled
     SeenLines m_seen;
     std::array<double, 16> m_seenClip{};

@@ -95,6 +95,7 @@ bool CMeshDraw::LegendRange(const postProcessor::CPostData& post, int style, flo
 }
 
 void CMeshDraw::Invalidate() {
+    m_outlineJob.Wait();
     m_geometryValid = false;
     m_coloursValid = false;
     m_vectorsValid = false;
@@ -149,6 +150,7 @@ void CMeshDraw::ApplyDisplacement(const CMeshDrawInput& in, int dx, int dy, int 
 void CMeshDraw::BuildGeometry(const CMeshDrawInput& in) {
     const mesh::CMeshData& m = *in.mesh;
     const int nodeCount = std::min<int>(m.m_nodeCount, static_cast<int>(m.m_pNodes.size()));
+    m_outlineJob.Wait();
     m_nodeCount = nodeCount;
     m_nodePos.clear(); // when a frame needs them (BuildNodePositions)
     int leading = -1;
@@ -631,6 +633,7 @@ std::uint64_t CMeshDraw::VectorKey(const CMeshDrawInput& in) const {
 }
 
 void CMeshDraw::Prepare(const CMeshDrawInput& in) {
+    m_outlineJob.Wait();
     if (!in.mesh || !in.options)
         return;
     const mesh::CMeshData& m = *in.mesh;
@@ -664,8 +667,13 @@ void CMeshDraw::Prepare(const CMeshDrawInput& in) {
         m_coloursValid = true;
         m_vectorsValid = false;
     }
-    if (in.options->m_showEdges && !m_outlinesValid)
-        BuildOutlines(in);
+    if (in.options->m_showEdges && !m_outlinesValid) {
+        // Only the outline arrays are the job's: the flags are set here, before it starts.
+        m_outlinesValid = true;
+        m_faceRolesValid = false;
+        m_seenValid = false;
+        m_outlineJob.Start([this, in] { BuildOutlines(in); });
+    }
     if (in.options->m_showNodes && !m_visibleNodesValid)
         BuildVisibleNodes(in);
     if (in.options->m_showNodes)
@@ -697,6 +705,7 @@ bool CMeshDraw::FaceNodeColour(int face, int nodePos, Rgba& out) const {
 }
 
 int CMeshDraw::LineCount() const {
+    m_outlineJob.Wait();
     size_t n = 0;
     for (const LineGroup& g : m_lineGroups) n += g.index.size() / 2;
     return static_cast<int>(n);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <system_error>
 
 namespace {
 
@@ -223,14 +224,48 @@ private:
     bool m_lastEdge = false;
 };
 
+void CMeshDraw::CBackgroundJob::Start(const std::function<void()>& task) {
+    Wait();
+    m_queue->ended = false;
+    m_queue->next = nullptr;
+    Queue* queue = m_queue.get();
+    auto run = [queue, task] {
+        task();
+        for (;;) {
+            std::function<void()> next;
+            {
+                std::lock_guard<std::mutex> lock(queue->mutex);
+                if (!queue->next) {
+                    queue->ended = true;
+                    return;
+                }
+                next.swap(queue->next);
+            }
+            next();
+        }
+    };
+    try {
+        m_thread = std::thread(run);
+    } catch (const std::system_error&) {
+        run(); // no thread to be had: on this one
+    }
+}
+
+bool CMeshDraw::CBackgroundJob::Then(std::function<void()> next) {
+    if (!m_thread.joinable())
+        return false;
+    std::lock_guard<std::mutex> lock(m_queue->mutex);
+    if (m_queue->ended)
+        return false;
+    m_queue->next = std::move(next);
+    return true;
+}
+
 void CMeshDraw::BuildOutlines(const CMeshDrawInput& in) {
     const mesh::CMeshData& m = *in.mesh;
     const int nodeCount = m_nodeCount;
     const int edgeCount = std::min<int>(m.m_edgeCount, static_cast<int>(m.m_pEdges.size()));
     const int faceCount = static_cast<int>(m_faces.size());
-    m_outlinesValid = true;
-    m_faceRolesValid = false;
-    m_seenValid = false;
     COutlineBuilder outlines(m_lineGroups, nodeCount, faceCount);
     size_t sides = static_cast<size_t>(edgeCount);
     for (const Face& f : m_faces) sides += static_cast<size_t>(f.vertexCount / 3 + 2);
@@ -370,6 +405,12 @@ void CMeshDraw::BuildFaceRoles() {
 
 const CMeshDraw::SeenLines& CMeshDraw::LinesSeen(const CMeshDrawInput& in, const viewMath::Matrix4& clip,
                                                  bool facesHide) {
+    m_outlineJob.Wait();
+    return SeeLines(in, clip, facesHide);
+}
+
+const CMeshDraw::SeenLines& CMeshDraw::SeeLines(const CMeshDrawInput& in, const viewMath::Matrix4& clip,
+                                                bool facesHide) {
     if (!m_faceRolesValid) {
         BuildFaceRoles();
         m_seenValid = false;

@@ -255,6 +255,49 @@ TEST_F(MeshDrawTest, OutlinesKeepEachSideOncePerGroupInTheOrderMet) {
     }
 }
 
+// The outlines are built on a thread of their own: a drawing dropped, moved or given a new
+// mesh while they build must end that first, and what it reads must be what one thread builds.
+TEST_F(MeshDrawTest, OutlinesBuiltAlongsideTheCallerSurviveADropAMoveAndANewMesh) {
+    constexpr int n = 12;
+    std::vector<meshtest::Elem> cubes;
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const auto c = meshtest::CubeCorners(n, n, i, j, k);
+                cubes.push_back({308, 1 + (i + j + k) % 3, {c.begin(), c.end()}});
+            }
+    mesh::CMeshData block = meshtest::Build(meshtest::GridPoints(n, n, n), cubes);
+    ASSERT_EQ(block.ExtractFreeSurfaces(), 1);
+    CMeshDrawInput in = Input();
+    in.mesh = &block;
+    const auto expected = OutlinesBySets(block);
+    auto same = [&](const CMeshDraw& d, const char* what) {
+        const auto& got = d.LineGroups();
+        ASSERT_EQ(got.size(), expected.size()) << what;
+        for (std::size_t g = 0; g < got.size(); ++g) EXPECT_EQ(got[g].index, expected[g].index) << what << " " << g;
+    };
+    for (int round = 0; round < 3; ++round) {
+        {
+            CMeshDraw dropped;
+            dropped.Prepare(in);
+        }
+        CMeshDraw first;
+        first.Prepare(in);
+        CMeshDraw moved(std::move(first));
+        same(moved, "moved");
+        CMeshDraw assigned;
+        assigned.Prepare(in);
+        assigned = CMeshDraw();
+        assigned.Prepare(in);
+        same(assigned, "assigned");
+        // Another mesh before the first outlines were read.
+        CMeshDraw again;
+        again.Prepare(Input());
+        again.Prepare(in);
+        same(again, "after another mesh");
+    }
+}
+
 TEST_F(MeshDrawTest, ShadingGivesEveryVertexTheNormalOfItsFace) {
     std::vector<meshtest::Elem> elems;
     for (int i = 0; i < 2; ++i) {

@@ -419,9 +419,16 @@ void CTOLVView::RenderScene() {
     } else {
         DrawIntegrationPoints();
         const bool local = PushExpansionFrame();
-        DrawMeshEdges();
-        DrawResultVectors();
-        DrawMeshElements();
+        if (CMeshDraw::FacesHideOutlines(o) && !o.m_showElementLabels && o.m_resultStyle != ResultStyleVectors) {
+            // Opaque faces first give the outlines time to be built; over them the outlines
+            // take the pixels they took when drawn first.
+            DrawMeshElements();
+            DrawMeshEdges(true);
+        } else {
+            DrawMeshEdges();
+            DrawResultVectors();
+            DrawMeshElements();
+        }
         DrawMeshNodes();
         if (local) {
             DrawExpansion();
@@ -437,6 +444,7 @@ void CTOLVView::RenderScene() {
     glPopMatrix();
     DrawGeometryModel();
 
+    m_meshDraw.WaitOutlines();
     if (o.m_showAxes)
         DrawAxes();
     if (o.m_showColourScale)
@@ -447,9 +455,9 @@ void CTOLVView::RenderScene() {
     ++m_meshFrames;
 }
 
-void CTOLVView::DrawMeshEdges() {
+void CTOLVView::DrawMeshEdges(bool overFaces) {
     if (Options().m_showEdges)
-        m_meshDraw.DrawEdges(DrawInput());
+        m_meshDraw.DrawEdges(DrawInput(), overFaces);
 }
 
 void CTOLVView::DrawResultVectors() {

@@ -173,7 +173,7 @@ private:
     void DrawDimensions();
     void DrawNodeCloud();
     void DrawIntegrationPoints();
-    void DrawMeshEdges();
+    void DrawMeshEdges(bool overFaces = false);
     void DrawResultVectors();
     void DrawMeshElements();
     void DrawMeshNodes();
