@@ -391,8 +391,13 @@ int COutputReader::ReadConvergenceBlock(CConvergenceData& convergence) {
                 if (LineBegins("*** ICCG doesn't converge"))
                     convergence.m_steps[current].m_iccgConverged = 0;
                 if (ReadRawLine()) {
-                    // A count that is no int, or a step total beyond one, is refused.
-                    const std::optional<int> count = FirstIntChecked(m_line);
+                    // A count the solver could not print adds 0, as in every such field; one that
+                    // is no int, or a step total beyond one, is refused.
+                    std::optional<int> count = 0;
+                    if (Overflowed(FirstWordOf(m_line)))
+                        ++m_overflowed;
+                    else
+                        count = FirstIntChecked(m_line);
                     if (!count || *count < 0 || iccg + *count > std::numeric_limits<int>::max()) {
                         ReportAt(m_lineCount);
                         return 0;

@@ -470,6 +470,33 @@ TEST(OutputReader, OverflowedAndBlankFields) {
         EXPECT_EQ(l.output.m_steps.at(0).m_stepNumber, 0);
         EXPECT_DOUBLE_EQ(l.output.m_steps.at(0).m_time, 0.5);
     }
+    {
+        // Ids that overflowed read as 0 and are no item given twice; an ICCG count that
+        // overflowed adds 0 to its step.
+        platform::RecordingPlatform rec;
+        Loaded l = ReadOutputText("----- Time step        1\n  x\n*** ICCG converges\n*****\n*** ICCG converges\n   12\n"
+                                  "**** Total number of ICCG interations:        12\n" +
+                                  kStep + "       1  T= 0.5\n***\n" + sources + "*****  1.0\n******  2.0 3.0\n   4  4.0\n\n");
+        EXPECT_EQ(l.result, 1);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{
+                                   "3 values of the output file overflowed their fields (\"*****\"): they read as 0."});
+        ASSERT_EQ(l.convergence.m_steps.size(), 1u);
+        EXPECT_EQ(l.convergence.m_steps[0].m_iccgIterations, 12);
+        const auto& set = l.output.m_steps.at(0).m_sets.at(0);
+        EXPECT_EQ(GroupIds(set), (std::vector<int>{0, 0, 4}));
+        EXPECT_EQ(Values(set.m_groups.at(1)), (std::vector<double>{2.0, 3.0, 0.0}));
+    }
+    {
+        // A run stopped after an overflowed value: both are told, each once.
+        platform::RecordingPlatform rec;
+        Loaded l = ReadOutputText(kStep + "       1  T= 0.5\n***\n" + sources + "   1  ***** 2.0\n\n" + kStep +
+                                  "       2  T= 1.0\n***\n*** Total magnetic energy in regions\n  titles\n   1  1.0 *****");
+        EXPECT_EQ(l.result, 1);
+        EXPECT_EQ(rec.Texts(), (std::vector<std::string>{
+                                   "The output file ends inside step 2: the results of the steps before it are read.",
+                                   "2 values of the output file overflowed their fields (\"*****\"): they read as 0."}));
+        EXPECT_EQ(l.output.m_steps.size(), 1u);
+    }
     struct Blank {
         std::string text;
         std::string message;
