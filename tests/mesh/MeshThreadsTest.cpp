@@ -147,23 +147,39 @@ TEST(MeshThreads, AFaultIsToldAsOneThreadMeetsItFirst) {
 TEST(MeshThreads, CardsAfterEndDataInLaterRangesAreLeftOutAsOnOneThread) {
     ThreadCountGuard guard;
     RestoreReaderThreads restore;
-    // Behind ENDDATA: grids and elements that would change the mesh, and cards the reading would
-    // refuse (a grid used twice, a damaged grid, an element naming no grid), far enough to fall
-    // into ranges of their own.
     const std::string bulk = ContinuedCards();
-    std::string behind = bulk.substr(bulk.find("GRID"));
-    behind.erase(behind.rfind("ENDDATA"));
-    behind += "GRID,1,,9.,9.,9.\nGRID,x,,0.,0.,0.\nGRID    70              1.0             2.0\nCTETRA,99,1,1,2,3,999\n";
-    const fs::path file = WriteText("behind_enddata.bdf", bulk + behind);
-    ::setenv("TOLV_READER_THREADS", "1", 1);
-    const std::string one = LoadOn(0, MFF_NASTRAN, file);
+    // Behind ENDDATA, far enough to fall into ranges of their own: grids and elements that would
+    // change the mesh, and cards the reading would refuse (a grid used twice, a damaged grid, an
+    // element naming no grid), which send a load on threads back to one thread; and sound cards
+    // alone, which the threads' ranges leave out themselves.
+    std::string refused = bulk.substr(bulk.find("GRID"));
+    refused.erase(refused.rfind("ENDDATA"));
+    refused += "GRID,1,,9.,9.,9.\nGRID,x,,0.,0.,0.\nGRID    70              1.0             2.0\nCTETRA,99,1,1,2,3,999\n";
+    std::string sound;
+    for (int i = 1; i <= 60; ++i)
+        sound += "GRID," + std::to_string(1000 + i) + ",,1.," + std::to_string(i) + ".,3.\n";
+    for (int e = 1; e <= 20; ++e)
+        sound += "CTETRA," + std::to_string(2000 + e) + ",1," + std::to_string(1000 + e) + "," + std::to_string(1001 + e) +
+                 "," + std::to_string(1002 + e) + "," + std::to_string(1003 + e) + "\n";
     const std::string alone = LoadOn(0, MFF_NASTRAN, WriteText("bulk.bdf", bulk));
-    // the mesh of the bulk data alone, and one warning that counts what was left
-    ASSERT_EQ(one.rfind("ok 1\nmessage NASTRAN file: ", 0), 0u) << one.substr(0, 300);
-    EXPECT_NE(one.find("cards after ENDDATA were not read.\n"), std::string::npos) << one.substr(0, 300);
-    EXPECT_EQ(one.substr(one.find('\n', one.find("message")) + 1), alone.substr(alone.find('\n') + 1));
-    for (int threads : {2, 3, 8})
-        EXPECT_EQ(LoadOn(threads, MFF_NASTRAN, file), one) << threads << " threads";
+    struct Case {
+        const char* name;
+        std::string behind;
+        int cards;
+    };
+    for (const Case& c : {Case{"refused", refused, 104}, Case{"sound", sound, 80}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = WriteText(std::string("behind_enddata_") + c.name + ".bdf", bulk + c.behind);
+        ::setenv("TOLV_READER_THREADS", "1", 1);
+        const std::string one = LoadOn(0, MFF_NASTRAN, file);
+        // the mesh of the bulk data alone, and one warning that counts what was left
+        ASSERT_EQ(one.rfind("ok 1\nmessage NASTRAN file: " + std::to_string(c.cards) + " cards after ENDDATA were not read.\n", 0),
+                  0u)
+            << one.substr(0, 300);
+        EXPECT_EQ(one.substr(one.find('\n', one.find("message")) + 1), alone.substr(alone.find('\n') + 1));
+        for (int threads : {2, 3, 8})
+            EXPECT_EQ(LoadOn(threads, MFF_NASTRAN, file), one) << threads << " threads";
+    }
 }
 
 TEST(MeshThreads, EachNodeListsThePropertiesOfItsElementsInFileOrder) {
