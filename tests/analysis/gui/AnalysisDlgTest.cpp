@@ -182,6 +182,60 @@ private slots:
                                                flags[0], flags[1], flags[2], flags[3]));
     }
 
+    // "Nonlinear", "Temp. dependence" and "Define Dynamic motion" show and store their own
+    // values: one box set alone (or cleared alone) reaches its own member and column, and the
+    // page opened again shows each as stored.
+    void checkBoxesReachTheirOwnMembersAndColumns_data() {
+        QTest::addColumn<QVector<int>>("boxes"); // nonlinear, temperature, dynamic motion
+        for (int i = 0; i < 3; ++i) {
+            QVector<int> alone{0, 0, 0};
+            alone[i] = 1;
+            QTest::addRow("only box %d", i) << alone;
+            QTest::addRow("all but box %d", i) << QVector<int>{1 - alone[0], 1 - alone[1], 1 - alone[2]};
+        }
+    }
+    void checkBoxesReachTheirOwnMembersAndColumns() {
+        QFETCH(QVector<int>, boxes);
+        const char* names[3] = {"Nonlinear", "Temp. dependence", "Define Dynamic motion"};
+        Fixture f;
+        auto& sim = f.doc.m_simulation;
+        sim.m_analysisType = analysis::ANALYSIS_TRANSIENT; // the temperature box is enabled
+        sim.m_motionType = analysis::MOTION_SLIDE;         // and the dynamic motion box
+        int* members[3] = {&f.doc.m_nonlinear.m_nonLinear, &sim.m_tempDepend, &sim.m_dynamicMotion};
+        for (int i = 0; i < 3; ++i)
+            *members[i] = 1 - boxes[i];
+        auto dynamicEvolutions = [&] {
+            return std::count_if(f.doc.m_timeEvolutions.begin(), f.doc.m_timeEvolutions.end(),
+                                 [](const auto& te) { return te->m_option == TIME_EVOLUTION_DYNAMIC; });
+        };
+        {
+            Page page(&f.doc);
+            page.Create(nullptr);
+            page.show();
+            QCheckBox* shown[3] = {page.NonlinearBox(), page.TempBox(), page.DynamicBox()};
+            for (int i = 0; i < 3; ++i)
+                QVERIFY2(shown[i]->isChecked() == (boxes[i] == 0), names[i]);
+            for (int i = 0; i < 3; ++i)
+                DRIVE(userdriver::Set(&page, names[i], boxes[i] ? "on" : "off"));
+            QVERIFY(page.Apply());
+        }
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(*members[i] == boxes[i], names[i]);
+        QCOMPARE(dynamicEvolutions(), boxes[2]);
+        std::string saved;
+        for (const std::string& line : InputLines(f.doc))
+            saved += line + "\n";
+        HOLDS_LINES(saved, userdriver::Printed("* STATIC * STEP * AC * TRANSIENT * DISPLACEMENT * NON_LINEAR * TEMP_DEPEND * "
+                                               "STEADY_CURRENT*\n%7d %7d %5d %10d %10d %12d %12d %12d\n",
+                                               0, 0, 0, 1, 2, boxes[0], boxes[1], 0));
+
+        Page again(&f.doc);
+        again.Create(nullptr);
+        QCheckBox* shown[3] = {again.NonlinearBox(), again.TempBox(), again.DynamicBox()};
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(shown[i]->isChecked() == (boxes[i] != 0), names[i]);
+    }
+
     // What the solver and formulation dialogs store stays when Apply changes something other
     // than the analysis type; a change of type alone sets the acceleration factor anew.
     void settingsDialogValuesSurviveAnApplyOfOtherFields() {

@@ -15,6 +15,7 @@
 
 #include "PageDriver.h"
 #include "PageTestHelpers.h"
+#include "UserDriver.h"
 #include "analysis/gui/HandWrittenDlg.h"
 
 #include <QComboBox>
@@ -578,9 +579,10 @@ private slots:
         d.show();
         d.Grid()->SelectRow(0);
         QVERIFY(Press(&d, "Add"));
-        QCOMPARE(d.Grid()->GetItemCount(), 3);
+        // Appended below the rows it had, which stay as they were.
+        QCOMPARE(Cells(d.Grid()), (std::vector<std::string>{"0.0012345678", "0.0023456789", "0.0034567891",
+                                                            "0.0045678912", "0.0034567891", "0.0045678912"}));
         QCOMPARE(d.Grid()->GetSelectionMark(), 0);
-        QCOMPARE(d.Grid()->GetItemText(2, 0) + " " + d.Grid()->GetItemText(2, 1), std::string("0.0034567891 0.0045678912"));
         EditCell(d.Grid(), 2, 1, "0.0056789123");
         d.Grid()->SelectRow(0);
         QVERIFY(Press(&d, "Delete"));
@@ -600,6 +602,62 @@ private slots:
         QCOMPARE(e.m_cycle, 0.012345678);
         QCOMPARE(e.m_phaseOp, 1);
         QCOMPARE(e.m_timeId, 9);
+    }
+
+    // A switch element chosen on the page opens its dialog on its own times; Add on the filled
+    // grid appends a row and keeps the rows it had; OK and Apply store and save all of them.
+    void switchElementChosenOnThePageKeepsItsTimes() {
+        Fixture f;
+        f.AddTimeEvolution(3);
+        CExternalConnectionNetwork& n = f.doc.m_network;
+        for (int kind : {NET_R, NET_SWITCH}) {
+            auto e = std::make_unique<CExternalConnectionNetworkElement>();
+            e->m_kind = kind;
+            e->m_id = kind == NET_R ? 1 : 2;
+            e->m_startNode = 1;
+            e->m_endNode = 2;
+            e->m_value1 = 0.5;
+            e->m_value2 = 2e5;
+            n.m_elements.push_back(std::move(e));
+        }
+        CExternalConnectionNetworkElement& sw = *n.m_elements[1];
+        sw.m_cycle = 0.02;
+        sw.m_phaseOp = 1;
+        sw.m_timeId = 3;
+        sw.m_switchTimes = {{0.00125, 0.0025}, {0.00375, 0.005}};
+        sw.m_switchCount = 2;
+        auto* page = f.Show<CExternalConnectionNetworkDlg>(PANEL_NETWORK);
+        QVERIFY(page);
+        bool shown = false;
+        userdriver::WhenModal<CExternalConnectionNetworkElementSwitchDlg>([&](auto* d) {
+            QCOMPARE(Cells(d->Grid()), (std::vector<std::string>{"0.00125", "0.0025", "0.00375", "0.005"}));
+            QCOMPARE(d->TimeList()->currentData().toInt(), 3);
+            d->Grid()->SelectRow(1);
+            QVERIFY(Press(d, "Add"));
+            QCOMPARE(Cells(d->Grid()),
+                     (std::vector<std::string>{"0.00125", "0.0025", "0.00375", "0.005", "0.00375", "0.005"}));
+            EditCell(d->Grid(), 2, 0, "0.00625");
+            EditCell(d->Grid(), 2, 1, "0.0075");
+            shown = PressOk(d);
+        });
+        page->ElementList()->setCurrentRow(1);
+        QVERIFY(shown);
+        QVERIFY(page->Apply());
+        const CExternalConnectionNetworkElement& stored = *n.m_elements[1];
+        QCOMPARE(stored.m_switchCount, 3);
+        QCOMPARE(stored.m_switchTimes.size(), size_t(3));
+        const double times[3][2] = {{0.00125, 0.0025}, {0.00375, 0.005}, {0.00625, 0.0075}};
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(stored.m_switchTimes[size_t(r)].m_onTime, times[r][0]);
+            QCOMPARE(stored.m_switchTimes[size_t(r)].m_offTime, times[r][1]);
+        }
+        HOLDS_LINES(Written([&](std::FILE* file) { n.Write(file); }),
+                    "* NO_DATA * CYCLE * PHASE_OP * TIME_ID *\n"
+                    "    3  0.0200000     1     3\n"
+                    "* ON_TIME   *   OFF_TIME  *\n"
+                    "   0.00125000000000    0.00250000000000\n"
+                    "   0.00375000000000    0.00500000000000\n"
+                    "   0.00625000000000    0.00750000000000\n");
     }
 
     // The tables dialog opened on a network that has two tables shows the asked one, each table
@@ -631,10 +689,18 @@ private slots:
         QCOMPARE(Cells(d.Grid()), second);
         d.TableList()->setCurrentRow(0);
         QCOMPARE(Cells(d.Grid()), (std::vector<std::string>{"0", "0", "1", "2.75"}));
+        // A row added to the filled table goes below its rows, which stay.
+        d.Grid()->SelectRow(0);
+        QCOMPARE(userdriver::Press(&d, "Network table definition/Add"), QString());
+        QCOMPARE(Cells(d.Grid()), (std::vector<std::string>{"0", "0", "1", "2.75", "1", "2.75"}));
+        EditCell(d.Grid(), 2, 0, "1.5");
         QVERIFY(PressOk(&d));
         QCOMPARE(d.ChosenId(), 1);
         QCOMPARE(n.m_tables.size(), size_t(2));
         QCOMPARE(n.m_tables[0]->GetValue(1, 1), 2.75);
+        QCOMPARE(n.m_tables[0]->GetRowCount(), 3);
+        QCOMPARE(n.m_tables[0]->GetValue(0, 2), 1.5);
+        QCOMPARE(n.m_tables[0]->GetValue(1, 2), 2.75);
         QCOMPARE(n.m_tables[1]->m_id, 5);
         QCOMPARE(n.m_tables[1]->GetValue(1, 0), 1.2345678);
         QCOMPARE(n.m_tables[1]->GetValue(0, 1), 2.5);
