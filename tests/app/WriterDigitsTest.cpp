@@ -12,6 +12,7 @@
 #include "platform/RecordingPlatform.h"
 #include "sources/MagnetFieldSource.h"
 #include "sources/MaterialSet.h"
+#include "sources/CoilFieldSource.h"
 #include "sources/MeshFieldSources.h"
 #include "sources/Network.h"
 #include "meshsetup/ModelCyclic.h"
@@ -93,15 +94,6 @@ CTimeEvolutionDynamic& Dynamic(CTOLVDoc& doc) {
     return doc.m_dynamicTimeEvolution;
 }
 
-CModelCyclic& Cyclic(CTOLVDoc& doc) { return doc.m_boundary.m_cyclic; }
-
-MultiCyclic& Direction(CTOLVDoc& doc, int type) {
-    Cyclic(doc).m_nCyclic = 1;
-    Cyclic(doc).m_directions.resize(1);
-    Cyclic(doc).m_directions[0].m_type = type;
-    return Cyclic(doc).m_directions[0];
-}
-
 void AddSource(CTOLVDoc& doc, int type) {
     auto source = fieldSource::CreateFieldSource(type);
     source->m_seriesNo = 1;
@@ -112,6 +104,41 @@ template <class Source>
 Source& LastSource(CTOLVDoc& doc) {
     return dynamic_cast<Source&>(*doc.m_fieldSources.m_sources.back());
 }
+
+CMaterialPropertySurface& Surface(CTOLVDoc& doc) {
+    return dynamic_cast<CMaterialPropertySurface&>(*doc.m_materials.m_materials.back());
+}
+
+void AddSurface(CTOLVDoc& doc) {
+    auto plate = std::make_unique<CMaterialPropertySurface>(7);
+    plate->m_thickness = 1.0e-3;
+    doc.m_materials.m_materials.push_back(std::move(plate));
+}
+
+// A coil of one element of `kind`.
+fieldSource::CCoilElem& AddCoil(CTOLVDoc& doc, int kind) {
+    AddSource(doc, fieldSource::SOURCE_COIL);
+    auto& coil = dynamic_cast<fieldSource::CCoilFieldSource&>(*doc.m_fieldSources.m_sources.back());
+    auto element = std::make_unique<fieldSource::CCoilElem>(kind);
+    element->m_params[fieldSource::P_RADIUS] = 0.5;
+    element->m_rectA = element->m_rectB = element->m_rectW = element->m_rectH = 0.1;
+    coil.m_elements.push_back(std::move(element));
+    return *coil.m_elements.back();
+}
+
+fieldSource::CCoilElem& Coil(CTOLVDoc& doc) {
+    return *dynamic_cast<fieldSource::CCoilFieldSource&>(*doc.m_fieldSources.m_sources.back()).m_elements.back();
+}
+
+CModelCyclic& Cyclic(CTOLVDoc& doc) { return doc.m_boundary.m_cyclic; }
+
+MultiCyclic& Direction(CTOLVDoc& doc, int type) {
+    Cyclic(doc).m_nCyclic = 1;
+    Cyclic(doc).m_directions.resize(1);
+    Cyclic(doc).m_directions[0].m_type = type;
+    return Cyclic(doc).m_directions[0];
+}
+
 
 // One printed real: where it is set before the save and read after the open.
 struct Real {
@@ -238,6 +265,20 @@ const Real kReals[] = {
     {"electrostatic EPS (%14.8g)", 2.3456789, [](CTOLVDoc& d) -> double& { return Volume(d).m_mu; },
      [](CTOLVDoc& d) { d.m_simulation.m_analysisType = analysis::ANALYSIS_ELECTROSTATIC; }},
     {"geometry DELTA_Z (%lf)", 1.234567, [](CTOLVDoc& d) -> double& { return d.m_geometry.m_deltaZ; }},
+    {"surface material THICKNESS (%14.8g)", 2.3456789e-04, [](CTOLVDoc& d) -> double& { return Surface(d).m_thickness; },
+     [](CTOLVDoc& d) { AddSurface(d); }},
+    {"surface material SIGMA (%lf)", 1234567.8, [](CTOLVDoc& d) -> double& { return Surface(d).m_sigma; },
+     [](CTOLVDoc& d) { AddSurface(d); }},
+    {"surface material MUR (%lf)", 1.234567, [](CTOLVDoc& d) -> double& { return Surface(d).m_mu; },
+     [](CTOLVDoc& d) { AddSurface(d); }},
+    {"coil LOOP current (%14.8e)", 1.23456789e+03, [](CTOLVDoc& d) -> double& { return Coil(d).m_params[fieldSource::P_CURRENT]; },
+     [](CTOLVDoc& d) { AddCoil(d, fieldSource::COIL_LOOP); }},
+    {"coil LOOP radius (%14.8e)", 0.123456789, [](CTOLVDoc& d) -> double& { return Coil(d).m_params[fieldSource::P_RADIUS]; },
+     [](CTOLVDoc& d) { AddCoil(d, fieldSource::COIL_LOOP); }},
+    {"coil RECT W (%11.8e)", 1.23456789e-02, [](CTOLVDoc& d) -> double& { return Coil(d).m_rectW; },
+     [](CTOLVDoc& d) { AddCoil(d, fieldSource::COIL_RECT); }},
+    {"coil RECT CONDUCTIVITY (%14.8e)", 5.67891234e+07, [](CTOLVDoc& d) -> double& { return Coil(d).m_conductivity; },
+     [](CTOLVDoc& d) { AddCoil(d, fieldSource::COIL_RECT); }},
     {"SUFCUR current (%14.8g)", -3.4567891e+03,
      [](CTOLVDoc& d) -> double& { return LastSource<fieldSource::CFieldSourceSUFCUR>(d).m_current; },
      [](CTOLVDoc& d) { AddSource(d, fieldSource::SOURCE_SUFCUR); }},
