@@ -313,8 +313,11 @@ bool CTOLVDoc::SaveDocument(const std::string& path, bool checkConnection, const
         platform::MessageBox("File not saved !\n" + reason, platform::MB_ICONERROR);
         return false;
     }
-    // The atomic save would replace a file the user made read-only without a word.
-    if (!MayReplaceFile(path) || !WriteProjectFiles(path)) {
+    // The atomic save would replace a file the user made read-only without a word; the
+    // 2D_to_3D file goes with its project or neither is replaced.
+    const bool expansionFile = m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION;
+    if (!MayReplaceFile(path) || (expansionFile && !MayReplaceFile(ExpansionFilePath(path))) ||
+        !WriteProjectFiles(path)) {
         sayHeld();
         return false;
     }
