@@ -354,6 +354,66 @@ private slots:
                              "        -0.23456789         34567.891\n");
     }
 
+    // Edit on a plane row opens the plane of that row with all its digits, and OK replaces that
+    // plane alone: its row, its member and its line of the section; the other planes stay.
+    void editOfAPlaneRowReplacesThatPlane_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("dirichlet");
+        QTest::newRow("second Dirichlet") << 1 << true;
+        QTest::newRow("second Neumann") << 3 << false;
+    }
+    void editOfAPlaneRowReplacesThatPlane() {
+        QFETCH(int, row);
+        QFETCH(bool, dirichlet);
+        Fixture f;
+        CModelBoundary& b = f.doc.m_boundary;
+        b.m_bn0Planes = {Plane(1.5, -2.5, 3.5, -4.5), Plane(0.125, -0.25, 0.375, -0.5)};
+        b.m_ht0Planes = {Plane(5.5, -6.5, 7.5, -8.5), Plane(1.2345678, -2.3456789, 3.4567891, -4.5678912)};
+        const std::vector<CPlane> bn0 = b.m_bn0Planes, ht0 = b.m_ht0Planes;
+        auto* page = f.Show();
+        QCOMPARE(page->Grid()->GetItemCount(), 4);
+        page->Grid()->SelectRow(row);
+        const char* names[4] = {"cx", "cy", "cz", "c"};
+        const char* typed[4] = {"7.8912345", "-8.9123456", "9.1234567", "-34567.891"};
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            for (int i = 0; i < 4; ++i) {
+                auto* edit = dialog->findChild<QLineEdit*>(names[i]);
+                QVERIFY(edit);
+                shown << edit->text();
+                edit->setText(typed[i]);
+            }
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        page->OnEdit();
+        const CPlane& before = dirichlet ? bn0[1] : ht0[1];
+        QCOMPARE(shown.size(), 4);
+        QCOMPARE((std::vector<double>{shown[0].toDouble(), shown[1].toDouble(), shown[2].toDouble(), shown[3].toDouble()}),
+                 (std::vector<double>{before.m_cx, before.m_cy, before.m_cz, before.m_c}));
+        QCOMPARE(page->Grid()->GetItemCount(), 4);
+        QCOMPARE(page->Grid()->GetItemText(row, 0), std::string(dirichlet ? "Dirichlet" : "Neumann"));
+        QVERIFY(page->Apply());
+        const CPlane& p = dirichlet ? b.m_bn0Planes[1] : b.m_ht0Planes[1];
+        QCOMPARE((std::vector<double>{p.m_cx, p.m_cy, p.m_cz, p.m_c}),
+                 (std::vector<double>{7.8912345, -8.9123456, 9.1234567, -34567.891}));
+        QCOMPARE(page->Grid()->GetItemText(row, 1), p.m_text);
+        auto values = [](const CPlane& q) { return std::vector<double>{q.m_cx, q.m_cy, q.m_cz, q.m_c}; };
+        QCOMPARE(values(b.m_bn0Planes[0]), values(bn0[0]));
+        QCOMPARE(values(b.m_ht0Planes[0]), values(ht0[0]));
+        QCOMPARE(values(dirichlet ? b.m_ht0Planes[1] : b.m_bn0Planes[1]), values(dirichlet ? ht0[1] : bn0[1]));
+        const std::string section =
+            Written([&](std::FILE* file) { b.WriteBoundary(file, f.doc.m_geometry.m_distanceJudge, 11.1); });
+        HOLDS_LINES(section, std::string(dirichlet ? "* NO_BN0_PLANES *\n" : "* NO_HT0_PLANES *\n") + "    2\n" +
+                                 "*     CX        *       CY        *      CZ       *      C(m)   *\n" +
+                                 userdriver::Printed(" %14.8g      %14.8g     %14.8g    %14.8g\n", (dirichlet ? bn0 : ht0)[0].m_cx,
+                                                     (dirichlet ? bn0 : ht0)[0].m_cy, (dirichlet ? bn0 : ht0)[0].m_cz,
+                                                     (dirichlet ? bn0 : ht0)[0].m_c) +
+                                 userdriver::Printed(" %14.8g      %14.8g     %14.8g    %14.8g\n", 7.8912345, -8.9123456,
+                                                     9.1234567, -34567.891));
+    }
+
     // The cyclic form's checks at both of their limits: field 1395 takes 1e-5 to 100 (on Add and
     // on OK), a rotational angle above 0 and up to 360 (on Add).
     void cyclicFormChecksAtTheirLimits_data() {
@@ -480,9 +540,9 @@ private slots:
         QCOMPARE(back.m_directions[0].m_antisymmetry, 1);
     }
 
-    // The line of each sliding surface: every column shows its own coordinate when the dialog
-    // opens, and a value of its own typed into each reaches its member, its column of the
-    // section and the same member when read back.
+    // Each sliding surface and its line: every column shows its own value when the dialog opens,
+    // and a value of its own typed into each reaches its member, its column of the section and
+    // the same member when read back; the other surface stays as it was.
     void slidingLineColumnsReachTheirMembers() {
         Fixture f;
         f.doc.m_simulation.m_motionType = 2;
@@ -492,8 +552,8 @@ private slots:
         for (int r = 0; r < 2; ++r) {
             CModelSlidingSurface& s = c.m_slidingSurfaces[size_t(r)];
             s.m_slideMat = 3 + r;
-            s.m_slideNdiv = 2;
-            s.m_fitness = 0.25;
+            s.m_slideNdiv = 5 + r;
+            s.m_fitness = 0.125 + 0.25 * r;
             s.m_lineStart = Pt(10.0 * r + 1, 10.0 * r + 2, 10.0 * r + 3);
             s.m_lineEnd = Pt(10.0 * r + 4, 10.0 * r + 5, 10.0 * r + 6);
             s.m_meshNo = r + 1;
@@ -504,6 +564,15 @@ private slots:
         for (int r = 0; r < 2; ++r)
             for (int col = 0; col < 7; ++col)
                 QCOMPARE(dlg.LineGrid()->GetItemText(r, col), std::to_string(col < 6 ? 10 * r + col + 1 : r + 1));
+        for (int r = 0; r < 2; ++r) {
+            const std::vector<std::string> row{std::to_string(r + 1), std::to_string(3 + r), std::to_string(5 + r)};
+            for (int col = 0; col < 3; ++col)
+                QCOMPARE(dlg.SurfaceGrid()->GetItemText(r, col), row[size_t(col)]);
+            QCOMPARE(QString::fromStdString(dlg.SurfaceGrid()->GetItemText(r, 3)).toDouble(), 0.125 + 0.25 * r);
+        }
+        EditCell(dlg.SurfaceGrid(), 1, 1, "8");
+        EditCell(dlg.SurfaceGrid(), 1, 2, "11");
+        EditCell(dlg.SurfaceGrid(), 1, 3, "0.4375");
         const char* typed[6] = {"1.2345678", "-2.3456789", "3.4567891e-05", "-456.78912", "5.6789123e+08", "0.067891234"};
         for (int col = 0; col < 6; ++col)
             EditCell(dlg.LineGrid(), 1, col, typed[col]);
@@ -518,7 +587,14 @@ private slots:
         QCOMPARE(coordinates(c.m_slidingSurfaces[1]), expected);
         QCOMPARE(c.m_slidingSurfaces[1].m_meshNo, 7);
         QCOMPARE(coordinates(c.m_slidingSurfaces[0]), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+        auto surface = [](const CModelSlidingSurface& s) {
+            return std::vector<double>{double(s.m_slideMat), double(s.m_slideNdiv), s.m_fitness, double(s.m_meshNo)};
+        };
+        QCOMPARE(surface(c.m_slidingSurfaces[1]), (std::vector<double>{8, 11, 0.4375, 7}));
+        QCOMPARE(surface(c.m_slidingSurfaces[0]), (std::vector<double>{3, 5, 0.125, 1}));
         const std::string section = Written([&](std::FILE* file) { c.WriteCyclic(file, 11.1); });
+        HOLDS_LINES(section, "* SLIDE_NDIV * SLIDE_MAT * FITNESS *\n" +
+                                 userdriver::Printed("     %4d         %4d          %12.9lf\n", 11, 8, 0.4375));
         HOLDS_LINES(section, " 1.234567800e+00 -2.345678900e+00 3.456789100e-05 -4.567891200e+02 "
                              "5.678912300e+08 6.789123400e-02    7\n");
         CModelCyclic back;
@@ -528,6 +604,8 @@ private slots:
         QCOMPARE(coordinates(back.m_slidingSurfaces[1]), expected);
         QCOMPARE(back.m_slidingSurfaces[1].m_meshNo, 7);
         QCOMPARE(coordinates(back.m_slidingSurfaces[0]), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(surface(back.m_slidingSurfaces[1]), (std::vector<double>{8, 11, 0.4375, 7}));
+        QCOMPARE(surface(back.m_slidingSurfaces[0]), (std::vector<double>{3, 5, 0.125, 1}));
     }
 
     // The cyclic dialog opened on two directions shows each in its own row, and the form of the

@@ -168,6 +168,64 @@ private slots:
         HOLDS_LINES(ReadFileBytes(dir / "2D_to_3D"), userdriver::Printed("    1        9    %5d\n", storedSign * storedLayer));
     }
 
+    // Opened on a filled expansion, every cell and field shows its own value, and an Apply of
+    // what is shown stores and writes the expansion exactly as it was.
+    void reopenedOnAFilledExpansionShowsEveryValue() {
+        Fixture f;
+        f.doc.m_coords.emplace_back();
+        f.doc.m_coords.back().m_id = 3;
+        expansion::CExpansion& e = f.doc.m_geometry.m_expansion;
+        e.m_baseMaterialIds = {1, 2};
+        e.m_noBaseMatIds = 2;
+        e.m_zDivisions.resize(2);
+        e.m_zDivisions[0] = {0.5, 10.25, 2, 1.5};
+        e.m_zDivisions[1] = {10.25, 30.75, 4, 0.625};
+        e.m_noZData = 2;
+        e.m_baseZ = 0.5;
+        e.m_layers.resize(2);
+        e.m_layers[0].m_layerCount = 3;
+        e.m_layers[0].m_materialIndex[0] = f.doc.m_pMesh->FindPropertyIndex(2);
+        e.m_layers[0].m_materialIndex[1] = f.doc.m_pMesh->FindPropertyIndex(1);
+        e.m_layers[1].m_layerCount = 3;
+        e.m_layers[1].m_visible = 0;
+        e.m_layers[1].m_materialIndex[1] = f.doc.m_pMesh->FindPropertyIndex(2);
+        e.m_noLayersData = 2;
+        e.m_copySurfaces = {{1, 2, 3, -1}, {2, 1, 5, 1}};
+        e.m_noSurfaces = 2;
+        e.m_coordId = 3;
+        e.m_coordIndex = 1;
+        e.m_rotation = 1;
+        ScratchDir dir;
+        QCOMPARE(e.WriteExpansionFile(dir / "before", *f.doc.m_pMesh), 1);
+
+        auto* page = f.Show();
+        QVERIFY(page);
+        auto cells = [](CTableCtrl* grid) {
+            std::vector<std::string> texts;
+            for (int r = 0; r < grid->GetItemCount(); ++r)
+                for (int c = 0; c < grid->GetColumnCount(); ++c)
+                    texts.push_back(grid->GetItemText(r, c));
+            return texts;
+        };
+        QCOMPARE(cells(page->ZGrid()), (std::vector<std::string>{"2", "1.5", "10.25", "4", "0.625", "30.75"}));
+        QCOMPARE(cells(page->LayerGrid()), (std::vector<std::string>{"3", "2", "1", "3", "0", "2"}));
+        QVERIFY(page->LayerGrid()->GetCheck(0));
+        QVERIFY(!page->LayerGrid()->GetCheck(1));
+        QCOMPARE(cells(page->SurfaceGrid()), (std::vector<std::string>{"1", "2", "3", "-1", "2", "1", "5", "1"}));
+        QCOMPARE(page->BaseEdit()->text(), QString("0.5"));
+        QCOMPARE(page->CoordList()->currentText(), QString("COORD[3]"));
+        QVERIFY(page->RotationCheck()->isChecked());
+
+        page->SetModified(true);
+        QVERIFY(page->Apply());
+        QCOMPARE(e.m_zDivisions[1].m_ratio, 0.625);
+        QCOMPARE(e.m_copySurfaces[0].m_materialId, 2);
+        QCOMPARE(e.m_copySurfaces[0].m_sign, -1);
+        QCOMPARE(e.m_layers[1].m_visible, 0);
+        QCOMPARE(e.WriteExpansionFile(dir / "after", *f.doc.m_pMesh), 1);
+        QCOMPARE(ReadFileBytes(dir / "after"), ReadFileBytes(dir / "before"));
+    }
+
     void refusedRowsStoreNothing_data() {
         QTest::addColumn<int>("grid");
         QTest::addColumn<int>("row");

@@ -6,6 +6,7 @@
 #include "UserDriver.h"
 
 #include "common/gui/ColorEdit.h"
+#include "analysis/TimeEvolution.h"
 #include "common/gui/TableCtrl.h"
 #include "sources/EditorFiles.h"
 #include "sources/MagnetFieldSource.h"
@@ -125,6 +126,104 @@ private slots:
             lines = userdriver::Printed("%5d %5d %19.14lf\n", 0, int(v[3]), v[4]) +
                     "*  MAT_ID * COORD_ID *  MX or MR  *   MY or MT  *    MZ   *\n" + lines;
         HOLDS_LINES(Block(f.doc), lines);
+    }
+
+    // A magnet of two materials: the page shows the material chosen in the list, and a value of
+    // its own typed into every field reaches that material and the magnet alone, its column of
+    // the block, and the same field when the page is opened again on that material.
+    void everyFieldOfTheChosenMaterialRoundTrips_data() {
+        QTest::addColumn<int>("material"); // row of "Included in MAGNET"
+        QTest::addColumn<int>("type");
+        QTest::newRow("first material, regular") << 0 << int(MAGNET_REGULAR);
+        QTest::newRow("second material, regular") << 1 << int(MAGNET_REGULAR);
+        QTest::newRow("second material, orders") << 1 << int(MAGNET_ORDERS);
+    }
+    void everyFieldOfTheChosenMaterialRoundTrips() {
+        QFETCH(int, material);
+        QFETCH(int, type);
+        PageFixture f;
+        Materials(f.doc);
+        CCoord local;
+        local.m_id = 5;
+        f.doc.m_coords.push_back(local);
+        auto evolution = std::make_unique<CTimeEvolution>();
+        evolution->m_timeId = 4;
+        f.doc.m_timeEvolutions.push_back(std::move(evolution));
+        CFieldSourceMAGNET* magnet = AddMagnet(f.doc, 3);
+        magnet->m_timeId = 1;
+        magnet->m_inputType = type;
+        magnet->m_noPoles = 6;
+        magnet->m_angle = 7.5;
+        magnet->m_materials.resize(2);
+        magnet->m_materials[0].m_matId = 1;
+        magnet->m_materials[0].m_m = {0.125, -0.25, 0.375};
+        magnet->m_materials[1].m_matId = 2;
+        magnet->m_materials[1].m_coordId = 5;
+        magnet->m_materials[1].m_m = {-0.5, 0.625, -0.75};
+        const CFieldSourceMagnetElement other = magnet->m_materials[size_t(1 - material)];
+        const bool orders = type == MAGNET_ORDERS;
+        const char* coordNames[2] = {"Global coord. sys.", "COORD[5]"};
+
+        // The fields of the chosen material: what it holds, then what is typed.
+        const QStringList captions{"Mx [T]", "My [T]", "Mz [T]", "Orders/No. poles", "Orders/Angle"};
+        auto check = [&](CFieldSourceMagnetDlg* page, const QStringList& expected, const QString& coord) {
+            for (int i = 0; i < (orders ? 5 : 3); ++i) {
+                auto* edit = qobject_cast<QLineEdit*>(userdriver::Find(page, captions[i]));
+                QVERIFY2(edit, qPrintable(captions[i]));
+                QVERIFY2(edit->text().toDouble() == expected[i].toDouble(), qPrintable(captions[i] + ": " + edit->text()));
+            }
+            QCOMPARE(page->m_comboCoord->currentText(), coord);
+        };
+        auto* page = f.Show(new CFieldSourceMagnetDlg(f.doc, 0));
+        DRIVE(userdriver::Set(page, "Included in MAGNET", QString::number(material + 1)));
+        const CFieldSourceMagnetElement& held = magnet->m_materials[size_t(material)];
+        check(page, {QString::number(held.m_m[0]), QString::number(held.m_m[1]), QString::number(held.m_m[2]), "6", "7.5"},
+              coordNames[material]);
+
+        const QStringList typed{"-1.2345678", "2.3456789e-05", "34567.891", "12", "-45.678912"};
+        DRIVE(userdriver::SetAll(page, {{"ID", "17"},
+                                        {"Time evolution", "4: Equation"},
+                                        {"Coordinate system", coordNames[1 - material]},
+                                        {captions[0], typed[0]},
+                                        {captions[1], typed[1]},
+                                        {captions[2], typed[2]}}));
+        if (orders)
+            DRIVE(userdriver::SetAll(page, {{captions[3], typed[3]}, {captions[4], typed[4]}}));
+        QVERIFY(PressApply(page));
+        QVERIFY(f.rec.messages.empty());
+
+        QCOMPARE(magnet->m_seriesNo, 17);
+        QCOMPARE(magnet->m_timeId, 4);
+        const CFieldSourceMagnetElement& m = magnet->m_materials[size_t(material)];
+        QCOMPARE(m.m_coordId, material == 0 ? 5 : 0);
+        QCOMPARE((std::vector<double>{m.m_m[0], m.m_m[1], m.m_m[2]}),
+                 (std::vector<double>{typed[0].toDouble(), typed[1].toDouble(), typed[2].toDouble()}));
+        const CFieldSourceMagnetElement& kept = magnet->m_materials[size_t(1 - material)];
+        QCOMPARE(kept.m_coordId, other.m_coordId);
+        QCOMPARE(kept.m_m, other.m_m);
+        QCOMPARE(magnet->m_noPoles, orders ? 12 : 6);
+        QCOMPARE(magnet->m_angle, orders ? -45.678912 : 7.5);
+        std::string lines = userdriver::Printed("MAGNET       %5d         %5d       %5d   %5d\n", 17, 4, 2, type);
+        if (orders)
+            lines += userdriver::Printed("*  NO_ORDERS   *    NO_POLES  *   ANGLE(deg)   *\n%5d %5d %19.14lf\n", 0, 12, -45.678912);
+        HOLDS_LINES(Block(f.doc), lines);
+        const CFieldSourceMagnetElement* inOrder[2] = {&magnet->m_materials[0], &magnet->m_materials[1]};
+        std::string materialLines = "*  MAT_ID * COORD_ID *  MX or MR  *   MY or MT  *    MZ   *\n";
+        for (const CFieldSourceMagnetElement* e : inOrder)
+            materialLines += userdriver::Printed(" %5d  %5d %14.8g %14.8g %14.8g\n", e->m_matId, e->m_coordId, e->m_m[0],
+                                                 e->m_m[1], e->m_m[2]);
+        HOLDS_LINES(Block(f.doc), materialLines);
+        HOLDS_LINES(Block(f.doc), userdriver::Printed(" %5d  %5d %14.8g %14.8g %14.8g\n", material + 1,
+                                                      material == 0 ? 5 : 0, typed[0].toDouble(), typed[1].toDouble(),
+                                                      typed[2].toDouble()));
+
+        // Opened again on the same material, every field shows what was stored.
+        auto* again = f.Show(new CFieldSourceMagnetDlg(f.doc, 0));
+        QCOMPARE(qobject_cast<QLineEdit*>(userdriver::Find(again, "ID"))->text(), QString("17"));
+        QVERIFY(again->m_comboTime->currentText().startsWith("4: "));
+        DRIVE(userdriver::Set(again, "Included in MAGNET", QString::number(material + 1)));
+        check(again, {typed[0], typed[1], typed[2], orders ? typed[3] : "6", orders ? typed[4] : "7.5"},
+              coordNames[1 - material]);
     }
 
     void ordersAreStoredExactly() {
