@@ -7,13 +7,17 @@
 #include "app/gui/SecondPanelView.h"
 
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace {
 
 constexpr int kIdRole = Qt::UserRole;
+constexpr const char* kNoCircuit =
+    "No external circuit: choose CIRCUIT input or NETWORK input as \"Electric circuit\" on the Analysis page.";
 constexpr int kImageCount = 22;
 
 // Image indices of the tree's items.
@@ -327,6 +331,7 @@ void CCommandTreeView::BuildCommandTree() {
         m_hCircuit = InsertItem(m_hCircuitGroup, "CIRCUIT input", IMG_CIRCUIT, PANEL_CIRCUIT);
     else if (sim && sim->m_externalConnection == 2)
         m_hNetwork = InsertItem(m_hCircuitGroup, "NETWORK input", IMG_NETWORK, PANEL_NETWORK);
+    ExplainCircuitGroup();
     InsertItem(m_hModel, "Boundary conditions", IMG_ITEM, PANEL_BOUNDARY);
     InsertItem(m_hModel, "Coordinates", IMG_COORDINATES, PANEL_COORDINATES);
     if (sim && sim->m_motionType > 0) {
@@ -398,6 +403,7 @@ void CCommandTreeView::ShowCircuitItem(bool show) {
         RemoveItem(m_hCircuit);
     else if (!m_hCircuit && m_hCircuitGroup)
         m_hCircuit = InsertItem(m_hCircuitGroup, "CIRCUIT input", IMG_CIRCUIT, PANEL_CIRCUIT);
+    ExplainCircuitGroup();
 }
 
 void CCommandTreeView::ShowNetworkItem(bool show) {
@@ -405,6 +411,16 @@ void CCommandTreeView::ShowNetworkItem(bool show) {
         RemoveItem(m_hNetwork);
     else if (!m_hNetwork && m_hCircuitGroup)
         m_hNetwork = InsertItem(m_hCircuitGroup, "NETWORK input", IMG_NETWORK, PANEL_NETWORK);
+    ExplainCircuitGroup();
+}
+
+// An empty folder would open nothing without a word: it says where a circuit is chosen.
+void CCommandTreeView::ExplainCircuitGroup() {
+    if (!m_hCircuitGroup)
+        return;
+    const QString why = m_hCircuitGroup->childCount() == 0 ? QString::fromUtf8(kNoCircuit) : QString();
+    m_hCircuitGroup->setToolTip(0, why);
+    m_hCircuitGroup->setStatusTip(0, why);
 }
 
 void CCommandTreeView::ShowMotionItems(bool show) {
@@ -563,6 +579,9 @@ void CCommandTreeView::ShowItemPages(QTreeWidgetItem* current) {
     const int id = ItemId(current);
     m_nShownId = id;
     KeepHighlight(false);
+    if (id == PANEL_CIRCUIT_GROUP && current->childCount() == 0)
+        if (auto* frame = qobject_cast<QMainWindow*>(window()))
+            frame->statusBar()->showMessage(QString::fromUtf8(kNoCircuit));
     switch (id) {
     case PANEL_PROJECT:
     case PANEL_MODEL:

@@ -71,6 +71,7 @@ public:
     QIcon TreeIcon(int index) const;
 
 private:
+    void ExplainCircuitGroup();
     void OnSelChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     // Shows the panel rows and the page of the item.
     void ShowItemPages(QTreeWidgetItem* item);

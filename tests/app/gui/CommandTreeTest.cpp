@@ -13,6 +13,8 @@
 #include "ProjectMesh.h"
 #include "ScratchFolder.h"
 
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QtTest>
 
 #include <memory>
@@ -417,6 +419,39 @@ private slots:
         f.views.calls.clear();
         f.tree.setCurrentItem(item);
         QVERIFY(f.views.calls.empty());
+    }
+
+    // The circuit folder without CIRCUIT or NETWORK input opens nothing: it says where one is
+    // chosen, on selection in the window's status bar and as its tip; with an input it is quiet.
+    void anEmptyCircuitFolderSaysWhereACircuitIsChosen() {
+        Fixture f;
+        QMainWindow window;
+        window.setCentralWidget(&f.tree);
+        // The tree is the fixture's: the window gives it back however the test ends.
+        struct GiveBack {
+            QMainWindow& window;
+            ~GiveBack() { window.takeCentralWidget(); }
+        } giveBack{window};
+        f.doc.RebuildCommandTree();
+        QTreeWidgetItem* group = f.tree.FindItem(PANEL_CIRCUIT_GROUP);
+        QVERIFY(group);
+        QCOMPARE(group->childCount(), 0);
+        f.tree.setCurrentItem(group);
+        const QString said = window.statusBar()->currentMessage();
+        QVERIFY2(said.contains("Electric circuit") && said.contains("Analysis page"), qPrintable(said));
+        QCOMPARE(group->toolTip(0), said);
+        for (bool network : {false, true}) {
+            window.statusBar()->clearMessage();
+            f.tree.setCurrentItem(f.tree.FindItem(PANEL_MATERIALS));
+            if (network) f.tree.ShowNetworkItem(true);
+            else f.tree.ShowCircuitItem(true);
+            QVERIFY(group->toolTip(0).isEmpty());
+            f.tree.setCurrentItem(group);
+            QVERIFY(window.statusBar()->currentMessage().isEmpty());
+            if (network) f.tree.ShowNetworkItem(false);
+            else f.tree.ShowCircuitItem(false);
+            QCOMPARE(group->toolTip(0), said);
+        }
     }
 
     void itemsWithoutAPageLeaveThePanelEmpty() {
