@@ -579,9 +579,13 @@ void CCommandTreeView::ShowItemPages(QTreeWidgetItem* current) {
     const int id = ItemId(current);
     m_nShownId = id;
     KeepHighlight(false);
-    if (id == PANEL_CIRCUIT_GROUP && current->childCount() == 0)
-        if (auto* frame = qobject_cast<QMainWindow*>(window()))
-            frame->statusBar()->showMessage(QString::fromUtf8(kNoCircuit));
+    if (auto* frame = qobject_cast<QMainWindow*>(window())) {
+        const QString noCircuit = QString::fromUtf8(kNoCircuit);
+        if (id == PANEL_CIRCUIT_GROUP && current->childCount() == 0)
+            frame->statusBar()->showMessage(noCircuit);
+        else if (frame->statusBar()->currentMessage() == noCircuit)
+            frame->statusBar()->clearMessage(); // said of the folder, not of what is shown now
+    }
     switch (id) {
     case PANEL_PROJECT:
     case PANEL_MODEL:

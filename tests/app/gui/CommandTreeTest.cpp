@@ -440,6 +440,8 @@ private slots:
         const QString said = window.statusBar()->currentMessage();
         QVERIFY2(said.contains("Electric circuit") && said.contains("Analysis page"), qPrintable(said));
         QCOMPARE(group->toolTip(0), said);
+        f.tree.setCurrentItem(f.tree.FindItem(PANEL_ANALYSIS));
+        QVERIFY2(window.statusBar()->currentMessage().isEmpty(), "the folder's words stay under another page");
         for (bool network : {false, true}) {
             window.statusBar()->clearMessage();
             f.tree.setCurrentItem(f.tree.FindItem(PANEL_MATERIALS));
