@@ -94,6 +94,18 @@ CTimeEvolutionDynamic& Dynamic(CTOLVDoc& doc) {
     return doc.m_dynamicTimeEvolution;
 }
 
+// A deforming mesh moved by one motion.
+void Deform(CTOLVDoc& doc) {
+    doc.m_simulation.m_analysisType = analysis::ANALYSIS_TRANSIENT;
+    doc.m_simulation.m_motionType = analysis::MOTION_MESH_DEFORM;
+    CMotion motion;
+    motion.m_xTimeId = doc.m_timeEvolutions.front()->m_timeId;
+    doc.m_motions.m_motions.push_back(motion);
+    CMotionGlobal global;
+    global.m_id = 1;
+    doc.m_motions.m_globalMotions.push_back(global);
+}
+
 void AddSource(CTOLVDoc& doc, int type) {
     auto source = fieldSource::CreateFieldSource(type);
     source->m_seriesNo = 1;
@@ -149,6 +161,12 @@ struct Real {
 };
 
 const Real kReals[] = {
+    {"deform POSITION0 (%14.8g)", -1.2345678e-03, [](CTOLVDoc& d) -> double& { return d.m_motions.m_position0; },
+     [](CTOLVDoc& d) { Deform(d); }},
+    {"deform POSITION1 (%14.8g)", 23.456789, [](CTOLVDoc& d) -> double& { return d.m_motions.m_position1; },
+     [](CTOLVDoc& d) { Deform(d); }},
+    {"global motion SUBERI_S (%19.14lf)", 0.12345678901234,
+     [](CTOLVDoc& d) -> double& { return d.m_motions.m_globalMotions[0].m_suberiS; }, [](CTOLVDoc& d) { Deform(d); }},
     {"time evolution C3 (%14.8g)", -3.4567891, [](CTOLVDoc& d) -> double& { return Evolution(d).m_c[3]; }},
     {"time evolution PHASE4 (%14.8g)", 12.345678, [](CTOLVDoc& d) -> double& { return Evolution(d).m_phase4; }},
     {"time evolution TCYCLE (%14.8g)", 0.012345678, [](CTOLVDoc& d) -> double& { return Evolution(d).m_tcycle; }},

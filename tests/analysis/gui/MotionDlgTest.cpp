@@ -57,6 +57,21 @@ QString TimeText(CTOLVDoc& doc, int id) {
 
 using userdriver::SavedInput;
 
+// What the control named `name` shows: a field's text, a box "on" or "off", a combo's or a
+// list's current row.
+QString Shown(QWidget* page, const QString& name) {
+    QWidget* w = userdriver::Find(page, name);
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    if (auto* box = qobject_cast<QCheckBox*>(w))
+        return box->isChecked() ? "on" : "off";
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->currentText();
+    if (auto* list = qobject_cast<QListWidget*>(w))
+        return list->currentItem() ? list->currentItem()->text() : QString();
+    return "no control " + name;
+}
+
 } // namespace
 
 class MotionDlgTest : public QObject {
@@ -281,6 +296,113 @@ private slots:
                               : field == "Theta Motion"   ? set.m_thetaMotion
                                                           : set.m_controlVolumeId;
         QCOMPARE(stored, taken ? text.toDouble() : field == "Control Volume ID" ? 0.0 : 0.5);
+    }
+
+    // The motion page opened on a stored motion shows each component's own evolution and box,
+    // and Apply without an edit leaves the motion as it was.
+    void motionPageOpenedAgainShowsEveryValue_data() {
+        QTest::addColumn<QList<int>>("times"); // X, Y, Z, rotation; 0 for none
+        QTest::newRow("Y and rotation") << QList<int>{0, 8, 0, 14};
+        QTest::newRow("X and Z") << QList<int>{3, 0, 11, 0};
+        QTest::newRow("all four") << QList<int>{14, 11, 3, 8};
+    }
+    void motionPageOpenedAgainShowsEveryValue() {
+        QFETCH(QList<int>, times);
+        Fixture f;
+        AddTimeEvolutions(f.doc, {11, 14});
+        CMotion& m = f.doc.m_motions.m_motions[0];
+        m.m_motionId = 6;
+        m.m_xTimeId = times[0];
+        m.m_yTimeId = times[1];
+        m.m_zTimeId = times[2];
+        m.m_phiTimeId = times[3];
+        m.m_rotation = times[3] > 0 ? 1 : 0;
+        m.m_coordId = 5;
+        const CMotion before = m;
+        CMotionDlg page(&f.doc, 0);
+        page.Create(nullptr);
+        page.show();
+        QCOMPARE(Shown(&page, "ID"), QString("6"));
+        const char* names[4] = {"X", "Y", "Z", "Rotation"};
+        for (int n = 0; n < 4; ++n) {
+            QCOMPARE(Shown(&page, names[n]), QString(times[n] > 0 ? "on" : "off"));
+            if (times[n] > 0)
+                QCOMPARE(Shown(&page, QString(names[n]) + " time evolution"), TimeText(f.doc, times[n]));
+        }
+        QCOMPARE(Shown(&page, "Coordinate system for def. of rot. motion"), QString("COORD[5]"));
+        QVERIFY(page.Apply());
+        QCOMPARE(QList<int>({m.m_motionId, m.m_xTimeId, m.m_yTimeId, m.m_zTimeId, m.m_phiTimeId, m.m_coordId, m.m_rotation}),
+                 QList<int>({before.m_motionId, before.m_xTimeId, before.m_yTimeId, before.m_zTimeId, before.m_phiTimeId,
+                             before.m_coordId, before.m_rotation}));
+    }
+
+    // The global motion page opened on stored values shows each in its own field, and Apply
+    // without an edit leaves them as they were.
+    void globalMotionPageOpenedAgainShowsEveryValue() {
+        Fixture f;
+        f.doc.m_simulation.m_motionType = analysis::MOTION_MESH_DEFORM;
+        f.doc.m_motions.m_motions[0].m_motionId = 4;
+        CMotionSet& set = f.doc.m_motions;
+        set.m_globalMotions[0] = {};
+        set.m_globalMotions[0].m_id = 4;
+        set.m_globalMotions[0].m_suberiS = 0.75;
+        set.m_position0 = 0.125;
+        set.m_position1 = -2.5;
+        set.m_thetaMotion = 0.25;
+        set.m_controlVolumeId = 9;
+        CMotionGlobalDlg page(&f.doc);
+        page.Create(nullptr);
+        page.show();
+        QCOMPARE(Shown(&page, "Motions"), QString("4: Translation"));
+        QCOMPARE(Shown(&page, "Slip coefficient"), QString("0.75"));
+        QCOMPARE(Shown(&page, "Position 1"), QString("0.125"));
+        QCOMPARE(Shown(&page, "Position 2"), QString("-2.5"));
+        QCOMPARE(Shown(&page, "Theta Motion"), QString("0.25"));
+        QCOMPARE(Shown(&page, "Control VolumeID"), QString("on"));
+        QCOMPARE(Shown(&page, "Control Volume ID"), QString("9"));
+        QVERIFY(page.Apply());
+        QCOMPARE(set.m_globalMotions[0].m_id, 4);
+        QCOMPARE(set.m_globalMotions[0].m_suberiS, 0.75);
+        QCOMPARE(QList<double>({set.m_position0, set.m_position1, set.m_thetaMotion}), QList<double>({0.125, -2.5, 0.25}));
+        QCOMPARE(set.m_controlVolumeId, 9);
+    }
+
+    // With two global motions (a slide model of three meshes) a row clicked shows its own motion
+    // and slip, and Apply changes that row alone: its motion, or in an AC analysis its slip.
+    void globalMotionRowClickedIsTheRowEdited() {
+        using namespace userdriver;
+        for (const bool ac : {false, true}) {
+            Fixture f;
+            f.doc.m_simulation.m_motionType = analysis::MOTION_SLIDE;
+            if (ac)
+                f.doc.m_simulation.m_analysisType = analysis::ANALYSIS_AC;
+            f.doc.m_geometry.m_noMeshes = 3;
+            f.doc.m_motions.m_motions[0].m_motionId = 4;
+            f.doc.m_motions.m_motions.push_back(CMotion());
+            f.doc.m_motions.m_motions[1].m_motionId = 1;
+            auto& globals = f.doc.m_motions.m_globalMotions;
+            globals.assign(2, CMotionGlobal());
+            globals[0].m_id = 4;
+            globals[0].m_suberiS = 0.2;
+            globals[1].m_id = 1;
+            globals[1].m_suberiS = 0.6;
+            CMotionGlobalDlg page(&f.doc);
+            page.Create(nullptr);
+            page.show();
+            DRIVE(Set(&page, "Global motions", "row 1"));
+            QCOMPARE(Shown(&page, "Motions"), QString("1: Translation"));
+            QCOMPARE(Shown(&page, "Slip coefficient"), QString("0.6"));
+            DRIVE(Set(&page, ac ? "Slip coefficient" : "Motions", ac ? "0.3" : "4: Translation"));
+            DRIVE(Press(&page, "Apply"));
+            QCOMPARE(globals[0].m_id, 4);
+            QCOMPARE(globals[0].m_suberiS, 0.2);
+            QCOMPARE(globals[1].m_id, ac ? 1 : 4);
+            QCOMPARE(globals[1].m_suberiS, ac ? 0.3 : 0.6);
+            HOLDS_LINES(SavedInput(f.doc), "* GLOBAL_MOTION_ID * SUBERI_S *\n       4             0.20000000000000\n"
+                                           "* GLOBAL_MOTION_ID * SUBERI_S *\n" +
+                                               std::string(ac ? "       1             0.30000000000000\n"
+                                                              : "       4             0.60000000000000\n"));
+        }
     }
 };
 
