@@ -4,6 +4,7 @@
 #include "app/TOLVDoc.h"
 #include "common/gui/TableCtrl.h"
 #include "platform/RecordingPlatform.h"
+#include "PageTestHelpers.h"
 #include "UserDriver.h"
 
 #include <QComboBox>
@@ -32,6 +33,49 @@ QString Cell(CTableCtrl* grid, int row, int column) { return QString::fromStdStr
 
 using userdriver::Printed;
 using userdriver::SavedInput;
+
+// A definition with a value of its own in every field and a record of each class: a linear
+// spring, a position-dependent damper with two points, a hand-written force.
+void FillDynamic(CTimeEvolutionDynamic& d) {
+    d.m_initialPosition = 1.5;
+    d.m_initialVelocity = -2.5;
+    d.m_mass = 3.25;
+    d.m_positionError = 0.001;
+    d.m_lowerLimit = -7;
+    d.m_upperLimit = 8;
+    d.m_lowerReflection = 0.25;
+    d.m_upperReflection = 0.75;
+    d.m_constForce = 12.5;
+    d.m_staticFriction = 0.5;
+    d.m_regionFactor = 2;
+    d.m_forceType = 0;
+    d.m_constForceTimeId = 2;
+    CTimeEvolution spring;
+    spring.m_option = TIME_EVOLUTION_SPRING_LINEAR;
+    spring.m_c = {-1, 2, 40, 0.5, 0, 0, 0};
+    CTimeEvolution damper;
+    damper.m_option = TIME_EVOLUTION_DAMPER_POSITION;
+    damper.m_c = {-3, 4, 0, 0, 0, 0, 0};
+    damper.SetPoint(0, -1, 5);
+    damper.SetPoint(1, 2, 6);
+    CTimeEvolution force;
+    force.m_option = TIME_EVOLUTION_ADDITIONAL_FORCE;
+    force.m_lines = {"F(x,v)=-2*x;;"};
+    d.m_springs = {spring};
+    d.m_dampers = {damper};
+    d.m_forces = {force};
+}
+
+std::string Section(const CTimeEvolutionDynamic& d) {
+    return pagetest::Written([&](std::FILE* f) { d.WriteDynamic(f, {1}); });
+}
+
+QString Text(QWidget* page, const QString& name) {
+    auto* edit = qobject_cast<QLineEdit*>(userdriver::Find(page, name));
+    return edit ? edit->text() : "no field " + name;
+}
+
+const QString kRecords = "Springs, dampers and additional force equations";
 
 } // namespace
 
@@ -199,6 +243,110 @@ private slots:
                                                   {"Upper reflexion", d.m_upperReflection},
                                                   {"Region factor", d.m_regionFactor}};
         QCOMPARE(stored.at(field), taken ? text.toDouble() : field.contains("reflexion") ? 0.5 : 5.0);
+    }
+
+    // The page opened on a filled definition shows every value in its own field and each record
+    // clicked in the law editor; Apply without an edit leaves the definition as it was.
+    void openedAgainShowsEveryValueAndAppliesItUnchanged() {
+        using namespace userdriver;
+        Fixture f;
+        CTimeEvolutionDynamic& d = f.doc.m_dynamicTimeEvolution;
+        FillDynamic(d);
+        const std::string before = Section(d);
+        CTimeEvolutionDynamicDlg page(&f.doc, &d);
+        page.Create(nullptr);
+        page.show();
+        const QStringList scalars = {"Initial position", "Initial velocity", "Inertial mass", "Position error",
+                                     "Position lower limit", "Position upper limit", "Lower reflexion",
+                                     "Upper reflexion", "Additional force", "Static friction", "Region factor"};
+        QStringList shown;
+        for (const QString& name : scalars)
+            shown << Text(&page, name);
+        QCOMPARE(shown, (QStringList{"1.5", "-2.5", "3.25", "0.001", "-7", "8", "0.25", "0.75", "12.5", "0.5", "2"}));
+        QVERIFY(page.findChild<QAbstractButton*>("forceTypeList")->isChecked());
+        QVERIFY(page.ForceTimeCombo()->currentText().startsWith("2: "));
+        QCOMPARE((QStringList{Cell(page.RecordList(), 0, 0), Cell(page.RecordList(), 1, 0), Cell(page.RecordList(), 2, 0)}),
+                 (QStringList{"Spring", "Damper", "Add. force"}));
+
+        QCOMPARE(page.LawTypeList()->currentRow(), 0);
+        QCOMPARE((QStringList{Text(&page, "Lower range"), Text(&page, "Upper range"), Text(&page, "Spring const."),
+                              Text(&page, "Equilibrium pos.")}),
+                 (QStringList{"-1", "2", "40", "0.5"}));
+        DRIVE(Set(&page, kRecords, "row 1"));
+        QCOMPARE(page.LawTypeList()->currentRow(), 1);
+        QCOMPARE((QStringList{Text(&page, "Lower range"), Text(&page, "Upper range")}), (QStringList{"-3", "4"}));
+        QCOMPARE((QStringList{Cell(page.LawGrid(), 0, 0), Cell(page.LawGrid(), 0, 1), Cell(page.LawGrid(), 1, 0),
+                              Cell(page.LawGrid(), 1, 1)}),
+                 (QStringList{"-1", "5", "2", "6"}));
+        DRIVE(Set(&page, kRecords, "row 2"));
+        QCOMPARE(Cell(page.LawGrid(), 0, 0), QString("F(x,v)=-2*x;;"));
+        QVERIFY(page.Apply());
+        QCOMPARE(Section(d), before);
+        QCOMPARE(d.m_forceType, 0);
+        QCOMPARE(d.m_regionFactor, 2.0);
+    }
+
+    // A record added goes to the end of its class, before the records of the classes after it;
+    // Delete removes the record of the row selected and no other.
+    void addAndDeleteKeepEachRecordInItsPlace() {
+        using namespace userdriver;
+        Fixture f;
+        CTimeEvolutionDynamic& d = f.doc.m_dynamicTimeEvolution;
+        FillDynamic(d);
+        CTimeEvolutionDynamicDlg page(&f.doc, &d);
+        page.Create(nullptr);
+        page.show();
+        page.OnAddRecord(CTimeEvolutionDynamicDlg::RECORD_FORCE);
+        QCOMPARE(page.RecordList()->GetSelectionMark(), 3); // after the stored force, shown empty
+        QCOMPARE(page.LawGrid()->GetItemCount(), 0);
+        page.OnAddRecord(CTimeEvolutionDynamicDlg::RECORD_DAMPER);
+        page.OnAddRecord(CTimeEvolutionDynamicDlg::RECORD_SPRING);
+        QStringList rows;
+        for (int r = 0; r < page.RecordList()->GetItemCount(); ++r)
+            rows << Cell(page.RecordList(), r, 0);
+        QCOMPARE(rows, (QStringList{"Spring", "Spring", "Damper", "Damper", "Add. force", "Add. force"}));
+        QCOMPARE(page.RecordList()->GetSelectionMark(), 1); // the spring just added
+        QCOMPARE(Text(&page, "Lower range"), QString("1"));
+
+        // The new spring, the stored damper and the new force deleted.
+        for (int row : {1, 1, 3}) {
+            DRIVE(Set(&page, kRecords, QString("row %1").arg(row)));
+            page.findChild<QPushButton*>("deleteRecord")->click();
+        }
+        QCOMPARE(page.RecordList()->GetItemCount(), 3);
+        QVERIFY(page.Apply());
+        QCOMPARE(d.m_springs.size(), size_t(1));
+        QCOMPARE(d.m_springs[0].m_c[2], 40.0); // the stored spring
+        QCOMPARE(d.m_dampers.size(), size_t(1));
+        QCOMPARE(d.m_dampers[0].m_option, int(TIME_EVOLUTION_DAMPER_POLYNOMIAL)); // the new damper
+        QCOMPARE(d.m_forces.size(), size_t(1));
+        QCOMPARE(d.m_forces[0].m_lines, std::vector<std::string>{"F(x,v)=-2*x;;"});
+    }
+
+    // The law fields of a linear spring at both of their limits; a refused Apply stores nothing.
+    void lawRangesAtTheirLimits_data() {
+        pagetest::RangeRows({{"Lower range", "-999", "999", "-999.001", "999.001"},
+                             {"Upper range", "-999", "999", "-999.001", "999.001"},
+                             {"Spring const.", "0", "1000000000000", "-0.001", "1000000000001"}});
+    }
+    void lawRangesAtTheirLimits() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        Fixture f;
+        CTimeEvolutionDynamic& d = f.doc.m_dynamicTimeEvolution;
+        CTimeEvolution spring;
+        spring.m_option = TIME_EVOLUTION_SPRING_LINEAR;
+        spring.m_c = {5, 5, 5, 5, 0, 0, 0};
+        d.m_springs = {spring};
+        CTimeEvolutionDynamicDlg page(&f.doc, &d);
+        page.Create(nullptr);
+        page.show();
+        DRIVE(userdriver::Set(&page, field, text));
+        QCOMPARE(page.Apply(), taken);
+        QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+        const int n = field == "Lower range" ? 0 : field == "Upper range" ? 1 : 2;
+        QCOMPARE(d.m_springs[0].m_c[static_cast<size_t>(n)], taken ? text.toDouble() : 5.0);
     }
 };
 
