@@ -5,6 +5,7 @@
 #include "platform/RecordingPlatform.h"
 #include "results/PostOutputData.h"
 #include "results/gui/OutputPlotSelectionDlg.h"
+#include "GraphChecks.h"
 #include "ScratchFolder.h"
 #include "StandInRun.h"
 
@@ -19,6 +20,8 @@
 
 using postProcessorGUI::CPostMotionDataPlotSelectionDlg;
 using postProcessorGUI::CPostOutputDataPlotSelectionDlg;
+
+using graphcheck::FrequencyAxisIs;
 
 namespace {
 
@@ -60,17 +63,6 @@ postProcessor::CPostOutputData Synthetic(int kind, std::vector<int> groupIds, in
         data.m_steps.push_back(step);
     }
     return data;
-}
-
-// The frequency axis of a spectrum of `samples` values `step` seconds apart: harmonic k at
-// k / (samples * step), the period being the samples' count times the step.
-bool FrequencyAxisIs(const GraphData& g, int samples, double step) {
-    if (g.RowCount() < 2)
-        return false;
-    for (int k = 0; k < g.RowCount(); ++k)
-        if (std::fabs(g.rows[size_t(k)][0] - k / (samples * step)) > 1e-6 * k / (samples * step))
-            return false;
-    return true;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/RecordingPlatform.h"
 #include "results/PostData.h"
 #include "results/gui/PostDataPlotSelectionDlg.h"
+#include "GraphChecks.h"
 #include "ScratchFolder.h"
 #include "StandInRun.h"
 
@@ -20,21 +21,7 @@
 #include <memory>
 
 using postProcessorGUI::PostDataPlotSelectionDlg;
-
-namespace {
-
-// The frequency axis of a spectrum of `samples` values `step` seconds apart: harmonic k at
-// k / (samples * step), the period being the samples' count times the step.
-bool FrequencyAxisIs(const GraphData& g, int samples, double step) {
-    if (g.RowCount() < 2)
-        return false;
-    for (int k = 0; k < g.RowCount(); ++k)
-        if (std::fabs(g.rows[size_t(k)][0] - k / (samples * step)) > 1e-6 * k / (samples * step))
-            return false;
-    return true;
-}
-
-} // namespace
+using graphcheck::FrequencyAxisIs;
 
 class PostPlotPageTest : public QObject {
     Q_OBJECT
