@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
@@ -34,12 +35,16 @@ inline void EditCell(CTableCtrl* grid, int row, int column, const QString& text)
     grid->EndEdit(true);
 }
 
-// Runs `act` on the next modal dialog, which must be a `Dialog`.
+// Runs `act` on the next modal dialog, which must be a `Dialog`, and closes it where `act` left
+// it open, so that a check that failed inside `act` fails the test at once instead of leaving
+// it waiting for the dialog.
 template <class Dialog = QDialog> void WhenModal(std::function<void(Dialog*)> act) {
     QTimer::singleShot(0, [act] {
-        auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
+        QPointer<Dialog> dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+        QVERIFY2(dialog, "the dialog expected is not shown");
         act(dialog);
+        if (dialog && dialog->isVisible())
+            dialog->done(QDialog::Rejected);
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include "ControlNamesSweep.h"
 #include "PageDriver.h"
+#include "PageTestHelpers.h"
 #include "TextFile.h"
 #include "app/TOLVDoc.h"
 #include "common/gui/TableCtrl.h"
@@ -159,17 +160,8 @@ inline QString Press(QWidget* root, const QString& path) {
     return {};
 }
 
-// Runs `act` on the next modal dialog, which must be a `Dialog`, and closes it where `act` left
-// it open, so that a step that failed does not leave the test waiting.
-template <class Dialog> void WhenModal(std::function<void(Dialog*)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-        QVERIFY2(dialog, "the dialog expected is not shown");
-        act(dialog);
-        if (dialog->isVisible())
-            dialog->done(QDialog::Rejected);
-    });
-}
+// Closes the dialog a failed step leaves open.
+using pagetest::WhenModal;
 
 // `layout` printed with `values`, as a writer prints a line.
 template <class... Values> std::string Printed(const char* layout, Values... values) {
