@@ -152,13 +152,64 @@ MultiCyclic& Direction(CTOLVDoc& doc, int type) {
 }
 
 
+// A spring or damper of the dynamic motion whose law is a table of one point.
+void AddLawTable(CTOLVDoc& doc, int kind) {
+    CTimeEvolution law;
+    law.m_option = kind;
+    law.m_c[0] = -1.0;
+    law.m_c[1] = 1.0;
+    law.SetPoint(0, 0.0, 0.0);
+    auto& laws = kind == TIME_EVOLUTION_SPRING_TABLE ? Dynamic(doc).m_springs : Dynamic(doc).m_dampers;
+    laws.push_back(law);
+}
+
+CTable& LawTable(CTOLVDoc& doc, int kind) {
+    auto& laws = kind == TIME_EVOLUTION_SPRING_TABLE ? doc.m_dynamicTimeEvolution.m_springs
+                                                     : doc.m_dynamicTimeEvolution.m_dampers;
+    return *laws.back().m_pTable;
+}
+
+// A B-H curve of one point and, where `impedance`, a nonlinear surface impedance on it.
+void AddCurve(CTOLVDoc& doc, bool impedance = false) {
+    auto curve = std::make_unique<CTable>();
+    curve->AllocateColumns(2);
+    curve->SetRow(0, 100.0, 1.0);
+    doc.m_materials.m_bhCurves.push_back(std::move(curve));
+    if (!impedance)
+        return;
+    AddSurface(doc);
+    Surface(doc).m_surfaceType = SURFACE_IMPEDANCE;
+    Surface(doc).m_impType = 2;
+    Surface(doc).m_bhCurveId = 1;
+}
+
 // One printed real: where it is set before the save and read after the open.
 struct Real {
     const char* name;
     double value; // with as many significant digits as the layout prints
     std::function<double&(CTOLVDoc&)> place;
     std::function<void(CTOLVDoc&)> prepare = [](CTOLVDoc&) {};
+    // A table hands out no reference: its cell is stored and read through the table's own calls.
+    std::function<CTable&(CTOLVDoc&)> table = nullptr;
+    int column = 0;
+    int row = 0;
 };
+
+void Store(const Real& real, CTOLVDoc& doc) {
+    if (real.place) {
+        real.place(doc) = real.value;
+        return;
+    }
+    CTable& table = real.table(doc);
+    double x = table.GetValue(0, real.row);
+    double y = table.GetValue(1, real.row);
+    (real.column == 0 ? x : y) = real.value;
+    table.SetRow(real.row, x, y);
+}
+
+double ReadBack(const Real& real, CTOLVDoc& doc) {
+    return real.place ? real.place(doc) : real.table(doc).GetValue(real.column, real.row);
+}
 
 const Real kReals[] = {
     {"deform POSITION0 (%14.8g)", -1.2345678e-03, [](CTOLVDoc& d) -> double& { return d.m_motions.m_position0; },
@@ -300,6 +351,61 @@ const Real kReals[] = {
     {"SUFCUR current (%14.8g)", -3.4567891e+03,
      [](CTOLVDoc& d) -> double& { return LastSource<fieldSource::CFieldSourceSUFCUR>(d).m_current; },
      [](CTOLVDoc& d) { AddSource(d, fieldSource::SOURCE_SUFCUR); }},
+    {"time step DELTA_TIME (%9.7g)", 1.234567e-04, nullptr,
+     [](CTOLVDoc& d) {
+         d.m_simulation.m_analysisType = analysis::ANALYSIS_TRANSIENT;
+         d.m_stepAndInit.SetStep(0, 10, 0.001);
+     },
+     [](CTOLVDoc& d) -> CTable& { return *d.m_stepAndInit.m_pSteps; }, 1},
+    {"further time step DELTA_TIME (%9.7g)", 2.345678e-05, nullptr,
+     [](CTOLVDoc& d) {
+         d.m_simulation.m_analysisType = analysis::ANALYSIS_TRANSIENT;
+         d.m_stepAndInit.SetStep(0, 10, 0.001);
+         d.m_stepAndInit.SetStep(1, 10, 0.001);
+     },
+     [](CTOLVDoc& d) -> CTable& { return *d.m_stepAndInit.m_pSteps; }, 1, 1},
+    {"B-H curve H (%12.8lf)", 1234.56789012, nullptr, [](CTOLVDoc& d) { AddCurve(d); },
+     [](CTOLVDoc& d) -> CTable& { return *d.m_materials.m_bhCurves.back(); }, 0},
+    {"B-H curve B (%12.8lf)", 1.23456789, nullptr, [](CTOLVDoc& d) { AddCurve(d); },
+     [](CTOLVDoc& d) -> CTable& { return *d.m_materials.m_bhCurves.back(); }, 1},
+    {"time evolution table TIME (%14.8g)", 0.012345678, nullptr,
+     [](CTOLVDoc& d) {
+         Evolution(d).m_option = TIME_EVOLUTION_TABLE;
+         Evolution(d).SetPoint(0, 0.0, 1.0);
+     },
+     [](CTOLVDoc& d) -> CTable& { return *Evolution(d).m_pTable; }, 0},
+    {"time evolution table VALUE (%14.8g)", -1.2345678, nullptr,
+     [](CTOLVDoc& d) {
+         Evolution(d).m_option = TIME_EVOLUTION_TABLE;
+         Evolution(d).SetPoint(0, 0.0, 1.0);
+     },
+     [](CTOLVDoc& d) -> CTable& { return *Evolution(d).m_pTable; }, 1},
+    {"spring table POSITION (%19.14lf)", 0.12345678901234, nullptr,
+     [](CTOLVDoc& d) { AddLawTable(d, TIME_EVOLUTION_SPRING_TABLE); },
+     [](CTOLVDoc& d) -> CTable& { return LawTable(d, TIME_EVOLUTION_SPRING_TABLE); }, 0},
+    {"spring table FORCE (%19.14lf)", -12.34567890123456, nullptr,
+     [](CTOLVDoc& d) { AddLawTable(d, TIME_EVOLUTION_SPRING_TABLE); },
+     [](CTOLVDoc& d) -> CTable& { return LawTable(d, TIME_EVOLUTION_SPRING_TABLE); }, 1},
+    {"damper position table C1 (%19.14lf)", 1.23456789012345, nullptr,
+     [](CTOLVDoc& d) { AddLawTable(d, TIME_EVOLUTION_DAMPER_POSITION); },
+     [](CTOLVDoc& d) -> CTable& { return LawTable(d, TIME_EVOLUTION_DAMPER_POSITION); }, 1},
+    {"damper velocity table VELOCITY (%19.14lf)", -0.01234567890123, nullptr,
+     [](CTOLVDoc& d) { AddLawTable(d, TIME_EVOLUTION_DAMPER_VELOCITY); },
+     [](CTOLVDoc& d) -> CTable& { return LawTable(d, TIME_EVOLUTION_DAMPER_VELOCITY); }, 0},
+    {"motion POSITION0 (%14.8g)", -1.2345678e-02, [](CTOLVDoc& d) -> double& { return d.m_motions.m_position0; },
+     [](CTOLVDoc& d) { d.m_simulation.m_motionType = analysis::MOTION_MESH_DEFORM; }},
+    {"motion POSITION1 (%14.8g)", 2.3456789e-02, [](CTOLVDoc& d) -> double& { return d.m_motions.m_position1; },
+     [](CTOLVDoc& d) { d.m_simulation.m_motionType = analysis::MOTION_MESH_DEFORM; }},
+    {"surface impedance AGARWAL (%19.14lf)", 0.12345678901234, [](CTOLVDoc& d) -> double& { return Surface(d).m_agarwal; },
+     [](CTOLVDoc& d) { AddCurve(d, true); }},
+    {"surface impedance K (%19.14lf)", 1.23456789012345, [](CTOLVDoc& d) -> double& { return Surface(d).m_kFactor; },
+     [](CTOLVDoc& d) { AddCurve(d, true); }},
+    {"surface impedance HK (%19.14lf)", 9.87654321098765, [](CTOLVDoc& d) -> double& { return Surface(d).m_hKnee; },
+     [](CTOLVDoc& d) { AddCurve(d, true); }},
+    {"nonlinear CONV (%5.2g)", 0.0012, [](CTOLVDoc& d) -> double& { return d.m_nonlinear.m_conv; }},
+    {"nonlinear RELAXATION (%6.2g)", 0.88, [](CTOLVDoc& d) -> double& { return d.m_nonlinear.m_relaxation; }},
+    {"nonlinear ICCG_CONV_RATIO (%6.3g)", 0.0123, [](CTOLVDoc& d) -> double& { return d.m_nonlinear.m_iccgConvRatio; }},
+    {"nonlinear CHECK_B (%6.3g)", 1.23, [](CTOLVDoc& d) -> double& { return d.m_nonlinear.m_checkB; }},
 };
 
 } // namespace
@@ -317,13 +423,13 @@ TEST(WriterDigits, EveryPrintedRealReadsBackExactly) {
         if (doc.m_materials.m_materials.empty())
             doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(1));
         real.prepare(doc);
-        real.place(doc) = real.value;
+        Store(real, doc);
         for (const auto& e : doc.m_network.m_elements)
             e->FormatLine();
         const std::string path = (dir / "digits.vdr").string();
         ASSERT_TRUE(doc.OnSaveDocument(path)) << rec.LastText();
         CTOLVDoc read;
         ASSERT_TRUE(read.OnOpenDocument(path)) << rec.LastText();
-        EXPECT_EQ(real.place(read), real.value);
+        EXPECT_EQ(ReadBack(real, read), real.value);
     }
 }
