@@ -237,6 +237,40 @@ private slots:
         QVERIFY2(saved.find(lines) != std::string::npos, saved.c_str());
     }
 
+    // The page opened on a cylindrical system shows its index and type; Apply without an edit
+    // keeps both, and the saved line still gives type 2.
+    void coordinatePageOpenedOnACylindricalSystemKeepsItsIndexAndType() {
+        Fixture f;
+        CCoord local;
+        local.m_id = 6;
+        local.m_type = 1;
+        local.m_origin = Pt(2, 0.5, -1);
+        f.doc.m_coords.push_back(local);
+        f.ShowList(PANEL_COORDINATES);
+        f.second->ShowItem(EDITOR_COORD, 1);
+        CCoordDlg* editor = f.Editor();
+        QVERIFY(editor);
+        QCOMPARE(editor->IdEdit()->text(), QString("6"));
+        QVERIFY(editor->CylindricalButton()->isChecked());
+        QVERIFY(!editor->CartesianButton()->isChecked());
+        QCOMPARE((QStringList{editor->OriginCaption(0)->text(), editor->OriginCaption(1)->text()}),
+                 (QStringList{"R:", "Theta:"}));
+        QTest::keyClicks(editor->ValueEdit(2), "5"); // origin Z -1 becomes -15
+        QTest::mouseClick(editor->ApplyButton(), Qt::LeftButton);
+        QVERIFY(!editor->ApplyButton()->isEnabled());
+        const CCoord& c = f.doc.m_coords[1];
+        QCOMPARE(c.m_id, 6);
+        QCOMPARE(c.m_type, 1);
+        QCOMPARE(c.m_origin.m_z, -15.0);
+        std::FILE* file = std::tmpfile();
+        f.doc.WriteInputSections(file);
+        std::string saved(static_cast<size_t>(std::ftell(file)), '\0');
+        std::rewind(file);
+        saved.resize(std::fread(saved.data(), 1, saved.size(), file));
+        std::fclose(file);
+        QVERIFY2(saved.find("       6       2          2        0.5        -15\n") != std::string::npos, saved.c_str());
+    }
+
     void coordinatePageAppliesNormalisedAxesAndRefusesDegenerateOnes() {
         Fixture f;
         CListEditDlg* page = f.ShowList(PANEL_COORDINATES);
