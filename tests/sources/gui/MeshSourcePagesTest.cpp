@@ -380,6 +380,139 @@ private slots:
         QCOMPARE(epot->m_potOrCharge, 1);
         QCOMPARE(epot->m_surfaceMatId, 1);
     }
+
+    // A parts page opened on two stored parts shows the selected part's own values; a click on
+    // the other part shows its values, and Apply and Delete act on the part selected alone.
+    void partsPagesShowAndEditThePartSelected_data() {
+        QTest::addColumn<int>("type");
+        QTest::newRow("ELMCUR") << int(SOURCE_ELMCUR);
+        QTest::newRow("SDEFCOIL") << int(SOURCE_SDEFCOIL);
+        QTest::newRow("PHICOIL") << int(SOURCE_PHICOIL);
+    }
+    void partsPagesShowAndEditThePartSelected() {
+        QFETCH(int, type);
+        PageFixture f;
+        MeshAndMaterials(f.doc);
+        for (int id : {3, 4, 5, 6})
+            f.doc.m_pMesh->FindOrAddProperty(id, 2);
+        std::vector<CFieldSourceMeshFieldElement> parts(2);
+        parts[0].m_matId = 1;
+        parts[0].m_surfaceIds = {3, 4, 5, 6};
+        parts[0].m_current = 1.5;
+        parts[0].m_sigma = 10;
+        parts[1].m_matId = 2;
+        parts[1].m_surfaceIds = {6, 5, 4, 3};
+        parts[1].m_current = -2.5;
+        parts[1].m_sigma = 20;
+        std::vector<CFieldSourceMeshFieldElement>* stored = nullptr;
+        COverlapPage* page = nullptr;
+        QString list;
+        if (type == SOURCE_ELMCUR) {
+            auto* e = AddSource<CFieldSourceELMCUR>(f.doc, SOURCE_ELMCUR, 4);
+            e->m_parts = parts;
+            e->m_inRotor = 1;
+            e->m_currentDensity = 1;
+            stored = &e->m_parts;
+            page = f.Show(new CFieldSourceElmcurDlg(f.doc, 0));
+            list = "Included in ELMCUR";
+        } else {
+            CFieldSourcePHICOIL* p = type == SOURCE_SDEFCOIL ? AddSource<CFieldSourceSDEFCOIL>(f.doc, SOURCE_SDEFCOIL, 4)
+                                                              : AddSource<CFieldSourcePHICOIL>(f.doc, SOURCE_PHICOIL, 4);
+            p->m_inRotor = 1;
+            stored = type == SOURCE_SDEFCOIL ? &static_cast<CFieldSourceSDEFCOIL*>(p)->m_sdefParts : &p->m_parts;
+            *stored = parts;
+            page = f.Show(new CFieldSourceSdefcoilDlg(f.doc, 0));
+            list = type == SOURCE_SDEFCOIL ? "Included in SDEFCOIL" : "Included in PHICOIL";
+        }
+        QVERIFY(page);
+        const QStringList surfaces = type == SOURCE_ELMCUR     ? QStringList{"Input surface", "Output surface"}
+                                     : type == SOURCE_PHICOIL ? QStringList{"Surface ID"}
+                                                              : QStringList{"Surface 1", "Surface 2", "Surface 3", "Surface 4"};
+        const QString current = type == SOURCE_ELMCUR ? "Current dens.[A/m2]" : "Current [A]";
+        auto shown = [&] {
+            QStringList texts;
+            for (const QString& name : QStringList{"ID"} + surfaces + QStringList{current, "Conductivity [S/m]"})
+                if (auto* edit = pagetest::Named<QLineEdit>(page, name))
+                    texts << edit->text();
+                else
+                    texts << "no field " + name;
+            return texts;
+        };
+        auto expected = [&](const QStringList& ids, const QString& amps, const QString& sigma) {
+            return QStringList{"4"} + ids.mid(0, surfaces.size()) + QStringList{amps, sigma};
+        };
+        QVERIFY(pagetest::Named<QCheckBox>(page, "In moving part")->isChecked());
+        QCOMPARE(shown(), expected({"3", "4", "5", "6"}, "1.5", "10"));
+        PAGETEST_GIVE(page, ({{list, 1}}));
+        QCOMPARE(shown(), expected({"6", "5", "4", "3"}, "-2.5", "20"));
+        PAGETEST_GIVE(page, ({{current, "7.5"}}));
+        QVERIFY(PressApply(page));
+        QVERIFY(f.rec.messages.empty());
+        QCOMPARE((*stored)[0].m_current, 1.5);
+        QCOMPARE((*stored)[1].m_current, 7.5);
+        QCOMPARE((*stored)[1].m_surfaceIds[0], 6);
+        QCOMPARE((*stored)[0].m_surfaceIds[0], 3);
+
+        PAGETEST_GIVE(page, ({{list, 0}}));
+        QCOMPARE(shown(), expected({"3", "4", "5", "6"}, "1.5", "10"));
+        PAGETEST_GIVE(page, ({{list, 1}}));
+        QVERIFY(pagetest::Press(page, "Delete"));
+        QCOMPARE(stored->size(), size_t(1));
+        QCOMPARE(stored->front().m_matId, 1);
+        QCOMPARE(shown(), expected({"3", "4", "5", "6"}, "1.5", "10"));
+    }
+
+    // SUFCUR and EPOTSUF opened on a filled source show every value; Apply without an edit writes
+    // the block as it was.
+    void surfacePagesOpenedAgainShowEveryValue_data() {
+        QTest::addColumn<int>("type");
+        QTest::newRow("SUFCUR") << int(SOURCE_SUFCUR);
+        QTest::newRow("EPOTSUF") << int(SOURCE_EPOTSUF);
+    }
+    void surfacePagesOpenedAgainShowEveryValue() {
+        QFETCH(int, type);
+        PageFixture f;
+        MeshAndMaterials(f.doc);
+        f.doc.m_simulation.m_analysisType = type == SOURCE_SUFCUR ? 1 : 4;
+        for (int id : {3, 5})
+            f.doc.m_pMesh->FindOrAddProperty(id, 2);
+        for (int id : {1, 6, 8}) {
+            auto t = std::make_unique<CTimeEvolution>();
+            t->m_timeId = id;
+            f.doc.m_timeEvolutions.push_back(std::move(t));
+        }
+        if (type == SOURCE_SUFCUR) {
+            auto* s = AddSource<CFieldSourceSUFCUR>(f.doc, SOURCE_SUFCUR, 7);
+            s->m_timeId = 6;
+            s->m_surfaceMatId = 5;
+            s->m_current = 2.5;
+            s->m_inRotor = 1;
+        } else {
+            auto* e = AddSource<CFieldSourceEPOTSUF>(f.doc, SOURCE_EPOTSUF, 7);
+            e->m_timeId = 6;
+            e->m_surfaceMatId = 5;
+            e->m_potOrCharge = 1;
+        }
+        const std::string before = Block(f.doc, 0);
+        auto* page = f.Show(new CSurfaceSourceDlg(f.doc, 0));
+        QVERIFY(page);
+        QCOMPARE(page->m_editId->text(), QString("7"));
+        QVERIFY2(page->m_comboTime->currentText().startsWith("6"), qPrintable(page->m_comboTime->currentText()));
+        QCOMPARE(page->m_editSurface->text(), QString("5"));
+        if (type == SOURCE_SUFCUR) {
+            QCOMPARE(page->m_editCurrent->text(), QString("2.5"));
+            QVERIFY(page->m_checkInRotor->isChecked());
+        } else {
+            QCOMPARE(page->m_type->currentRow(), 1);
+        }
+        page->m_editId->setText("9");
+        QVERIFY(page->Apply());
+        QCOMPARE(Block(f.doc, 0), type == SOURCE_SUFCUR ? "* SUFCUR * SERIES_NO * TIME_ID * SURFACE_MAT_ID * CURRENT * IN_ROTOR *\n"
+                                                          "SUFCUR        9         6          5                 2.5  1\n"
+                                                        : "* EPOTSUF * SERIES_NO * SURFACE_MAT_ID * POT_OR_CHARGE * TIME_ID *\n"
+                                                          "EPOTSUF         9            5             1               6\n");
+        QVERIFY(before != Block(f.doc, 0));
+    }
 };
 
 QTEST_MAIN(MeshSourcePagesTest)
