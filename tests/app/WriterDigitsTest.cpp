@@ -117,6 +117,19 @@ Source& LastSource(CTOLVDoc& doc) {
     return dynamic_cast<Source&>(*doc.m_fieldSources.m_sources.back());
 }
 
+// An SDEFCOIL or PHICOIL of one part on the first volume material.
+void AddPart(CTOLVDoc& doc, int type) {
+    AddSource(doc, type);
+    auto& source = LastSource<fieldSource::CFieldSourcePHICOIL>(doc);
+    fieldSource::CFieldSourceMeshFieldElement part;
+    part.m_matId = doc.m_materials.m_materials.front()->m_id;
+    part.m_surfaceIds = {1, 2, 3, 4};
+    if (auto* sdef = dynamic_cast<fieldSource::CFieldSourceSDEFCOIL*>(&source))
+        sdef->m_sdefParts.push_back(part);
+    else
+        source.m_parts.push_back(part);
+}
+
 CMaterialPropertySurface& Surface(CTOLVDoc& doc) {
     return dynamic_cast<CMaterialPropertySurface&>(*doc.m_materials.m_materials.back());
 }
@@ -348,6 +361,12 @@ const Real kReals[] = {
      [](CTOLVDoc& d) { AddCoil(d, fieldSource::COIL_RECT); }},
     {"coil RECT CONDUCTIVITY (%14.8e)", 5.67891234e+07, [](CTOLVDoc& d) -> double& { return Coil(d).m_conductivity; },
      [](CTOLVDoc& d) { AddCoil(d, fieldSource::COIL_RECT); }},
+    {"SDEFCOIL part CURENT (%14.8g)", -3.4567891e+03,
+     [](CTOLVDoc& d) -> double& { return LastSource<fieldSource::CFieldSourceSDEFCOIL>(d).m_sdefParts[0].m_current; },
+     [](CTOLVDoc& d) { AddPart(d, fieldSource::SOURCE_SDEFCOIL); }},
+    {"PHICOIL part SIGMA (%14.8g)", 5.8123456e+07,
+     [](CTOLVDoc& d) -> double& { return LastSource<fieldSource::CFieldSourcePHICOIL>(d).m_parts[0].m_sigma; },
+     [](CTOLVDoc& d) { AddPart(d, fieldSource::SOURCE_PHICOIL); }},
     {"SUFCUR current (%14.8g)", -3.4567891e+03,
      [](CTOLVDoc& d) -> double& { return LastSource<fieldSource::CFieldSourceSUFCUR>(d).m_current; },
      [](CTOLVDoc& d) { AddSource(d, fieldSource::SOURCE_SUFCUR); }},
