@@ -291,6 +291,67 @@ private slots:
                  pagetest::From(saved, "CIRCUIT").c_str());
     }
 
+    // Edit opens the power source dialog on the row chosen, showing that supply's values, and
+    // OK replaces that supply alone; Delete removes the row chosen.
+    void powerSourceEditOpensOnTheRowChosen() {
+        Fixture f;
+        f.doc.m_simulation.m_analysisType = 2;
+        f.doc.m_stepAndInit.m_restartStep = -1;
+        f.doc.m_simulation.m_externalConnection = 1;
+        for (int no : {1, 2, 3})
+            f.AddSource(0, no);
+        for (int id : {1, 6, 8})
+            f.AddTimeEvolution(id);
+        auto* page = f.Show<CExternalConnectionCircuitDlg>(PANEL_CIRCUIT);
+        for (int row : {0, 1, 2}) {
+            page->SourceGrid()->SelectRow(row);
+            QVERIFY(Press(page, "Add -->"));
+        }
+        const QList<QList<QVariant>> typed = {{false, 1, "0"}, {true, 2, "0.75"}, {true, 0, "-1.5"}};
+        for (const auto& t : typed) {
+            WhenModal<CExternalConnectionCircuitPowerSourceDlg>([t](auto* d) {
+                CloseLeftOpen closer(d);
+                PAGETEST_GIVE(d, ({{t[0].toBool() ? "Voltage" : "Current", true}, {"Time evolution", t[1].toInt()}}));
+                if (t[0].toBool())
+                    PAGETEST_GIVE(d, ({{"Initial current [A]", t[2].toString()}}));
+                QVERIFY(PressOk(d));
+            });
+            QVERIFY(Press(page, "Add"));
+        }
+        QVERIFY(PressApply(page));
+
+        page->SupplyGrid()->SelectRow(1);
+        WhenModal<CExternalConnectionCircuitPowerSourceDlg>([](auto* d) {
+            CloseLeftOpen closer(d);
+            QVERIFY(d->VoltageButton()->isChecked());
+            QVERIFY(d->TimeList()->currentText().startsWith("8: "));
+            QCOMPARE(d->CurrentEdit()->text(), QString("0.75"));
+            PAGETEST_GIVE(d, ({{"Time evolution", 1}, {"Initial current [A]", "1.25"}}));
+            QVERIFY(PressOk(d));
+        });
+        QVERIFY(Press(page, "Edit"));
+        QCOMPARE(page->SupplyGrid()->GetItemText(1, 2), std::string("6"));
+        QVERIFY(PressApply(page));
+        const auto& supplies = f.doc.m_circuit.m_powerSupplies;
+        QCOMPARE(supplies[1].m_timeId, 6);
+        QCOMPARE(supplies[1].m_initialCurrent, 1.25);
+        QCOMPARE(supplies[1].m_currentDriven, 0);
+        QCOMPARE(supplies[0].m_timeId, 6);
+        QCOMPARE(supplies[0].m_currentDriven, 1);
+        QCOMPARE(supplies[2].m_initialCurrent, -1.5);
+
+        page->SupplyGrid()->SelectRow(1);
+        page->OnDeleteSupply();
+        QVERIFY(PressApply(page));
+        QCOMPARE(supplies.size(), size_t(2));
+        QCOMPARE((QList<double>{supplies[0].m_initialCurrent, supplies[1].m_initialCurrent}), (QList<double>{0, -1.5}));
+        const std::string saved = f.Saved();
+        QVERIFY2(HoldsLines(saved, "* POWER_SUPPLY_ID * TYPE * TIME_ID * INITIAL_CURRENT*\n"
+                                   "    1     0     6              0\n"
+                                   "    2     1     1           -1.5\n"),
+                 pagetest::From(saved, "CIRCUIT").c_str());
+    }
+
     // The table dialog's Table ID at both of its limits.
     void networkTableIdAtItsLimits_data() { pagetest::RangeRows({{"Table ID", "1", "1000000", "0", "1000001"}}); }
     void networkTableIdAtItsLimits() {
