@@ -100,6 +100,25 @@ private slots:
                  pagetest::From(saved, "* NO_BH_CURVES").c_str());
     }
 
+    // Delete removes the row selected and no other, wherever it stands.
+    void deleteRemovesTheRowSelected_data() {
+        QTest::addColumn<int>("row");
+        for (int row : {0, 1, 2})
+            QTest::addRow("row %d", row) << row;
+    }
+    void deleteRemovesTheRowSelected() {
+        QFETCH(int, row);
+        PageFixture f;
+        std::vector<std::pair<double, double>> points{{0, 0}, {400, 0.8}, {1000, 1.5}};
+        CTable* curve = AddCurve(f.doc, points);
+        auto* page = f.Show(new CMaterialBHDataDlg(f.doc, 0));
+        page->m_grid->SelectRow(row);
+        QVERIFY(pagetest::Press(page, "Delete"));
+        QVERIFY(PressApply(page));
+        points.erase(points.begin() + row);
+        QCOMPARE(Points(*curve), points);
+    }
+
     // One vacuum-slope point per tick of the box, however often Apply or Save runs.
     void addLastPointAddsOnePointPerTick() {
         PageFixture f;
