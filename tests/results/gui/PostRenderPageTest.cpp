@@ -122,6 +122,41 @@ private slots:
         }
     }
 
+    // The page opened on a stored choice shows it: the steps, the contour and each vector
+    // component by its own axis, the user range, the scale, the style, the animation and its
+    // delay; Apply without an edit stores the same choice.
+    void openedAgainShowsTheStoredChoice() {
+        postProcessor::CPostData& d = *doc->m_pPostData;
+        d.m_firstStep = 1;
+        d.m_lastStep = 1;
+        d.m_contourComponent = 5; // step 2: Bx By Bz |B| are 4 5 6 7
+        d.m_vectorComponentX = -1;
+        d.m_vectorComponentY = 7;
+        d.m_vectorComponentZ = 4;
+        d.m_userRange = 1;
+        d.m_rangeMin = -3;
+        d.m_rangeMax = 4.5f;
+        d.m_vectorScale = 2.5f;
+        doc->m_viewOptions.m_resultStyle = 2;
+        doc->m_viewOptions.m_frameDelay = 0.25f;
+        std::unique_ptr<CPostDataRenderSelectionDlg> page(MakePage());
+        QCOMPARE((QList<int>{page->StartStepCombo()->currentIndex(), page->EndStepCombo()->currentIndex()}), (QList<int>{1, 1}));
+        QCOMPARE((QStringList{page->ContourCombo()->currentText(), page->VectorCombo(0)->currentText(),
+                              page->VectorCombo(1)->currentText(), page->VectorCombo(2)->currentText()}),
+                 (QStringList{"By", "0. None", "|B|", "Bx"}));
+        QVERIFY(page->findChild<QCheckBox*>("1216")->isChecked());
+        QCOMPARE((QStringList{page->MinEdit()->text(), page->MaxEdit()->text(), page->findChild<QLineEdit*>("1122")->text(),
+                              page->FrameDelayEdit()->text()}),
+                 (QStringList{"-3", "4.5", "2.5", "0.25"}));
+        QVERIFY(page->StyleRadio(2)->isChecked());
+        QVERIFY(page->OnApplyButton());
+        QCOMPARE((QList<int>{d.m_firstStep, d.m_lastStep, d.m_contourComponent, d.m_vectorComponentX, d.m_vectorComponentY,
+                             d.m_vectorComponentZ, d.m_userRange}),
+                 (QList<int>{1, 1, 5, -1, 7, 4, 1}));
+        QCOMPARE((QList<float>{d.m_rangeMin, d.m_rangeMax, d.m_vectorScale}), (QList<float>{-3, 4.5f, 2.5f}));
+        QCOMPARE(doc->m_viewOptions.m_resultStyle, 2);
+    }
+
     void offersTheStepsAndTheComponentsOfTheStartStep() {
         std::unique_ptr<CPostDataRenderSelectionDlg> page(MakePage());
         QCOMPARE(page->StartStepCombo()->count(), 3);
