@@ -207,6 +207,36 @@ private slots:
         }
     }
 
+    // The steps and the data set chosen are the ones graphed: a start after the first step, an
+    // end before the last, the second data set with its second group and third component; an
+    // end chosen before the start moves to the start.
+    void chosenStepsAndDataSetAreGraphed() {
+        auto data = Synthetic(postProcessor::kBIntegral, {4, 7}, 3, 4);
+        // A second set on every step, its values ten times the first's.
+        for (auto& step : data.m_steps) {
+            postProcessor::CPostOutputSet set = step.m_sets[0];
+            for (auto& group : set.m_groups)
+                for (auto& component : group.m_components)
+                    component.m_value *= 10;
+            step.m_sets.push_back(set);
+        }
+        auto page = MakePage<CPostOutputDataPlotSelectionDlg>(&data);
+        page->DataSetCombo()->setCurrentIndex(1);
+        page->StartStepCombo()->setCurrentIndex(1);
+        page->EndStepCombo()->setCurrentIndex(2);
+        Check(page->GroupList(), {1});
+        Check(page->ComponentList(), {2});
+        QVERIFY(page->BuildTimeGraph());
+        const GraphData& g = page->LastGraph();
+        QCOMPARE(g.RowCount(), 2);
+        QCOMPARE((std::vector<double>{g.rows[0][1], g.rows[1][1]}), (std::vector<double>{40, 50})); // (1 + 2 + step) x 10
+        QVERIFY(QString::fromStdString(g.columnNames[1]).endsWith("7"));
+
+        page->StartStepCombo()->setCurrentIndex(2);
+        page->EndStepCombo()->setCurrentIndex(1);
+        QCOMPARE(page->EndStepCombo()->currentIndex(), 2);
+    }
+
     void groupEntriesOfNodalForces() {
         auto data = Synthetic(postProcessor::kNodalForces, {3, 0, -1, -2, -3}, 6);
         auto page = MakePage<CPostOutputDataPlotSelectionDlg>(&data);
