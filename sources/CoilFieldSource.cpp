@@ -496,8 +496,7 @@ int CCoilFieldSource::ReadBody(std::FILE* file, int elementCount, const CSourceC
 
 int CCoilFieldSource::Write(std::FILE* f, const CSourceContext& context) const {
     GetPartCount();
-    const bool circuit = context.ConnectionMode() == 1;
-    const int timeId = (circuit || m_timeId <= 0) ? 0 : m_timeId;
+    const int timeId = (context.CircuitWritten() || m_timeId <= 0) ? 0 : m_timeId;
     const int motionId = m_motionId > 0 ? m_motionId : 0;
     const int inRotor = m_inRotor != 0 ? 1 : 0;
     if (!context.hasPotentialIds) {

@@ -125,6 +125,10 @@ CFieldSource* CFieldSourceSet::GetAt(int index) const {
     return (index >= 0 && index < GetCount()) ? m_sources[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
+bool CSourceContext::CircuitWritten() const {
+    return ConnectionMode() == 1 && circuit && circuit->IsValid();
+}
+
 int CFieldSourceSet::Write(std::FILE* file, const CSourceContext& context) const {
     std::fprintf(file, "*SOURCES Definitions*\n");
     std::fprintf(file, "SOURCE\n");

@@ -49,6 +49,9 @@ struct CSourceContext {
     std::function<void(CFieldSourceSet&)> onEnd;
 
     int ConnectionMode() const { return externalConnection ? *externalConnection : 0; }
+    // True while the file carries a CIRCUIT block: an incomplete circuit is left out of it, and
+    // the sources then keep their own time evolutions, so that the file reads back to them.
+    bool CircuitWritten() const;
 };
 
 class CFieldSource {

@@ -213,7 +213,7 @@ int CFieldSourceSUFCUR::Read(std::FILE*, const std::string& line, const CSourceC
 }
 
 int CFieldSourceSUFCUR::Write(std::FILE* f, const CSourceContext& context) const {
-    const int timeId = (context.ConnectionMode() == 1 || m_timeId <= 0) ? 0 : m_timeId;
+    const int timeId = (context.CircuitWritten() || m_timeId <= 0) ? 0 : m_timeId;
     std::fprintf(f, "* SUFCUR * SERIES_NO * TIME_ID * SURFACE_MAT_ID * CURRENT * IN_ROTOR *\n");
     std::fprintf(f, "SUFCUR    %5d     %5d      %5d      %14.8g  %1d\n", m_seriesNo, timeId, m_surfaceMatId, m_current,
                  m_inRotor ? 1 : 0);

@@ -234,6 +234,10 @@ TEST(SourceBlock, CoilColumnsFollowTheModel) {
     EXPECT_NE(plain.find("COIL           1          4          0         0          0\n"), std::string::npos) << plain;
 
     model.connection = 1; // a circuit drives the coil: no time evolution of its own
+    model.circuit.m_series.resize(1);
+    model.circuit.m_series[0].m_first = 1;
+    model.circuit.m_powerSupplies.resize(1);
+    model.circuit.MakeUnitConnections();
     model.potentials = true;
     const std::string withCircuit = model.Write();
     EXPECT_NE(withCircuit.find("* POTENTIAL *\nCOIL           1          0          0         0          0          3\n"),

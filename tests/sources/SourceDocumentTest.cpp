@@ -7,6 +7,7 @@
 #include "sources/MeshFieldSources.h"
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -79,6 +80,52 @@ TEST(SourceDocument, CoilsAndCircuitSaveAndOpenAgain) {
     read.OnNewDocument();
     EXPECT_EQ(read.m_fieldSources.GetCount(), 0);
     EXPECT_EQ(read.m_circuit.SeriesCount(), 0);
+}
+
+// In CIRCUIT mode a coil's and a SUFCUR's TIME_ID is written 0: the circuit drives them. A
+// circuit left out of the file (no power supply yet) drives nothing, so the file keeps their
+// own time evolutions and reads back to them.
+TEST(SourceDocument, SourcesKeepTheirTimeEvolutionWhileTheCircuitIsLeftOut) {
+    for (const bool complete : {false, true}) {
+        platform::RecordingPlatform rec;
+        Folder folder;
+        CTOLVDoc doc;
+        MakeModel(doc);
+        doc.m_simulation.m_analysisType = 2;
+        doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
+        auto coil = std::make_unique<fieldSource::CCoilFieldSource>();
+        coil->m_timeId = 2;
+        auto loop = std::make_unique<fieldSource::CCoilElem>(fieldSource::COIL_LOOP);
+        loop->m_params[fieldSource::P_RADIUS] = 0.05;
+        coil->m_elements.push_back(std::move(loop));
+        doc.m_fieldSources.Append(std::move(coil));
+        auto sufcur = std::make_unique<fieldSource::CFieldSourceSUFCUR>();
+        sufcur->m_seriesNo = 2;
+        sufcur->m_timeId = 2;
+        doc.m_fieldSources.Append(std::move(sufcur));
+        doc.m_simulation.m_externalConnection = 1;
+        doc.m_circuit.m_series.resize(1);
+        doc.m_circuit.m_series[0].m_first = 1;
+        if (complete) {
+            doc.m_circuit.m_powerSupplies.resize(1);
+            doc.m_circuit.MakeUnitConnections();
+        }
+        const fs::path path = folder.path / "model.vdr";
+        ASSERT_TRUE(doc.OnSaveDocument(path.string())) << rec.LastText();
+        const std::string text = ReadAll(path);
+        const int written = complete ? 0 : 2;
+        EXPECT_NE(text.find("COIL           1          " + std::to_string(written) + "          1"), std::string::npos)
+            << complete << "\n" << text;
+        char sufcurLine[64];
+        std::snprintf(sufcurLine, sizeof sufcurLine, "SUFCUR    %5d     %5d", 2, written);
+        EXPECT_NE(text.find(sufcurLine), std::string::npos) << complete << "\n" << text;
+        EXPECT_EQ(text.find("CIRCUIT\n") != std::string::npos, complete);
+        CTOLVDoc read;
+        ASSERT_TRUE(read.OnOpenDocument(path.string())) << rec.LastText();
+        EXPECT_EQ(read.m_simulation.m_externalConnection, complete ? 1 : 0);
+        ASSERT_EQ(read.m_fieldSources.GetCount(), 2);
+        EXPECT_EQ(read.m_fieldSources.GetAt(0)->m_timeId, written) << complete;
+    }
 }
 
 // The save rule: a model is refused only when our own reader could not read the file back;
