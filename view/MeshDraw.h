@@ -14,10 +14,10 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
