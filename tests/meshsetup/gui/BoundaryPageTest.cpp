@@ -69,6 +69,26 @@ void AnswerDialog(std::vector<std::pair<const char*, const char*>> fields, bool 
     });
 }
 
+// Edit on the selected row: the dialog's fields `names` as it shows them, each then typed
+// over with `typed`, and OK.
+QStringList EditSelectedRow(CModelBoundaryDlg* page, const std::vector<const char*>& names,
+                            const std::vector<const char*>& typed) {
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        for (size_t i = 0; i < names.size(); ++i) {
+            auto* edit = dialog->findChild<QLineEdit*>(names[i]);
+            QVERIFY(edit);
+            shown << edit->text();
+            edit->setText(typed[i]);
+        }
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    page->OnEdit();
+    return shown;
+}
+
 } // namespace
 
 class BoundaryPageTest : public QObject {
@@ -320,21 +340,9 @@ private slots:
         auto* page = f.Show();
         QCOMPARE(page->Grid()->GetItemCount(), 4);
         page->Grid()->SelectRow(3);
-        const char* names[6] = {"startX", "startY", "startZ", "endX", "endY", "endZ"};
-        QStringList shown;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            const char* typed[6] = {"7.8912345", "-8.9123456", "9.1234567", "0.12345678", "-0.23456789", "34567.891"};
-            for (int i = 0; i < 6; ++i) {
-                auto* edit = dialog->findChild<QLineEdit*>(names[i]);
-                QVERIFY(edit);
-                shown << edit->text();
-                edit->setText(typed[i]);
-            }
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-        });
-        page->OnEdit();
+        const QStringList shown =
+            EditSelectedRow(page, {"startX", "startY", "startZ", "endX", "endY", "endZ"},
+                            {"7.8912345", "-8.9123456", "9.1234567", "0.12345678", "-0.23456789", "34567.891"});
         QCOMPARE(shown, (QStringList{"1.2345678", "-2.3456789", "3.4567891", "-4.5678912", "5.6789123", "-6.7891234"}));
         QCOMPARE(page->Grid()->GetItemCount(), 4);
         QCOMPARE(page->Grid()->GetItemText(3, 0), std::string("At=0"));
@@ -373,21 +381,8 @@ private slots:
         auto* page = f.Show();
         QCOMPARE(page->Grid()->GetItemCount(), 4);
         page->Grid()->SelectRow(row);
-        const char* names[4] = {"cx", "cy", "cz", "c"};
-        const char* typed[4] = {"7.8912345", "-8.9123456", "9.1234567", "-34567.891"};
-        QStringList shown;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            for (int i = 0; i < 4; ++i) {
-                auto* edit = dialog->findChild<QLineEdit*>(names[i]);
-                QVERIFY(edit);
-                shown << edit->text();
-                edit->setText(typed[i]);
-            }
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-        });
-        page->OnEdit();
+        const QStringList shown =
+            EditSelectedRow(page, {"cx", "cy", "cz", "c"}, {"7.8912345", "-8.9123456", "9.1234567", "-34567.891"});
         const CPlane& before = dirichlet ? bn0[1] : ht0[1];
         QCOMPARE(shown.size(), 4);
         QCOMPARE((std::vector<double>{shown[0].toDouble(), shown[1].toDouble(), shown[2].toDouble(), shown[3].toDouble()}),
