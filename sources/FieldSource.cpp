@@ -134,7 +134,7 @@ int CFieldSourceSet::Write(std::FILE* file, const CSourceContext& context) const
     std::fprintf(file, "SOURCE\n");
     for (const auto& s : m_sources)
         s->Write(file, context);
-    if (context.ConnectionMode() == 1 && context.circuit)
+    if (context.CircuitWritten())
         context.circuit->Write(file);
     else if (context.ConnectionMode() == 2 && context.network)
         context.network->Write(file);
