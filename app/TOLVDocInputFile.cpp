@@ -8,6 +8,7 @@
 #include "common/AtomicFile.h"
 #include "common/CLocale.h"
 #include "common/LineFunctions.h"
+#include "common/ReadNotes.h"
 #include "common/SectionReading.h"
 #include "mesh/MeshLoadFrame.h"
 #include "mesh/NUBRAMeshReader.h"
@@ -478,9 +479,11 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
     // The sections' messages are held, so that a file that cannot be read is said in one box.
     std::vector<std::string> said;
     std::vector<unsigned> saidTypes;
+    readnotes::CReadNotes notes;
     {
         platform::CMessageCollector collected;
         ScopedCNumericLocale cLocale;
+        readnotes::ScopedNotes collecting(notes, file.get());
         ok = ReadInputSections(file.get());
         said = std::move(collected.texts);
         saidTypes = std::move(collected.types);
@@ -488,6 +491,7 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
     if (ok) {
         for (std::size_t i = 0; i < said.size(); ++i)
             platform::MessageBox(said[i], saidTypes[i]);
+        notes.Show("The project file " + path);
     } else {
         // The section's own message names the line it wanted (often only its comment banner);
         // this one says in words where the file broke off or went wrong.
@@ -496,10 +500,14 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
             text += line + "\n\n";
         if (std::feof(file.get()))
             text += "The project file " + path + " ended early, in its " + m_readingSection + " section.";
-        else if (!m_readingSection.empty())
-            text += "The project file " + path + " could not be read: line " +
-                    std::to_string(sectionio::LastLineNumber(file.get())) + ", in its " + m_readingSection +
-                    " section, holds a value that is missing, is not as the solver writes it, or does not fit.";
+        else if (!m_readingSection.empty()) {
+            const long line = sectionio::LastLineNumber(file.get());
+            text += "The project file " + path + " could not be read: line " + std::to_string(line) + ", in its " +
+                    m_readingSection + " section, holds a value that is missing, is not as the solver writes it, or does not fit.";
+            const std::string stood = sectionio::LineText(file.get(), line);
+            if (!stood.empty())
+                text += "\n\nIt reads: \"" + stood.substr(0, 80) + (stood.size() > 80 ? "...\"" : "\"");
+        }
         while (!text.empty() && text.back() == '\n')
             text.pop_back();
         if (!text.empty())

@@ -1,5 +1,7 @@
 #include "common/LineFunctions.h"
 
+#include "common/ReadNotes.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -234,9 +236,20 @@ int VScanNumbers(const char* text, const char* format, std::va_list args, bool g
             return converted;
         ++converted;
     }
-    // A value behind the last one of the layout: the line is not what its writer wrote (or a
-    // value before it was lost), and reading on would shift every value after it.
-    return LineEnds(rest) ? converted : kRefusedLine;
+    if (LineEnds(rest))
+        return converted;
+    // A value behind the last one of the layout: the solver's reader ignores it, and so does a
+    // reader that tells the user what it read otherwise; elsewhere (a page, a probe) the line is
+    // not what its writer wrote.
+    if (!readnotes::Current())
+        return kRefusedLine;
+    while (!rest.empty() && IsSpace(rest.front()))
+        rest.remove_prefix(1);
+    std::string after(rest.substr(0, 40));
+    if (rest.size() > 40)
+        after += "...";
+    readnotes::Tell(text ? text : "", "\"" + after + "\" after the line's values is ignored");
+    return converted;
 }
 
 } // namespace

@@ -60,6 +60,8 @@ constexpr int kRefusedLine = -1;
 //     float range (or too small for it) for %f;
 //   - anything but blanks follows the last value of the format: a value too many is damage
 //     like a value too few (it means a value before it was lost, or the line is another one).
+//     While a reader collects notes (common/ReadNotes.h) such text is ignored, as the solver's
+//     reader ignores it, and told.
 // Such a line is never read as a wrapped, partial or shifted value. A layout whose line may go
 // on (a keyword, then values) scans what follows the keyword; lists use NextListInt.
 int ScanLine(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));

@@ -1,8 +1,10 @@
 #include "common/SectionReading.h"
 
 #include "common/LineFunctions.h"
+#include "common/ReadNotes.h"
 
 #include <cstdarg>
+#include <type_traits>
 
 namespace sectionio {
 
@@ -11,6 +13,41 @@ thread_local bool allValuesNeeded = false;
 } // namespace
 
 int ValuesNeeded(int minimum, int all) { return allValuesNeeded ? all : minimum; }
+
+void TellShort(int read, int all, std::string_view line) {
+    if (!allValuesNeeded || read < 0 || read >= all)
+        return;
+    readnotes::Tell(line, "holds " + std::to_string(read) + " of the " + std::to_string(all) +
+                              " values this release writes: the values left out are read as their defaults");
+}
+
+namespace {
+template <typename T>
+std::string Text(T value) {
+    if constexpr (std::is_integral_v<T>)
+        return std::to_string(value);
+    else
+        return ShortestText(value);
+}
+
+template <typename T>
+T InRangeOrT(T value, T low, T high, T fallback, std::string_view name) {
+    if (value >= low && value <= high)
+        return value;
+    readnotes::Tell(readnotes::CurrentLine(), std::string(name) + " " + Text(value), "read as " + Text(fallback));
+    return fallback;
+}
+} // namespace
+
+int InRangeOr(int value, int low, int high, int fallback, std::string_view name) {
+    return InRangeOrT(value, low, high, fallback, name);
+}
+
+double InRangeOr(double value, double low, double high, double fallback, std::string_view name) {
+    return InRangeOrT(value, low, high, fallback, name);
+}
+
+void Told(std::string_view stood, std::string read) { readnotes::Tell(stood, std::move(read)); }
 
 bool AllValuesNeeded() { return allValuesNeeded; }
 
@@ -34,6 +71,20 @@ long LastLineNumber(std::FILE* file) {
     }
     std::fseek(file, position, SEEK_SET);
     return last == '\n' ? lines : lines + 1;
+}
+
+std::string LineText(std::FILE* file, long number) {
+    const long position = std::ftell(file);
+    if (position < 0 || number < 1 || std::fseek(file, 0, SEEK_SET) != 0)
+        return {};
+    std::string line;
+    for (long i = 0; i < number; ++i)
+        if (!ReadRawLine(file, line)) {
+            line.clear();
+            break;
+        }
+    std::fseek(file, position, SEEK_SET);
+    return line;
 }
 
 std::string NeedLine(std::FILE* file, const std::string& label) {

@@ -3,17 +3,18 @@
 // value line (end of file raises the label), id lists that may run over several value lines,
 // and the message that shows a raised label.
 //
-// The readers' rule, for every section: a value is taken as written, or the section refuses
-// the file with its own message naming the line it wanted (the document then names the line
-// number and the section). So:
-//   - a value line holds the values of its layout, no more (ScanLine refuses a value too many)
-//     and no fewer than ValuesNeeded allows (older releases may leave out values at the end;
-//     an optional value takes its default only where it is left out, never where it is wrong);
-//   - a flag or an option outside its range is refused (NeedFlag, NeedInRange), never mapped
-//     to a default;
-//   - a keyword given twice in one block is refused (COnceEach);
-//   - a count is followed by exactly its records, and a list ends with its line (ReadIntList);
-//   - no line is passed over, and no value is taken from the next line.
+// The readers' rule, for every section: what the solver's reader opens opens, read as it reads
+// it; where that reading changes or drops what the file holds, the section tells it
+// (readnotes::Tell, common/ReadNotes.h) and the open lists it in one message. So:
+//   - a value after a line's layout is ignored and told (ScanLine does it while notes are
+//     collected);
+//   - values left out at the end of a line keep what the caller set before (older releases
+//     leave them out); in a file of this release TellShort says so;
+//   - a flag or an option outside its range is mapped as the solver maps it and told (InRangeOr);
+// A section refuses the file only where the solver's reader fails, or where reading on would put
+// one record's values into another, or a value does not fit its field (nan, inf, overflow): it
+// raises a SectionError naming the line it wanted (the document then names the line number, the
+// section and what stood there).
 // Typical use:
 //
 //     std::string line = sectionio::NeedLine(file, "* NO_STEPS *");
@@ -25,6 +26,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sectionio {
@@ -70,10 +72,19 @@ private:
     std::vector<std::string> m_seen;
 };
 
-// How many values a value line must hold: `all` while a file of the current release is read
-// (the writer puts every value on its line, so one left out would shift the rest into the
-// wrong fields), `minimum` otherwise (older files may leave out the values at the end).
+// How many values a value line must hold: `all` while a file of the current release is read,
+// `minimum` otherwise. Being retired: a reader takes `minimum`, what the solver's reader needs
+// (older releases leave out the values at the end), and tells the rest with TellShort.
 int ValuesNeeded(int minimum, int all);
+// In a file of the current release, a line that holds `read` of the `all` values our writer puts
+// on it (read >= 0) is told: the values left out keep their defaults.
+void TellShort(int read, int all, std::string_view line);
+// `value` when it lies in low..high; otherwise `fallback`, told as "<name> <value>: read as
+// <fallback>" on the line last read.
+int InRangeOr(int value, int low, int high, int fallback, std::string_view name);
+double InRangeOr(double value, double low, double high, double fallback, std::string_view name);
+// Tells that the line last read was read otherwise (see readnotes::Tell).
+void Told(std::string_view stood, std::string read);
 // True while a file of the current release is read (see ScopedAllValuesNeeded).
 bool AllValuesNeeded();
 
@@ -92,6 +103,9 @@ private:
 // The number of the line that was read last from `file` (1 for the first line): the count of
 // line ends before the file's position, plus one for a last line without its line end.
 long LastLineNumber(std::FILE* file);
+// The text of line `number` of `file` (1 for the first), without its line end; the file's
+// position is kept. "" when the file has no such line.
+std::string LineText(std::FILE* file, long number);
 
 // printf into a std::string (for message texts built from fixed formats).
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
