@@ -13,8 +13,6 @@ constexpr double kDefaultTheta = 0.6666667;
 
 int Flag(int value) { return value != 0 ? 1 : 0; }
 
-bool InUnitRange(double value) { return value >= 0.0 && value <= 1.0; }
-
 int Fail(const sectionio::SectionError& error) {
     sectionio::ShowSectionError("Error reading data file: %s", error.text, platform::MB_ICONERROR);
     return 0;
@@ -51,45 +49,58 @@ int CAnalysisCalculationOptions::WriteOptions(std::FILE* file) const {
     return 1;
 }
 
+namespace {
+// A value the solver takes when it is one of `low`..`high`; otherwise the field keeps what it
+// had (written as `written`), and the line says so.
+bool Taken(int value, int low, int high, std::string_view name, int written) {
+    if (value >= low && value <= high)
+        return true;
+    sectionio::TellKept(name, value, written);
+    return false;
+}
+
+void TakeFlag(int value, int& field, std::string_view name) {
+    if (Taken(value, 0, 1, name, field))
+        field = value;
+}
+} // namespace
+
 int CAnalysisCalculationOptions::ReadOptions(std::FILE* file) {
     try {
         std::string line = sectionio::NeedLine(file, "* TREE_GAUGE *");
         int tree = 0, regularization = 0, renumbering = 0, scaling = 0, lineSearch = 0;
-        if (ScanLine(line.c_str(), "%d %d %d %d %d", &tree, &regularization, &renumbering, &scaling,
-                        &lineSearch) < sectionio::ValuesNeeded(1, 5))
-            throw sectionio::SectionError{"* TREE_GAUGE *"};
-        // Out of range is damage, not "keep what was there": the save would write another value.
-        m_treeGauge = sectionio::NeedInRange(tree, -1, 3, "* TREE_GAUGE *") + 1;
-        if (regularization != 0 && regularization != 1)
-            throw sectionio::SectionError{"* REGULARIZATION *"};
-        m_regularization = regularization;
-        if (renumbering != 0 && renumbering != -1)
-            throw sectionio::SectionError{"* RENUMBERING *"};
-        m_renumbering = renumbering == -1 ? 1 : 0;
-        if (scaling != 0 && scaling != -1)
-            throw sectionio::SectionError{"* SCALING *"};
-        m_scaling = scaling == -1 ? 1 : 0;
-        if (lineSearch != 0 && lineSearch != 1)
-            throw sectionio::SectionError{"* LINE_SEARCH *"};
-        m_lineSearch = lineSearch;
+        sectionio::ReadValues("* TREE_GAUGE *", 1, 5, line, "%d %d %d %d %d", &tree, &regularization, &renumbering,
+                              &scaling, &lineSearch);
+        if (Taken(tree, -1, 3, "TREE_GAUGE", m_treeGauge - 1))
+            m_treeGauge = tree + 1;
+        m_regularization = sectionio::NeedFlag(regularization, "* REGULARIZATION *");
+        m_renumbering = sectionio::NeedInRange(renumbering, -1, 0, "* RENUMBERING *") == -1 ? 1 : 0;
+        m_scaling = sectionio::NeedInRange(scaling, -1, 0, "* SCALING *") == -1 ? 1 : 0;
+        m_lineSearch = sectionio::NeedFlag(lineSearch, "* LINE_SEARCH *");
 
-        line = sectionio::NeedLine(file, "* ORDER_OF_SHAPE_FUNCTIONS *");
-        int node = 1, edge = 1, metric = 0, quadTri = 0, calcInd = 0, thin = 0, parallelNo = 0, parallelOption = 0;
         const char* orderText = "* ORDER_OF_SHAPE_FUNCTIONS *";
-        if (ScanLine(line.c_str(), "%d %d %d %d %d %d %d %d", &node, &edge, &metric, &quadTri, &calcInd, &thin,
-                        &parallelNo, &parallelOption) < sectionio::ValuesNeeded(1, 8))
-            throw sectionio::SectionError{orderText};
+        line = sectionio::NeedLine(file, orderText);
+        int node = 1, edge = 1, metric = 0, quadTri = 0, calcInd = 0, thin = 0, parallelNo = 0, parallelOption = 0;
+        const int read = sectionio::ReadValues(orderText, 1, 8, line, "%d %d %d %d %d %d %d %d", &node, &edge, &metric, &quadTri,
+                              &calcInd, &thin, &parallelNo, &parallelOption);
         // The field before it leaves no blank: a longer number would be written against it.
         if (parallelNo < kParallelNoMin || parallelNo > kParallelNoMax)
-            throw sectionio::SectionError{"* PARALLEL_NO *"};
-        m_nodeOrder = sectionio::NeedInRange(node, 1, 2, orderText) - 1;
-        m_edgeOrder = sectionio::NeedInRange(edge, 1, 2, orderText) - 1;
-        m_metric = sectionio::NeedFlag(metric, "* METRIC_MOD *");
-        m_quadTri = sectionio::NeedFlag(quadTri, "* QUAD_TRI *");
-        m_calcInductance = sectionio::NeedFlag(calcInd, "* CALC_IND *");
-        m_thinElement = sectionio::NeedFlag(thin, "* THIN_ELEM *");
-        m_parallelOption = sectionio::NeedFlag(parallelOption, "* PARALLEL_OPTION *");
+            sectionio::Refuse("* PARALLEL_NO *", sectionio::Why::DoesNotFit,
+                              "holds PARALLEL_NO " + std::to_string(parallelNo) +
+                                  ", more digits than its field holds");
+        if (Taken(node, 1, 2, "NODE_ORDER", m_nodeOrder + 1))
+            m_nodeOrder = node - 1;
+        if (Taken(edge, 1, 2, "EDGE_ORDER", m_edgeOrder + 1))
+            m_edgeOrder = edge - 1;
+        TakeFlag(metric, m_metric, "METRIC_MOD");
+        TakeFlag(quadTri, m_quadTri, "QUAD_TRI");
+        TakeFlag(calcInd, m_calcInductance, "CALC_IND");
+        TakeFlag(thin, m_thinElement, "THIN_ELEM");
+        TakeFlag(parallelOption, m_parallelOption, "PARALLEL_OPTION");
+        // Stored as read, but never 0.
         m_parallelNo = parallelNo == 0 ? 1 : parallelNo;
+        if (parallelNo == 0 && read >= 7)
+            sectionio::Told("PARALLEL_NO 0", "read as 1");
         return 1;
     } catch (const sectionio::SectionError& error) {
         return Fail(error);
@@ -109,22 +120,25 @@ int CAnalysisCalculationOptions::ReadIntegrationPoints(std::FILE* file) {
     try {
         std::string line = sectionio::NeedLine(file, "* POINTS_IN_1D *");
         int gauss = 1, hammer = 1, matPoints = 0;
-        if (ScanLine(line.c_str(), "%d%d%d", &gauss, &hammer, &matPoints) < sectionio::ValuesNeeded(2, 3))
-            throw sectionio::SectionError{"* POINTS_IN_1D *"};
-        // A count the rules do not know is damage: a default in its place would be saved.
+        sectionio::ReadValues("* POINTS_IN_1D *", 2, 3, line, "%d%d%d", &gauss, &hammer, &matPoints);
+        // The solver takes 5 points for a count it has no rule for.
         if (gauss >= 1 && gauss <= 10)
             m_gaussIndex = gauss - 1;
         else if (gauss == 12)
             m_gaussIndex = 10;
-        else
-            throw sectionio::SectionError{"* POINTS_IN_1D *"};
+        else {
+            m_gaussIndex = 4;
+            sectionio::Told("POINTS_IN_1D " + std::to_string(gauss), "read as 5");
+        }
         int hammerIndex = -1;
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < 7 && hammerIndex < 0; ++i)
             if (kHammerPoints[i] == hammer)
                 hammerIndex = i;
-        if (hammerIndex < 0)
-            throw sectionio::SectionError{"* POINT_IN_TRIANGLE *"};
-        m_hammerIndex = hammerIndex;
+        const int kept = m_hammerIndex >= 0 && m_hammerIndex < 7 ? kHammerPoints[m_hammerIndex] : 0;
+        if (hammerIndex >= 0)
+            m_hammerIndex = hammerIndex;
+        else
+            sectionio::TellKept("POINT_IN_TRIANGLE", hammer, kept);
         m_matPoints = matPoints;
         return 1;
     } catch (const sectionio::SectionError& error) {
@@ -144,25 +158,17 @@ int CAnalysisICCG::ReadICCG(std::FILE* file, double& thetaNetwork, double& theta
         std::string line = sectionio::NeedLine(file, "* ICCG_CONV *");
         double conv = 0, accel = 0, divFactor = 0, theta = kDefaultTheta, network = 0.5, motion = 0.5;
         int divIter = 0, solver = 0;
-        // The thetas an older line leaves out take their defaults; one written outside 0..1 is damage.
-        const int read = ScanLine(line.c_str(), "%lf%lf%lf%d%d%lf%lf%lf", &conv, &accel, &divFactor, &divIter,
-                                  &solver, &theta, &network, &motion);
-        if (read < sectionio::ValuesNeeded(4, 8))
-            throw sectionio::SectionError{"* ICCG_CONV *"};
-        if (!InUnitRange(theta))
-            throw sectionio::SectionError{"* THETA *"};
-        if (!InUnitRange(network))
-            throw sectionio::SectionError{"* THETA_NETWORK *"};
-        if (!InUnitRange(motion))
-            throw sectionio::SectionError{"* THETA_MOTION *"};
+        // The thetas an older line leaves out take their defaults, as one outside 0..1 does.
+        sectionio::ReadValues("* ICCG_CONV *", 4, 8, line, "%lf%lf%lf%d%d%lf%lf%lf", &conv, &accel,
+                                               &divFactor, &divIter, &solver, &theta, &network, &motion);
         m_iccgConv = conv;
         m_accelFactor = accel;
         m_divFactor = divFactor;
         m_divIter = divIter;
         m_solver = solver;
-        m_theta = theta;
-        thetaMotion = motion;
-        thetaNetwork = network;
+        m_theta = sectionio::InRangeOr(theta, 0.0, 1.0, kDefaultTheta, "THETA");
+        thetaNetwork = sectionio::InRangeOr(network, 0.0, 1.0, 0.5, "THETA_NETWORK");
+        thetaMotion = sectionio::InRangeOr(motion, 0.0, 1.0, 0.5, "THETA_MOTION");
         return 1;
     } catch (const sectionio::SectionError& error) {
         return Fail(error);
@@ -192,13 +198,15 @@ int CAnalysisNonlinear::ReadNonlinear(std::FILE* file) {
         std::string line = sectionio::NeedLine(file, text);
         double conv = 0, relaxation = 0, ratio = 0, checkB = 0;
         int iterations = 0, initOption = 0;
-        if (ScanLine(line.c_str(), "%lf%lf%d%d%lf%lf", &conv, &relaxation, &iterations, &initOption, &ratio,
-                        &checkB) < sectionio::ValuesNeeded(3, 6))
-            throw sectionio::SectionError{text};
+        sectionio::ReadValues(text, 3, 6, line, "%lf%lf%d%d%lf%lf", &conv, &relaxation, &iterations, &initOption,
+                              &ratio, &checkB);
         m_conv = conv;
         m_relaxation = relaxation;
         m_noIterations = iterations;
-        m_initOption = sectionio::NeedFlag(initOption, "* INIT_OPTION *");
+        // Any value but 0 resets to zero.
+        m_initOption = initOption != 0 ? 1 : 0;
+        if (initOption != m_initOption)
+            sectionio::Told("INIT_OPTION " + std::to_string(initOption), "read as 1");
         m_iccgConvRatio = ratio;
         m_checkB = checkB;
         return 1;

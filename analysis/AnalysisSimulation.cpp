@@ -4,19 +4,16 @@
 #include "common/SectionReading.h"
 #include "platform/Platform.h"
 
-#include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace analysis {
 
 namespace {
 
-struct Raised {
-    std::string label;
-};
-
-int Fail(const Raised& raised)
+int Fail(const std::string& label)
 {
-    platform::MessageBox("Error reading data file: " + raised.label, platform::MB_ICONERROR);
+    platform::MessageBox("Error reading data file: " + label, platform::MB_ICONERROR);
     return 0;
 }
 
@@ -26,6 +23,13 @@ std::string ReleaseText()
 }
 
 } // namespace
+
+const char* AnalysisTypeText(int type)
+{
+    static const char* const texts[] = {"Magnetostatic", "AC", "Transient", "Steady-State", "Electrostatic",
+                                        "Stationary current flow"};
+    return type >= 0 && type < 6 ? texts[type] : "";
+}
 
 CAnalysisSimulation::CAnalysisSimulation()
     : m_strRelease(ReleaseText())
@@ -47,27 +51,35 @@ void CAnalysisSimulation::SetCurrentRelease()
 
 int CAnalysisSimulation::ReadRelease(std::FILE* file)
 {
-    const Raised notValid{"Not a valid Vendralume input file"};
+    const std::string notValid = "Not a valid Vendralume input file";
     auto line = ReadDataLine(file);
     if (!line)
         return Fail(notValid);
-    std::string word = FirstWord(*line);
-    // The release stands alone on its line: more after it is not the line the writer wrote.
-    if (word.empty() || word[0] != 'r' || !LineEnds(std::string_view(*line).substr(line->find(word) + word.size())))
-        return Fail(notValid);
-    // The number right after the "r" of the first word, and nothing else: "rabc" or " r11.1"
-    // would otherwise read as release 0 and turn on the old-file readings.
-    const char* begin = word.data() + 1;
-    const char* end = word.data() + word.size();
-    double release = 0.0;
-    auto [ptr, ec] = std::from_chars(begin, end, release);
-    if (begin == end || ec != std::errc() || ptr != end)
+    const std::string word = FirstWord(*line);
+    if (word.empty() || word[0] != 'r') {
+        try {
+            sectionio::Refuse(notValid, sectionio::Why::NotANumber, "does not begin with the letter r and the release");
+        } catch (const sectionio::SectionError& error) {
+            return Fail(error.text);
+        }
+    }
+    // The solver takes the number that begins at the line's second character, up to the next
+    // blank, as far as it reads as a number: " r8" (the release not in the first column) is
+    // release 0, "r11.1x" release 11.1, text after the release is not looked at.
+    const std::string text = FirstWord(std::string_view(*line).substr(1));
+    char* end = nullptr;
+    const double release = text.empty() ? 0.0 : std::strtod(text.c_str(), &end);
+    // nan would pass every release test and turn on no reading at all.
+    if (std::isnan(release))
         return Fail(notValid);
     m_fileRelease = release;
     if (m_fileRelease > kCurrentReleaseNumber) {
         platform::MessageBox(std::string("Release > ") + kCurrentRelease + " not supported", platform::MB_OK);
         return 0;
     }
+    const bool whole = !text.empty() && end == text.c_str() + text.size() && (*line)[0] == 'r';
+    if (!whole || !OnlyOneWord(*line))
+        sectionio::Told(*line, "read as release " + ShortestText(release));
     return 1;
 }
 
@@ -75,34 +87,30 @@ int CAnalysisSimulation::ReadSimulation(std::FILE* file, int& nonLinear)
 {
     try {
         int a = 0, b = 0;
-        if (ScanDataLine(file, "%d%d", &a, &b) < 2)
-            throw Raised{"* PRE_PROCESSING *"};
+        sectionio::NeedValues("* PRE_PROCESSING *", 2, sectionio::NeedLine(file, "* PRE_PROCESSING *"), "%d%d", &a,
+                              &b);
         m_preProcessing = a;
         m_makeSystemMatrices = b;
         a = b = 0;
-        if (ScanDataLine(file, "%d%d", &a, &b) < 2)
-            throw Raised{"* SOLVE_EQUATION *"};
+        sectionio::NeedValues("* SOLVE_EQUATION *", 2, sectionio::NeedLine(file, "* SOLVE_EQUATION *"), "%d%d", &a,
+                              &b);
         m_solveEquation = a;
         m_postProcessing = b;
 
         int statik = 0, step = 0, ac = 0, transient = 0, displacement = 0, nonLin = 0, temp = 0, steady = 0;
         // Six flags or more: the flags a shorter line leaves out at its end are 0.
-        if (ScanDataLine(file, "%d%d%d%d%d%d%d%d", &statik, &step, &ac, &transient, &displacement, &nonLin, &temp,
-                         &steady) < 6)
-            throw Raised{"* STATIC *"};
-        // A flag outside its range is damage: taken as 0 it would read the project as another
-        // analysis (a TRANSIENT of -1 as a magnetostatic one) and save it so.
-        const struct {
-            int value;
-            int high;
-            const char* label;
-        } flags[] = {{statik, 3, "* STATIC *"},        {step, 1, "* STEP *"},
-                     {ac, 1, "* AC *"},                {transient, 1, "* TRANSIENT *"},
-                     {displacement, 3, "* DISPLACEMENT *"}, {nonLin, 1, "* NON_LINEAR *"},
-                     {temp, 1, "* TEMP_DEPEND *"},      {steady, 1, "* STEADY_CURRENT *"}};
-        for (const auto& flag : flags)
-            if (flag.value < 0 || flag.value > flag.high)
-                throw Raised{flag.label};
+        const std::string line = sectionio::NeedLine(file, "* STATIC *");
+        sectionio::ReadValues("* STATIC *", 6, 8, line, "%d%d%d%d%d%d%d%d", &statik, &step, &ac, &transient,
+                              &displacement, &nonLin, &temp, &steady);
+        // The solver takes a flag outside its range as 0 (STEP is not used).
+        statik = sectionio::InRangeOr(statik, 0, 3, 0, "STATIC");
+        step = sectionio::InRangeOr(step, 0, 0, 0, "STEP");
+        ac = sectionio::InRangeOr(ac, 0, 1, 0, "AC");
+        transient = sectionio::InRangeOr(transient, 0, 1, 0, "TRANSIENT");
+        m_motionType = sectionio::InRangeOr(displacement, 0, 3, 0, "DISPLACEMENT");
+        nonLinear = sectionio::InRangeOr(nonLin, 0, 1, 0, "NON_LINEAR");
+        m_tempDepend = sectionio::InRangeOr(temp, 0, 1, 0, "TEMP_DEPEND");
+        steady = sectionio::InRangeOr(steady, 0, 1, 0, "STEADY_CURRENT");
         if (statik == 1)
             m_analysisType = ANALYSIS_MAGNETOSTATIC;
         else if (statik == 2)
@@ -117,27 +125,19 @@ int CAnalysisSimulation::ReadSimulation(std::FILE* file, int& nonLinear)
             m_analysisType = ANALYSIS_STEADY_STATE;
         else
             m_analysisType = ANALYSIS_MAGNETOSTATIC;
-        m_tempDepend = temp;
-        m_motionType = displacement;
-        nonLinear = nonLin;
+        // Several analyses flagged: the first in the solver's order wins, the others are dropped.
+        if ((statik != 0) + ac + transient + steady > 1)
+            sectionio::Told(line, std::string("several analyses flagged: read as ") + AnalysisTypeText(m_analysisType));
 
         int potential = 0, nodal = 0, phi = 0, fixed = 0;
-        if (ScanDataLine(file, "%d%d%d%d", &potential, &nodal, &phi, &fixed) < sectionio::ValuesNeeded(1, 4))
-            throw Raised{"* POTENTIAL *"};
-        if (potential < 0 || potential > 4)
-            throw Raised{"invalid potential"};
-        m_potential = potential;
-        if (nodal < 0 || nodal > 1)
-            throw Raised{"invalid nodal force option"};
-        m_nodalForceMethod = nodal;
-        if (phi < 0 || phi > 1)
-            throw Raised{"invalid Phi option"};
-        m_phiOption = phi;
-        if (fixed < 0 || fixed > 1)
-            throw Raised{"invalid Fixed coord"};
-        m_fixedCoordinate = fixed;
-    } catch (const Raised& raised) {
-        return Fail(raised);
+        sectionio::ReadValues("* POTENTIAL *", 1, 4, sectionio::NeedLine(file, "* POTENTIAL *"), "%d%d%d%d",
+                              &potential, &nodal, &phi, &fixed);
+        m_potential = sectionio::NeedInRange(potential, 0, 4, "invalid potential");
+        m_nodalForceMethod = sectionio::NeedFlag(nodal, "invalid nodal force option");
+        m_phiOption = sectionio::NeedFlag(phi, "invalid Phi option");
+        m_fixedCoordinate = sectionio::NeedFlag(fixed, "invalid Fixed coord");
+    } catch (const sectionio::SectionError& error) {
+        return Fail(error.text);
     }
     return 1;
 }

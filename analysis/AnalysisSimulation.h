@@ -23,6 +23,9 @@ enum MotionType { MOTION_NONE = 0, MOTION_SOURCE = 1, MOTION_SLIDE = 2, MOTION_M
 
 enum ExternalConnectionMode { EXTERNAL_NONE = 0, EXTERNAL_CIRCUIT = 1, EXTERNAL_NETWORK = 2 };
 
+// The analysis type's name as the analysis page lists it ("Magnetostatic", "AC", ...).
+const char* AnalysisTypeText(int type);
+
 // The release this program writes; files of a newer release are refused.
 inline constexpr const char* kCurrentRelease = "11.1";
 inline constexpr double kCurrentReleaseNumber = 11.1;

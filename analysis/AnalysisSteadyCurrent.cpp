@@ -4,6 +4,7 @@
 #include "common/SectionReading.h"
 #include "platform/Platform.h"
 
+#include <climits>
 #include <cstdio>
 
 namespace analysis {
@@ -28,13 +29,13 @@ int CAnalysisSteadyCurrentRegularData::Read(std::FILE* file) {
         std::string line = sectionio::NeedLine(file, text);
         double velocity = 0;
         int nDiv = 0, nMat = 0;
-        if (ScanLine(line.c_str(), "%lf%d%d", &velocity, &nDiv, &nMat) < sectionio::ValuesNeeded(1, 3))
-            throw sectionio::SectionError{text};
+        sectionio::ReadValues(text, 1, 3, line, "%lf%d%d", &velocity, &nDiv, &nMat);
         m_velocity = velocity;
         m_nDiv = nDiv;
         // A regular mesh holds at most 20 material ids.
-        if (nMat < 0 || nMat > kMaxMaterialIds)
-            throw sectionio::SectionError{kMatIdsText};
+        // No id for a count below 0; more than the mesh holds is refused.
+        nMat = sectionio::NeedInRange(sectionio::InRangeOr(nMat, 0, INT_MAX, 0, "REGULAR_NMAT"), 0, kMaxMaterialIds,
+                                      kMatIdsText);
         m_matIds = sectionio::ReadIntList(file, nMat, kMatIdsText);
         // Ours write an empty id line for a mesh without materials: it is no line of what follows.
         if (nMat == 0)
@@ -71,8 +72,8 @@ int CAnalysisSteadyCurrent::ReadRegularMeshes(std::FILE* file, int analysisType)
     int count = 0;
     try {
         std::string line = sectionio::NeedLine(file, "* NO_REGULAR_MESH *");
-        if (ScanLine(line.c_str(), "%d", &count) < 1 || count < 0)
-            throw sectionio::SectionError{"* NO_REGULAR_MESH *"};
+        sectionio::NeedValues("* NO_REGULAR_MESH *", 1, line, "%d", &count);
+        count = sectionio::InRangeOr(count, 0, INT_MAX, 0, "NO_REGULAR_MESH");
     } catch (const sectionio::SectionError& error) {
         sectionio::ShowSectionError("Error reading file: %s", error.text, platform::MB_ICONERROR);
         return 0;

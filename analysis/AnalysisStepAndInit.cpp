@@ -61,23 +61,20 @@ int CAnalysisStepAndInit::ReadStepAndInit(std::FILE* file, int analysisType) {
         std::string line = sectionio::NeedLine(file, first);
         int restart = 0, dataType = 0, multi = 0;
         double phase = 0;
-        if (ScanLine(line.c_str(), "%d%d%lf%d", &restart, &dataType, &phase, &multi) < sectionio::ValuesNeeded(1, 4))
-            throw sectionio::SectionError{first};
+        sectionio::ReadValues(first, 1, 4, line, "%d%d%lf%d", &restart, &dataType, &phase, &multi);
         m_restartStep = restart;
-        m_dataType = sectionio::NeedInRange(dataType, 0, 2, first);
+        m_dataType = sectionio::InRangeOr(dataType, 0, 2, 0, "DATA_TYPE");
         m_restartPhase = phase;
         m_multi = multi;
 
         if (analysisType == kAnalysisAC) {
             line = sectionio::NeedLine(file, "* FREQUENCY *");
             double frequency = 0;
-            if (ScanLine(line.c_str(), "%lf", &frequency) < 1)
-                throw sectionio::SectionError{"* FREQUENCY *"};
+            sectionio::NeedValues("* FREQUENCY *", 1, line, "%lf", &frequency);
             m_frequency = frequency;
             line = sectionio::NeedLine(file, "* INIT_PHASE *");
             double a = 0, b = 0, c = 0;
-            if (ScanLine(line.c_str(), "%lf%lf%lf", &a, &b, &c) < 3)
-                throw sectionio::SectionError{"* INIT_PHASE *"};
+            sectionio::NeedValues("* INIT_PHASE *", 3, line, "%lf%lf%lf", &a, &b, &c);
             m_initialPhase = a;
             m_lastPhase = b;
             m_phaseInterval = c;
@@ -88,10 +85,11 @@ int CAnalysisStepAndInit::ReadStepAndInit(std::FILE* file, int analysisType) {
         line = sectionio::NeedLine(file, stepText);
         int noSteps = 0, noData = 0, cyclic = 0, nCorrect = 0, nBack = 0, tpEec = 0;
         double initialTime = 0, deltaTime = 0;
-        if (ScanLine(line.c_str(), "%d%lf%lf%d%d%d%d%d", &noSteps, &initialTime, &deltaTime, &noData, &cyclic,
-                        &nCorrect, &nBack, &tpEec) < sectionio::ValuesNeeded(3, 8) ||
-            noData < 0)
-            throw sectionio::SectionError{stepText};
+        const int read = sectionio::ReadValues(stepText, 3, 8, line, "%d%lf%lf%d%d%d%d%d", &noSteps, &initialTime,
+                                               &deltaTime, &noData, &cyclic, &nCorrect, &nBack, &tpEec);
+        // The table holds the first row whatever NO_DATA says.
+        if (noData < 1 && read >= 4)
+            sectionio::Told("NO_DATA " + std::to_string(noData), "read as 1");
         m_initialTime = initialTime;
         if (m_pSteps)
             m_pSteps->SetRowCount(0);
@@ -105,23 +103,21 @@ int CAnalysisStepAndInit::ReadStepAndInit(std::FILE* file, int analysisType) {
             line = sectionio::NeedLine(file, rowText);
             int n = 0;
             double dt = 0;
-            if (ScanLine(line.c_str(), "%d%lf", &n, &dt) < 2)
-                throw sectionio::SectionError{rowText};
+            sectionio::NeedValues(rowText, 2, line, "%d%lf", &n, &dt);
             SetStep(i, n, dt);
         }
 
         const char* outText = "* INITIAL_STEP * LAST_STEP *  STEP_INTERVAL * DIFF_SCHEME";
         line = sectionio::NeedLine(file, outText);
         int firstStep = 0, lastStep = 0, interval = 0, difference = 0, restartOption = 0;
-        if (ScanLine(line.c_str(), "%d%d%d%d%d", &firstStep, &lastStep, &interval, &difference, &restartOption) <
-            sectionio::ValuesNeeded(4, 5))
-            throw sectionio::SectionError{outText};
+        sectionio::ReadValues(outText, 4, 5, line, "%d%d%d%d%d", &firstStep, &lastStep, &interval, &difference,
+                              &restartOption);
         m_outputFirstStep = firstStep;
         m_outputLastStep = lastStep;
         m_outputStepInterval = interval;
-        // The scheme is written 2 or 3; another value would be saved as 2 without a word.
+        // Only 3 is the three-point scheme; the save writes any other value as 2.
         if (difference != 2 && difference != 3)
-            throw sectionio::SectionError{outText};
+            sectionio::Told("TIME_DIFFERENCE " + std::to_string(difference), "read as 2");
         m_threePoint = difference == 3 ? 1 : 0;
         m_restartFileOption = restartOption;
         return 1;

@@ -1,10 +1,12 @@
 #include "analysis/MotionSet.h"
 
-#include "common/SectionReading.h"
 #include "common/LineFunctions.h"
+#include "common/ReadNotes.h"
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 using sectionio::NeedLine;
@@ -119,19 +121,20 @@ int CMotionSet::ReadMotion(std::FILE* file, MotionModelContext& context) {
         std::string line = sectionio::NeedLine(file, notEnough);
         char keyword[512] = {0};
         int count = 0;
-        if (ScanLine(line.c_str(), "%511s %d", keyword, &count) < 2 || count < 0)
-            throw sectionio::SectionError{notEnough};
-        // Another word here would drop the motions and take their lines for what follows.
-        if (!EqualsNoCase(keyword, "MOTION"))
-            throw sectionio::SectionError{" MOTION expected, not " + std::string(keyword)};
+        sectionio::NeedValues(notEnough, 2, line, "%511s %d", keyword, &count);
+        // The solver reads no motion row after another word, nor for a count below 0.
+        if (!EqualsNoCase(keyword, "MOTION")) {
+            sectionio::Told(line, "not the MOTION line: no motion is read");
+            count = 0;
+        }
+        count = sectionio::InRangeOr(count, 0, INT_MAX, 0, "MOTION");
         {
             for (int i = 0; i < count; ++i) {
                 m_motions.push_back(CMotion());
                 line = sectionio::NeedLine(file, notEnough);
                 int v[6] = {0, 0, 0, 0, 0, 0};
-                if (ScanLine(line.c_str(), "%d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) <
-                    sectionio::ValuesNeeded(5, 6))
-                    throw sectionio::SectionError{notEnough};
+                sectionio::ReadValues(notEnough, 5, 6, line, "%d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4],
+                                      &v[5]);
                 CMotion& motion = m_motions.back();
                 motion.m_motionId = v[0];
                 motion.m_xTimeId = v[1];
@@ -154,8 +157,7 @@ int CMotionSet::ReadMotion(std::FILE* file, MotionModelContext& context) {
             line = sectionio::NeedLine(file, "GLOBAL MOTION");
             int id = 1;
             double slip = 0.0;
-            if (ScanLine(line.c_str(), "%d %lf", &id, &slip) < sectionio::ValuesNeeded(1, 2))
-                throw sectionio::SectionError{"GLOBAL MOTION"};
+            sectionio::ReadValues("GLOBAL MOTION", 1, 2, line, "%d %lf", &id, &slip);
             CMotionGlobal global;
             global.m_id = id;
             global.m_suberiS = slip;
@@ -167,19 +169,20 @@ int CMotionSet::ReadMotion(std::FILE* file, MotionModelContext& context) {
             line = sectionio::NeedLine(file, deform);
             double p0 = 0, p1 = 0;
             int rigid = 0, deformable = 0, control = 0;
-            if (ScanLine(line.c_str(), "%lf %lf %d %d %d", &p0, &p1, &rigid, &deformable, &control) <
-                    sectionio::ValuesNeeded(4, 5) ||
-                rigid < 0 || deformable < 0)
-                throw sectionio::SectionError{deform};
+            sectionio::ReadValues(deform, 4, 5, line, "%lf %lf %d %d %d", &p0, &p1, &rigid, &deformable, &control);
+            rigid = sectionio::InRangeOr(rigid, 0, INT_MAX, 0, "NO_RIGID_MAT_IDS");
+            deformable = sectionio::InRangeOr(deformable, 0, INT_MAX, 0, "NO_DEFORM_MAT_IDS");
             m_position0 = p0;
             m_position1 = p1;
             m_controlVolumeId = control;
             const auto rigidIds =
                 sectionio::ReadIntList(file, rigid, "* DEFORM MOTION: LIST_OF_RIGID_MATERIALS * ");
             context.rigidMaterialIds.insert(context.rigidMaterialIds.end(), rigidIds.begin(), rigidIds.end());
+            context.rigidIdsLine = readnotes::CurrentLine();
             const auto deformIds =
                 sectionio::ReadIntList(file, deformable, "* DEFORM MOTION: LIST_OF_DEFORM_MATERIALS * ");
             context.deformMaterialIds.insert(context.deformMaterialIds.end(), deformIds.begin(), deformIds.end());
+            context.deformIdsLine = readnotes::CurrentLine();
         }
 
         for (const CMotionGlobal& global : m_globalMotions)

@@ -40,6 +40,8 @@ struct MotionModelContext {
     double fileRelease = 11.1;      // 7.6 and older have one more line after the motion rows
     std::vector<int> rigidMaterialIds;  // written for mesh deformation; filled on reading
     std::vector<int> deformMaterialIds; // likewise
+    long rigidIdsLine = 0;              // the lines that held them (for what is told about them)
+    long deformIdsLine = 0;
 };
 
 class CMotionSet {

@@ -7,7 +7,9 @@
 #include "platform/Platform.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
+#include <limits>
 
 using sectionio::NeedLine;
 using sectionio::SectionError;
@@ -212,8 +214,11 @@ int CTimeEvolution::ReadTimeEvolution(std::FILE* file, CTimeEvolutionDynamic& dy
         std::string line = sectionio::NeedLine(file, "TYPE");
         int id = 0;
         int kind = 0;
-        if (ScanLine(line.c_str(), "%d %d", &id, &kind) < 2 || !KnownKind(kind))
-            throw sectionio::SectionError{"TYPE"};
+        sectionio::NeedValues("TYPE", 2, line, "%d %d", &id, &kind);
+        if (!KnownKind(kind))
+            sectionio::Refuse("TYPE", sectionio::Why::OutOfRange,
+                              "holds the kind " + std::to_string(kind) +
+                                  ", which has no lines of its own: the lines after it could not be told apart");
         m_timeId = id;
         m_option = kind;
         UpdateLabel(m_timeId);
@@ -223,15 +228,13 @@ int CTimeEvolution::ReadTimeEvolution(std::FILE* file, CTimeEvolutionDynamic& dy
             const char* coefs = "EQUATION; COEFS.: Not enough parameters on line.";
             line = sectionio::NeedLine(file, coefs);
             std::array<double, 7> c{};
-            if (ScanLine(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &c[0], &c[1], &c[2], &c[3], &c[4],
-                            &c[5], &c[6]) < 7)
-                throw sectionio::SectionError{coefs};
+            sectionio::NeedValues(coefs, 7, line, "%lf %lf %lf %lf %lf %lf %lf", &c[0], &c[1], &c[2], &c[3], &c[4],
+                                  &c[5], &c[6]);
             m_c = c;
             const char* times = "EQUATION; TIME CONSTANTS: Not enough parameters on line.";
             line = sectionio::NeedLine(file, times);
             double texp = 0, tcycle = 0, phase4 = 0;
-            if (ScanLine(line.c_str(), "%lf %lf %lf", &texp, &tcycle, &phase4) < sectionio::ValuesNeeded(2, 3))
-                throw sectionio::SectionError{times};
+            sectionio::ReadValues(times, 2, 3, line, "%lf %lf %lf", &texp, &tcycle, &phase4);
             m_texp = texp;
             m_tcycle = tcycle;
             m_phase4 = phase4;
@@ -242,15 +245,14 @@ int CTimeEvolution::ReadTimeEvolution(std::FILE* file, CTimeEvolutionDynamic& dy
             line = sectionio::NeedLine(file, text);
             int count = 0;
             double cycle = 0;
-            // a CYCLE below 0 would be left out of the next save
-            if (ScanLine(line.c_str(), "%d %lf", &count, &cycle) < 1 || count < 0 || cycle < 0)
-                throw sectionio::SectionError{text};
-            m_cycle = cycle;
+            sectionio::NeedValues(text, 1, line, "%d %lf", &count, &cycle);
+            // No point for a count below 0; a CYCLE below 0 is not written back.
+            count = sectionio::InRangeOr(count, 0, INT_MAX, 0, "NO_TIME_POINTS");
+            m_cycle = sectionio::InRangeOr(cycle, 0.0, std::numeric_limits<double>::max(), 0.0, "CYCLE");
             for (int i = 0; i < count; ++i) {
                 line = sectionio::NeedLine(file, text);
                 double t = 0, v = 0;
-                if (ScanLine(line.c_str(), "%lf %lf", &t, &v) < 2)
-                    throw sectionio::SectionError{text};
+                sectionio::NeedValues(text, 2, line, "%lf %lf", &t, &v);
                 SetPoint(i, t, v);
             }
             break;
@@ -259,8 +261,7 @@ int CTimeEvolution::ReadTimeEvolution(std::FILE* file, CTimeEvolutionDynamic& dy
             const char* text = "AC: Not enough parameters on line.";
             line = sectionio::NeedLine(file, text);
             double a = 0, p = 0, ph = 0;
-            if (ScanLine(line.c_str(), "%lf %lf %lf", &a, &p, &ph) < 3)
-                throw sectionio::SectionError{text};
+            sectionio::NeedValues(text, 3, line, "%lf %lf %lf", &a, &p, &ph);
             m_amplitude = a;
             m_period = p;
             m_phase = ph;

@@ -4,6 +4,7 @@
 #include "common/SectionReading.h"
 #include "platform/Platform.h"
 
+#include <climits>
 #include <cstdio>
 
 using sectionio::NeedLine;
@@ -29,13 +30,12 @@ void WritePoints(std::FILE* file, const CTimeEvolution& record, const char* colu
 void ReadPoints(std::FILE* file, CTimeEvolution& record, const char* countText, const char* pointText) {
     std::string line = sectionio::NeedLine(file, countText);
     int count = 0;
-    if (ScanLine(line.c_str(), "%d", &count) < 1 || count < 0)
-        throw sectionio::SectionError{countText};
+    sectionio::NeedValues(countText, 1, line, "%d", &count);
+    count = sectionio::InRangeOr(count, 0, INT_MAX, 0, "NO_POINTS");
     for (int j = 0; j < count; ++j) {
         line = sectionio::NeedLine(file, pointText);
         double x = 0, y = 0;
-        if (ScanLine(line.c_str(), "%lf %lf", &x, &y) < 2)
-            throw sectionio::SectionError{pointText};
+        sectionio::NeedValues(pointText, 2, line, "%lf %lf", &x, &y);
         record.SetPoint(j, x, y);
     }
 }
@@ -48,8 +48,9 @@ CTimeEvolution& ReadRangeLine(std::FILE* file, std::vector<CTimeEvolution>& list
     std::string line = sectionio::NeedLine(file, text);
     int type = 0;
     double lower = 0, upper = 0;
-    if (ScanLine(line.c_str(), "%d %lf %lf", &type, &lower, &upper) < 3 || type < 0 || type > lastType)
-        throw sectionio::SectionError{text};
+    sectionio::NeedValues(text, 3, line, "%d %lf %lf", &type, &lower, &upper);
+    // A type without lines of its own would take the next record's lines for its own.
+    sectionio::NeedInRange(type, 0, lastType, text);
     record.m_option = firstOption + type;
     record.m_c[0] = lower;
     record.m_c[1] = upper;
@@ -167,9 +168,7 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             std::string line = sectionio::NeedLine(file, text);
             double p = 0, v = 0, e = 0;
             int id = 0, force = 0, position = 0;
-            if (ScanLine(line.c_str(), "%lf %lf %lf %d %d %d", &p, &v, &e, &id, &force, &position) <
-                sectionio::ValuesNeeded(2, 6))
-                throw sectionio::SectionError{text};
+            sectionio::ReadValues(text, 2, 6, line, "%lf %lf %lf %d %d %d", &p, &v, &e, &id, &force, &position);
             m_initialPosition = p;
             m_initialVelocity = v;
             m_positionError = e;
@@ -181,8 +180,7 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             const char* text = "DYNAMIC MOTION: [* LOWER_LIMIT...] Not enough parameters on line";
             std::string line = sectionio::NeedLine(file, text);
             double a = 0, b = 0, c = 0, d = 0;
-            if (ScanLine(line.c_str(), "%lf %lf %lf %lf", &a, &b, &c, &d) < sectionio::ValuesNeeded(2, 4))
-                throw sectionio::SectionError{text};
+            sectionio::ReadValues(text, 2, 4, line, "%lf %lf %lf %lf", &a, &b, &c, &d);
             m_lowerLimit = a;
             m_upperLimit = b;
             m_lowerReflection = c;
@@ -193,8 +191,7 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             std::string line = sectionio::NeedLine(file, text);
             double a = 0, b = 0, c = 0;
             int id = 0;
-            if (ScanLine(line.c_str(), "%lf %lf %lf %d", &a, &b, &c, &id) < sectionio::ValuesNeeded(2, 3))
-                throw sectionio::SectionError{text};
+            sectionio::ReadValues(text, 2, 3, line, "%lf %lf %lf %d", &a, &b, &c, &id);
             m_mass = a;
             m_constForce = b;
             m_staticFriction = c;
@@ -204,12 +201,11 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             const char* text = "DYNAMIC MOTION: [* SPRINGS...] Not enough parameters on line";
             std::string line = sectionio::NeedLine(file, text);
             int s = 0, d = 0, f = 0;
-            if (ScanLine(line.c_str(), "%d %d %d", &s, &d, &f) < sectionio::ValuesNeeded(2, 3) || s < 0 || d < 0 ||
-                f < 0)
-                throw sectionio::SectionError{text};
-            m_springCountRead = s;
-            m_damperCountRead = d;
-            m_forceCountRead = f;
+            sectionio::ReadValues(text, 2, 3, line, "%d %d %d", &s, &d, &f);
+            // The solver reads no record for a count below 0.
+            m_springCountRead = sectionio::InRangeOr(s, 0, INT_MAX, 0, "SPRINGS");
+            m_damperCountRead = sectionio::InRangeOr(d, 0, INT_MAX, 0, "DAMPERS");
+            m_forceCountRead = sectionio::InRangeOr(f, 0, INT_MAX, 0, "ADDITIONAL FORCE");
         }
 
         for (int i = 0; i < m_springCountRead; ++i) {
@@ -218,8 +214,7 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             if (spring.m_option == TIME_EVOLUTION_SPRING_LINEAR) {
                 const std::string line = sectionio::NeedLine(file, text);
                 double k = 0, x0 = 0;
-                if (ScanLine(line.c_str(), "%lf %lf", &k, &x0) < sectionio::ValuesNeeded(0, 2))
-                    throw sectionio::SectionError{text};
+                sectionio::ReadValues(text, 0, 2, line, "%lf %lf", &k, &x0);
                 spring.m_c[2] = k;
                 spring.m_c[3] = x0;
             } else {
@@ -234,8 +229,7 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
             if (damper.m_option == TIME_EVOLUTION_DAMPER_POLYNOMIAL) {
                 const std::string line = sectionio::NeedLine(file, text);
                 double c[4] = {0, 0, 0, 0};
-                if (ScanLine(line.c_str(), "%lf %lf %lf %lf", &c[0], &c[1], &c[2], &c[3]) < 4)
-                    throw sectionio::SectionError{text};
+                sectionio::NeedValues(text, 4, line, "%lf %lf %lf %lf", &c[0], &c[1], &c[2], &c[3]);
                 for (int k = 0; k < 4; ++k)
                     damper.m_c[static_cast<size_t>(2 + k)] = c[k];
             } else {
@@ -256,14 +250,14 @@ int CTimeEvolutionDynamic::ReadDynamic(std::FILE* file, std::vector<int>& forceM
         std::string line = sectionio::NeedLine(file, matText);
         int forceType = 0, count = 0;
         double factor = 0;
-        // FORCE_TYPE is written 0 or 1: another value would come back as one of them.
-        if (ScanLine(line.c_str(), "%d %lf %d", &forceType, &factor, &count) < 1 || forceType < 0 || forceType > 1 ||
-            count < 0)
-            throw sectionio::SectionError{matText};
+        sectionio::NeedValues(matText, 1, line, "%d %lf %d", &forceType, &factor, &count);
         m_regionFactor = factor;
         // Ids mean the marked materials; without them FORCE_TYPE says which, so that a 0 written
-        // without ids comes back as 0.
-        m_forceType = forceType == 0 || count > 0 ? 0 : 1;
+        // without ids comes back as 0. The solver takes any other FORCE_TYPE by the ids alone.
+        m_forceType = forceType == 0 || count != 0 ? 0 : 1;
+        if (forceType != m_forceType)
+            sectionio::Told("FORCE_TYPE " + std::to_string(forceType), "read as " + std::to_string(m_forceType));
+        count = sectionio::InRangeOr(count, 0, INT_MAX, 0, "NO_MAT_IDS");
         // Whatever FORCE_TYPE says, a stated id line is consumed so that the next section
         // starts where it should.
         if (count > 0) {

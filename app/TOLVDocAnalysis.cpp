@@ -4,10 +4,12 @@
 #include "app/TOLVDoc.h"
 
 #include "common/LineFunctions.h"
+#include "common/ReadNotes.h"
 #include "common/SectionReading.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -25,9 +27,10 @@ std::vector<int> MarkedVolumeMaterials(const CMaterialSet& materials, int CMater
 }
 
 // Sets `flag` of every volume material whose id is listed. Reading only sets flags, never clears
-// them. Returns the first id that names no volume material (0 when every one does): it would be
-// dropped from the next save without a word.
-int MarkVolumeMaterials(CMaterialSet& materials, const std::vector<int>& ids, int CMaterialPropertyVolume::*flag) {
+// them. An id that names no volume material marks nothing, as in the solver; it is dropped from
+// the next save, so the line `line` that held it is told.
+void MarkVolumeMaterials(CMaterialSet& materials, const std::vector<int>& ids, int CMaterialPropertyVolume::*flag,
+                         const char* list, long line) {
     std::vector<int> marked;
     for (int n = 0; n < materials.GetVolumeMaterialCount(); ++n)
         if (CMaterialPropertyVolume* material = materials.GetVolumeMaterial(n))
@@ -37,31 +40,19 @@ int MarkVolumeMaterials(CMaterialSet& materials, const std::vector<int>& ids, in
             }
     for (int id : ids)
         if (std::find(marked.begin(), marked.end(), id) == marked.end())
-            return id;
-    return 0;
+            readnotes::Tell(line, std::string(list) + " " + std::to_string(id),
+                            "names no volume material: not used");
 }
 
-// The message of a material list naming an id that is no volume material of the model.
-int RefuseUnknownMaterial(const char* list, int id) {
-    platform::MessageBox(sectionio::Format("Error reading file: %s: material %d is no volume material of the model.", list,
-                                           id),
-                         platform::MB_ICONERROR);
-    return 0;
+void MarkDynamicForceMaterials(CTOLVDoc& doc, const std::vector<int>& ids) {
+    MarkVolumeMaterials(doc.m_materials, ids, &CMaterialPropertyVolume::m_dynamicForce, "MAT_IDS",
+                        readnotes::CurrentLine());
 }
-
-int MarkDynamicForceMaterials(CTOLVDoc& doc, const std::vector<int>& ids) {
-    if (const int unknown = MarkVolumeMaterials(doc.m_materials, ids, &CMaterialPropertyVolume::m_dynamicForce))
-        return RefuseUnknownMaterial("DYNAMIC: FORCE_TYPE MAT_IDS", unknown);
-    return 1;
-}
-int MarkMotionMaterials(CTOLVDoc& doc, const MotionModelContext& context) {
-    if (const int unknown =
-            MarkVolumeMaterials(doc.m_materials, context.rigidMaterialIds, &CMaterialPropertyVolume::m_rigid))
-        return RefuseUnknownMaterial("MOTION: RIGID_MAT_IDS", unknown);
-    if (const int unknown =
-            MarkVolumeMaterials(doc.m_materials, context.deformMaterialIds, &CMaterialPropertyVolume::m_deformable))
-        return RefuseUnknownMaterial("MOTION: DEFORM_MAT_IDS", unknown);
-    return 1;
+void MarkMotionMaterials(CTOLVDoc& doc, const MotionModelContext& context) {
+    MarkVolumeMaterials(doc.m_materials, context.rigidMaterialIds, &CMaterialPropertyVolume::m_rigid, "RIGID_MAT_IDS",
+                        context.rigidIdsLine);
+    MarkVolumeMaterials(doc.m_materials, context.deformMaterialIds, &CMaterialPropertyVolume::m_deformable,
+                        "DEFORM_MAT_IDS", context.deformIdsLine);
 }
 } // namespace
 
@@ -100,12 +91,15 @@ int CTOLVDoc::WriteTimeEvolutionSection(std::FILE* file) {
 int CTOLVDoc::ReadTimeEvolutionSection(std::FILE* file) {
     int count = 0;
     {
-        auto line = ReadDataLine(file);
-        int second = 0;
-        const int values = line ? ScanLine(line->c_str(), "%d %d", &count, &second) : 0;
-        if (values < 1 || count < 0 || (values > 1 && sectionio::AllValuesNeeded())) {
-            platform::MessageBox(std::string("Error reading file: ") + kTimeEvolutionCountText,
-                                 platform::MB_ICONERROR);
+        try {
+            const std::string line = sectionio::NeedLine(file, kTimeEvolutionCountText);
+            int second = 0;
+            // A second value is not used; no time evolution for a count below 0.
+            if (sectionio::NeedValues(kTimeEvolutionCountText, 1, line, "%d %d", &count, &second) > 1)
+                sectionio::Told(line, "the second value " + std::to_string(second) + " is not used");
+            count = sectionio::InRangeOr(count, 0, INT_MAX, 0, "NO_DATA");
+        } catch (const sectionio::SectionError& error) {
+            sectionio::ShowSectionError("Error reading file: %s", error.text, platform::MB_ICONERROR);
             return 0;
         }
     }
@@ -116,8 +110,7 @@ int CTOLVDoc::ReadTimeEvolutionSection(std::FILE* file) {
             return 0;
         if (te->m_option == TIME_EVOLUTION_DYNAMIC) {
             m_simulation.m_dynamicMotion = 1;
-            if (!MarkDynamicForceMaterials(*this, forceIds))
-                return 0;
+            MarkDynamicForceMaterials(*this, forceIds);
         }
         m_timeEvolutions.push_back(std::move(te));
     }
@@ -148,8 +141,8 @@ int CTOLVDoc::ReadMotionSection(std::FILE* file) {
     context.deformMaterialIds.clear();
     const int ok = m_motions.ReadMotion(file, context);
     SetNoMeshes(*this, context.noMeshes);
-    if (ok && !MarkMotionMaterials(*this, context))
-        return 0;
+    if (ok)
+        MarkMotionMaterials(*this, context);
     return ok;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/Platform.h"
 #include "results/PostOutputLinks.h"
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -27,11 +28,6 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-// A text raised by the document's own blocks, shown as "Error reading input file: ...".
-struct InputFileError {
-    std::string text;
-};
 
 constexpr const char* kCouldNotWrite = "Couldn't write to specified file";
 constexpr const char* kCouldNotRead = "Couldn't read from specified file";
@@ -175,31 +171,30 @@ bool CTOLVDoc::WriteCoordinateSection(std::FILE* file)
 
 bool CTOLVDoc::ReadCoordinateSection(std::FILE* file)
 {
+    int count = 0;
     try {
-        auto line = ReadDataLine(file);
-        if (!line)
-            throw InputFileError{"* COORDINATE *"};
-        const std::string word = FirstWord(*line);
-        const std::size_t after = line->find(word) + word.size();
-        int count = 0;
-        if (word.empty() || ScanLine(line->c_str() + after, "%d", &count) != 1)
-            throw InputFileError{"* COORDINATE *"};
-        // A count below 0, or another word (the line damaged, or another section's), would be
-        // taken for what follows.
-        if (count < 0 || !EqualsNoCase(word, "COORDINATE"))
-            throw InputFileError{"* COORDINATE *"};
-        if (count == 0)
-            return true;
-        for (int i = 1; i <= count; ++i) {
-            CCoord coord;
-            if (!coord.Read(file, i))
-                return false;
-            m_coords.push_back(coord);
+        const std::string line = sectionio::NeedLine(file, "* COORDINATE *");
+        const std::string word = FirstWord(line);
+        const std::size_t after = line.find(word) + word.size();
+        if (word.empty())
+            sectionio::Refuse("* COORDINATE *", sectionio::Why::ValueMissing, "is empty");
+        sectionio::NeedValues("* COORDINATE *", 1, line.substr(after), "%d", &count);
+        // The solver reads no system after another word, nor for a count below 0.
+        if (!EqualsNoCase(word, "COORDINATE") && count > 0) {
+            sectionio::Told(line, "not the COORDINATE line: no coordinate system is read");
+            count = 0;
         }
-    } catch (const InputFileError& error) {
+        count = sectionio::InRangeOr(count, 0, INT_MAX, 0, "COORDINATE");
+    } catch (const sectionio::SectionError& error) {
         platform::MessageBox("Error reading input file:\n " + error.text + ".\n Exit before completing",
                              platform::MB_ICONERROR);
         return false;
+    }
+    for (int i = 1; i <= count; ++i) {
+        CCoord coord;
+        if (!coord.Read(file, i))
+            return false;
+        m_coords.push_back(coord);
     }
     return true;
 }
@@ -484,6 +479,7 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
         platform::CMessageCollector collected;
         ScopedCNumericLocale cLocale;
         readnotes::ScopedNotes collecting(notes, file.get());
+        sectionio::ForgetRefusal();
         ok = ReadInputSections(file.get());
         said = std::move(collected.texts);
         saidTypes = std::move(collected.types);
@@ -502,12 +498,19 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
             text += "The project file " + path + " ended early, in its " + m_readingSection + " section.";
         else if (!m_readingSection.empty()) {
             const long line = sectionio::LastLineNumber(file.get());
+            std::string why = sectionio::RefusalReason(file.get());
+            if (why.empty())
+                why = "holds a value that is missing, is not as the solver writes it, or does not fit";
             text += "The project file " + path + " could not be read: line " + std::to_string(line) + ", in its " +
-                    m_readingSection + " section, holds a value that is missing, is not as the solver writes it, or does not fit.";
+                    m_readingSection + " section, " + why + ".";
             const std::string stood = sectionio::LineText(file.get(), line);
             if (!stood.empty())
                 text += "\n\nIt reads: \"" + stood.substr(0, 80) + (stood.size() > 80 ? "...\"" : "\"");
         }
+        // What was read otherwise before the refusal often explains it (a line one value short
+        // that moved the lines after it).
+        if (const std::string before = notes.Message("Before that, the file"); !before.empty())
+            text += "\n\n" + before;
         while (!text.empty() && text.back() == '\n')
             text.pop_back();
         if (!text.empty())

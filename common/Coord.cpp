@@ -1,6 +1,7 @@
 #include "common/Coord.h"
 
 #include "common/LineFunctions.h"
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 
 #include <cmath>
@@ -25,15 +26,23 @@ int CCoord::Read(std::FILE* file, int listIndex)
     m_listIndex = listIndex;
     int id = 0, type = 0;
     CPoints origin, ex, ez;
-    // A TYPE other than 1 (Cartesian) or 2 (cylindrical) is damage, not a Cartesian system.
-    if (ScanDataLine(file, "%d%d%lf%lf%lf", &id, &type, &origin.m_x, &origin.m_y, &origin.m_z) < 5 ||
-        (type != 1 && type != 2) || ScanDataLine(file, "%lf%lf%lf", &ex.m_x, &ex.m_y, &ex.m_z) < 3 ||
-        ScanDataLine(file, "%lf%lf%lf", &ez.m_x, &ez.m_y, &ez.m_z) < 3) {
-        platform::MessageBox("Error reading data file: * COORDINATE *", platform::MB_ICONERROR);
+    try {
+        const char* label = "* COORDINATE *";
+        sectionio::NeedValues(label, 5, sectionio::NeedLine(file, label), "%d%d%lf%lf%lf", &id, &type, &origin.m_x,
+                              &origin.m_y, &origin.m_z);
+        // The solver keeps the type the system had (Cartesian for a new one) for a TYPE other
+        // than 1 or 2.
+        if (type == 1 || type == 2)
+            m_type = type - 1;
+        else
+            sectionio::TellKept("TYPE", type, m_type + 1);
+        sectionio::NeedValues(label, 3, sectionio::NeedLine(file, label), "%lf%lf%lf", &ex.m_x, &ex.m_y, &ex.m_z);
+        sectionio::NeedValues(label, 3, sectionio::NeedLine(file, label), "%lf%lf%lf", &ez.m_x, &ez.m_y, &ez.m_z);
+    } catch (const sectionio::SectionError& error) {
+        sectionio::ShowSectionError("Error reading data file: %s", error.text, platform::MB_ICONERROR);
         return 0;
     }
     m_id = id;
-    m_type = type - 1;
     SetDefaultName(id);
     m_origin = origin;
     m_ex = ex;

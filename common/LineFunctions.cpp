@@ -139,7 +139,18 @@ int ScanNextNumber(std::string_view& rest, T& value, bool glued)
 
 namespace {
 int VScanNumbers(const char* text, const char* format, std::va_list args, bool glued);
+
+thread_local ScanRefusal lastRefusal;
+
+int RefuseWord(std::string_view word, bool tooMany = false)
+{
+    lastRefusal.word.assign(word.substr(0, 40));
+    lastRefusal.tooMany = tooMany;
+    return kRefusedLine;
+}
 } // namespace
+
+const ScanRefusal& LastScanRefusal() { return lastRefusal; }
 
 int ScanLine(const char* text, const char* format, ...)
 {
@@ -199,7 +210,7 @@ int VScanNumbers(const char* text, const char* format, std::va_list args, bool g
         // A word where a number stands refuses the line: taken as its end, it would give the
         // numbers after it their defaults.
         if (kind != 's' && !BeginsAsNumber(word))
-            return kRefusedLine;
+            return RefuseWord(word);
         if (kind == 's') {
             const std::size_t n = width == 0 ? word.size() : std::min(width, word.size());
             char* out = va_arg(args, char*);
@@ -222,7 +233,7 @@ int VScanNumbers(const char* text, const char* format, std::va_list args, bool g
             // refused for a double).
             if (read == 1 && !isLong &&
                 (std::fabs(value) > std::numeric_limits<float>::max() || (value != 0.0 && static_cast<float>(value) == 0.0f)))
-                return kRefusedLine;
+                return RefuseWord(word);
             if (read == 1) {
                 if (isLong)
                     *va_arg(args, double*) = value;
@@ -231,7 +242,7 @@ int VScanNumbers(const char* text, const char* format, std::va_list args, bool g
             }
         }
         if (read < 0)
-            return kRefusedLine;
+            return RefuseWord(word);
         if (read == 0)
             return converted;
         ++converted;
@@ -241,10 +252,10 @@ int VScanNumbers(const char* text, const char* format, std::va_list args, bool g
     // A value behind the last one of the layout: the solver's reader ignores it, and so does a
     // reader that tells the user what it read otherwise; elsewhere (a page, a probe) the line is
     // not what its writer wrote.
-    if (!readnotes::Current())
-        return kRefusedLine;
     while (!rest.empty() && IsSpace(rest.front()))
         rest.remove_prefix(1);
+    if (!readnotes::Current())
+        return RefuseWord(rest, true);
     std::string after(rest.substr(0, 40));
     if (rest.size() > 40)
         after += "...";

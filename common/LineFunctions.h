@@ -65,6 +65,13 @@ constexpr int kRefusedLine = -1;
 // Such a line is never read as a wrapped, partial or shifted value. A layout whose line may go
 // on (a keyword, then values) scans what follows the keyword; lists use NextListInt.
 int ScanLine(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));
+// What made the last scan of this thread refuse its line: the word (shortened), and whether it
+// was a value after the layout rather than a word or number where a number stands.
+struct ScanRefusal {
+    std::string word;
+    bool tooMany = false;
+};
+const ScanRefusal& LastScanRefusal();
 int VScanLine(const char* text, const char* format, std::va_list args);
 // The same for files whose fixed columns let a signed number follow the one before without a
 // blank ("0-4.7": the model file): such a number is read as two.

@@ -81,6 +81,8 @@ ScopedQuiet::~ScopedQuiet() {
 
 CReadNotes* Current() { return current; }
 
+std::FILE* CurrentFile() { return currentFile; }
+
 long CurrentLine() { return currentFile ? sectionio::LastLineNumber(currentFile) : 0; }
 
 void Tell(long line, std::string_view stood, std::string read) {

@@ -80,6 +80,8 @@ void Tell(std::string_view stood, std::string read);
 
 // The number of the line last read from the collector's file (0 without one).
 long CurrentLine();
+// The collector's file (nullptr without one).
+std::FILE* CurrentFile();
 
 // While alive, Tell on this thread is not collected: a reader that tries a line one way, then
 // another, probes without telling.

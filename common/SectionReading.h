@@ -13,29 +13,56 @@
 //   - a flag or an option outside its range is mapped as the solver maps it and told (InRangeOr);
 // A section refuses the file only where the solver's reader fails, or where reading on would put
 // one record's values into another, or a value does not fit its field (nan, inf, overflow): it
-// raises a SectionError naming the line it wanted (the document then names the line number, the
-// section and what stood there).
+// raises a SectionError naming the line it wanted and why (Refuse; the document then names the
+// line number, the section, why and what stood there).
 // Typical use:
 //
 //     std::string line = sectionio::NeedLine(file, "* NO_STEPS *");
 //     int n = 0; double dt = 0;
-//     const int read = sectionio::NeedValues("* NO_STEPS *", sectionio::ValuesNeeded(1, 2), line, "%d%lf", &n, &dt);
-//     sectionio::NeedFlag(flag, "* CYCLIC *");
+//     const int read = sectionio::ReadValues("* NO_STEPS *", 1, 2, line, "%d%lf", &n, &dt);
+//     m_type = sectionio::InRangeOr(type, 0, 2, 0, "DATA_TYPE");
 
 #include "platform/Platform.h"
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sectionio {
 
-// Raised inside a section reader with the text that names the line it expected; the reader
-// catches it and shows its message with that text.
-struct SectionError {
-    std::string text;
+// Why a section refused its line.
+enum class Why {
+    Unsaid,       // the section did not say
+    ValueMissing, // fewer values than the solver's reader needs
+    NotANumber,   // a word where a number stands
+    DoesNotFit,   // a number its field cannot hold (nan, inf, overflow, a fraction for a whole number)
+    OutOfRange,   // a value outside what the solver's reader takes, where it fails on it
+    ValueTooMany, // a list holds more values than its count
 };
+
+// Raised inside a section reader with the text that names the line it expected; the reader
+// catches it and shows its message with that text. `said` is why, in words ("holds 5 values
+// where the solver's reader needs 6"); the open's message quotes it (see RefusalReason).
+struct SectionError {
+    SectionError(std::string label, Why reason = Why::Unsaid, std::string inWords = {})
+        : text(std::move(label)), why(reason), said(std::move(inWords)) {}
+    std::string text;
+    Why why;
+    std::string said;
+};
+
+// Raises `label` for `why`, and keeps `said` for the line last read, so that the open can say
+// why that line was refused.
+[[noreturn]] void Refuse(const std::string& label, Why why, std::string said);
+// Why the line last read from `file` was refused ("" when no refusal said so there).
+std::string RefusalReason(std::FILE* file);
+// Forgets the last refusal (a new file is read).
+void ForgetRefusal();
+// The refusal of a scan that returned kRefusedLine: a word where a number stands, a number that
+// does not fit, or (outside a reader that collects notes) a value after the layout.
+[[noreturn]] void RefuseScan(const std::string& label);
 
 // The next value line; end of file raises `label` rather than scanning the previous line again.
 std::string NeedLine(std::FILE* file, const std::string& label);
@@ -54,6 +81,11 @@ void SkipEmptyListLine(std::FILE* file);
 // line leaves out keep what the caller set before.
 int NeedValues(const std::string& label, int minimum, const std::string& line, const char* format, ...)
     __attribute__((format(scanf, 4, 5)));
+
+// NeedValues with the minimum the solver's reader needs; in a file of the current release a line
+// holding fewer than the `all` values our writer puts on it is told (TellShort).
+int ReadValues(const std::string& label, int minimum, int all, const std::string& line, const char* format, ...)
+    __attribute__((format(scanf, 5, 6)));
 
 // `value` itself when it lies in low..high; raises `label` otherwise. NeedFlag: 0 or 1.
 int NeedInRange(int value, int low, int high, const std::string& label);
@@ -83,6 +115,9 @@ void TellShort(int read, int all, std::string_view line);
 // <fallback>" on the line last read.
 int InRangeOr(int value, int low, int high, int fallback, std::string_view name);
 double InRangeOr(double value, double low, double high, double fallback, std::string_view name);
+// Tells that "<name> <value>" on the line last read was not taken: the field keeps `kept`, the
+// value it had (the solver leaves such a field as it was).
+void TellKept(std::string_view name, int value, int kept);
 // Tells that the line last read was read otherwise (see readnotes::Tell).
 void Told(std::string_view stood, std::string read);
 // True while a file of the current release is read (see ScopedAllValuesNeeded).

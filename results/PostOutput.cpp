@@ -5,12 +5,11 @@
 #include "results/SectionText.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <string>
 
 namespace postProcessor {
-
-using sectionio::ValuesNeeded;
 
 const char* const PostFormatListTexts[kPostFormatCount] = {
     "0. no-result", "1. I-DEAS", "2. NUBRA",      "4. PRELK",
@@ -283,204 +282,186 @@ std::string PostOutputReadError(const std::string& banner) {
     return "Error reading data file: output requests, the values under \"" + name + "\"";
 }
 
-int CPostOutput::ReadSection(std::FILE* file) {
-    SectionReader in(file);
-    // The banner alone tells the user nothing: say which section and that its values failed.
-    auto fail = [](const std::string& what) {
-        platform::MessageBox(PostOutputReadError(what), platform::MB_ICONERROR);
-        return 0;
-    };
+namespace {
 
+using sectionio::InRangeOr;
+using sectionio::NeedLine;
+using sectionio::ReadValues;
+
+// A value written 0 or 1 as "set or not": another one is read as set.
+int SetOrNot(int value, const char* name) {
+    if (value != 0 && value != 1)
+        sectionio::Told(std::string(name) + " " + std::to_string(value), "read as 1");
+    return value != 0 ? 1 : 0;
+}
+
+// A value whose 2 is written -1: -1 is read as 2, and 2 or more stand for it.
+int Minus1As2(int value, const char* name) {
+    if (value >= 2)
+        sectionio::Told(std::string(name) + " " + std::to_string(value), "read as -1");
+    return value == -1 || value >= 2 ? 2 : value;
+}
+
+// A count whose list the solver reads only when it is above 0.
+int CountOf(int value, const char* name) { return InRangeOr(value, 0, INT_MAX, 0, name); }
+
+std::vector<int> IntList(std::FILE* file, int count, const char* label) {
+    return count > 0 ? sectionio::ReadIntList(file, count, label) : std::vector<int>();
+}
+
+} // namespace
+
+int CPostOutput::ReadSection(std::FILE* file) {
+    try {
+        ReadValueLines(file);
+    } catch (const sectionio::SectionError& error) {
+        // The banner alone tells the user nothing: say which section and that its values failed.
+        platform::MessageBox(PostOutputReadError(error.text), platform::MB_ICONERROR);
+        return 0;
+    }
+    return 1;
+}
+
+void CPostOutput::ReadValueLines(std::FILE* file) {
+    bool integrationBlock = false;
     // Format line.
     {
+        const char* label = "* POST_DATA_FILE *";
         int v[7] = {};
-        if (!in.NextLine() || ScanProjectInts(in.Line(), v, 7) < ValuesNeeded(3, 7) || v[3] < 0)
-            return fail("* POST_DATA_FILE *");
+        ReadValues(label, 3, 7, NeedLine(file, label), "%d%d%d%d%d%d%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+                   &v[6]);
         m_postFileFormat = PostFormatCodeToIndex(v[0]);
+        if (PostFormatIndexToCode(m_postFileFormat) != v[0])
+            sectionio::Told("POST_DATA_FILE " + std::to_string(v[0]),
+                            "read as " + std::to_string(PostFormatIndexToCode(m_postFileFormat)));
         m_elemOut = v[1];
         m_nodeOut = v[2];
         m_average = v[4];
         m_wide = v[5];
         m_surfaceOption = v[6];
-        if (v[3] >= 1) {
+        const int n = CountOf(v[3], "NUMBER_OUTPUT_MATS");
+        if (n >= 1) {
             m_outputMaterialIds.clear();
-            if (!in.ReadIntList(v[3], m_outputMaterialIds))
-                return fail("* LIST_OF_OUTPUTTED_MATERIALS *");
+            const std::vector<int> ids = IntList(file, n, "* LIST_OF_OUTPUTTED_MATERIALS *");
+            m_outputMaterialIds.insert(m_outputMaterialIds.end(), ids.begin(), ids.end());
         }
     }
     // File line.
     {
+        const char* label = "* MESH * CURRENT * MAGNETIC *";
         int v[12] = {};
-        if (!in.NextLine() || ScanProjectInts(in.Line(), v, 12) < ValuesNeeded(5, 12))
-            return fail("* MESH * CURRENT * MAGNETIC *");
-        // MESH, CURRENT, DISPLACEMENT and HEAT are flags, MAGNETIC and COIL_force are read as
-        // 0, 1 or -1 and E is always 0: another value would be saved as something else without
-        // a word.
-        if (v[2] < -1 || v[2] > 1 || v[11] < -1 || v[11] > 1 || v[10] != 0)
-            return fail("* MESH * CURRENT * MAGNETIC *");
-        for (int flag : {v[0], v[1], v[5], v[7]})
-            if (flag < 0 || flag > 1)
-                return fail("* MESH * CURRENT * MAGNETIC *");
-        m_meshFile = v[0];
-        m_currentFile = v[1];
-        m_magneticFile = v[2] == -1 ? 2 : v[2];
+        ReadValues(label, 5, 12, NeedLine(file, label), "%d%d%d%d%d%d%d%d%d%d%d%d", &v[0], &v[1], &v[2], &v[3], &v[4],
+                   &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11]);
+        m_meshFile = SetOrNot(v[0], "MESH");
+        m_currentFile = SetOrNot(v[1], "CURRENT");
+        m_magneticFile = Minus1As2(v[2], "MAGNETIC");
         m_forceJBFile = v[3];
         m_forceNodalFile = v[4];
-        m_displacementFile = v[5];
+        m_displacementFile = SetOrNot(v[5], "DISPLACEMENT");
         m_elementFile = v[6];
-        m_heatFile = v[7];
+        m_heatFile = InRangeOr(v[7], 0, 1, 0, "HEAT");
         m_magnetizationFile = v[8];
         m_ironLossFile = v[9];
-        m_coilForceFile = v[11];
+        InRangeOr(v[10], 0, 0, 0, "E"); // not used
+        // Any value but 0 is written 1, and the integration block goes with it; the solver reads
+        // that block only after a 1.
+        m_coilForceFile = SetOrNot(v[11], "COIL_force");
+        integrationBlock = v[11] == 1;
     }
     // Potential line.
     {
+        const char* label = "*   MESH   *   A   * ";
         int v[6] = {};
-        if (!in.NextLine() || ScanProjectInts(in.Line(), v, 6) < ValuesNeeded(2, 6))
-            return fail("*   MESH   *   A   * ");
-        // B and J_Q are written 0: another value would be dropped on the next save.
-        if (v[4] < 0 || v[4] > 3 || v[3] != 0 || v[5] != 0)
-            return fail("*   MESH   *   A   * ");
+        ReadValues(label, 2, 6, NeedLine(file, label), "%d%d%d%d%d%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
         m_outputMesh = v[0];
         m_outputA = v[1];
         m_outputV = v[2];
-        m_integral = v[4];
+        InRangeOr(v[3], 0, 0, 0, "B"); // not used
+        m_integral = InRangeOr(v[4], 0, 3, 0, "B_INTEG");
+        InRangeOr(v[5], 0, 0, 0, "J_Q"); // not used
     }
     // Flux line.
     {
+        const char* label = "*  Q_AVERAGE *  HEAT  *";
         int v[4] = {};
-        // Q_AVERAGE is written 0: another value would be dropped on the next save.
-        if (!in.NextLine() || ScanProjectInts(in.Line(), v, 4) < 4 || v[0] != 0)
-            return fail("*  Q_AVERAGE *  HEAT  *");
+        sectionio::NeedValues(label, 4, NeedLine(file, label), "%d %d %d %d", &v[0], &v[1], &v[2], &v[3]);
+        InRangeOr(v[0], 0, 0, 0, "Q_AVERAGE"); // not used
         m_jouleLoss = v[1];
         m_magneticFlux = v[2];
         m_currentFlux = v[3];
     }
     // Force line.
     {
+        const char* label = "* FORCE_J_B * FORCE_NODAL * ";
         int v[4] = {};
-        if (!in.NextLine() || ScanProjectInts(in.Line(), v, 4) < ValuesNeeded(2, 4))
-            return fail("* FORCE_J_B * FORCE_NODAL * ");
-        // FORCE_NODAL is written 0, 1 or 2: a negative one would be saved as 0, the nodal force
-        // dropped without a word.
-        if (v[0] < 0 || v[0] > 1 || v[1] < 0 || v[1] > 2)
-            return fail("* FORCE_J_B * FORCE_NODAL * ");
-        m_lorentzForce = v[0];
-        m_nodalForce = v[1] != 0 ? 1 : 0;
+        ReadValues(label, 2, 4, NeedLine(file, label), "%d %d %d %d", &v[0], &v[1], &v[2], &v[3]);
+        m_lorentzForce = SetOrNot(v[0], "FORCE_J_B");
+        // 1 without regions, 2 by regions: another mode is written 0, the nodal force dropped.
+        const int nodal = InRangeOr(v[1], 0, 2, 0, "FORCE_NODAL");
+        m_nodalForce = nodal != 0 ? 1 : 0;
         // Without nodal forces the mode keeps its default, so that the box ticked on the page
         // later is written as set.
-        if (v[1] != 0)
-            m_nodalForceMode = v[1];
+        if (nodal != 0)
+            m_nodalForceMode = nodal;
         m_magneticEnergy = v[2];
         m_ironLossKind = v[3];
     }
 
-    if (m_magneticFlux == 1) {
-        int v[2] = {};
-        if (!in.NextLine() || ScanProjectInts(in.Line(), v, 2) < ValuesNeeded(0, 2) || v[0] < 0)
-            return fail("* LIST_OF_MAGNETIC_LOOPS : NODES * ");
-        const int loopCount = v[0];
-        m_loopReadOption = v[1];
-        if (m_loopReadOption == 1 || m_loopReadOption == 2) {
-            const char* error = m_loopReadOption == 1 ? "* LIST_OF_MAGNETIC_LOOPS : LINES * "
-                                                      : "* LIST_OF_MAGNETIC_LOOPS : SURFACE * ";
-            std::vector<int> ids;
-            if (loopCount > 0 && !in.ReadIntList(loopCount, ids))
-                return fail(error);
-            for (int id : ids) {
-                CPostOutputLoop loop;
-                loop.m_materialId = id;
-                loop.m_name = std::to_string(id);
-                m_loops.push_back(loop);
-            }
-        } else if (m_loopReadOption == 0) {
-            const char* error = "* LIST_OF_MAGNETIC_LOOPS : NODES * ";
-            for (int i = 0; i < loopCount; ++i) {
-                int count[1] = {};
-                if (!in.NextLine() || ScanProjectInts(in.Line(), count, 1) < 1)
-                    return fail(error);
-                // A loop holds at most 100 nodes; a longer one would not fit.
-                if (count[0] < 0 || count[0] > CPostOutputLoop::kMaxNodes)
-                    return fail(error);
-                CPostOutputLoop loop;
-                loop.m_nodeCount = count[0];
-                loop.m_name = std::to_string(i);
-                std::vector<int> ids;
-                if (count[0] > 0 && !in.ReadIntList(count[0], ids))
-                    return fail(error);
-                std::copy(ids.begin(), ids.end(), loop.m_nodeIds.begin());
-                m_loops.push_back(loop);
-            }
-        }
-    }
+    if (m_magneticFlux == 1)
+        ReadLoops(file);
 
     if (m_currentFlux > 0) {
-        const char* error = "* LIST_OF_CURRENT_FLUX_SURFACES * ";
-        int count[1] = {};
-        if (!in.NextLine() || ScanProjectInts(in.Line(), count, 1) < 1 || count[0] < 0)
-            return fail(error);
-        m_fluxSurfaces.clear();
-        if (count[0] > 0 && !in.ReadIntList(count[0], m_fluxSurfaces))
-            return fail(error);
+        const char* label = "* LIST_OF_CURRENT_FLUX_SURFACES * ";
+        int count = 0;
+        sectionio::NeedValues(label, 1, NeedLine(file, label), "%d", &count);
+        m_fluxSurfaces = IntList(file, CountOf(count, "NO_SURFACES"), label);
     }
 
-    if (m_integral > 0 || m_coilForceFile == 1) {
+    if (m_integral > 0 || integrationBlock) {
+        const char* symmetries = "* B_INTEG: SYMMETRIES * ";
         int sym[4] = {0, 0, 0, 1};
-        if (!in.NextLine() || ScanProjectInts(in.Line(), sym, 4) < ValuesNeeded(3, 4))
-            return fail("* B_INTEG: SYMMETRIES * ");
-        for (int k = 0; k < 3; ++k)
-            if (sym[k] < -1 || sym[k] > 1)
-                return fail("* B_INTEG: SYMMETRIES * ");
-        m_symmetryX = sym[0] == -1 ? 2 : sym[0];
-        m_symmetryY = sym[1] == -1 ? 2 : sym[1];
-        m_symmetryZ = sym[2] == -1 ? 2 : sym[2];
+        ReadValues(symmetries, 3, 4, NeedLine(file, symmetries), "%d%d%d%d", &sym[0], &sym[1], &sym[2], &sym[3]);
+        m_symmetryX = Minus1As2(sym[0], "X_SYMMETRY");
+        m_symmetryY = Minus1As2(sym[1], "Y_SYMMETRY");
+        m_symmetryZ = Minus1As2(sym[2], "Z_SYMMETRY");
         m_rotation = sym[3];
 
+        const char* points = "* B_INTEG: POINTS LIST * ";
         int v[5] = {};
-        if (!in.NextLine() || ScanProjectInts(in.Line(), v, 5) < ValuesNeeded(3, 5) || v[0] < 0 || v[1] < 0 || v[2] < 0)
-            return fail("* B_INTEG: POINTS LIST * ");
+        ReadValues(points, 3, 5, NeedLine(file, points), "%d%d%d%d%d", &v[0], &v[1], &v[2], &v[3], &v[4]);
         m_integOption = v[3];
         m_meshInput = v[4];
-        if (v[0] > 0) {
+        const int pointCount = CountOf(v[0], "NO_POINTS");
+        const int materialCount = CountOf(v[1], "NO_MAT_IDS");
+        const int coilCount = CountOf(v[2], "NO_COIL_SERIES");
+        if (pointCount > 0) {
             m_integPoints.clear();
-            for (int i = 0; i < v[0]; ++i) {
-                m_integPoints.emplace_back();
-                double xyz[3] = {};
-                if (!in.NextLine() || ScanProjectReals(in.Line(), xyz, 3) < 3)
-                    return fail("* B_INTEG: POINTS LIST * ");
-                m_integPoints.back().m_x = xyz[0];
-                m_integPoints.back().m_y = xyz[1];
-                m_integPoints.back().m_z = xyz[2];
+            for (int i = 0; i < pointCount; ++i) {
+                CPoints& p = m_integPoints.emplace_back();
+                sectionio::NeedValues(points, 3, NeedLine(file, points), "%lf %lf %lf", &p.m_x, &p.m_y, &p.m_z);
             }
         }
-        if (v[1] > 0) {
-            m_integMaterialIds.clear();
-            if (!in.ReadIntList(v[1], m_integMaterialIds))
-                return fail("* B_INTEG: MATERIAL PROPERTIES LIST * ");
-        }
-        if (v[2] > 0) {
-            m_integCoilIds.clear();
-            if (!in.ReadIntList(v[2], m_integCoilIds))
-                return fail("* B_INTEG: COILS LIST * ");
-        }
+        if (materialCount > 0)
+            m_integMaterialIds = IntList(file, materialCount, "* B_INTEG: MATERIAL PROPERTIES LIST * ");
+        if (coilCount > 0)
+            m_integCoilIds = IntList(file, coilCount, "* B_INTEG: COILS LIST * ");
     }
 
     if (m_nodalForce == 1 && m_nodalForceMode == 2) {
-        int regions[1] = {};
-        if (!in.NextLine() || ScanProjectInts(in.Line(), regions, 1) < 1 || regions[0] < 0)
-            return fail("* NODAL FORCE: NO OF REGIONS * ");
-        if (regions[0] > 0) {
+        const char* label = "* NODAL FORCE: NO OF REGIONS * ";
+        int regions = 0;
+        sectionio::NeedValues(label, 1, NeedLine(file, label), "%d", &regions);
+        regions = CountOf(regions, "NO_FORCE_REGIONS");
+        if (regions > 0) {
             m_nodalForcePairs.clear();
             m_regionMaterialCounts.clear();
-            for (int r = 0; r < regions[0]; ++r) {
-                int count[1] = {};
-                if (!in.NextLine() || ScanProjectInts(in.Line(), count, 1) < 1 || count[0] < 0)
-                    return fail("* NODAL FORCE: NO. OF MATERIALS * ");
-                m_regionMaterialCounts.push_back(count[0]);
-                std::vector<int> ids;
-                if (count[0] > 0 && !in.ReadIntList(count[0], ids))
-                    return fail("* NODAL FORCE: DOMAIN ID's * ");
-                for (int id : ids) {
+            for (int r = 0; r < regions; ++r) {
+                const char* countLabel = "* NODAL FORCE: NO. OF MATERIALS * ";
+                int count = 0;
+                sectionio::NeedValues(countLabel, 1, NeedLine(file, countLabel), "%d", &count);
+                count = CountOf(count, "NO_MAT_IDS");
+                m_regionMaterialCounts.push_back(count);
+                for (int id : IntList(file, count, "* NODAL FORCE: DOMAIN ID's * ")) {
                     CPairInt pair;
                     pair.m_first = r;
                     pair.m_second = id;
@@ -491,15 +472,49 @@ int CPostOutput::ReadSection(std::FILE* file) {
     }
 
     if (m_ironLossKind == 1) {
+        const char* label = "* IRON_LOSS: FREQUENCY * ";
         double v[4] = {};
-        if (!in.NextLine() || ScanProjectReals(in.Line(), v, 4) < ValuesNeeded(1, 4))
-            return fail("* IRON_LOSS: FREQUENCY * ");
+        ReadValues(label, 1, 4, NeedLine(file, label), "%lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]);
         m_ironLossFrequency = v[0];
         m_ironLossAlpha = v[1];
         m_ironLossBeta = v[2];
         m_ironLossGamma = v[3];
     }
-    return 1;
+}
+
+void CPostOutput::ReadLoops(std::FILE* file) {
+    const char* nodesLabel = "* LIST_OF_MAGNETIC_LOOPS : NODES * ";
+    int v[2] = {};
+    ReadValues(nodesLabel, 0, 2, NeedLine(file, nodesLabel), "%d%d", &v[0], &v[1]);
+    const int loopCount = CountOf(v[0], "NO_LOOPS");
+    m_loopReadOption = v[1];
+    if (m_loopReadOption == 1 || m_loopReadOption == 2) {
+        const char* label =
+            m_loopReadOption == 1 ? "* LIST_OF_MAGNETIC_LOOPS : LINES * " : "* LIST_OF_MAGNETIC_LOOPS : SURFACE * ";
+        for (int id : IntList(file, loopCount, label)) {
+            CPostOutputLoop loop;
+            loop.m_materialId = id;
+            loop.m_name = std::to_string(id);
+            m_loops.push_back(loop);
+        }
+    } else if (m_loopReadOption == 0) {
+        for (int i = 0; i < loopCount; ++i) {
+            int count = 0;
+            sectionio::NeedValues(nodesLabel, 1, NeedLine(file, nodesLabel), "%d", &count);
+            // A loop holds at most 100 nodes; a longer one would not fit.
+            count = sectionio::NeedInRange(CountOf(count, "NO_NODES"), 0, CPostOutputLoop::kMaxNodes, nodesLabel);
+            CPostOutputLoop loop;
+            loop.m_nodeCount = count;
+            loop.m_name = std::to_string(i);
+            const std::vector<int> ids = IntList(file, count, nodesLabel);
+            std::copy(ids.begin(), ids.end(), loop.m_nodeIds.begin());
+            m_loops.push_back(loop);
+        }
+    } else if (loopCount > 0) {
+        // The solver reads no loop of another option.
+        sectionio::Told("READ_OPTION " + std::to_string(m_loopReadOption),
+                        "no loop is read: NO_LOOPS " + std::to_string(loopCount) + " read as 0");
+    }
 }
 
 int CPostOutput::ApplyMaterialLists(std::span<const CPostOutputMaterialRef> materials) {

@@ -130,6 +130,11 @@ public:
     int m_meshInput;
     std::vector<CPairInt> m_nodalForcePairs; // (region index, material id)
     std::vector<int> m_regionMaterialCounts;
+
+private:
+    // The section's value lines; a line that cannot be read raises sectionio::SectionError.
+    void ReadValueLines(std::FILE* file);
+    void ReadLoops(std::FILE* file);
 };
 
 // The message of a request section whose values under `banner` (a comment line) could not be read.

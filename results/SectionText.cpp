@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "common/LineFunctions.h"
-#include "common/SectionReading.h"
 
 namespace postProcessor {
 
@@ -40,33 +39,20 @@ std::string FormatReal14_8g(double value) {
 
 void SectionWriter::Real14_8g(double value) { Text(FormatReal14_8g(value).c_str()); }
 
-bool SectionReader::NextLine() { return ReadDataLine(m_file, m_line); }
-
-bool SectionReader::ReadIntList(int count, std::vector<int>& out) {
-    try {
-        const std::vector<int> ids = sectionio::ReadIntList(m_file, count, std::string());
-        out.insert(out.end(), ids.begin(), ids.end());
-        return true;
-    } catch (const sectionio::SectionError&) {
-        return false;
-    }
-}
-
 namespace {
 
 // The rules of ScanLine (common/LineFunctions.h): stop where no number is, 0 for a broken one.
 template <typename T, typename Next>
-int ScanNumbers(const std::string& line, T* values, int n, Next next, bool wordsRefused = false) {
+int ScanNumbers(const std::string& line, T* values, int n, Next next) {
     std::string_view rest(line);
     for (int i = 0; i < n; ++i) {
         const int read = next(rest, values[i]);
         if (read < 0)
-            return wordsRefused ? kRefusedLine : 0;
+            return 0;
         if (read == 0)
-            return wordsRefused && !FirstWord(rest).empty() ? kRefusedLine : i;
+            return i;
     }
-    // The project file's lines end with their layout: a value too many is damage.
-    return wordsRefused && !LineEnds(rest) ? kRefusedLine : n;
+    return n;
 }
 
 } // namespace
@@ -74,13 +60,5 @@ int ScanNumbers(const std::string& line, T* values, int n, Next next, bool words
 int ScanInts(const std::string& line, int* values, int n) { return ScanNumbers(line, values, n, ScanNextInt); }
 
 int ScanReals(const std::string& line, double* values, int n) { return ScanNumbers(line, values, n, ScanNextReal); }
-
-int ScanProjectInts(const std::string& line, int* values, int n) {
-    return ScanNumbers(line, values, n, ScanNextSeparatedInt, true);
-}
-
-int ScanProjectReals(const std::string& line, double* values, int n) {
-    return ScanNumbers(line, values, n, ScanNextSeparatedReal, true);
-}
 
 } // namespace postProcessor

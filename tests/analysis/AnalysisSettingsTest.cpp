@@ -2,10 +2,13 @@
 #include "analysis/AnalysisSteadyCurrent.h"
 #include "analysis/AnalysisStepAndInit.h"
 
+#include "NotesText.h"
 #include "SectionFiles.h"
 #include "platform/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace analysis;
 using namespace sectiontest;
@@ -105,20 +108,7 @@ TEST(AnalysisSettings, BrokenSolverLinesGiveTheirExactMessage) {
         {"0\n1\n1e-6 1 2\n", "* ICCG_CONV *"},
         {"0\n1\n1e-6 1 2 3\n0.001 1\n", "* NON_LINERAR_CONV * "},
         {"0\n1\n1e-6 1 2 3\n0.001 1 20\n3\n", "* POINTS_IN_1D *"},
-        // Out of range is damage, never "keep what was there" or a default.
-        {"7 0 0 0 0\n", "* TREE_GAUGE *"},
-        {"0\n3\n", "* ORDER_OF_SHAPE_FUNCTIONS *"},
-        {"0\n1 0\n", "* ORDER_OF_SHAPE_FUNCTIONS *"},
-        {"0\n1 1 -1\n", "* METRIC_MOD *"},
-        {"0\n1 1 0 0 0 2\n", "* THIN_ELEM *"},
-        {"0\n1 1 0 0 0 0 1 -1\n", "* PARALLEL_OPTION *"},
-        {"0\n1\n1e-6 1.02 10 10 0 1.5\n", "* THETA *"},
-        {"0\n1\n1e-6 1.02 10 10 0 0.5 -0.5\n", "* THETA_NETWORK *"},
-        {"0\n1\n1e-6 1.02 10 10 0 0.5 0.5 2\n", "* THETA_MOTION *"},
-        {"0\n1\n1e-6 1 2 3\n0.001 1 20 -1\n", "* INIT_OPTION *"},
-        {"0\n1\n1e-6 1 2 3\n0.001 1 20\n11 7\n", "* POINTS_IN_1D *"},
-        {"0\n1\n1e-6 1 2 3\n0.001 1 20\n3 5\n", "* POINT_IN_TRIANGLE *"},
-        // A value too many on a line.
+        // A value too many on a line, outside an open (a page, a probe).
         {"0 0 0 0 0 0\n", "* TREE_GAUGE *"},
         {"0\n1 1 0 0 0 0 1 0 0\n", "* ORDER_OF_SHAPE_FUNCTIONS *"},
         {"0\n1\n1e-6 1.02 10 10 0 0.5 0.5 0.5 0.5\n", "* ICCG_CONV *"},
@@ -134,6 +124,48 @@ TEST(AnalysisSettings, BrokenSolverLinesGiveTheirExactMessage) {
         ASSERT_EQ(rec.messages.size(), 1u);
         EXPECT_EQ(rec.LastText(), std::string("Error reading data file: ") + c.label);
         EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, platform::MB_ICONERROR);
+    }
+}
+
+// Values out of range are kept, mapped or defaulted as the solver does, and each is told.
+TEST(AnalysisSettings, OutOfRangeValuesAreReadAsTheSolverReadsThemAndTold) {
+    struct Case {
+        const char* text;
+        std::function<bool(const Settings&)> read;
+        const char* notes;
+    };
+    const Case cases[] = {
+        {"7 0 0 0 0\n1\n1e-6 1 2 3\n0.001 1 20\n3 7\n", [](const Settings& s) { return s.options.m_treeGauge == 0; },
+         "line 1: TREE_GAUGE 7: not taken: stays -1"},
+        {"3\n3 0\n1e-6 1 2 3\n0.001 1 20\n3 7\n",
+         [](const Settings& s) { return s.options.m_nodeOrder == 0 && s.options.m_edgeOrder == 0; },
+         "line 2: NODE_ORDER 3: not taken: stays 1\nline 2: EDGE_ORDER 0: not taken: stays 1"},
+        {"0\n1 1 -1 0 0 2 0 5\n1e-6 1 2 3\n0.001 1 20\n3 7\n",
+         [](const Settings& s) {
+             return s.options.m_metric == 0 && s.options.m_thinElement == 0 && s.options.m_parallelNo == 1 &&
+                    s.options.m_parallelOption == 0;
+         },
+         "line 2: METRIC_MOD -1: not taken: stays 0\nline 2: THIN_ELEM 2: not taken: stays 0\n"
+         "line 2: PARALLEL_OPTION 5: not taken: stays 0\nline 2: PARALLEL_NO 0: read as 1"},
+        {"0\n1\n1e-6 1.02 10 10 0 -1 1.5 2\n0.001 1 20\n3 7\n",
+         [](const Settings& s) { return s.iccg.m_theta == 0.6666667 && s.thetaNetwork == 0.5 && s.thetaMotion == 0.5; },
+         "line 3: THETA -1: read as 0.6666667\nline 3: THETA_NETWORK 1.5: read as 0.5\nline 3: THETA_MOTION 2: read as 0.5"},
+        {"0\n1\n1e-6 1 2 3\n0.001 1 20 -1\n11 5\n",
+         [](const Settings& s) {
+             return s.nonlinear.m_initOption == 1 && s.options.m_gaussIndex == 4 && s.options.m_hammerIndex == 5;
+         },
+         "line 4: INIT_OPTION -1: read as 1\nline 5: POINTS_IN_1D 11: read as 5\n"
+         "line 5: POINT_IN_TRIANGLE 5: not taken: stays 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::RecordingPlatform rec;
+        Settings s;
+        auto in = TextStream(c.text);
+        int read = 0;
+        EXPECT_EQ(testsupport::ToldWhile(in.get(), [&] { return s.Read(in.get()); }, read), c.notes);
+        EXPECT_EQ(read, 1) << rec.LastText();
+        EXPECT_TRUE(c.read(s));
     }
 }
 
@@ -201,14 +233,11 @@ TEST(StepAndInit, ReadRulesAndBrokenLines) {
         {"-1\n", kAC, "* FREQUENCY *"},
         {"-1\n50\n0 90\n", kAC, "* INIT_PHASE *"},
         {"-1\n1 0\n", kTransient, "* NO_STEPS * INITIAL_TIME(s) * DELTA_TIME *"},
-        {"-1\n1 0 0.1 -2\n", kTransient, "* NO_STEPS * INITIAL_TIME(s) * DELTA_TIME *"}, // NO_DATA below 0
         {"-1\n1 x 0.1 1\n", kTransient, "* NO_STEPS * INITIAL_TIME(s) * DELTA_TIME *"},
         {"-1\n1 0 0.1 2\n5\n", kTransient, "* NO_STEPS * INITIAL_TIME(s) *"},
         {"-1\n1 0 0.1 1\n1 1 1\n", kTransient, "* INITIAL_STEP * LAST_STEP *  STEP_INTERVAL * DIFF_SCHEME"},
-        // Out of range, a value too many, a line that is another's: refused, never a default.
-        {"3 5\n", kTransient, "* INITIAL_STEP * DATA_TYPE  * INITIAL_PHASE * MULTI *"},
+        // A value too many outside an open, a line that is another's: refused, never a default.
         {"-1 2 0 0 0\n", kTransient, "* INITIAL_STEP * DATA_TYPE  * INITIAL_PHASE * MULTI *"},
-        {"-1\n1 0 0.1 1\n1 1 1 4\n", kTransient, "* INITIAL_STEP * LAST_STEP *  STEP_INTERVAL * DIFF_SCHEME"},
         {"-1\n1 0 0.1 1\n1 1 1 3 0 0\n", kTransient, "* INITIAL_STEP * LAST_STEP *  STEP_INTERVAL * DIFF_SCHEME"},
         {"-1\n1 0 0.1 2\n5 0.1 7\n", kTransient, "* NO_STEPS * INITIAL_TIME(s) *"},
         {"-1\n8 0 0.0025 1 0 0 0 0\n", kAC, "* FREQUENCY *"}, // a transient step line under AC
@@ -221,6 +250,34 @@ TEST(StepAndInit, ReadRulesAndBrokenLines) {
         auto f = TextStream(c.text);
         EXPECT_EQ(s.ReadStepAndInit(f.get(), c.type), 0);
         EXPECT_EQ(rec.LastText(), std::string("Error reading data file: ") + c.label);
+    }
+}
+
+// DATA_TYPE out of range is 0, NO_DATA below 1 reads the first row, a TIME_DIFFERENCE other than
+// 3 the two-point scheme; a value after the layout is ignored. Each is told.
+TEST(StepAndInit, OutOfRangeValuesAreReadAsTheSolverReadsThemAndTold) {
+    struct Case {
+        const char* text;
+        int dataType, rows, threePoint;
+        const char* notes;
+    } cases[] = {
+        {"3 5\n1 0 0.1 1\n1 1 1 3\n", 0, 1, 1, "line 1: DATA_TYPE 5: read as 0"},
+        {"-1\n1 0 0.1 -2\n1 1 1 3\n", 0, 1, 1, "line 2: NO_DATA -2: read as 1"},
+        {"-1\n1 0 0.1 1\n1 1 1 4\n", 0, 1, 0, "line 3: TIME_DIFFERENCE 4: read as 2"},
+        {"-1 2 0 0 7\n1 0 0.1 1\n1 1 1 3\n", 2, 1, 1, "line 1: -1 2 0 0 7: \"7\" after the line's values is ignored"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::RecordingPlatform rec;
+        CAnalysisStepAndInit steps;
+        auto in = TextStream(c.text);
+        int read = 0;
+        EXPECT_EQ(testsupport::ToldWhile(in.get(), [&] { return steps.ReadStepAndInit(in.get(), kTransient); }, read),
+                  c.notes);
+        EXPECT_EQ(read, 1) << rec.LastText();
+        EXPECT_EQ(steps.m_dataType, c.dataType);
+        EXPECT_EQ(steps.m_pSteps->GetRowCount(), c.rows);
+        EXPECT_EQ(steps.m_threePoint, c.threePoint);
     }
 }
 
@@ -259,7 +316,6 @@ TEST(SteadyCurrent, BrokenSectionsAndMoreThanTwentyIdsAreRefused) {
         {"\n", "Error reading file: * NO_REGULAR_MESH *", 0},
         {"2\n1 2 1\n 5\n\n", "Error reading data file: * REGULAR: VELOCITY * ...", 1},
         {"1\n1 2 21\n", "Error reading data file: * REGULAR : MAT_ID_NOS * ", 0},
-        {"1\n1 2 -1\n", "Error reading data file: * REGULAR : MAT_ID_NOS * ", 0},
         {"1\n1 2 2\n 5 x\n", "Error reading data file: * REGULAR : MAT_ID_NOS * ", 0},
     };
     for (const Case& c : cases) {

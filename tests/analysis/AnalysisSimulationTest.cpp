@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "NotesText.h"
 #include "TextFile.h"
 #include "analysis/AnalysisSimulation.h"
+#include "common/SectionReading.h"
 #include "platform/RecordingPlatform.h"
 
 #include <fstream>
@@ -71,11 +73,14 @@ TEST(AnalysisSimulation, ReleaseCheck)
     } cases[] = {
         {"*RLS_NO\nr11.1\n", 1, 11.1, ""},
         {"*RLS_NO\nr7.6\n", 1, 7.6, ""},
-        {"*RLS_NO\n  r8\n", 1, 8.0, ""},
+        // The release begins at the line's second character, as the solver reads it.
+        {"*RLS_NO\n  r8\n", 1, 0.0, ""},
+        {"*RLS_NO\nr11.1 of today\n", 1, 11.1, ""},
+        {"*RLS_NO\nrabc\n", 1, 0.0, ""},
+        {"*RLS_NO\nr\n", 1, 0.0, ""},
+        {"*RLS_NO\nrnan\n", 0, 11.1, "Error reading data file: Not a valid Vendralume input file"},
         {"*RLS_NO\nr11.2\n", 0, 11.2, "Release > 11.1 not supported"},
         {"*RLS_NO\nR11.1\n", 0, 11.1, "Error reading data file: Not a valid Vendralume input file"},
-        {"*RLS_NO\nrabc\n", 0, 11.1, "Error reading data file: Not a valid Vendralume input file"},
-        {"*RLS_NO\nr\n", 0, 11.1, "Error reading data file: Not a valid Vendralume input file"},
         {"", 0, 11.1, "Error reading data file: Not a valid Vendralume input file"},
         {"*RLS_NO\n", 0, 11.1, "Error reading data file: Not a valid Vendralume input file"},
     };
@@ -114,17 +119,7 @@ TEST(AnalysisSimulation, SimulationLines)
         {Lines("0 0 0 1 0 0 0 1", "0"), 1, "", ANALYSIS_TRANSIENT, 0, 0, 0, 0, 0, 0},
         {Lines("0 0 0 0 0 0 0 1", "0"), 1, "", ANALYSIS_STEADY_STATE, 0, 0, 0, 0, 0, 0},
         {Lines("0 0 0 0 3 1 1 0", "0"), 1, "", ANALYSIS_MAGNETOSTATIC, 3, 1, 1, 0, 0, 0},
-        // A flag outside its range is refused: as 0 it would read the project as another one.
-        {Lines("0 0 0 0 5 0 0 0", "0"), 0, "Error reading data file: * DISPLACEMENT *", 0, 0, 0, 0, 0, 0, 0},
-        {Lines("0 0 0 0 -1 0 0 0", "0"), 0, "Error reading data file: * DISPLACEMENT *", 0, 0, 0, 0, 0, 0, 0},
-        {Lines("0 0 0 0 0 2 0 0", "0"), 0, "Error reading data file: * NON_LINEAR *", 0, 0, 0, 0, 0, 0, 0},
-        {Lines("0 0 0 0 0 0 2 0", "0"), 0, "Error reading data file: * TEMP_DEPEND *", 0, 0, 0, 0, 0, 0, 0},
-        {Lines("0 0 0 -1 0 0 0 0", "0"), 0, "Error reading data file: * TRANSIENT *", 0, 0, 0, 0, 0, 0, 0},
-        {Lines("0 0 -1 0 0 0 0 0", "0"), 0, "Error reading data file: * AC *", 0, 0, 0, 0, 0, 0, 0},
-        {Lines("0 0 0 0 0 0 0 -1", "0"), 0, "Error reading data file: * STEADY_CURRENT *", 0, 0, 0, 0, 0, 0, 0},
-        {Lines("4 0 0 0 0 0 0 0", "0"), 0, "Error reading data file: * STATIC *", 0, 0, 0, 0, 0, 0, 0},
-        {Lines("0 2 0 0 0 0 0 0", "0"), 0, "Error reading data file: * STEP *", 0, 0, 0, 0, 0, 0, 0},
-        // A value too many is damage like one too few.
+        // Outside an open (a page, a probe), a value too many is damage like one too few.
         {Lines("0 0 0 1 0 0 0 0 0", "0"), 0, "Error reading data file: * STATIC *", 0, 0, 0, 0, 0, 0, 0},
         {Lines("0 0 0 1 0 0 0 0", "0 0 0 0 0"), 0, "Error reading data file: * POTENTIAL *", ANALYSIS_TRANSIENT, 0, 0, 0, 0, 0, 0},
         {"r11.1\n1 1 1\n", 0, "Error reading data file: * PRE_PROCESSING *", 0, 0, 0, 0, 0, 0, 0},
@@ -188,5 +183,54 @@ TEST(AnalysisSimulation, FlagLineFollowsTheAnalysisType)
         const std::string line = std::string(c.values) + "          0            0            1            " + steady;
         EXPECT_NE(text.find("\n" + line + "\n* POTENTIAL"), std::string::npos) << c.type << "\n" << text;
         EXPECT_NE(text.find("\n    0            " "    0               " "    1            " "    0\n"), std::string::npos);
+    }
+}
+
+// What the solver reads otherwise than the line stands is read so and told, once per line and value.
+TEST(AnalysisSimulation, FlagsOutOfRangeAndShortLinesAreReadAsTheSolverAndTold)
+{
+    struct Case {
+        std::string text;
+        bool currentRelease; // a file of this release: a line shorter than ours is told
+        int type, motion, nonLinear, temp;
+        const char* notes;
+    } cases[] = {
+        {Lines("0 0 0 0 5 2 0 0", "0 0 0 0"), true, ANALYSIS_MAGNETOSTATIC, 0, 0, 0,
+         "line 4: DISPLACEMENT 5: read as 0\nline 4: NON_LINEAR 2: read as 0"},
+        {Lines("0 0 5 -1 0 0 3 -1", "0 0 0 0"), true, ANALYSIS_MAGNETOSTATIC, 0, 0, 0,
+         "line 4: AC 5: read as 0\nline 4: TRANSIENT -1: read as 0\nline 4: TEMP_DEPEND 3: read as 0\n"
+         "line 4: STEADY_CURRENT -1: read as 0"},
+        {Lines("4 2 0 1 0 0 0 0", "0 0 0 0"), true, ANALYSIS_TRANSIENT, 0, 0, 0,
+         "line 4: STATIC 4: read as 0\nline 4: STEP 2: read as 0"},
+        {Lines("1 0 1 0 0 0 0 0", "0 0 0 0"), true, ANALYSIS_MAGNETOSTATIC, 0, 0, 0,
+         "line 4: 1 0 1 0 0 0 0 0: several analyses flagged: read as Magnetostatic"},
+        // One flag short: read as the solver reads it, STEADY_CURRENT 0.
+        {Lines("0 0 0 1 2 1 1", "0 0 0 0"), true, ANALYSIS_TRANSIENT, 2, 1, 1,
+         "line 4: 0 0 0 1 2 1 1: holds 7 of the 8 values this release writes: the values left out are read as their "
+         "defaults"},
+        {Lines("0 0 0 1 2 1 1", "0"), false, ANALYSIS_TRANSIENT, 2, 1, 1, ""},
+        {Lines("0 0 0 1 0 0 0 0 9", "0 0 0 0"), true, ANALYSIS_TRANSIENT, 0, 0, 0,
+         "line 4: 0 0 0 1 0 0 0 0 9: \"9\" after the line's values is ignored"},
+        {"  r8\n1 1\n1 1\n0 0 0 1 0 0 0 0\n0 0 0 0\n", false, ANALYSIS_TRANSIENT, 0, 0, 0, "line 1:   r8: read as release 0"},
+        {"r11.1 of today\n1 1\n1 1\n0 0 0 1 0 0 0 0\n0 0 0 0\n", true, ANALYSIS_TRANSIENT, 0, 0, 0,
+         "line 1: r11.1 of today: read as release 11.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::RecordingPlatform rec;
+        auto in = StreamWithText(c.text);
+        CAnalysisSimulation sim;
+        int nonLinear = 0;
+        int read = 0;
+        const std::string notes = testsupport::ToldWhile(in.get(), [&] {
+            sectionio::ScopedAllValuesNeeded current(c.currentRelease);
+            return sim.ReadRelease(in.get()) && sim.ReadSimulation(in.get(), nonLinear);
+        }, read);
+        EXPECT_EQ(notes, c.notes);
+        EXPECT_EQ(read, 1) << rec.LastText();
+        EXPECT_EQ(sim.m_analysisType, c.type);
+        EXPECT_EQ(sim.m_motionType, c.motion);
+        EXPECT_EQ(nonLinear, c.nonLinear);
+        EXPECT_EQ(sim.m_tempDepend, c.temp);
     }
 }

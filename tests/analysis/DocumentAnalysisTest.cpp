@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <clocale>
 #include <cstdlib>
@@ -339,28 +340,31 @@ TEST(DocumentAnalysis, MaterialMarksOfMotionAndDynamicForceRoundTrip) {
     ASSERT_TRUE(read.WriteInputFile(again.string()));
     EXPECT_EQ(ReadAll(again), text);
 
-    // An id that names no volume material would be dropped from the next save: refused.
+    // An id that names no volume material marks nothing, as in the solver; the next save drops it,
+    // so the open says so, naming the line.
     const struct {
         const char* from;
         const char* to;
-        const char* message;
+        const char* note;
     } damaged[] = {
         {"* RIGID_MAT_IDS *\n      3      5\n", "* RIGID_MAT_IDS *\n      3      7\n",
-         "Error reading file: MOTION: RIGID_MAT_IDS: material 7 is no volume material of the model."},
+         "\"RIGID_MAT_IDS 7\": names no volume material: not used"},
         {"* DEFORM_MAT_IDS *\n      4\n", "* DEFORM_MAT_IDS *\n      8\n",
-         "Error reading file: MOTION: DEFORM_MAT_IDS: material 8 is no volume material of the model."},
-        {"* MAT_IDS *\n  5 \n", "* MAT_IDS *\n  9 \n",
-         "Error reading file: DYNAMIC: FORCE_TYPE MAT_IDS: material 9 is no volume material of the model."},
+         "\"DEFORM_MAT_IDS 8\": names no volume material: not used"},
+        {"* MAT_IDS *\n  5 \n", "* MAT_IDS *\n  9 \n", "\"MAT_IDS 9\": names no volume material: not used"},
     };
     for (const auto& d : damaged) {
         SCOPED_TRACE(d.to);
-        platform::RecordingPlatform broken;
+        platform::RecordingPlatform told;
         const fs::path damagedPath = folder.path / "damaged.vdr";
         WriteAll(damagedPath, Replace(text, d.from, d.to));
-        CTOLVDoc refused;
-        EXPECT_FALSE(refused.OnOpenDocument(damagedPath.string()));
-        ASSERT_EQ(broken.Texts().size(), 1u);
-        EXPECT_EQ(broken.Texts().front().rfind(std::string(d.message) + "\n\n", 0), 0u) << broken.Texts().front();
+        const std::string before = text.substr(0, text.find(d.from));
+        const long line = static_cast<long>(std::count(before.begin(), before.end(), '\n')) + 2;
+        CTOLVDoc opened;
+        EXPECT_TRUE(opened.OnOpenDocument(damagedPath.string())) << told.LastText();
+        ASSERT_EQ(told.Texts().size(), 1u);
+        EXPECT_NE(told.LastText().find("line " + std::to_string(line) + ": " + d.note), std::string::npos)
+            << told.LastText();
     }
 
     // FORCE_TYPE 0 with no marked material is written as 0 (the solver then takes no material's

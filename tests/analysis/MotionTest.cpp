@@ -1,5 +1,6 @@
 #include "analysis/MotionSet.h"
 
+#include "NotesText.h"
 #include "SectionFiles.h"
 #include "platform/RecordingPlatform.h"
 
@@ -145,9 +146,6 @@ TEST(Motion, BrokenSectionsGiveTheirExactMessage) {
         {"MOTION\n", kSource, "MOTION: not enough parameters"},
         {"motion 1\n 1 2 0 0\n", kSource, "MOTION: not enough parameters"},
         {"MOTION 1\n 1 2 0 0 0\n", kSource, "GLOBAL MOTION"},
-        // A misspelt keyword or a count below 0 would drop the motions and shift what follows.
-        {"MOTIOM 1\n 1 2 0 0 0 0\n 1 0.0\n", kSource, " MOTION expected, not MOTIOM"},
-        {"MOTION -1\n 1 0.0\n", kSource, "MOTION: not enough parameters"},
         {"MOTION 0\n x\n", kSource, "GLOBAL MOTION"},
         {"MOTION 0\n 1 1.0\n 0 0 1\n", kDeform, "DEFORM MOTION: not enough parameters"},
         {"MOTION 0\n 1 1.0\n 0 0 2 0\n 3\n", kDeform, "* DEFORM MOTION: LIST_OF_RIGID_MATERIALS * "},
@@ -164,5 +162,33 @@ TEST(Motion, BrokenSectionsGiveTheirExactMessage) {
         ASSERT_EQ(rec.messages.size(), 1u);
         EXPECT_EQ(rec.LastText(), std::string("Error reading input file:") + c.label);
         EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, platform::MB_ICONERROR);
+    }
+}
+
+// Another first word, or a count below 0, reads no motion row, as in the solver; each is told.
+TEST(Motion, OtherWordsAndCountsBelowZeroAreReadAsTheSolverAndTold) {
+    struct Case {
+        const char* text;
+        int type;
+        std::size_t motions;
+        const char* notes;
+    } cases[] = {
+        {"NOMOTION 3\n 1 0.0\n", kSource, 0, "line 1: NOMOTION 3: not the MOTION line: no motion is read"},
+        {"MOTION -1\n 1 0.0\n", kSource, 0, "line 1: MOTION -1: read as 0"},
+        {"MOTION 0\n 1 1.0\n 0 0 -2 -1\n", kDeform, 0,
+         "line 3: NO_RIGID_MAT_IDS -2: read as 0\nline 3: NO_DEFORM_MAT_IDS -1: read as 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::RecordingPlatform rec;
+        CMotionSet set;
+        MotionModelContext context;
+        context.motionType = c.type;
+        auto in = TextStream(c.text);
+        int read = 0;
+        EXPECT_EQ(testsupport::ToldWhile(in.get(), [&] { return set.ReadMotion(in.get(), context); }, read), c.notes);
+        EXPECT_EQ(read, 1) << rec.LastText();
+        EXPECT_EQ(set.m_motions.size(), c.motions);
+        EXPECT_EQ(set.m_globalMotions.size(), 1u);
     }
 }

@@ -1,6 +1,7 @@
 #include "analysis/TimeEvolution.h"
 #include "analysis/TimeEvolutionDynamic.h"
 
+#include "NotesText.h"
 #include "SectionFiles.h"
 #include "platform/RecordingPlatform.h"
 
@@ -135,7 +136,6 @@ TEST(TimeEvolution, BrokenBlocksGiveTheirExactMessage) {
          platform::MB_ICONERROR},
         {"1 1\n3\n0 1\n1 2\n", "Error reading file: \n TABLE: Not enough parameters on line.", platform::MB_ICONERROR},
         {"1 2\n1 0.02\n", "Error reading file: \n AC: Not enough parameters on line.", platform::MB_ICONERROR},
-        {"1 1\n-1\n", "Error reading file: \n TABLE: Not enough parameters on line.", platform::MB_ICONERROR},
         {"1 2\n1 x 0\n", "Error reading file: \n AC: Not enough parameters on line.", platform::MB_ICONERROR},
         // A value too many, or a table count one too large, is damage, never read shifted.
         {"1 2 0\n", "Error reading file: \n TYPE", platform::MB_ICONERROR},
@@ -144,10 +144,9 @@ TEST(TimeEvolution, BrokenBlocksGiveTheirExactMessage) {
          platform::MB_ICONERROR},
         {"1 1\n2 0.5\n0 1\n1 2 3\n", "Error reading file: \n TABLE: Not enough parameters on line.", platform::MB_ICONERROR},
         {"1 1\n3\n0 1\n1 2\n2\n", "Error reading file: \n TABLE: Not enough parameters on line.", platform::MB_ICONERROR},
-        // An OPTION the reader knows no lines for, a CYCLE the next save would leave out.
+        // An OPTION the reader knows no lines for.
         {"1 7\n", "Error reading file: \n TYPE", platform::MB_ICONERROR},
         {"1 -1\n", "Error reading file: \n TYPE", platform::MB_ICONERROR},
-        {"1 1\n1 -0.5\n0 1\n", "Error reading file: \n TABLE: Not enough parameters on line.", platform::MB_ICONERROR},
         {"1 11\n F(t)=1;\n G(t)=2;\n", "Error reading file: \n HANDWRITTEN FUNCTIONS: End of file before the line ending with \";;\".",
          platform::MB_ICONERROR},
         {"1 3\n0 0\n0 0\n0 0 0\n1 0 0\n 6 0 1\n",
@@ -177,18 +176,13 @@ TEST(TimeEvolution, BrokenDynamicBlocksGiveTheirOwnMessageFirst) {
         {"0 0\n0\n", "DYNAMIC MOTION: [* LOWER_LIMIT...] Not enough parameters on line"},
         {"0 0\n0 0\n0\n", "DYNAMIC MOTION: [* MASS...] Not enough parameters on line"},
         {"0 0\n0 0\n0 0\n1\n", "DYNAMIC MOTION: [* SPRINGS...] Not enough parameters on line"},
-        {"0 0\n0 0\n0 0\n-1 0 0\n", "DYNAMIC MOTION: [* SPRINGS...] Not enough parameters on line"},
-        {"0 0\n0 0\n0 0\n1 0 0\n 1 0 1\n -2\n", "DYNAMIC MOTION: SPRINGS: TABLE: Not enough parameters on line."},
         {"0 0\n0 0\n0 0\n1 0 0\n 5 0 1\n", "DYNAMIC MOTION: SPRINGS"},
         {"0 0\n0 0\n0 0\n1 0 0\n 1 0 1\n 2\n 0 1\n", "DYNAMIC MOTION: SPRINGS: TABLE: Not enough parameters on line."},
         {"0 0\n0 0\n0 0\n0 1 0\n 0 0 1\n 1 2 3\n", "DYNAMIC MOTION: DAMPERS:  Not enough parameters on line."},
         {"0 0\n0 0\n0 0\n0 1 0\n 2 0 1\n 1\n 5\n", "DYNAMIC MOTION: DAMPERS: TABLE:  Not enough parameters on line."},
         {"0 0\n0 0\n0 0\n0 0\n", "DYNAMIC MOTION: MAT IDS.:  Not enough parameters on line."},
         {"0 0\n0 0\n0 0\n0 0\n0 1.0 3\n 4 5\n", "DYNAMIC MOTION: MATERIAL LIST:  Not enough parameters on line."},
-        // FORCE_TYPE is 0 or 1, NO_MAT_IDS not below 0, the id list ends with its line.
-        {"0 0\n0 0\n0 0\n0 0 0\n-1 1.0 0\n", "DYNAMIC MOTION: MAT IDS.:  Not enough parameters on line."},
-        {"0 0\n0 0\n0 0\n0 0 0\n2 1.0 0\n", "DYNAMIC MOTION: MAT IDS.:  Not enough parameters on line."},
-        {"0 0\n0 0\n0 0\n0 0 0\n0 1.0 -1\n", "DYNAMIC MOTION: MAT IDS.:  Not enough parameters on line."},
+        // The id list ends with its line.
         {"0 0\n0 0\n0 0\n0 0 0\n0 1.0 2\n 4 5 6\n", "DYNAMIC MOTION: MATERIAL LIST:  Not enough parameters on line."},
         {"0 0\n0 0\n0 0\n0 0 0 0\n", "DYNAMIC MOTION: [* SPRINGS...] Not enough parameters on line"},
         {"0 0\n0 0 0 0 0\n", "DYNAMIC MOTION: [* LOWER_LIMIT...] Not enough parameters on line"},
@@ -203,6 +197,37 @@ TEST(TimeEvolution, BrokenDynamicBlocksGiveTheirOwnMessageFirst) {
         ASSERT_EQ(rec.messages.size(), 1u);
         EXPECT_EQ(rec.LastText(), std::string("Error reading input file :\n ") + c.raised);
         EXPECT_EQ(rec.messages.back().type, platform::MB_OK);
+    }
+}
+
+// Counts below 0 read no record, a CYCLE below 0 is not written back, another FORCE_TYPE is read
+// by its ids: as the solver reads them, each told.
+TEST(TimeEvolution, CountsAndTypesOutOfRangeAreReadAsTheSolverAndTold) {
+    struct Case {
+        const char* text;
+        int forceType;
+        const char* notes;
+    } cases[] = {
+        {"1 1\n-1\n", 1, "line 2: NO_TIME_POINTS -1: read as 0"},
+        {"1 1\n1 -0.5\n0 1\n", 1, "line 2: CYCLE -0.5: read as 0"},
+        {"1 3\n0 0\n0 0\n0 0\n-1 0 0\n1 1.0 0\n", 1, "line 5: SPRINGS -1: read as 0"},
+        {"1 3\n0 0\n0 0\n0 0\n1 0 0\n 1 0 1\n -2\n1 1.0 0\n", 1, "line 7: NO_POINTS -2: read as 0"},
+        {"1 3\n0 0\n0 0\n0 0\n0 0 0\n2 1.0 0\n", 1, "line 6: FORCE_TYPE 2: read as 1"},
+        {"1 3\n0 0\n0 0\n0 0\n0 0 0\n-1 1.0 2\n 4 5\n", 0, "line 6: FORCE_TYPE -1: read as 0"},
+        {"1 3\n0 0\n0 0\n0 0\n0 0 0\n0 1.0 -1\n", 0, "line 6: NO_MAT_IDS -1: read as 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::RecordingPlatform rec;
+        CTimeEvolutionDynamic dynamic;
+        std::vector<int> ids;
+        CTimeEvolution te;
+        auto in = TextStream(c.text);
+        int read = 0;
+        EXPECT_EQ(testsupport::ToldWhile(in.get(), [&] { return te.ReadTimeEvolution(in.get(), dynamic, ids); }, read),
+                  c.notes);
+        EXPECT_EQ(read, 1) << rec.LastText();
+        EXPECT_EQ(dynamic.m_forceType, c.forceType);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "NotesText.h"
 #include "ProjectMesh.h"
 #include "TextFile.h"
 #include "app/MeshFileNames.h"
@@ -145,16 +146,34 @@ TEST(InputFile, CoordinateBlockReadsAndWritesBackByteForByte)
         EXPECT_EQ(other.m_coords.size(), 1u);
         EXPECT_EQ(ReadDataLine(f.get()), "NEXT");
     }
-    // A count below 0, or systems under another word, are refused: their lines would be taken
-    // for the next section.
-    for (const char* text : {"coordinate -1\nNEXT\n", "MATERIAL 2\nNEXT\n"}) {
-        platform::RecordingPlatform refused;
+    // A count below 0, or a count under another word, reads no system, as in the solver; the
+    // open says so. A line without its count is refused.
+    const struct {
+        const char* text;
+        const char* notes;
+    } told[] = {
+        {"coordinate -1\nNEXT\n", "line 1: COORDINATE -1: read as 0"},
+        {"MATERIAL 2\nNEXT\n", "line 1: MATERIAL 2: not the COORDINATE line: no coordinate system is read"},
+    };
+    for (const auto& c : told) {
+        platform::RecordingPlatform none;
         CTOLVDoc other;
         other.OnNewDocument();
-        auto f = StreamWithText(text);
-        EXPECT_FALSE(other.ReadCoordinateSection(f.get()));
-        EXPECT_EQ(refused.LastText(), "Error reading input file:\n * COORDINATE *.\n Exit before completing");
+        auto f = StreamWithText(c.text);
+        int read = 0;
+        EXPECT_EQ(testsupport::ToldWhile(f.get(), [&] { return other.ReadCoordinateSection(f.get()) ? 1 : 0; }, read),
+                  c.notes);
+        EXPECT_EQ(read, 1);
+        EXPECT_EQ(other.m_coords.size(), 1u);
+        EXPECT_EQ(ReadDataLine(f.get()), "NEXT");
+        EXPECT_TRUE(none.messages.empty());
     }
+    platform::RecordingPlatform refused;
+    CTOLVDoc other;
+    other.OnNewDocument();
+    auto f = StreamWithText("COORDINATE\nNEXT\n");
+    EXPECT_FALSE(other.ReadCoordinateSection(f.get()));
+    EXPECT_EQ(refused.LastText(), "Error reading input file:\n * COORDINATE *.\n Exit before completing");
 }
 
 TEST(InputFile, WholeFileRoundTripUnderACommaDecimalLocale)
@@ -234,7 +253,7 @@ TEST(InputFile, BrokenFilesGiveTheirMessageAndLeaveANewDocument)
         {"empty file", "", notValid},
         {"comments only", "*RLS_NO\n* x\n", notValid},
         {"capital R", Replace(good, "r11.1", "R11.1"), notValid},
-        {"release not a number", Replace(good, "r11.1", "rabc"), notValid},
+        {"release not a number", Replace(good, "r11.1", "rnan"), notValid},
         {"newer release", Replace(good, "r11.1", "r12"), "Release > 11.1 not supported"},
         {"truncated simulation", Before(good, "* SOLVE_EQUATION"), "Error reading data file: * SOLVE_EQUATION *"},
         {"truncated before coordinates", Before(good, "COORDINATE "), coordinate},
@@ -598,22 +617,14 @@ TEST(InputFile, DamagedLinesAreRefusedNamingTheLine)
          "Error reading file: B-H curve 1 named by a material is not in the file.", 86},
         {"material count below 0", "         3                0                 0\n",
          "        -1                0                 0\n", MaterialListError("* NO_MAT_IDS *"), 56},
-        {"time evolution count below 0", "* NO_DATA *\n\t  1\n", "* NO_DATA *\n\t -1\n",
-         "Error reading file: TIME EVOL.", 80},
         {"coil element count below 0", coilLine, "COIL           1          1         -1         0          0\n",
          "Error reading input file: * COIL *", 66},
         // values left out, shifting the rest
-        {"step line without NO_STEPS", stepLine,
-         "                         0              0.0025       1       0       0       0       0\n", steps, 24},
-        {"step line without its last value", stepLine,
-         "       8                 0              0.0025       1       0       0       0\n", steps, 24},
         {"material line short of a value", material3,
          "     3        0           0                    0             1         1    0\n",
          MaterialListError("* MAT_ID  *  POTENTIAL *"), 62},
         {"COIL line short of a value", coilLine, "COIL           1          1          1         0\n",
          "Error reading input file: * COIL *", 66},
-        {"POTENTIAL line short of values", "    0                0                   0                0\n",
-         "    0\n", "Error reading data file: * POTENTIAL *", 10},
         // words and numbers that are none
         {"THETA a word", iccgLine,
          "     1e-06       1.02            10          10         0    x        0.5        0.5\n", iccg, 16},
@@ -664,52 +675,20 @@ TEST(InputFile, DamagedLinesAreRefusedNamingTheLine)
          "Error reading coil data: line \"CONDUCTIVITY inf\" does not hold its 1 value", 72},
         {"RECT integral flag 1e60", "RECT   1.00000000e+03        1\n", "RECT   1.00000000e+03        1e60\n",
          "Error reading file: RECT", 74},
-        // a flag or factor outside its range: never a default
-        {"TRANSIENT -1", flagLine, "      0       0     0         -1          0            0            0            0\n",
-         "Error reading data file: * TRANSIENT *", 8},
-        {"TEMP_DEPEND 2", flagLine, "      0       0     0          1          0            0            2            0\n",
-         "Error reading data file: * TEMP_DEPEND *", 8},
-        {"DISPLACEMENT 4", flagLine, "      0       0     0          1          4            0            0            0\n",
-         "Error reading data file: * DISPLACEMENT *", 8},
-        {"tree gauge 7", "   -1               0               0          0               0\n",
-         "    7               0               0          0               0\n", "Error reading data file: * TREE_GAUGE *", 12},
-        {"METRIC_MOD -1", "         1         1         0         0         0         0         1         0\n",
-         "         1         1        -1         0         0         0         1         0\n",
-         "Error reading data file: * METRIC_MOD *", 14},
-        {"THETA 1.5", iccgLine, "     1e-06       1.02            10          10         0    1.5        0.5        0.5\n",
-         "Error reading data file: * THETA *", 16},
-        {"INIT_OPTION 2", "     0.001                  1           20          0              0                   0\n",
-         "     0.001                  1           20          2              0                   0\n",
-         "Error reading data file: * INIT_OPTION *", 18},
-        {"Gauss count 11", "         3               7               1\n", "        11               7               1\n",
-         "Error reading data file: * POINTS_IN_1D *", 20},
-        {"Hammer count 5", "         3               7               1\n", "         3               5               1\n",
-         "Error reading data file: * POINT_IN_TRIANGLE *", 20},
-        {"DATA_TYPE 5", initLine, "         -1            5               0        0\n",
-         "Error reading data file: * INITIAL_STEP * DATA_TYPE  * INITIAL_PHASE * MULTI *", 22},
-        {"TIME_DIFFERENCE 4", outLine, "            1             8             1             4                  0\n", outSteps,
-         26},
         {"NO_MESHES 5", meshLine, "         2            0          5               0\n", "Error reading data file: * NO_MESHES *",
          28},
         {"MESHLESS -1", meshLine, "         2            0          0              -1\n", "Error reading data file: * MESHLESS *",
          28},
         // a line doubled, deleted or swapped: never filled from the next one
         {"step line doubled", stepLine, stepLine + stepLine, outSteps, 25},
-        {"step line deleted", stepLine, "", steps, 25},
+        // (read as the solver reads them until its reader fails; what was read otherwise before is listed)
+        {"step line deleted", stepLine, "", outRequest("* MESH * CURRENT * MAGNETIC *"), 37},
         {"POTENTIAL and TREE_GAUGE lines swapped", "    0                0                   0                0\n* TREE_GAUGE * REGULARIZATION * RENUMBERING * SCALING * LINE_SEARCH *\n   -1               0               0          0               0\n",
          "   -1               0               0          0               0\n* TREE_GAUGE * REGULARIZATION * RENUMBERING * SCALING * LINE_SEARCH *\n    0                0                   0                0\n",
          "Error reading data file: invalid potential", 10},
         // a count one off
         {"BN0 count one too many", "* NO_BN0_PLANES *\n    0\n", "* NO_BN0_PLANES *\n    1\n",
          "Error reading data file: * NO_BN0_PLANES : EQUATION*", 50},
-        // values the writer puts there in one form only: another would be saved as something else
-        {"output MESH flag 2", outFiles, "   2" + outFiles.substr(4), outRequest("* MESH * CURRENT * MAGNETIC *"), 32},
-        {"output E column 1", outFiles, outFiles.substr(0, outFiles.size() - 11) + "1        0\n",
-         outRequest("* MESH * CURRENT * MAGNETIC *"), 32},
-        {"output B column 1", "       0       0     0       0        0         0\n",
-         "       0       0     0       1        0         0\n", outRequest("*   MESH   *   A   *"), 34},
-        {"output Q_AVERAGE 1", "       0          0        0          0\n", "       1          0        0          0\n",
-         outRequest("*  Q_AVERAGE *  HEAT  *"), 36},
         {"time evolution OPTION 7", "\t    1         2\t \n", "\t    1         7\t \n", "Error reading file: \n TYPE", 82},
         // keyword lines: a value too many, or given twice
         {"SOURCE with a value", "SOURCE\n", "SOURCE 1\n",
@@ -718,7 +697,6 @@ TEST(InputFile, DamagedLinesAreRefusedNamingTheLine)
         {"coil END with a value", "END\nEND\n", "END 1\nEND\n", "Error reading coil data: END expected, not \"END 1\"", 77},
         {"SOURCE block END with a value", "END\nEND\n", "END\nEND 1\n",
          "Error reading input file : SOURCE: END holds more than its keyword: \"END 1\"", 78},
-        {"NO_DATA one value too many", "* NO_DATA *\n\t  1\n", "* NO_DATA *\n\t  1 1\n", "Error reading file: TIME EVOL.", 80},
         {"CYCLIC line one value short", "    0         0\n* NO_MAT_IDS", "    0\n* NO_MAT_IDS", "Error reading data file: * CYCLIC *",
          54},
     };
@@ -803,6 +781,151 @@ TEST(InputFile, ValuesAfterTheLayoutAreIgnoredAndTold)
     EXPECT_NE(rec.LastText().find("line 22: "), std::string::npos) << rec.LastText();
 }
 
+// Each line of the example project that the solver reads otherwise than it stands opens, read
+// as the solver reads it, and the one message after the open names the line and what was read.
+TEST(InputFile, DamagedLinesTheSolverReadsOpenAndAreTold)
+{
+    const std::string good = ReadAll(kExample / "coil_in_air.vdr");
+    ScratchFolder folder;
+    fs::copy_file(kExample / "pre_geom", folder.path / "pre_geom");
+    const std::string stepLine = "       8                 0              0.0025       1       0       0       0       0\n";
+    const std::string iccgLine = "     1e-06       1.02            10          10         0    0.6666667        0.5        0.5\n";
+    const std::string flagLine = "      0       0     0          1          0            0            0            0\n";
+    const std::string initLine = "         -1            0               0        0\n";
+    const std::string outLine = "            1             8             1             3                  0\n";
+    const std::string outFiles =
+        "   1     1         1          0             0             0            0         0        0         0        0        0\n";
+    const std::string shortLine = ": holds 7 of the 8 values this release writes";
+    struct Case {
+        const char* name;
+        std::string from;
+        std::string to;
+        int line;
+        std::string note;
+    } cases[] = {
+        {"TRANSIENT -1", flagLine, "      0       0     0         -1          0            0            0            0\n", 8,
+         "\"TRANSIENT -1\": read as 0"},
+        {"flags 0 0 0 1 5 2 0 0", flagLine, "      0       0     0          1          5            2            0            0\n",
+         8, "\"DISPLACEMENT 5\": read as 0"},
+        {"TEMP_DEPEND 2", flagLine, "      0       0     0          1          0            0            2            0\n", 8,
+         "\"TEMP_DEPEND 2\": read as 0"},
+        {"flag line one value short", flagLine, "      0       0     0          1          0            0            0\n", 8,
+         shortLine},
+        {"POTENTIAL line short of values", "    0                0                   0                0\n", "    0\n", 10,
+         ": holds 1 of the 4 values"},
+        {"tree gauge 7", "   -1               0               0          0               0\n",
+         "    7               0               0          0               0\n", 12, "\"TREE_GAUGE 7\": not taken: stays -1"},
+        {"METRIC_MOD -1", "         1         1         0         0         0         0         1         0\n",
+         "         1         1        -1         0         0         0         1         0\n", 14,
+         "\"METRIC_MOD -1\": not taken: stays 0"},
+        {"THETA -1", iccgLine, "     1e-06       1.02            10          10         0    -1        0.5        0.5\n", 16,
+         "\"THETA -1\": read as 0.6666667"},
+        {"INIT_OPTION 2", "     0.001                  1           20          0              0                   0\n",
+         "     0.001                  1           20          2              0                   0\n", 18,
+         "\"INIT_OPTION 2\": read as 1"},
+        {"Gauss count 11", "         3               7               1\n", "        11               7               1\n", 20,
+         "\"POINTS_IN_1D 11\": read as 5"},
+        {"Hammer count 5", "         3               7               1\n", "         3               5               1\n", 20,
+         "\"POINT_IN_TRIANGLE 5\": not taken: stays 7"},
+        {"DATA_TYPE 5", initLine, "         -1            5               0        0\n", 22, "\"DATA_TYPE 5\": read as 0"},
+        {"step line without its last value", stepLine,
+         "       8                 0              0.0025       1       0       0       0\n", 24, shortLine},
+        {"TIME_DIFFERENCE 4", outLine, "            1             8             1             4                  0\n", 26,
+         "\"TIME_DIFFERENCE 4\": read as 2"},
+        {"output HEAT 3", outFiles, outFiles.substr(0, 81) + "3" + outFiles.substr(82), 32, "\"HEAT 3\": read as 0"},
+        {"output E column 1", outFiles, outFiles.substr(0, outFiles.size() - 11) + "1        0\n", 32,
+         "\"E 1\": read as 0"},
+        {"output B_INTEG 5", "       0       0     0       0        0         0\n",
+         "       0       0     0       0        5         0\n", 34, "\"B_INTEG 5\": read as 0"},
+        {"output Q_AVERAGE 1", "       0          0        0          0\n", "       1          0        0          0\n", 36,
+         "\"Q_AVERAGE 1\": read as 0"},
+        {"NO_DATA one value too many", "* NO_DATA *\n\t  1\n", "* NO_DATA *\n\t  1 1\n", 80,
+         "the second value 1 is not used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(good.find(c.from), std::string::npos);
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        const fs::path path = folder.path / "told.vdr";
+        WriteAll(path, Replace(good, c.from, c.to));
+        EXPECT_TRUE(doc.OnOpenDocument(path.string())) << rec.LastText();
+        ASSERT_EQ(rec.Texts().size(), 1u);
+        EXPECT_EQ(rec.LastText().rfind("The project file " + path.string() + " was read otherwise than it stands in ", 0),
+                  0u)
+            << rec.LastText();
+        EXPECT_NE(rec.LastText().find("\nline " + std::to_string(c.line) + ": "), std::string::npos) << rec.LastText();
+        EXPECT_NE(rec.LastText().find(c.note), std::string::npos) << rec.LastText();
+    }
+}
+
+// A refusal says why the line was refused: a word or a number that does not fit, a value
+// missing, a value the solver's reader fails on.
+TEST(InputFile, RefusalsSayWhyTheLineWasRefused)
+{
+    const std::string good = ReadAll(kExample / "coil_in_air.vdr");
+    ScratchFolder folder;
+    fs::copy_file(kExample / "pre_geom", folder.path / "pre_geom");
+    const std::string iccgLine = "     1e-06       1.02            10          10         0    0.6666667        0.5        0.5\n";
+    const struct {
+        std::string to;
+        std::string why;
+    } cases[] = {
+        {"     1e-06       1.02            10          10         0    x        0.5        0.5\n",
+         "line 16, in its ICCG section, holds \"x\" where a number stands."},
+        {"    1e-400       1.02            10          10         0    0.6666667        0.5        0.5\n",
+         "line 16, in its ICCG section, holds \"1e-400\", a value its field cannot hold."},
+        {"     1e-06       1.02            10\n",
+         "line 16, in its ICCG section, holds 3 values where the solver's reader needs 4."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        const fs::path path = folder.path / "refused.vdr";
+        WriteAll(path, Replace(good, iccgLine, c.to));
+        EXPECT_FALSE(doc.OnOpenDocument(path.string()));
+        ASSERT_EQ(rec.Texts().size(), 1u);
+        EXPECT_NE(rec.LastText().find(c.why), std::string::npos) << rec.LastText();
+    }
+    // The potential the solver's reader fails on.
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    const fs::path path = folder.path / "refused.vdr";
+    WriteAll(path, Replace(good, "    0                0                   0                0\n", "    5\n"));
+    EXPECT_FALSE(doc.OnOpenDocument(path.string()));
+    EXPECT_NE(rec.LastText().find("line 10, in its release and simulation section, holds 5 where the solver's reader "
+                                  "takes 0 to 4."),
+              std::string::npos)
+        << rec.LastText();
+}
+
+// Damaged project files the solver reads: they open as it reads them, and the open names the line.
+TEST(InputFile, DamagedProjectsTheSolverReadsOpenWithTheirNote)
+{
+    const struct {
+        const char* file;
+        const char* note;
+    } cases[] = {
+        {"project_transient_m1.vdr", "line 8: \"TRANSIENT -1\": read as 0"},
+        {"project_step_first_value_missing.vdr", "\": holds 7 of the 8 values this release writes"},
+        // One flag short, read as the solver reads it: the lines after it are read otherwise too.
+        {"project_flags_first_dropped.vdr", "line 8: \"      0     0          1          0            0            ...\": holds 7"},
+    };
+    ScratchFolder folder;
+    const fs::path fixtures = fs::path(TOLV_FIXTURES) / "roundtrip";
+    fs::copy_file(fixtures / "pre_geom", folder.path / "pre_geom");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::copy_file(fixtures / c.file, folder.path / c.file);
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        doc.OnOpenDocument((folder.path / c.file).string());
+        ASSERT_EQ(rec.Texts().size(), 1u);
+        EXPECT_NE(rec.LastText().find(c.note), std::string::npos) << rec.LastText();
+    }
+}
+
 // The broken files found by hand and by fuzzing: none opens without a word.
 TEST(InputFile, DamagedProjectsAreRefusedWithTheirMessage)
 {
@@ -813,13 +936,10 @@ TEST(InputFile, DamagedProjectsAreRefusedWithTheirMessage)
         {"project_bh_count_x.vdr", "Error reading file: * NO_BH_CURVES *"},
         {"project_two_coils_first_end_damaged.vdr", "Error reading coil data: END expected, not \"ENF\""},
         {"project_nomat_m1.vdr", MaterialListError("* NO_MAT_IDS *")},
-        {"project_step_first_value_missing.vdr",
-         "Error reading data file: * NO_STEPS * INITIAL_TIME(s) * DELTA_TIME *"},
         {"project_integ_nan.vdr",
          "Error reading coil data: line \"INTEG           8        nan        1        1\" does not hold its 4 values"},
         {"project_parallel_no_imax.vdr", "Error reading data file: * PARALLEL_NO *"},
         {"project_smat_imptype_1e60.vdr", MaterialListError("* SMAT_ID * IMP_TYPE *")},
-        {"project_transient_m1.vdr", "Error reading data file: * TRANSIENT *"},
     };
     ScratchFolder folder;
     const fs::path fixtures = fs::path(TOLV_FIXTURES) / "roundtrip";

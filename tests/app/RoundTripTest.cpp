@@ -75,3 +75,45 @@ TEST(RoundTrip, EveryProjectTheReaderAcceptsSavesToTheSameBytesTwice) {
     }
     EXPECT_GE(opened, static_cast<int>(mustOpen.size()));
 }
+
+// Every project fixture and the example open without a message, and so does every file a save of
+// them writes: what we (or the solver) write is read as it stands. The damaged ones, each tested
+// for its own message elsewhere, only have to save files that open without one.
+TEST(RoundTrip, ProjectsAndTheFilesWeWriteOpenWithoutAWord) {
+    const std::set<std::string> damaged = {
+        "project_bh_count_x.vdr",           "project_coil_force_minus1.vdr",
+        "project_dynamic_force_unstable_1.vdr", "project_dynamic_force_unstable_2.vdr",
+        "project_flags_first_dropped.vdr",  "project_initial_step_extra.vdr",
+        "project_integ_nan.vdr",            "project_magflux_option5.vdr",
+        "project_nomat_m1.vdr",             "project_parallel_no_imax.vdr",
+        "project_rect_flag_word.vdr",       "project_smat_imptype_1e60.vdr",
+        "project_step_first_value_missing.vdr", "project_transient_m1.vdr",
+        "project_two_coils_first_end_damaged.vdr", "seven_flags.vdr",
+    };
+    for (const fs::path& original : ProjectFiles()) {
+        const std::string name = original.filename().string();
+        SCOPED_TRACE(name);
+        // A fixture of a few sections is no project.
+        const std::string text = ReadFileBytes(original);
+        if (text.rfind("*RLS_NO", 0) != 0 || text.find("* NO_BH_CURVES") == std::string::npos)
+            continue;
+        ScratchDir dir;
+        const fs::path project = CopyProject(original, dir);
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        const bool opened = doc.OnOpenDocument(project.string());
+        if (damaged.count(name) == 0) {
+            EXPECT_TRUE(opened) << rec.LastText();
+            EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+        }
+        if (!opened)
+            continue;
+        const fs::path saved = dir / "saved.vdr";
+        if (!doc.SaveDocument(saved.string(), false))
+            continue; // refused by the save's own rule, with its message
+        platform::RecordingPlatform reopen;
+        CTOLVDoc again;
+        EXPECT_TRUE(again.OnOpenDocument(saved.string())) << reopen.LastText();
+        EXPECT_TRUE(reopen.messages.empty()) << reopen.LastText();
+    }
+}

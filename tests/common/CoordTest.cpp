@@ -2,6 +2,7 @@
 
 #include "TextFile.h"
 #include "common/Coord.h"
+#include "common/ReadNotes.h"
 #include "platform/RecordingPlatform.h"
 
 #include <cmath>
@@ -40,8 +41,6 @@ TEST(Coord, ReadsBlocksAndRefusesShortOnes)
     EXPECT_TRUE(rec.messages.empty());
 
     for (const char* broken : {"", " 4 1 1 2\n1 0 0\n0 0 1\n", " 4 1 1 2 3\n1 0\n0 0 1\n", " 4 1 1 2 3\n1 0 0\n",
-                               " 4 7 1 2 3\n1 0 0\n0 0 1\n",     // a type that is none, not Cartesian
-                               " 4 0 1 2 3\n1 0 0\n0 0 1\n",
                                " 4 1 1 2 3 0\n1 0 0\n0 0 1\n",   // a value too many
                                " 4 1 1 2 3\n1 0 0 0\n0 0 1\n"}) {
         platform::RecordingPlatform r;
@@ -51,6 +50,39 @@ TEST(Coord, ReadsBlocksAndRefusesShortOnes)
         EXPECT_EQ(r.Texts(), std::vector<std::string>{"Error reading data file: * COORDINATE *"}) << broken;
         EXPECT_EQ(r.messages[0].type & platform::MB_ICONMASK, unsigned(platform::MB_ICONERROR));
         EXPECT_EQ(c.m_name, "NewCoordSys");
+    }
+}
+
+// A TYPE other than 1 or 2 keeps the type the system had, and the open says so; a value after
+// the layout is ignored and told.
+TEST(Coord, ReadsOtherTypesAsTheSolverAndTellsThem)
+{
+    struct Case {
+        const char* block;
+        int type;
+        const char* note; // "" for none
+    } cases[] = {
+        {" 4 2 1 2 3\n1 0 0\n0 0 1\n", 1, ""},
+        {" 4 7 1 2 3\n1 0 0\n0 0 1\n", 0, "TYPE 7: not taken: stays 1"},
+        {" 4 0 1 2 3\n1 0 0\n0 0 1\n", 0, "TYPE 0: not taken: stays 1"},
+        {" 4 1 1 2 3 0\n1 0 0\n0 0 1\n", 0, "\"0\" after the line's values is ignored"},
+    };
+    for (const Case& c : cases) {
+        platform::RecordingPlatform rec;
+        auto f = StreamWithText(c.block);
+        readnotes::CReadNotes notes;
+        CCoord coord;
+        {
+            readnotes::ScopedNotes scope(notes, f.get());
+            ASSERT_EQ(coord.Read(f.get(), 1), 1) << c.block;
+        }
+        EXPECT_EQ(coord.m_type, c.type) << c.block;
+        EXPECT_TRUE(rec.messages.empty());
+        const std::string note = notes.Empty() ? "" : notes.Notes()[0].stood + ": " + notes.Notes()[0].read;
+        EXPECT_NE(note.find(c.note), std::string::npos) << note;
+        EXPECT_EQ(notes.Empty(), std::string(c.note).empty()) << c.block;
+        if (!notes.Empty())
+            EXPECT_EQ(notes.Notes()[0].line, 1) << c.block;
     }
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "NotesText.h"
 #include "PostMeshFixture.h"
 #include "platform/RecordingPlatform.h"
 #include "results/PostOutput.h"
@@ -235,6 +237,56 @@ TEST(PostOutput, AReadErrorSaysWhatFailedNotJustTheBanner) {
               "Error reading data file: output requests, the values under \"* MESH * CURRENT * MAGNETIC *\"");
 }
 
+// Values out of range are corrected as the solver corrects them, values it does not use are
+// dropped, and the open says so for each.
+TEST(PostOutput, OutOfRangeValuesAreCorrectedAsTheSolverDoesAndTold) {
+    const std::string head = "5 1 1 0 0 0 0\n";
+    const std::string files = "1 1 1 0 0 0 0 0 0 0 0 0\n";
+    const std::string pot = "0 0 0 0 0 0\n";
+    const std::string flux = "0 0 0 0\n";
+    struct Case {
+        std::string text;
+        std::function<bool(const CPostOutput&)> read;
+        const char* notes;
+    } cases[] = {
+        {head + "1 1 1 0 0 0 0 3 0 0 5 0\n" + pot + flux + "0 0 0 0\n",
+         [](const CPostOutput& r) { return r.m_heatFile == 0; },
+         "line 2: HEAT 3: read as 0\nline 2: E 5: read as 0"},
+        {head + "2 -1 1 0 0 3 0 0 0 0 0 0\n" + pot + flux + "0 0 0 0\n",
+         [](const CPostOutput& r) { return r.m_meshFile == 1 && r.m_currentFile == 1 && r.m_displacementFile == 1; },
+         "line 2: MESH 2: read as 1\nline 2: CURRENT -1: read as 1\nline 2: DISPLACEMENT 3: read as 1"},
+        {head + files + "0 0 0 4 5 6\n" + "7 0 0 0\n" + "0 0 0 0\n",
+         [](const CPostOutput& r) { return r.m_integral == 0; },
+         "line 3: B 4: read as 0\nline 3: B_INTEG 5: read as 0\nline 3: J_Q 6: read as 0\n"
+         "line 4: Q_AVERAGE 7: read as 0"},
+        {head + files + pot + flux + "-1 3 0 0\n",
+         [](const CPostOutput& r) { return r.m_lorentzForce == 1 && r.m_nodalForce == 0; },
+         "line 5: FORCE_J_B -1: read as 1\nline 5: FORCE_NODAL 3: read as 0"},
+        {head + files + "0 0 0 0 1 0\n" + flux + "0 0 0 0\n0 -1 5 2\n0 0 0\n",
+         [](const CPostOutput& r) { return r.m_symmetryX == 0 && r.m_symmetryY == 2 && r.m_symmetryZ == 2; },
+         "line 6: Z_SYMMETRY 5: read as -1"},
+        {head + files + pot + "0 0 1 0\n0 0 0 0\n2 5\n",
+         [](const CPostOutput& r) { return r.m_loops.empty(); },
+         "line 6: READ_OPTION 5: no loop is read: NO_LOOPS 2 read as 0"},
+        {"3 1 1 -2 0 0 0\n" + files + pot + flux + "0 0 0 0\n",
+         [](const CPostOutput& r) { return r.m_postFileFormat == 2 && r.m_outputMaterialIds.empty(); },
+         "line 1: POST_DATA_FILE 3: read as 2\nline 1: NUMBER_OUTPUT_MATS -2: read as 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::RecordingPlatform rec;
+        CPostOutput request;
+        std::FILE* f = std::tmpfile();
+        std::fputs(c.text.c_str(), f);
+        std::rewind(f);
+        int read = 0;
+        EXPECT_EQ(testsupport::ToldWhile(f, [&] { return request.ReadSection(f); }, read), c.notes);
+        std::fclose(f);
+        EXPECT_EQ(read, 1) << rec.LastText();
+        EXPECT_TRUE(c.read(request));
+    }
+}
+
 TEST(PostOutput, BadLinesReportTheirStep) {
     const std::string head = "5 1 1 0 0 0 0\n";
     const std::string files = "1 1 1 0 0 0 0 0 0 0 0 0\n";
@@ -270,21 +322,14 @@ TEST(PostOutput, BadLinesReportTheirStep) {
         {head + files + pot + "0 0 0 0\n0 2 0 0\n1\n", "* NODAL FORCE: NO. OF MATERIALS * "},
         {head + files + pot + "0 0 0 0\n0 2 0 0\n1\n2\n5\n", "* NODAL FORCE: DOMAIN ID's * "},
         {head + files + pot + "0 0 0 0\n0 0 0 1\n", "* IRON_LOSS: FREQUENCY * "},
-        // A value too many, a count one too small, a flag outside its range: damage, never a
-        // default or a value taken from the next line.
+        // Outside an open, a value too many, a count one too small: damage, never a value taken
+        // from the next line.
         {"5 1 1 0 0 0 0 0\n", "* POST_DATA_FILE *"},
         {"5 1 1 1 0 0 0\n4 5\n", "* LIST_OF_OUTPUTTED_MATERIALS *"},
         {head + "1 1 1 0 0 0 0 0 0 0 0 0 0\n", "* MESH * CURRENT * MAGNETIC *"},
-        {head + "1 1 1 0 0 0 0 3 0 0 0 0\n", "* MESH * CURRENT * MAGNETIC *"}, // HEAT 3
-        {head + "1 1 -2 0 0 0 0 0 0 0 0 0\n", "* MESH * CURRENT * MAGNETIC *"},
-        {head + files + "0 0 0 0 5 0\n", "*   MESH   *   A   * "}, // B_INTEG 5
         {head + files + pot + "0 0 0 0 0\n", "*  Q_AVERAGE *  HEAT  *"},
-        {head + files + pot + "0 0 0 0\n-1 0 0 0\n", "* FORCE_J_B * FORCE_NODAL * "},
-        {head + files + pot + "0 0 0 0\n0 -2 0 0\n", "* FORCE_J_B * FORCE_NODAL * "},
-        {head + files + pot + "0 0 0 0\n0 3 0 0\n", "* FORCE_J_B * FORCE_NODAL * "},
         {head + files + pot + "0 0 0 1\n0 0 0 0\n1 7\n", "* LIST_OF_CURRENT_FLUX_SURFACES * "},
         {head + files + pot + "0 0 0 1\n0 0 0 0\n2\n7 8 9\n", "* LIST_OF_CURRENT_FLUX_SURFACES * "},
-        {head + files + "0 0 0 0 1 0\n0 0 0 0\n0 0 0 0\n0 3 0\n", "* B_INTEG: SYMMETRIES * "},
         {head + files + "0 0 0 0 1 0\n0 0 0 0\n0 0 0 0\n0 0 0\n1 0 0\n1.0 2.0 3.0 4.0\n", "* B_INTEG: POINTS LIST * "},
         {head + files + pot + "0 0 0 0\n0 0 0 1\n50 2 2 2 2\n", "* IRON_LOSS: FREQUENCY * "},
     };
