@@ -81,8 +81,12 @@ public:
     bool OnSaveDocument(const std::string& path);
     // checkConnection false: a circuit or network not yet defined is left out without a word
     // (the first save of a new project, before the user could define it). `held`: what the
-    // action said before the save, put in the same box as the save's own warning.
-    bool SaveDocument(const std::string& path, bool checkConnection, const std::string& held = {});
+    // action said before the save, put in the same box as the save's own warning. With
+    // `warned`, what the save would warn about is handed back there instead of shown. False
+    // also when a mesh file could not be copied along: the folder then lacks the mesh the
+    // project reads, and nothing that follows a save may take it for done.
+    bool SaveDocument(const std::string& path, bool checkConnection, const std::string& held = {},
+                      std::vector<std::string>* warned = nullptr);
     // Why the file a save would write could not be read back by our own reader ("" when it can):
     // the only reason a save is refused.
     std::string SaveRefusal();
@@ -152,11 +156,14 @@ public:
     // the warning of the read or when the user keeps the file there.
     bool ReplaceProjectMesh(const std::string& file, int format);
     // Copies the mesh sources into `folder` under the names the project reads, where they are
-    // not there already; what could not be copied is added to `problems`.
-    void CarryMeshFiles(const std::filesystem::path& folder, std::vector<std::string>& problems);
+    // not there already; what could not be copied is added to `problems`. False when a copy
+    // failed (a source that is gone is only a problem).
+    bool CarryMeshFiles(const std::filesystem::path& folder, std::vector<std::string>& problems);
     // The input file and, for a 3D-from-2D model with its expansion, the 2D_to_3D file:
     // both written to temporary files first, then both replaced, or neither (message).
-    bool WriteProjectFiles(const std::string& path);
+    // What the solver would not take as written (layer materials gone from the mesh) is added
+    // to `warnings`.
+    bool WriteProjectFiles(const std::string& path, std::vector<std::string>& warnings);
 
     // A project file from the command line or dropped on the window: opens it without the
     // file dialog. When it cannot be opened the error is shown and a new document follows.

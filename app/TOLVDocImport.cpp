@@ -156,13 +156,15 @@ void CTOLVDoc::OnImportPostData() {
     platform::Profile().WriteInt("Settings", "FileFormat", row->code);
     bool read = false;
     const unsigned shownBefore = platform::MessagesShown();
+    // The readers append what they read: a file that brings no component brought nothing.
+    const int componentsBefore = m_pPostData->m_componentCount;
     switch (row->code) {
     case mesh::MFF_IDEAS: read = ImportIDEASPost(*path); break;
     case mesh::MFF_FEMAP: read = ImportFEMAPPost(*path); break;
     default: read = ImportNUBRAPost(*path); break;
     }
     // A read that brought nothing, or failed without a word, is said.
-    if (read && (m_pPostData->m_stepCount <= 0 || m_pPostData->m_componentCount <= 0))
+    if (read && (m_pPostData->m_stepCount <= 0 || m_pPostData->m_componentCount <= componentsBefore))
         read = false;
     if (!read && platform::MessagesShown() == shownBefore)
         platform::MessageBox("No post data was read from " + *path + ".", platform::MB_ICONWARNING);
@@ -283,6 +285,11 @@ void CTOLVDoc::OnImportMotionData() {
     parsers::CMotionReader reader;
     if (!reader.ReadMotionFile(&motion, file.get())) {
         m_viewOptions.Reset();
+        return;
+    }
+    // A file without a step would replace the motion held by nothing.
+    if (motion.m_steps.empty()) {
+        platform::MessageBox("No results found in the 'motion' file.", platform::MB_ICONWARNING);
         return;
     }
     *m_pPostMotionData = std::move(motion);

@@ -233,7 +233,7 @@ bool CTOLVDoc::WriteInputFile(const std::string& path)
     return FinishInputFile(*this, file) && ReplaceInputFile(file);
 }
 
-bool CTOLVDoc::WriteProjectFiles(const std::string& path)
+bool CTOLVDoc::WriteProjectFiles(const std::string& path, std::vector<std::string>& warnings)
 {
     CAtomicFile input(path);
     if (!FinishInputFile(*this, input))
@@ -259,7 +259,7 @@ bool CTOLVDoc::WriteProjectFiles(const std::string& path)
     if (!ReplaceInputFile(input))
         return false;
     if (stale)
-        platform::MessageBox(expansion::kStaleLayerMaterials, platform::MB_ICONWARNING);
+        warnings.push_back(expansion::kStaleLayerMaterials);
     return true;
 }
 
@@ -297,7 +297,8 @@ std::string CTOLVDoc::ProblemListText(const std::vector<std::string>& problems) 
     return text;
 }
 
-bool CTOLVDoc::SaveDocument(const std::string& path, bool checkConnection, const std::string& held)
+bool CTOLVDoc::SaveDocument(const std::string& path, bool checkConnection, const std::string& held,
+                            std::vector<std::string>* warned)
 {
     auto sayHeld = [&held] {
         if (!held.empty())
@@ -312,28 +313,37 @@ bool CTOLVDoc::SaveDocument(const std::string& path, bool checkConnection, const
     // The atomic save would replace a file the user made read-only without a word; the
     // 2D_to_3D file goes with its project or neither is replaced.
     const bool expansionFile = m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION;
+    std::vector<std::string> said;
     if (!MayReplaceFile(path) || (expansionFile && !MayReplaceFile(ExpansionFilePath(path))) ||
-        !WriteProjectFiles(path)) {
+        !WriteProjectFiles(path, said)) {
         sayHeld();
         return false;
     }
     // The mesh goes along into the folder the project is saved in, under the name it reads.
     std::vector<std::string> copyProblems;
-    CarryMeshFiles(fs::path(path).parent_path(), copyProblems);
+    const bool copied = CarryMeshFiles(fs::path(path).parent_path(), copyProblems);
     // Whatever the solver would not take yet is saved as it stands, and said once.
-    std::string warning = held;
     if (const std::string analysis = AnalysisSaveWarning(); !analysis.empty())
-        warning += (warning.empty() ? "" : "\n\n") + analysis;
-    for (const std::string& problem : copyProblems)
-        warning += (warning.empty() ? "" : "\n\n") + problem;
-    if (const std::vector<std::string> problems = SolverProblems(checkConnection); !problems.empty()) {
+        said.push_back(analysis);
+    said.insert(said.end(), copyProblems.begin(), copyProblems.end());
+    const std::vector<std::string> problems = SolverProblems(checkConnection);
+    if (warned) {
+        sayHeld();
+        *warned = said;
+        warned->insert(warned->end(), problems.begin(), problems.end());
+        return copied;
+    }
+    std::string warning = held;
+    for (const std::string& text : said)
+        warning += (warning.empty() ? "" : "\n\n") + text;
+    if (!problems.empty()) {
         if (!warning.empty())
             warning += "\n\n";
         warning += kSavedWithProblemsText + ProblemListText(problems);
     }
     if (!warning.empty())
-        platform::MessageBox(warning, platform::MB_ICONWARNING);
-    return true;
+        platform::MessageBox(warning, copied ? platform::MB_ICONWARNING : platform::MB_ICONERROR);
+    return copied;
 }
 
 // ---- mesh files -------------------------------------------------------------------------
@@ -427,10 +437,11 @@ std::string CTOLVDoc::CurrentMeshFile() const
     return ProjectMeshFiles(folder.empty() ? fs::path(".") : folder, ProjectMeshRequest()).front().path.string();
 }
 
-void CTOLVDoc::CarryMeshFiles(const fs::path& folder, std::vector<std::string>& problems)
+bool CTOLVDoc::CarryMeshFiles(const fs::path& folder, std::vector<std::string>& problems)
 {
     if (m_geometry.m_inputMeshFile == MESH_BLOCK || m_meshSources.empty())
-        return;
+        return true;
+    bool copied = true;
     const fs::path to = folder.empty() ? fs::path(".") : folder;
     const std::vector<MeshFileToRead> names = ProjectMeshFiles(to, ProjectMeshRequest());
     for (std::size_t i = 0; i < m_meshSources.size() && i < names.size(); ++i) {
@@ -441,22 +452,24 @@ void CTOLVDoc::CarryMeshFiles(const fs::path& folder, std::vector<std::string>& 
         std::error_code ec;
         if (names[i].found && (fs::equivalent(source, target, ec) || SameFileContent(source, target)))
             continue;
+        if (!fs::exists(source, ec)) {
+            problems.push_back("The mesh file " + source.string() + " is gone: it was not copied to " + target.string() + ".");
+            continue;
+        }
         if (names[i].found) {
             const std::string question = "The folder already holds the mesh file\n\n" + target.string() +
                                          "\n\nReplace it with the project's mesh " + source.string() + " ?";
             if (platform::MessageBox(question, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
                 continue;
         }
-        if (!fs::exists(source, ec)) {
-            problems.push_back("The mesh file " + source.string() + " is gone: it was not copied to " + target.string() + ".");
-            continue;
-        }
         if (!CopyMeshIntoProject(source, target)) {
             problems.push_back("Couldn't copy the mesh file " + source.string() + " to " + target.string() + ".");
+            copied = false;
             continue;
         }
         m_meshSources[i] = target.string();
     }
+    return copied;
 }
 
 // ---- open -------------------------------------------------------------------------------

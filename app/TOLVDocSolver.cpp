@@ -43,14 +43,23 @@ void CTOLVDoc::OnRunSolver() {
         platform::MessageBox(kNoDataFile, platform::MB_ICONWARNING);
         return;
     }
-    if (const std::vector<std::string> problems = SolverProblems(); !problems.empty()) {
+    // Everything the save would warn about keeps the solver from starting, the save's own
+    // findings (a mesh not carried along) included.
+    std::vector<std::string> problems = SolverProblems();
+    if (const std::string analysis = AnalysisSaveWarning(); !analysis.empty())
+        problems.insert(problems.begin(), analysis);
+    if (!problems.empty()) {
         platform::MessageBox(kNotStarted + ProblemListText(problems), platform::MB_ICONWARNING);
         return;
     }
     if (!m_bBusy.TrySet())
         return;
     m_nRunKind = 0;
-    if (!OnSaveDocument(m_strPathName)) {
+    std::vector<std::string> warned;
+    const bool saved = SaveDocument(m_strPathName, true, {}, &warned);
+    if (!warned.empty())
+        platform::MessageBox(kNotStarted + ProblemListText(warned), platform::MB_ICONWARNING);
+    if (!saved || !warned.empty()) {
         m_bBusy.Clear();
         return;
     }
