@@ -1,6 +1,7 @@
 // Every real a section prints keeps the digits its layout carries: a value with that many
 // significant digits (eight for "%14.8g", seven for "%10.7g" ...) comes back from File > Save
-// and File > Open exactly.
+// and File > Open exactly. Every choice of a combo, radio group or check box that reaches the
+// file comes back as the one chosen.
 
 #include <gtest/gtest.h>
 
@@ -451,4 +452,307 @@ TEST(WriterDigits, EveryPrintedRealReadsBackExactly) {
         ASSERT_TRUE(read.OnOpenDocument(path)) << rec.LastText();
         EXPECT_EQ(ReadBack(real, read), real.value);
     }
+}
+
+namespace {
+
+// One choice the user makes (a combo's row, a radio button, a check box) that reaches the file:
+// each of its values is stored, saved, opened and must come back as itself.
+struct Choice {
+    const char* name;
+    std::vector<int> values;
+    std::function<void(CTOLVDoc&, int)> set;
+    std::function<int(CTOLVDoc&)> get;
+    std::function<void(CTOLVDoc&)> prepare = [](CTOLVDoc&) {};
+};
+
+// A choice held in one int member of the model.
+Choice Member(const char* name, std::vector<int> values, std::function<int&(CTOLVDoc&)> place,
+              std::function<void(CTOLVDoc&)> prepare = [](CTOLVDoc&) {}) {
+    return {name, std::move(values), [place](CTOLVDoc& d, int v) { place(d) = v; },
+            [place](CTOLVDoc& d) { return place(d); }, std::move(prepare)};
+}
+
+std::vector<int> Range(int first, int last) {
+    std::vector<int> values;
+    for (int v = first; v <= last; ++v)
+        values.push_back(v);
+    return values;
+}
+
+const std::vector<int> kFlag{0, 1};
+
+fieldSource::CFieldSource& Source(CTOLVDoc& d) { return *d.m_fieldSources.m_sources.back(); }
+
+postProcessor::CPostOutput& Request(CTOLVDoc& d) { return d.m_postOutput; }
+
+const std::vector<Choice>& Choices() {
+    static const std::vector<Choice> choices = {
+        // Formulation and solver settings.
+        Member("tree gauging", Range(0, 4), [](CTOLVDoc& d) -> int& { return d.m_calcOptions.m_treeGauge; }),
+        Member("Gauss points", Range(0, 10), [](CTOLVDoc& d) -> int& { return d.m_calcOptions.m_gaussIndex; }),
+        Member("Hammer points", Range(0, 6), [](CTOLVDoc& d) -> int& { return d.m_calcOptions.m_hammerIndex; }),
+        Member("points in nonlinear material", kFlag, [](CTOLVDoc& d) -> int& { return d.m_calcOptions.m_matPoints; }),
+        Member("quadratic node elements", kFlag, [](CTOLVDoc& d) -> int& { return d.m_calcOptions.m_nodeOrder; }),
+        Member("quadratic edge elements", kFlag, [](CTOLVDoc& d) -> int& { return d.m_calcOptions.m_edgeOrder; }),
+        Member("metric", kFlag, [](CTOLVDoc& d) -> int& { return d.m_calcOptions.m_metric; }),
+        Member("regularization", kFlag, [](CTOLVDoc& d) -> int& { return d.m_calcOptions.m_regularization; }),
+        Member("scaling", kFlag, [](CTOLVDoc& d) -> int& { return d.m_calcOptions.m_scaling; }),
+        Member("renumbering", kFlag, [](CTOLVDoc& d) -> int& { return d.m_calcOptions.m_renumbering; }),
+        Member("line search", kFlag, [](CTOLVDoc& d) -> int& { return d.m_calcOptions.m_lineSearch; }),
+        Member("triangle-quad coupling", kFlag, [](CTOLVDoc& d) -> int& { return d.m_calcOptions.m_quadTri; }),
+        Member("calculate inductance", kFlag, [](CTOLVDoc& d) -> int& { return d.m_calcOptions.m_calcInductance; }),
+        Member("thin element", kFlag, [](CTOLVDoc& d) -> int& { return d.m_calcOptions.m_thinElement; }),
+        Member("parallel option", kFlag, [](CTOLVDoc& d) -> int& { return d.m_calcOptions.m_parallelOption; }),
+        Member("parallel No", {-5, 1, 2, 99}, [](CTOLVDoc& d) -> int& { return d.m_calcOptions.m_parallelNo; }),
+        Member("nonlinear initial value", kFlag, [](CTOLVDoc& d) -> int& { return d.m_nonlinear.m_initOption; },
+               [](CTOLVDoc& d) { d.m_nonlinear.m_nonLinear = 1; }),
+        Member("nonlinear", kFlag, [](CTOLVDoc& d) -> int& { return d.m_nonlinear.m_nonLinear; }),
+        // Analysis.
+        Member("analysis type", Range(0, 5), [](CTOLVDoc& d) -> int& { return d.m_simulation.m_analysisType; }),
+        Member("motion type", Range(0, 3), [](CTOLVDoc& d) -> int& { return d.m_simulation.m_motionType; },
+               [](CTOLVDoc& d) { Deform(d); }),
+        Member("potential", kFlag, [](CTOLVDoc& d) -> int& { return d.m_simulation.m_potential; }),
+        Member("temperature dependence", kFlag, [](CTOLVDoc& d) -> int& { return d.m_simulation.m_tempDepend; }),
+        Member("nodal force method", kFlag, [](CTOLVDoc& d) -> int& { return d.m_simulation.m_nodalForceMethod; }),
+        Member("phi option", kFlag, [](CTOLVDoc& d) -> int& { return d.m_simulation.m_phiOption; }),
+        Member("fixed coordinate", kFlag, [](CTOLVDoc& d) -> int& { return d.m_simulation.m_fixedCoordinate; }),
+        Member("external connection", Range(0, 2),
+               [](CTOLVDoc& d) -> int& { return d.m_simulation.m_externalConnection; },
+               [](CTOLVDoc& d) {
+                   AddCircuit(d);
+                   AddElement(d, NET_R);
+                   for (const auto& e : d.m_network.m_elements)
+                       e->FormatLine();
+               }),
+        Member("restart data type", Range(0, 2), [](CTOLVDoc& d) -> int& { return d.m_stepAndInit.m_dataType; },
+               [](CTOLVDoc& d) { d.m_simulation.m_analysisType = analysis::ANALYSIS_TRANSIENT; }),
+        Member("three-point difference", kFlag, [](CTOLVDoc& d) -> int& { return d.m_stepAndInit.m_threePoint; },
+               [](CTOLVDoc& d) { d.m_simulation.m_analysisType = analysis::ANALYSIS_TRANSIENT; }),
+        Member("restart file option", kFlag, [](CTOLVDoc& d) -> int& { return d.m_stepAndInit.m_restartFileOption; },
+               [](CTOLVDoc& d) { d.m_simulation.m_analysisType = analysis::ANALYSIS_TRANSIENT; }),
+        Member("cyclic steps", kFlag, [](CTOLVDoc& d) -> int& { return d.m_stepAndInit.m_cyclic; },
+               [](CTOLVDoc& d) { d.m_simulation.m_analysisType = analysis::ANALYSIS_TRANSIENT; }),
+        // Model geometry, boundaries, mesh settings.
+        Member("length unit", Range(0, 2), [](CTOLVDoc& d) -> int& { return d.m_geometry.m_unit; }),
+        Member("meshless", kFlag, [](CTOLVDoc& d) -> int& { return d.m_geometry.m_meshless; }),
+        Member("far boundary", Range(0, 3), [](CTOLVDoc& d) -> int& { return d.m_boundary.m_farBoundaryType; }),
+        {"first cyclic direction", Range(1, 4),
+         [](CTOLVDoc& d, int type) { Direction(d, type).m_angle = 90.0; },
+         [](CTOLVDoc& d) { return Cyclic(d).m_directions.empty() ? -1 : Cyclic(d).m_directions[0].m_type; }},
+        {"second cyclic direction", Range(1, 4),
+         [](CTOLVDoc& d, int type) {
+             Direction(d, CYCLIC_ROTATIONAL).m_angle = 90.0;
+             Cyclic(d).m_nCyclic = 2;
+             MultiCyclic second;
+             second.m_type = type;
+             second.m_angle = 45.0;
+             Cyclic(d).m_directions.push_back(second);
+         },
+         [](CTOLVDoc& d) { return Cyclic(d).m_directions.size() < 2 ? -1 : Cyclic(d).m_directions[1].m_type; }},
+        Member("first cyclic antisymmetry", kFlag, [](CTOLVDoc& d) -> int& { return Cyclic(d).m_directions[0].m_antisymmetry; },
+               [](CTOLVDoc& d) { Direction(d, CYCLIC_ROTATIONAL).m_angle = 90.0; }),
+        {"second cyclic antisymmetry", Range(-1, 1),
+         [](CTOLVDoc& d, int anti) {
+             Direction(d, CYCLIC_TRANSLATIONAL).m_distance = Pt(1, 0, 0);
+             Cyclic(d).m_nCyclic = 2;
+             MultiCyclic second;
+             second.m_type = CYCLIC_TRANSLATIONAL;
+             second.m_distance = Pt(0, 1, 0);
+             second.m_antisymmetry = anti;
+             Cyclic(d).m_directions.push_back(second);
+         },
+         [](CTOLVDoc& d) { return Cyclic(d).m_directions.size() < 2 ? -9 : Cyclic(d).m_directions[1].m_antisymmetry; }},
+        Member("auto mesh element type", Range(0, 2),
+               [](CTOLVDoc& d) -> int& { return d.m_geometry.m_autoMesh.m_elementType; }),
+        // Materials.
+        {"volume nonlinear", kFlag,
+         [](CTOLVDoc& d, int on) {
+             // A B-H curve is what makes a material nonlinear in the file.
+             if (on) {
+                 AddCurve(d);
+                 Volume(d).m_bhCurveId = 1;
+             }
+             Volume(d).m_nonlinear = on;
+         },
+         [](CTOLVDoc& d) { return Volume(d).m_nonlinear; }},
+        Member("volume reduced potential", kFlag, [](CTOLVDoc& d) -> int& { return Volume(d).m_reducedPotential; },
+               [](CTOLVDoc& d) { Volume(d).m_potentialNo = 2; }),
+        Member("volume thin", kFlag, [](CTOLVDoc& d) -> int& { return Volume(d).m_thin; },
+               [](CTOLVDoc& d) { d.m_calcOptions.m_thinElement = 1; }),
+        Member("volume anisotropic permeability", kFlag, [](CTOLVDoc& d) -> int& { return Volume(d).m_muAniso; }),
+        Member("volume packing", kFlag, [](CTOLVDoc& d) -> int& { return Volume(d).m_packing; },
+               [](CTOLVDoc& d) { Volume(d).m_packingFactor = 0.5; }),
+        Member("volume anisotropic conductivity", kFlag, [](CTOLVDoc& d) -> int& { return Volume(d).m_sigmaAniso; },
+               [](CTOLVDoc& d) { Volume(d).m_sigma = 1.0e6; }),
+        Member("volume iron loss", kFlag, [](CTOLVDoc& d) -> int& { return Volume(d).m_ironLossOn; }),
+        Member("volume in post file", kFlag, [](CTOLVDoc& d) -> int& { return Volume(d).m_outputInPostFile; }),
+        Member("volume integrated", kFlag, [](CTOLVDoc& d) -> int& { return Volume(d).m_bIntegMaterial; },
+               [](CTOLVDoc& d) { Request(d).m_integral = 1; }),
+        Member("surface type", Range(1, 3), [](CTOLVDoc& d) -> int& { return Surface(d).m_surfaceType; },
+               [](CTOLVDoc& d) { AddSurface(d); }),
+        Member("surface impedance type", Range(0, 2), [](CTOLVDoc& d) -> int& { return Surface(d).m_impType; },
+               [](CTOLVDoc& d) {
+                   AddCurve(d, true);
+               }),
+        // Field sources.
+        {"field source type", Range(0, 6),
+         [](CTOLVDoc& d, int type) {
+             if (type == fieldSource::SOURCE_MAGNET)
+                 AddMagnet(d);
+             else if (type == fieldSource::SOURCE_SDEFCOIL || type == fieldSource::SOURCE_PHICOIL)
+                 AddPart(d, type);
+             else if (type == fieldSource::SOURCE_COIL)
+                 AddCoil(d, fieldSource::COIL_LOOP);
+             else
+                 AddSource(d, type);
+         },
+         [](CTOLVDoc& d) { return d.m_fieldSources.m_sources.empty() ? -1 : Source(d).m_type; }},
+        {"coil element kind", Range(0, fieldSource::kCoilElementKindCount - 1),
+         [](CTOLVDoc& d, int kind) { AddCoil(d, kind); }, [](CTOLVDoc& d) { return Coil(d).m_kind; }},
+        Member("uniform field A form", Range(0, 2), [](CTOLVDoc& d) -> int& { return Coil(d).m_aForm; },
+               [](CTOLVDoc& d) { AddCoil(d, fieldSource::COIL_UNIF); }),
+        Member("coil in moving part", kFlag, [](CTOLVDoc& d) -> int& { return Source(d).m_inRotor; },
+               [](CTOLVDoc& d) { AddCoil(d, fieldSource::COIL_LOOP); }),
+        Member("coil integrated", kFlag, [](CTOLVDoc& d) -> int& { return Source(d).m_bIntegCoil; },
+               [](CTOLVDoc& d) {
+                   AddCoil(d, fieldSource::COIL_LOOP);
+                   Request(d).m_integral = 1;
+               }),
+        Member("magnet input", {fieldSource::MAGNET_REGULAR, fieldSource::MAGNET_ORDERS},
+               [](CTOLVDoc& d) -> int& { return Magnet(d).m_inputType; }, [](CTOLVDoc& d) { AddMagnet(d); }),
+        Member("ELMCUR current density", kFlag,
+               [](CTOLVDoc& d) -> int& {
+                   return dynamic_cast<fieldSource::CFieldSourceELMCUR&>(Source(d)).m_currentDensity;
+               },
+               [](CTOLVDoc& d) { AddSource(d, fieldSource::SOURCE_ELMCUR); }),
+        Member("EPOTSUF potential or charge", kFlag,
+               [](CTOLVDoc& d) -> int& {
+                   return dynamic_cast<fieldSource::CFieldSourceEPOTSUF&>(Source(d)).m_potOrCharge;
+               },
+               [](CTOLVDoc& d) { AddSource(d, fieldSource::SOURCE_EPOTSUF); }),
+        // Circuits and networks.
+        {"network element kind", Range(0, kNetworkElementKindCount - 1),
+         [](CTOLVDoc& d, int kind) {
+             CExternalConnectionNetworkElement& e = AddElement(d, kind);
+             if (kind == NET_SWITCH)
+                 e.m_switchTimes.resize(1);
+             if (kind == NET_EQ) {
+                 e.m_equationLines[0] = "V = R * I;;";
+                 e.m_equationLineCount = 1;
+             }
+             e.FormatLine();
+         },
+         [](CTOLVDoc& d) { return d.m_network.m_elements.empty() ? -1 : d.m_network.m_elements.back()->m_kind; }},
+        Member("circuit inductance mode", Range(0, 2), [](CTOLVDoc& d) -> int& { return d.m_circuit.m_inductanceMode; },
+               [](CTOLVDoc& d) { AddCircuit(d); d.m_circuit.m_inductances = {0}; }),
+        Member("circuit resistance mode", Range(0, 2), [](CTOLVDoc& d) -> int& { return d.m_circuit.m_resistanceMode; },
+               [](CTOLVDoc& d) { AddCircuit(d); d.m_circuit.m_resistances = {0}; }),
+        // The file carries modes 0 and 1, and only beside a mode that is not "none".
+        Member("circuit connection mode", kFlag, [](CTOLVDoc& d) -> int& { return d.m_circuit.m_connectionMode; },
+               [](CTOLVDoc& d) {
+                   AddCircuit(d);
+                   d.m_circuit.m_inductanceMode = 0;
+                   d.m_circuit.m_inductances = {0};
+               }),
+        Member("power supply drive", kFlag,
+               [](CTOLVDoc& d) -> int& { return d.m_circuit.m_powerSupplies[0].m_currentDriven; },
+               [](CTOLVDoc& d) { AddCircuit(d); }),
+        // Time evolutions and motions.
+        Member("time evolution kind",
+               {TIME_EVOLUTION_EQUATION, TIME_EVOLUTION_TABLE, TIME_EVOLUTION_HARMONIC},
+               [](CTOLVDoc& d) -> int& { return Evolution(d).m_option; },
+               [](CTOLVDoc& d) { Evolution(d).SetPoint(0, 0.0, 1.0); }),
+        Member("dynamic force type", kFlag, [](CTOLVDoc& d) -> int& { return d.m_dynamicTimeEvolution.m_forceType; },
+               [](CTOLVDoc& d) { Dynamic(d); Volume(d).m_dynamicForce = 1; }),
+        {"spring law", {TIME_EVOLUTION_SPRING_LINEAR, TIME_EVOLUTION_SPRING_TABLE},
+         [](CTOLVDoc& d, int kind) {
+             if (kind == TIME_EVOLUTION_SPRING_TABLE) {
+                 AddLawTable(d, kind);
+             } else {
+                 CTimeEvolution law;
+                 law.m_option = kind;
+                 Dynamic(d).m_springs.push_back(law);
+             }
+         },
+         [](CTOLVDoc& d) { return d.m_dynamicTimeEvolution.m_springs.back().m_option; }},
+        {"damper law",
+         {TIME_EVOLUTION_DAMPER_POLYNOMIAL, TIME_EVOLUTION_DAMPER_POSITION, TIME_EVOLUTION_DAMPER_VELOCITY},
+         [](CTOLVDoc& d, int kind) {
+             if (kind != TIME_EVOLUTION_DAMPER_POLYNOMIAL) {
+                 AddLawTable(d, kind);
+             } else {
+                 CTimeEvolution law;
+                 law.m_option = kind;
+                 Dynamic(d).m_dampers.push_back(law);
+             }
+         },
+         [](CTOLVDoc& d) { return d.m_dynamicTimeEvolution.m_dampers.back().m_option; }},
+        // The output request.
+        Member("post file format", Range(0, 7), [](CTOLVDoc& d) -> int& { return Request(d).m_postFileFormat; }),
+        Member("element values", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_elemOut; }),
+        Member("node values", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_nodeOut; }),
+        Member("surface option", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_surfaceOption; }),
+        Member("average", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_average; }),
+        Member("wide", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_wide; }),
+        Member("mesh file", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_meshFile; }),
+        Member("current file", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_currentFile; }),
+        Member("magnetic file", Range(0, 2), [](CTOLVDoc& d) -> int& { return Request(d).m_magneticFile; }),
+        Member("J x B force file", Range(-2, 2), [](CTOLVDoc& d) -> int& { return Request(d).m_forceJBFile; }),
+        Member("nodal force file", Range(-2, 2), [](CTOLVDoc& d) -> int& { return Request(d).m_forceNodalFile; }),
+        Member("element file", Range(0, 2), [](CTOLVDoc& d) -> int& { return Request(d).m_elementFile; }),
+        Member("magnetization file", Range(-1, 1), [](CTOLVDoc& d) -> int& { return Request(d).m_magnetizationFile; }),
+        Member("iron loss file", Range(0, 2), [](CTOLVDoc& d) -> int& { return Request(d).m_ironLossFile; }),
+        Member("displacement file", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_displacementFile; }),
+        Member("heat file", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_heatFile; }),
+        Member("coil force file", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_coilForceFile; }),
+        Member("output A", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_outputA; }),
+        Member("output V", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_outputV; }),
+        Member("magnetic energy", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_magneticEnergy; }),
+        Member("Joule loss", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_jouleLoss; }),
+        Member("output mesh", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_outputMesh; }),
+        Member("iron loss kind", Range(0, 2), [](CTOLVDoc& d) -> int& { return Request(d).m_ironLossKind; }),
+        Member("integral B", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_integral; }),
+        Member("magnetic flux", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_magneticFlux; }),
+        Member("current flux", Range(0, 2), [](CTOLVDoc& d) -> int& { return Request(d).m_currentFlux; },
+               [](CTOLVDoc& d) { Request(d).m_fluxSurfaces = {-5, 6, 7}; }),
+        Member("nodal force", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_nodalForce; }),
+        Member("Lorentz force", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_lorentzForce; }),
+        Member("symmetry X", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_symmetryX; },
+               [](CTOLVDoc& d) { Request(d).m_integral = 1; }),
+        Member("symmetry Y", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_symmetryY; },
+               [](CTOLVDoc& d) { Request(d).m_integral = 1; }),
+        Member("symmetry Z", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_symmetryZ; },
+               [](CTOLVDoc& d) { Request(d).m_integral = 1; }),
+    };
+    return choices;
+}
+
+} // namespace
+
+TEST(WriterDigits, EveryChoiceReadsBackAsChosen) {
+    ScratchDir dir;
+    for (const Choice& choice : Choices())
+        for (int value : choice.values) {
+            SCOPED_TRACE(std::string(choice.name) + " = " + std::to_string(value));
+            platform::RecordingPlatform rec;
+            CTOLVDoc doc;
+            doc.OnNewDocument();
+            doc.m_geometry.m_inputMeshFile = MESH_BLOCK;
+            doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
+            doc.m_timeEvolutions.back()->m_timeId = 1;
+            doc.CreateDefaultMaterials();
+            if (doc.m_materials.m_materials.empty())
+                doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(1));
+            choice.prepare(doc);
+            choice.set(doc, value);
+            const std::string path = (dir / "choice.vdr").string();
+            ASSERT_TRUE(doc.OnSaveDocument(path)) << rec.LastText();
+            const std::string saved = ReadFileBytes(path);
+            CTOLVDoc read;
+            ASSERT_TRUE(read.OnOpenDocument(path)) << rec.LastText();
+            EXPECT_EQ(choice.get(read), value);
+            ASSERT_TRUE(read.OnSaveDocument(path)) << rec.LastText();
+            EXPECT_EQ(ReadFileBytes(path), saved);
+        }
 }

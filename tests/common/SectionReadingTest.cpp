@@ -27,6 +27,7 @@ TEST(SectionReading, IdListsRunOverLinesButEndWithTheirLine) {
         const char* text;
         int count;
         bool refused;
+        std::vector<int> ids = {1, 2, 3};
     } cases[] = {
         {"1 2 3\n", 3, false},
         {"1\n* comment\n\n2 3\n", 3, false},
@@ -35,6 +36,8 @@ TEST(SectionReading, IdListsRunOverLinesButEndWithTheirLine) {
         {"1 2\nEND\n", 3, true},
         {"1 x 3\n", 3, true},
         {"1 2 3\n4\n", 3, false}, // the next line is the next record's
+        {"-5 6 +7\n", 3, false, {-5, 6, 7}}, // signed ids, as surface orientations are written
+        {"  -5\n+6 -7\n", 3, false, {-5, 6, -7}},
     };
     for (const Case& c : cases) {
         auto f = testsupport::StreamWithText(c.text);
@@ -42,7 +45,7 @@ TEST(SectionReading, IdListsRunOverLinesButEndWithTheirLine) {
         const std::string label = Raised([&] { ids = sectionio::ReadIntList(f.get(), c.count, "* IDS *"); });
         EXPECT_EQ(label, c.refused ? "* IDS *" : "") << c.text;
         if (!c.refused) {
-            EXPECT_EQ(ids, (std::vector<int>{1, 2, 3})) << c.text;
+            EXPECT_EQ(ids, c.ids) << c.text;
         }
     }
 }

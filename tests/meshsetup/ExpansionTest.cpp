@@ -133,6 +133,86 @@ TEST_F(ExpansionFile, WritesTheLayoutAndReadsBackTheSameExpansion) {
     EXPECT_EQ(FileText(), first);
 }
 
+// Each count of the header line is written from its own rows, so expansions whose row counts
+// all differ (and differ from the coordinate id) read back to the same rows and bytes.
+TEST_F(ExpansionFile, EveryHeaderCountIsWrittenFromItsOwnRows) {
+    struct Shape {
+        int bases, intervals, layerRows, surfaces;
+    };
+    const Shape shapes[] = {{1, 2, 3, 4}, {4, 3, 1, 2}, {3, 4, 2, 0}, {2, 1, 4, 3}};
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(std::to_string(s.bases) + " bases, " + std::to_string(s.intervals) + " intervals, " +
+                     std::to_string(s.layerRows) + " layer rows, " + std::to_string(s.surfaces) + " surfaces");
+        platform::RecordingPlatform rec;
+        mesh::CMeshData mesh;
+        for (int id = 1; id <= 8; ++id)
+            mesh.FindOrAddProperty(id, id <= 4 ? 2 : 3);
+        CExpansion e;
+        // Twelve layers in all, cut into intervals on one side and layer rows on the other.
+        int z = 0;
+        for (int i = 0; i < s.intervals; ++i) {
+            const int divisions = i + 1 < s.intervals ? 1 : 12 - (s.intervals - 1);
+            e.m_zDivisions.push_back({double(z), double(z + 10), divisions, 1.0 + i});
+            z += 10;
+        }
+        for (int b = 0; b < s.bases; ++b)
+            e.m_baseMaterialIds.push_back(b + 1);
+        for (int r = 0; r < s.layerRows; ++r) {
+            CExpansionLayer row;
+            row.m_layerCount = r + 1 < s.layerRows ? 2 : 12 - 2 * (s.layerRows - 1);
+            for (int b = 0; b < s.bases; ++b)
+                row.m_materialIndex[static_cast<size_t>(b)] = 4 + (r + b) % 4;
+            e.m_layers.push_back(row);
+        }
+        for (int k = 0; k < s.surfaces; ++k)
+            e.m_copySurfaces.push_back({1 + k % s.bases, 20 + k, k + 1, k % 2 ? -1 : 1});
+        e.m_coordId = 9;
+        ASSERT_EQ(e.WriteExpansionFile(path_, mesh), 1) << rec.LastText();
+        const std::string written = FileText();
+
+        std::istringstream lines(written);
+        std::string line;
+        while (std::getline(lines, line) && line.rfind("* NO_LAYERS", 0) != 0) {
+        }
+        std::getline(lines, line);
+        std::istringstream header(line);
+        int total = 0, bases = 0, layerRows = 0, intervals = 0, coord = 0, surfaces = 0;
+        header >> total >> bases >> layerRows >> intervals >> coord >> surfaces;
+        EXPECT_EQ(total, 12);
+        EXPECT_EQ(bases, s.bases);
+        EXPECT_EQ(layerRows, s.layerRows);
+        EXPECT_EQ(intervals, s.intervals);
+        EXPECT_EQ(coord, 9);
+        EXPECT_EQ(surfaces, s.surfaces);
+
+        CExpansion back;
+        mesh::CMeshData readMesh = mesh;
+        ASSERT_EQ(back.ReadExpansionFile(path_, readMesh, {0, 9}), 1) << rec.LastText();
+        EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+        EXPECT_EQ(back.m_baseMaterialIds, e.m_baseMaterialIds);
+        ASSERT_EQ(back.m_zDivisions.size(), e.m_zDivisions.size());
+        for (size_t i = 0; i < e.m_zDivisions.size(); ++i) {
+            EXPECT_EQ(back.m_zDivisions[i].m_divisions, e.m_zDivisions[i].m_divisions);
+            EXPECT_EQ(back.m_zDivisions[i].m_ratio, e.m_zDivisions[i].m_ratio);
+            EXPECT_EQ(back.m_zDivisions[i].m_zEnd, e.m_zDivisions[i].m_zEnd);
+        }
+        ASSERT_EQ(back.m_layers.size(), e.m_layers.size());
+        for (size_t r = 0; r < e.m_layers.size(); ++r) {
+            EXPECT_EQ(back.m_layers[r].m_layerCount, e.m_layers[r].m_layerCount);
+            EXPECT_EQ(back.m_layers[r].m_materialIndex, e.m_layers[r].m_materialIndex);
+        }
+        ASSERT_EQ(back.m_copySurfaces.size(), e.m_copySurfaces.size());
+        for (size_t k = 0; k < e.m_copySurfaces.size(); ++k) {
+            EXPECT_EQ(back.m_copySurfaces[k].m_materialId, e.m_copySurfaces[k].m_materialId);
+            EXPECT_EQ(back.m_copySurfaces[k].m_baseMaterialId, e.m_copySurfaces[k].m_baseMaterialId);
+            EXPECT_EQ(back.m_copySurfaces[k].m_layerPosition, e.m_copySurfaces[k].m_layerPosition);
+            EXPECT_EQ(back.m_copySurfaces[k].m_sign, e.m_copySurfaces[k].m_sign);
+        }
+        ASSERT_EQ(back.WriteExpansionFile(path_, readMesh), 1);
+        EXPECT_EQ(FileText(), written);
+    }
+}
+
 // Ids of five digits keep a blank before them, so that they read back as written.
 TEST_F(ExpansionFile, FiveDigitMaterialIdsReadBackAsWritten) {
     platform::RecordingPlatform rec;

@@ -581,3 +581,64 @@ TEST(PostReaders, AFileCutInsideAStepKeepsTheStepsBeforeIt) {
         EXPECT_DOUBLE_EQ(data.GetValue(4, 2, IndexOf(data, "BMAG-node-1", 2)), 12.0);
     }
 }
+
+// Every kind code of a post file reads to its kind: each NUBRA kind (by the file's base name)
+// and location gives its six components their own names and codes, and each FEMAP vector id
+// its location and, for 101 to 104 alone, the displacement mark.
+TEST(PostReaders, EveryKindCodeReadsToItsKind) {
+    platform::RecordingPlatform rec;
+    struct Kind {
+        const char* fileName;
+        const char* prefix;
+        int base; // element codes base + column; node codes 60000 + base + column
+    };
+    const Kind kinds[] = {{"current", "CURR", 10},  {"magnetic", "BMAG", 30},      {"force_j_b", "LFOR", 60},
+                          {"force", "NFOR", 80},    {"disp", "DISP", 100},         {"heat", "HEAT", 130},
+                          {"magnetization", "MAGN", 50}, {"iron_loss", "LOSS", 190}};
+    for (const Kind& k : kinds) {
+        const bool disp = std::strcmp(k.prefix, "DISP") == 0;
+        for (int location : {0, 1}) {
+            if (disp && location == 1)
+                continue;
+            SCOPED_TRACE(std::string(k.fileName) + (location ? " element" : " node") + " values");
+            const char* section = disp ? "DISP" : location ? "EVAL" : "STRE";
+            const std::string path = WriteTemp(std::string(k.fileName) + ".nbl",
+                                               std::string("STEP\n    1   0.5\n") + section +
+                                                   "\n    1  1.0  2.0  3.0  4.0  5.0  6.0\n   -1\n");
+            TestPostMesh mesh = TestPostMesh::Simple(2, 2);
+            CPostData data;
+            data.SetMesh(mesh.View());
+            ASSERT_EQ(ReadNubra(data, path), 1) << rec.LastText();
+            EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+            ASSERT_EQ(data.m_componentCount, 6);
+            for (int j = 0; j < 6; ++j) {
+                const auto& c = data.m_components[size_t(j)];
+                const int code = disp ? 101 + j : (location ? 0 : 60000) + k.base + j + 1;
+                EXPECT_EQ(c.m_code, code) << j;
+                EXPECT_EQ(c.m_location, location) << j;
+                EXPECT_EQ(c.m_name, std::string(k.prefix) + (location ? "-elem-" : "-node-") + std::to_string(j + 1));
+                EXPECT_DOUBLE_EQ(data.GetValue(1, 1, j), 1.0 + j);
+            }
+            EXPECT_EQ(data.m_hasDisplacement, disp ? 1 : 0);
+        }
+    }
+
+    for (int vector : {31, 60031, 99, 100, 101, 102, 103, 104, 105, 106, 60101}) {
+        SCOPED_TRACE("FEMAP vector " + std::to_string(vector));
+        const std::string path =
+            WriteTemp("kinds.neu", "   -1\n   100\n<NULL>\n4.41,\n   -1\n   -1\n   450\n1,\nLoad case one\n0,0,\n0.5,\n"
+                                   "0,0,0,\n<NULL>\n   -1\n   -1\n   451\n1," +
+                                       std::to_string(vector) +
+                                       ",1,\nVector\nx\nx\nx\nx\nx\n1,0.5,\n2,0.25,\n-1,0.,\n   -1\n");
+        TestPostMesh mesh = TestPostMesh::Simple(2, 2);
+        CPostData data;
+        data.SetMesh(mesh.View());
+        ASSERT_EQ(ReadFemap(data, path), 1) << rec.LastText();
+        EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+        ASSERT_EQ(data.m_componentCount, 1);
+        EXPECT_EQ(data.m_components[0].m_code, vector);
+        EXPECT_EQ(data.m_components[0].m_location, vector > 60000 ? 1 : 0);
+        EXPECT_EQ(data.m_hasDisplacement, vector >= 101 && vector <= 104 ? 1 : 0);
+        EXPECT_DOUBLE_EQ(data.GetValue(2, 1, 0), 0.25);
+    }
+}
