@@ -38,10 +38,28 @@ bool NumberThatDoesNotFit(std::string_view word) {
 
 std::string Quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
 
-[[noreturn]] void RefuseWord(const std::string& label, std::string_view word) {
+std::string WordReason(std::string_view word) {
     if (NumberThatDoesNotFit(word))
-        Refuse(label, Why::DoesNotFit, "holds " + Quoted(word) + ", a value its field cannot hold");
-    Refuse(label, Why::NotANumber, "holds " + Quoted(word) + " where a number stands");
+        return "holds " + Quoted(word) + ", a value its field cannot hold";
+    return "holds " + Quoted(word) + " where a number stands";
+}
+
+[[noreturn]] void RefuseWord(const std::string& label, std::string_view word) {
+    Refuse(label, NumberThatDoesNotFit(word) ? Why::DoesNotFit : Why::NotANumber, WordReason(word));
+}
+} // namespace
+
+namespace {
+// For a refused line whose reader did not say why: the first word that begins as a number but is
+// none, or does not fit.
+std::string BrokenNumberIn(std::string_view line) {
+    TokenCursor cursor;
+    cursor.Restart(line);
+    std::string word;
+    while (cursor.Next(word))
+        if (BeginsAsNumber(word) && !ToReal(word))
+            return WordReason(word);
+    return {};
 }
 } // namespace
 
@@ -52,8 +70,11 @@ void Refuse(const std::string& label, Why why, std::string said) {
 }
 
 std::string RefusalReason(std::FILE* file) {
-    return file && lastRefusal.file == file && lastRefusal.position == std::ftell(file) ? lastRefusal.said
-                                                                                         : std::string();
+    if (!file)
+        return {};
+    if (lastRefusal.file == file && lastRefusal.position == std::ftell(file))
+        return lastRefusal.said;
+    return BrokenNumberIn(LineText(file, LastLineNumber(file)));
 }
 
 void ForgetRefusal() { lastRefusal = {}; }

@@ -888,6 +888,17 @@ TEST(InputFile, RefusalsSayWhyTheLineWasRefused)
         ASSERT_EQ(rec.Texts().size(), 1u);
         EXPECT_NE(rec.LastText().find(c.why), std::string::npos) << rec.LastText();
     }
+    // A reader with a message of its own: the broken number of the line is named.
+    {
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        const fs::path path = folder.path / "refused.vdr";
+        WriteAll(path, Replace(good, "INTEG           8        1        1        1\n", "INTEG           8        1x        1        1\n"));
+        EXPECT_FALSE(doc.OnOpenDocument(path.string()));
+        EXPECT_NE(rec.LastText().find("line 70, in its field sources section, holds \"1x\" where a number stands."),
+                  std::string::npos)
+            << rec.LastText();
+    }
     // The potential the solver's reader fails on.
     platform::RecordingPlatform rec;
     CTOLVDoc doc;
