@@ -391,18 +391,29 @@ std::string CTOLVDoc::ReadMeshFiles(const MeshFileRequest& request, const std::s
         if (!entry.found) {
             what.push_back("the file is missing.");
         } else {
-            // The reader's own messages are said once, in the warning below.
-            platform::CMessageCollector collected;
-            FilePtr file(std::fopen(entry.path.c_str(), "r"));
-            // The formats without a unit of their own read in the project's length unit.
-            if (file && parsers::ReadMeshFile(work, request.format, file.get(), this, entry.last, entry.append,
-                                              m_geometry.m_unit))
+            // What the reader read otherwise than the file holds is said once the file is read.
+            readnotes::CReadNotes notes;
+            bool read = false;
+            {
+                readnotes::ScopedNotes scope(notes);
+                // The reader's own messages are said once, in the warning below.
+                platform::CMessageCollector collected;
+                FilePtr file(std::fopen(entry.path.c_str(), "r"));
+                // The formats without a unit of their own read in the project's length unit.
+                read = file && parsers::ReadMeshFile(work, request.format, file.get(), this, entry.last, entry.append,
+                                                     m_geometry.m_unit);
+                if (!read) {
+                    what = collected.texts;
+                    if (!file)
+                        what.push_back("the file could not be opened.");
+                    else if (what.empty())
+                        what.push_back("nothing could be read.");
+                }
+            }
+            if (read) {
+                notes.Show("The mesh file " + entry.path.string());
                 continue;
-            what = collected.texts;
-            if (!file)
-                what.push_back("the file could not be opened.");
-            else if (what.empty())
-                what.push_back("nothing could be read.");
+            }
         }
         std::string text = std::string(kCouldNotOpenMesh) + "\n" + entry.path.string() + ", read as " +
                            MeshFormatName(request.format) + ":";

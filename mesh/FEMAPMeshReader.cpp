@@ -422,7 +422,7 @@ int CFEMAPMeshReader::ReadMesh() {
     BeginBrowse();
     std::rewind(file);
     auto state = std::make_unique<FastState>();
-    if (FastBrowse(*state))
+    if (!LineByLine() && FastBrowse(*state))
         return EndFastLoad(*state, [&] {
             FastRead(*state);
             state.reset();
@@ -440,25 +440,59 @@ int CFEMAPMeshReader::ReadMesh() {
     return EndRead();
 }
 
-int CFEMAPReader::NextBlock(const char*& fault) {
+int CFEMAPReader::NextBlock(const char*& fault, readnotes::CReadNotes* notes) {
+    // a run of lines between the blocks is told once, by its first line
+    long long stray = 0, strayLast = 0;
+    std::string strayText;
+    auto tellStray = [&] {
+        if (stray > 0)
+            notes->Add(stray, strayText,
+                       "stands between the blocks: passed over" +
+                           (strayLast > stray ? " (and the lines after it up to line " + std::to_string(strayLast) + ")"
+                                              : std::string()));
+        stray = 0;
+    };
     while (ReadRawLine()) {
         if (!BlockEndLine()) {
             if (LineEnds(m_line, 0))
                 continue;
+            if (notes) {
+                if (stray == 0)
+                    stray = FileLine(), strayText = m_line;
+                strayLast = FileLine();
+                continue;
+            }
             fault = "stands between the blocks but is no \"   -1\" line.";
             return kDamagedBlock;
         }
+        if (notes)
+            tellStray();
         if (!ReadRawLine())
             break;
-        // A "   -1" line given twice would make the block behind it read as one numbered -1 and
-        // be passed over.
         int number = 0;
-        if (!BlockNumber(m_line, number) || number < 0) {
-            fault = "should hold the number of a block alone.";
-            return kDamagedBlock;
+        if (!notes) {
+            // A "   -1" line given twice would make the block behind it read as one numbered -1.
+            if (!BlockNumber(m_line, number) || number < 0) {
+                fault = "should hold the number of a block alone.";
+                return kDamagedBlock;
+            }
+            return number;
         }
+        // The number stands in the line's first six columns; a block of no number, or of a
+        // negative one (a "   -1" line given twice), is passed over as any other block.
+        bool ok = true;
+        number = ParseIntField(std::string_view(m_line).substr(0, 6), &ok);
+        if (!ok || LineEnds(std::string_view(m_line).substr(0, 6), 0) || number < 0) {
+            const std::string what = ok && number < 0 ? "block number " + std::to_string(number) : "holds no block number";
+            notes->Add(FileLine(), m_line, what + ": the block is passed over up to its \"   -1\" line");
+            return kPassedBlock;
+        }
+        if (!LineEnds(m_line, std::min<std::size_t>(6, m_line.size())))
+            notes->Add(FileLine(), m_line, "what stands behind the block number is passed over");
         return number;
     }
+    if (notes)
+        tellStray();
     return kFileEnd;
 }
 
@@ -469,9 +503,11 @@ void CFEMAPReader::SkipBlock() {
 }
 
 void CFEMAPMeshReader::Pass(bool store) {
+    // the read pass passes over what the browse pass told
+    readnotes::CReadNotes again;
     for (;;) {
         const char* fault = nullptr;
-        switch (NextBlock(fault)) {
+        switch (NextBlock(fault, store ? &again : &Notes())) {
         case kFileEnd: return;
         case kDamagedBlock: LineError(FileLine(), m_line, fault);
         case 403: Nodes(store); break;
@@ -491,11 +527,15 @@ void CFEMAPMeshReader::Records(bool store, bool elements, mesh::CMeshProgress& p
             progress.Percent(PercentRead(), "Browse mesh data: %3d%% complete");
         if (!ReadRawLine())
             RecordError(elements, lastId, " block ends without its -1 line.");
-        if (BlockEndLine())
+        if (BlockEndLine()) {
+            m_recordStart = 0;
             return;
+        }
+        m_recordStart = FileLine();
         long long id = 0;
         const int result = read(id);
         if (result == RECORD_END) {
+            m_recordStart = 0;
             SkipBlock();
             return;
         }

@@ -5,6 +5,7 @@
 // an element record depend on the version.
 
 #include "common/FreeFormat.h"
+#include "common/ReadNotes.h"
 #include "mesh/MeshLoadFrame.h"
 
 #include <array>
@@ -42,9 +43,12 @@ public:
     // kFileEnd. Between the blocks stand their "   -1" lines alone (blank lines pass): any other
     // line, or a number line that holds no block number, gives kDamagedBlock with `fault` saying
     // what is wrong with the current line (FileLine()), which would else drop a block.
+    // With `notes`, such lines are passed over and told: a line between the blocks, and a block
+    // whose number line holds no block number (kPassedBlock).
     static constexpr int kFileEnd = -2;
     static constexpr int kDamagedBlock = -3;
-    int NextBlock(const char*& fault);
+    static constexpr int kPassedBlock = -4;
+    int NextBlock(const char*& fault, readnotes::CReadNotes* notes = nullptr);
     // Past the current block's closing "   -1" line.
     void SkipBlock();
 
@@ -69,6 +73,8 @@ public:
 
 protected:
     void OnNulByte() override { NulByteError(FileLine()); }
+    std::FILE* SourceFile() const override { return m_file; }
+    long long ReaderLine() const override { return FileLine(); }
 
 public:
     int m_ignoreUnit = 0;

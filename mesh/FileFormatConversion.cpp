@@ -30,6 +30,9 @@ bool CFileFormatConversion::ConvertFile(const std::filesystem::path& input, cons
         platform::MessageBox("Couldn't open file " + input.string(), platform::MB_ICONERROR);
         return false;
     }
+    // as every writer does, a read-only file is replaced only when the user says so
+    if (!MayReplaceFile(output))
+        return false;
     CAtomicFile out(output);
     if (!out) {
         platform::MessageBox("Couldn't create file " + output.string(), platform::MB_ICONERROR);

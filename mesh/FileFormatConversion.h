@@ -10,7 +10,8 @@ namespace parsers {
 
 class CFileFormatConversion : public CFEMAPReader {
 public:
-    // true when the whole mesh was written; otherwise false after a message naming the fault.
+    // true when the whole mesh was written; otherwise false after a message naming the fault,
+    // or when the output is read-only and the user keeps it.
     bool ConvertFile(const std::filesystem::path& input, const std::filesystem::path& output);
 
     // Further records of the NUBRA layout, written by nothing here.

@@ -69,6 +69,35 @@ bool DatasetNumber(std::string_view line, int& number) {
     return ok && !LineEnds(field, 0);
 }
 
+// A dataset number line holds its number in six columns, perhaps a letter behind it ("    58b"):
+// more is a record whose dataset's number line was lost.
+bool NumberLineHoldsMore(std::string_view line) {
+    if (line.size() <= 6)
+        return false;
+    std::string_view rest = line.substr(6);
+    const std::size_t b = rest.find_first_not_of(" \t\r");
+    if (b == std::string_view::npos)
+        return false;
+    rest = rest.substr(b);
+    const std::size_t e = rest.find_last_not_of(" \t\r");
+    return e > 0 || (rest[0] >= '0' && rest[0] <= '9');
+}
+
+// A line between the datasets that looks like damaged data rather than a text: its first word
+// a number, or nan or inf.
+bool LooksLikeData(std::string_view line) {
+    const std::size_t b = line.find_first_not_of(" \t\r");
+    if (b == std::string_view::npos)
+        return false;
+    const char c = line[b];
+    if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.')
+        return true;
+    std::string word(line.substr(b, 3));
+    for (char& x : word)
+        x = static_cast<char>(std::tolower(static_cast<unsigned char>(x)));
+    return word == "nan" || word == "inf";
+}
+
 // --- the fast road: records parsed from chunk text exactly as the line-by-line reading takes
 // them; anything else makes a record fail, and the file is then read line by line.
 
@@ -96,7 +125,7 @@ void ScanDelimiters(const CTextChunk& c, DelimiterChunk& r) {
         if (ChunkLine(c, next, numberLine, after)) {
             d.hasNumber = true;
             d.body = c.offset + static_cast<std::int64_t>(after);
-            d.numberOk = DatasetNumber(numberLine, d.number);
+            d.numberOk = DatasetNumber(numberLine, d.number) && !NumberLineHoldsMore(numberLine);
         } else if (!(c.rangeEnd && next >= c.size)) {
             return false;
         }
@@ -323,10 +352,13 @@ int CIDEASMeshReader::ReadMesh() {
     const mesh::CMeshData& held = Work();
     m_nodeIdShift = Appending() ? std::max(0, held.m_maxNodeId) : 0;
     m_elementIdShift = Appending() ? std::max(0, held.m_maxElementId) : 0;
+    // a load read again after a fault starts from the top as well
+    std::rewind(m_file);
+    AttachBlocks(m_file);
     BeginBrowse();
     // the chunk buffers go before the topology needs the memory
     auto state = std::make_unique<FastState>();
-    if (FastDatasets(*state) && FastBrowse(*state))
+    if (!LineByLine() && FastDatasets(*state) && FastBrowse(*state))
         return EndFastLoad(*state, [&] {
             FastRead(*state);
             state.reset();
@@ -343,19 +375,48 @@ int CIDEASMeshReader::ReadMesh() {
 }
 
 void CIDEASMeshReader::Pass(bool store) {
-    // A dataset number counts only on the line after a delimiter; between the datasets stand
-    // their delimiters alone: a damaged one would drop a dataset.
+    // A dataset number counts only on the line after a delimiter. Lines between the datasets
+    // are passed over; a run of them that looks like damaged data (a delimiter written "nan",
+    // the records of a dataset whose delimiter was lost) is told once by the first pass.
+    const bool tell = !store;
+    long long runLine = 0, runLast = 0;
+    std::string runText;
+    auto endRun = [&] {
+        if (runLine > 0)
+            Tell(runLine, runText,
+                 "looks like damaged data between the datasets: passed over" +
+                     (runLast > runLine ? " (and the lines after it up to line " + std::to_string(runLast) + ")" : std::string()));
+        runLine = 0;
+    };
     while (ReadRawLine()) {
         if (!DelimiterLine()) {
-            if (!LineEnds(m_line, 0))
-                LineError(FileLine(), m_line, "stands between the datasets but is no \"    -1\" line.");
+            if (tell && runLine > 0)
+                runLast = FileLine();
+            else if (tell && LooksLikeData(m_line))
+                runLine = runLast = FileLine(), runText = m_line;
             continue;
         }
-        if (!ReadRawLine())
+        endRun();
+        if (!ReadRawLine()) {
+            if (tell)
+                Tell(FileLine(), "    -1", "the file ends behind a dataset delimiter");
             break;
+        }
         int dataset = 0;
-        if (!DatasetNumber(m_line, dataset))
-            LineError(FileLine(), m_line, "should hold the number of a dataset.");
+        const bool number = DatasetNumber(m_line, dataset);
+        if (!number || NumberLineHoldsMore(m_line)) {
+            // the Part passes over a dataset of any other number
+            const long long line = FileLine();
+            const std::string text = m_line;
+            const bool closed = SkipDataset();
+            if (tell)
+                Tell(line, text,
+                     std::string(number ? "holds more than a dataset number (a dataset's number line may be lost)"
+                                        : "holds no dataset number") +
+                         ": the dataset is passed over" +
+                         (closed ? " up to line " + std::to_string(FileLine()) : " up to the end of the file"));
+            continue;
+        }
         switch (dataset) {
         case 15: Nodes(store, true); break;
         case 781:
@@ -363,15 +424,23 @@ void CIDEASMeshReader::Pass(bool store) {
         case 780: Elements(store, true); break;
         case 2412: Elements(store, false); break;
         case -1: break; // an empty pair of delimiters
-        default: SkipDataset(); break;
+        default: {
+            const long long line = FileLine();
+            const std::string text = m_line;
+            if (!SkipDataset() && tell)
+                Tell(line, text, "the file ends inside this dataset: it may have been cut short");
+            break;
+        }
         }
     }
+    endRun();
 }
 
-void CIDEASMeshReader::SkipDataset() {
+bool CIDEASMeshReader::SkipDataset() {
     while (ReadRawLine())
         if (DelimiterLine())
-            return;
+            return true;
+    return false;
 }
 
 void CIDEASMeshReader::Nodes(bool store, bool oneLine) {
@@ -386,6 +455,7 @@ void CIDEASMeshReader::Nodes(bool store, bool oneLine) {
             progress.Percent(PercentRead(), "Browse mesh data: %3d%% complete");
         if (!ReadRawLine())
             NodeError(lastId, "The node dataset ends without its -1 line.");
+        m_recordStart = FileLine();
         ClearBadNumber();
         const long long label = NextInt();
         if (BadNumber())
@@ -394,6 +464,7 @@ void CIDEASMeshReader::Nodes(bool store, bool oneLine) {
             // the closing line holds -1 alone: a record labelled -1 is damaged, not the end
             if (!LineDone())
                 NodeError(-1, "The node id is out of range.");
+            m_recordStart = 0;
             return;
         }
         const long long id = label + m_nodeIdShift;
@@ -440,6 +511,7 @@ void CIDEASMeshReader::Elements(bool store, bool old780) {
             progress.Percent(PercentRead(), "Browse mesh data: %3d%% complete");
         if (!ReadRawLine())
             ElementError(lastId, "The element dataset ends without its -1 line.");
+        m_recordStart = FileLine();
         ClearBadNumber();
         const long long label = NextInt();
         if (BadNumber())
@@ -447,6 +519,7 @@ void CIDEASMeshReader::Elements(bool store, bool old780) {
         if (label == -1) {
             if (!LineDone())
                 ElementError(-1, "The element id is out of range.");
+            m_recordStart = 0;
             return;
         }
         const long long id = label + m_elementIdShift;

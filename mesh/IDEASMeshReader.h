@@ -22,6 +22,8 @@ public:
 
 protected:
     void OnNulByte() override { NulByteError(FileLine()); }
+    std::FILE* SourceFile() const override { return m_file; }
+    long long ReaderLine() const override { return FileLine(); }
 
 public:
     struct Dataset {
@@ -48,7 +50,8 @@ private:
     void Pass(bool store);
     void Nodes(bool store, bool oneLine);
     void Elements(bool store, bool old780);
-    void SkipDataset();
+    // Past the closing delimiter of the current dataset; false when the file ends first.
+    bool SkipDataset();
     bool DelimiterLine() const;
 };
 

@@ -6,6 +6,7 @@
 #include "mesh/NASTRANMeshReader.h"
 #include "mesh/NUBRAMeshReader.h"
 #include "mesh/VINTAMeshReader.h"
+#include "common/ReadNotes.h"
 #include "platform/Platform.h"
 
 #include <cstdio>
@@ -75,7 +76,15 @@ int LoadMeshFile(mesh::CMeshData& mesh, int format, const std::string& path, CTO
         platform::MessageBox("Couldn't open mesh file", platform::MB_ICONERROR);
         return 0;
     }
-    return ReadMeshFile(mesh, format, file.get(), doc, extract, append, lengthUnit);
+    readnotes::CReadNotes notes;
+    int ok = 0;
+    {
+        readnotes::ScopedNotes scope(notes);
+        ok = ReadMeshFile(mesh, format, file.get(), doc, extract, append, lengthUnit);
+    }
+    if (ok)
+        notes.Show("The mesh file " + path);
+    return ok;
 }
 
 } // namespace parsers

@@ -4,6 +4,7 @@
 #include "common/ParallelRun.h"
 #include "mesh/MeshChunks.h"
 #include "mesh/MeshProgress.h"
+#include "common/SectionReading.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -28,7 +29,34 @@ std::string Fmt(const char* format, long long a, long long b) {
 
 bool IsStored(int code) { return mesh::IsKnownElementType(code); }
 
+thread_local const long long* recordLine = nullptr;
+
+// A line as a message quotes it: its start, without its line end.
+std::string Quoted(std::string_view text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
+        text.remove_suffix(1);
+    return text.size() > 40 ? std::string(text.substr(0, 40)) + "..." : std::string(text);
+}
+
 } // namespace
+
+CMeshLoadFrame::ScopedRecordLine::ScopedRecordLine(const long long* line) : m_previous(recordLine) { recordLine = line; }
+
+CMeshLoadFrame::ScopedRecordLine::~ScopedRecordLine() { recordLine = m_previous; }
+
+long long CMeshLoadFrame::RecordLineNumber() const {
+    return recordLine ? *recordLine : m_recordStart > 0 ? m_recordStart : ReaderLine();
+}
+
+void CMeshLoadFrame::NoteElementLine(long long id) const { m_elementLines.emplace_back(static_cast<int>(id), RecordLineNumber()); }
+
+std::string CMeshLoadFrame::LoadErrorText(const CMeshReadError& e) const {
+    std::FILE* file = SourceFile();
+    if (e.m_line <= 0 || !file)
+        return e.what();
+    return e.m_head + ", line " + std::to_string(e.m_line) + " (\"" +
+           Quoted(sectionio::LineText(file, static_cast<long>(e.m_line))) + "\")\n" + e.m_reason;
+}
 
 int CMeshLoadFrame::Load(mesh::CMeshData& target, bool append, const std::function<int()>& passes) {
     m_append = append;
@@ -38,6 +66,9 @@ int CMeshLoadFrame::Load(mesh::CMeshData& target, bool append, const std::functi
         m_browseMaxNodeId = m_browseMaxElementId = -1;
         m_ranThreads = false;
         m_ranges.clear();
+        m_notes.Clear();
+        m_elementLines.clear();
+        m_recordStart = 0;
         try {
             mesh::CMeshData work;
             if (append) {
@@ -55,16 +86,21 @@ int CMeshLoadFrame::Load(mesh::CMeshData& target, bool append, const std::functi
                 return 0;
             work.m_ready = 1;
             target = std::move(work);
+            // The caller who names the file says what was read otherwise; without one, it is said here.
+            if (readnotes::CReadNotes* notes = readnotes::Current())
+                notes->Merge(m_notes);
+            else
+                m_notes.Show("The mesh file");
             return 1;
         } catch (const CMeshReadError& e) {
             m_work = nullptr;
-            // Threads may meet faults in another order than the file holds them: one thread
-            // finds the first.
-            if (m_ranThreads && !m_oneThread) {
+            // A fault is read once more, line by line on one thread: threads may meet faults in
+            // another order than the file holds them, and that reading knows each record's line.
+            if (!m_oneThread) {
                 m_oneThread = true;
                 continue;
             }
-            platform::MessageBox(e.what(), platform::MB_ICONERROR);
+            platform::MessageBox(LoadErrorText(e), platform::MB_ICONERROR);
         } catch (const std::bad_alloc&) {
             m_work = nullptr;
             platform::MessageBox("Alloc Error !", platform::MB_ICONERROR);
@@ -95,11 +131,11 @@ std::string CMeshLoadFrame::ElementErrorHead(long long id) const {
 }
 
 void CMeshLoadFrame::NodeError(long long id, const std::string& reason) const {
-    throw CMeshReadError(NodeErrorHead(id) + "\n" + reason);
+    throw CMeshReadError(NodeErrorHead(id), reason, RecordLineNumber());
 }
 
 void CMeshLoadFrame::ElementError(long long id, const std::string& reason) const {
-    throw CMeshReadError(ElementErrorHead(id) + "\n" + reason);
+    throw CMeshReadError(ElementErrorHead(id), reason, RecordLineNumber());
 }
 
 void CMeshLoadFrame::RecordError(bool element, long long id, const char* rest) const {
@@ -122,10 +158,7 @@ void CMeshLoadFrame::LineError(long long line, const std::string& what) {
 }
 
 std::string CMeshLoadFrame::LineErrorText(long long line, std::string_view text, const std::string& what) {
-    while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
-        text.remove_suffix(1);
-    const std::string shown = text.size() > 40 ? std::string(text.substr(0, 40)) + "..." : std::string(text);
-    return "Error reading mesh file: line " + std::to_string(line) + " (\"" + shown + "\") " + what;
+    return "Error reading mesh file: line " + std::to_string(line) + " (\"" + Quoted(text) + "\") " + what;
 }
 
 void CMeshLoadFrame::LineError(long long line, std::string_view text, const std::string& what) {
@@ -398,6 +431,8 @@ void CRangeStore::SkipElement(long long id) {
 
 void CRangeStore::StoreElement(long long id, int code, int propertyId, std::span<const int> nodeIds) {
     mesh::CMeshData& m = *m_mesh;
+    if (m_frame->m_oneThread)
+        m_frame->NoteElementLine(id);
     const int dim = mesh::ElementDimension(code);
     mesh::CMeshArray<mesh::CMeshElement>* array = nullptr;
     long long* counter = nullptr;
@@ -459,8 +494,13 @@ int CMeshLoadFrame::EndRead() {
 
     mesh::ShowStatus("Fix indexes of nodes in elements ...");
     long long badNode = 0;
-    if (const int bad = m.FixNodeIndexes(&badNode))
-        ElementError(bad, Fmt("Node %lld does not exist in the mesh.", badNode, 0));
+    if (const int bad = m.FixNodeIndexes(&badNode)) {
+        long long line = 0;
+        for (const auto& [id, at] : m_elementLines)
+            if (id == bad)
+                line = at;
+        throw CMeshReadError(ElementErrorHead(bad), Fmt("Node %lld does not exist in the mesh.", badNode, 0), line);
+    }
 
     // Each node lists the properties of its elements in the order the file names them. That
     // order of the volume and surface elements is found once, as runs of either kind, and walked

@@ -9,6 +9,7 @@
 // counts and node references live here, so every format gets them.
 
 #include "common/ParallelRun.h"
+#include "common/ReadNotes.h"
 #include "mesh/MeshData.h"
 
 #include <climits>
@@ -25,10 +26,16 @@ class CTOLVDoc;
 
 namespace parsers {
 
-// A broken file: the text is shown to the user as it stands.
+// A broken file: the text is shown to the user as it stands. A refused record keeps its head
+// ("... at node index : 5"), its reason and the number of its line apart, so that the load can
+// put the line, as it stands in the file, between them.
 class CMeshReadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    CMeshReadError(const std::string& head, const std::string& reason, long long line)
+        : std::runtime_error(head + "\n" + reason), m_head(head), m_reason(reason), m_line(line) {}
+    std::string m_head, m_reason;
+    long long m_line = 0; // 0: the text names no line of its record
 };
 
 class CMeshLoadFrame;
@@ -92,6 +99,19 @@ public:
 
     static constexpr long long kMaxBlockRecords = 50000000;
 
+    // The line a refused record names on this thread, while alive: readers whose records are
+    // read on threads (a card read ahead of the line it began on) keep it per record in `line`.
+    class ScopedRecordLine {
+    public:
+        explicit ScopedRecordLine(const long long* line);
+        ~ScopedRecordLine();
+        ScopedRecordLine(const ScopedRecordLine&) = delete;
+        ScopedRecordLine& operator=(const ScopedRecordLine&) = delete;
+
+    private:
+        const long long* m_previous;
+    };
+
     int m_nodeCounter = 0;    // position of the next node
     int m_elementCounter = 0; // element records read so far: the sequence numbers
     int m_edgeCounter = 0;
@@ -112,6 +132,22 @@ protected:
     int LoadOrAdd(mesh::CMeshData& target, bool append, int extractFreeSurfaces, const std::function<int()>& passes);
     mesh::CMeshData& Work() { return *m_work; }
     bool Appending() const { return m_append; }
+    // The load is read again, line by line on one thread, after a fault: the fast roads stay
+    // shut, and every refusal names the line of its record.
+    bool LineByLine() const { return m_oneThread; }
+
+    // What the load read otherwise than the file holds: listed in one message once the load
+    // succeeds (common/ReadNotes.h). Readers of ranges keep a CReadNotes per range and Merge
+    // them in file order into Notes().
+    void Tell(long long line, std::string_view stood, std::string read) { m_notes.Add(static_cast<long>(line), stood, std::move(read)); }
+    readnotes::CReadNotes& Notes() { return m_notes; }
+    // The open file (for the text of a refused line) and the number of the line the reader is
+    // at: what a refusal of the current record names.
+    virtual std::FILE* SourceFile() const = 0;
+    virtual long long ReaderLine() const = 0;
+    // The first line of the record being read, 0 between records: a record of several lines is
+    // named by the line it begins on.
+    long long m_recordStart = 0;
 
     void ResetCounters();
 
@@ -172,6 +208,8 @@ protected:
     [[noreturn]] void ElementError(long long id, const std::string& reason) const;
     // "The node<rest>" or "The element<rest>", through the error of that kind.
     [[noreturn]] void RecordError(bool element, long long id, const char* rest) const;
+    // The line of the record being read (ScopedRecordLine, else ReaderLine).
+    long long RecordLineNumber() const;
     virtual std::string NodeErrorHead(long long id) const;
     virtual std::string ElementErrorHead(long long id) const;
 
@@ -186,6 +224,12 @@ private:
     bool m_ranThreads = false;   // ranges ran on several threads
     std::vector<CRangeCounts> m_ranges;
     CRangeStore m_store; // the read pass of a reader without ranges
+    readnotes::CReadNotes m_notes;
+    // While read again line by line: the line of each element stored (its id, its line), so
+    // that a node it names that the file lacks is refused with the element's line.
+    mutable std::vector<std::pair<int, long long>> m_elementLines;
+    void NoteElementLine(long long id) const;
+    std::string LoadErrorText(const CMeshReadError& e) const;
     void SyncCounters();
     long long m_browseNodes = 0;
     long long m_browseVolumes = 0;

@@ -161,11 +161,11 @@ const ElementCard* FindElementCard(std::string_view name) {
     return nullptr;
 }
 
-// Bulk data card names are letters and digits; a continuation without its card, or a card of
-// free fields without a name, has none. A name one letter off a card the reader takes is that
+// Bulk data card names are letters and digits, a letter first; a continuation without its card,
+// or a card of free fields without a name, has none. A name one letter off a card the reader takes is that
 // card damaged ("CTETRB"), unless it is another card of the format.
 bool IsCardName(std::string_view name) {
-    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) {
+    if (name.empty() || name[0] < 'A' || name[0] > 'Z' || !std::all_of(name.begin(), name.end(), [](char c) {
             return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         }))
         return false;
@@ -282,6 +282,8 @@ bool CNASTRANReader::ReadCard(Card& card, bool whole) {
         return false;
     const std::string_view line = m_next;
     m_hasNext = false;
+    card.line = m_fileLine;
+    card.first = line;
     if (IsContinuation(line))
         return true; // a continuation without its card: nothing to read
     const bool free = IsFree(line);
@@ -312,6 +314,9 @@ bool CNASTRANReader::ReadCard(Card& card, bool whole) {
         AddFixedFields(card, line, width, whole);
         card.firstLineFull = FixedFieldsGiven(line, width);
     }
+    // the continuation lines read below may move the line out of the block
+    card.firstCopy.assign(line);
+    card.first = card.firstCopy;
     card.large = !card.name.empty() && card.name.back() == '*';
     if (card.large)
         card.name.pop_back();
@@ -353,7 +358,10 @@ int CNASTRANMeshReader::ReadMesh() {
     const mesh::CMeshData& held = Work();
     m_nodeIdShift = Appending() ? std::max(0, held.m_maxNodeId) : 0;
     m_elementIdShift = Appending() ? std::max(0, held.m_maxElementId) : 0;
-    // A regular file is read in ranges (on threads, when there are several); anything else as a stream.
+    // A regular file is read in ranges (on threads, when there are several); anything else as a
+    // stream. A load read again after a fault starts from the top as well.
+    std::rewind(m_file);
+    Attach(m_file);
     std::int64_t begin = 0, end = 0;
     m_limits.clear();
     if (ByteRangeOf(m_file, begin, end)) {
@@ -384,9 +392,6 @@ void CNASTRANMeshReader::ReportSkippedCards() const {
         text = std::to_string(m_refusedCards) +
                " cards were read without a continuation line they announced: nodes among them keep z = 0, elements "
                "among them were left out.";
-    if (m_damagedCards > 0)
-        text += (text.empty() ? "" : "\n") + std::to_string(m_damagedCards) +
-                " cards with a damaged name were left out.";
     const std::string after =
         m_cardsAfterEnd > 0 ? std::to_string(m_cardsAfterEnd) + " cards after ENDDATA were not read." : std::string();
     // A bulk data file ends with ENDDATA: without it the file was most likely cut short.
@@ -434,6 +439,10 @@ void CNASTRANMeshReader::Pass(std::vector<CRangeCounts>* counts, std::vector<CRa
         CRangeCounts* c = counts ? &(*counts)[r] : nullptr;
         CRangeStore* s = stores ? &(*stores)[r] : nullptr;
         Tally& tally = tallies[r];
+        // the browse pass counted the lines before each range; it names lines of one range only
+        const long long before = store && r < m_rangeLines.size() ? m_rangeLines[r] : 0;
+        long long line = 0;
+        ScopedRecordLine named(&line);
         Card card;
         std::int64_t reported = 0;
         for (long long n = 0; cards.ReadCard(card, store); ++n) {
@@ -445,6 +454,7 @@ void CNASTRANMeshReader::Pass(std::vector<CRangeCounts>* counts, std::vector<CRa
                 ++tally.afterEnd; // the bulk data ended: what follows is not read
                 continue;
             }
+            line = before + card.line;
             ++tally.cards;
             if (card.name == "GRID") {
                 ReadNodes(card, c, s, tally);
@@ -455,13 +465,39 @@ void CNASTRANMeshReader::Pass(std::vector<CRangeCounts>* counts, std::vector<CRa
             } else if (card.name.compare(0, 5, "BEGIN") == 0) {
                 // What came before BEGIN BULK was the executive and case control, not bulk data.
                 tally.damaged = 0;
+                tally.notes.Clear();
                 tally.begin = true;
             } else if (!IsCardName(card.name)) {
                 ++tally.damaged;
+                if (store)
+                    tally.notes.Add(line, card.first, "no card (its name is damaged or lost): passed over");
             }
         }
         run.Add(cards.Consumed() - reported);
+        tally.lines = cards.FileLine();
     });
+    if (!store) {
+        m_rangeLines.assign(ranges, 0);
+        for (std::size_t r = 1; r < ranges; ++r)
+            m_rangeLines[r] = m_rangeLines[r - 1] + tallies[r - 1].lines;
+    } else {
+        // what the ranges read otherwise, in file order; cards without a property id are told once
+        long long noProperty = 0;
+        for (const Tally& t : tallies)
+            noProperty += t.noProperty;
+        bool told = false;
+        for (const Tally& t : tallies) {
+            if (t.begin)
+                Notes().Clear(); // what stood before BEGIN BULK is no bulk data
+            if (t.noProperty > 0 && !told) {
+                told = true;
+                Tell(t.noPropertyLine, t.noPropertyText,
+                     "the property id is blank: read as property 0 (" + std::to_string(noProperty) +
+                         (noProperty == 1 ? " element card leaves" : " element cards leave") + " it blank)");
+            }
+            Notes().Merge(t.notes);
+        }
+    }
     m_refusedCards = m_damagedCards = 0;
     m_endData = false;
     // counted by the browse pass, which alone meets the ranges behind ENDDATA
@@ -490,6 +526,13 @@ void CNASTRANMeshReader::Pass(std::vector<CRangeCounts>* counts, std::vector<CRa
     }
 }
 
+void CNASTRANMeshReader::TellLostNames(const Card& card, int lines, Tally& tally) const {
+    tally.notes.Add(RecordLineNumber(), card.first,
+                    lines == 1 ? "the line after this card continues no card (its card name is lost): passed over"
+                               : "the " + std::to_string(lines) +
+                                     " lines after this card continue no card (their card names are lost): passed over");
+}
+
 void CNASTRANMeshReader::ReadNodes(const Card& card, CRangeCounts* counts, CRangeStore* store, Tally& tally) const {
     auto field = [&](std::size_t i) -> std::string_view {
         return i < card.fields.size() ? card.fields[i] : std::string_view();
@@ -503,27 +546,29 @@ void CNASTRANMeshReader::ReadNodes(const Card& card, CRangeCounts* counts, CRang
     const bool hasX3 = card.count > 4;
     if (card.refused || (card.large && !hasX3))
         ++tally.refused;
-    // A grid card of small or free fields is whole on its line: a line that continues it is a
-    // card whose name was lost (blank), left out and told.
-    if (!card.large)
-        tally.damaged += card.continuations;
+    // A grid card of small or free fields is whole on its line, a large one on two: a line that
+    // continues it further is a card whose name was lost (blank), left out and told.
+    const int lost = card.large ? std::max(0, card.continuations - 1) : card.continuations;
+    tally.damaged += lost;
     if (!store) {
         CountNode(*counts, id);
         return;
     }
-    // a blank coordinate is a value missing, not 0
-    const std::size_t last = card.large && !hasX3 ? 4 : 5;
-    for (std::size_t k = 2; k < last; ++k)
-        if (Trim(field(k)).empty())
-            NodeError(id, "The GRID card lacks a coordinate.");
+    if (lost > 0)
+        TellLostNames(card, lost, tally);
+    // a blank field is 0 in bulk data: a coordinate left blank is 0.0
+    auto coordinate = [&](std::size_t k, bool& good) {
+        const std::string_view f = Trim(field(k));
+        bool fine = true;
+        const double value = f.empty() ? 0.0 : ParseRealNotation(f, &fine);
+        good = good && fine;
+        return value;
+    };
     const int cp = FieldInt(field(1), &ok);
     bool good = ok;
-    double x1 = ParseRealNotation(Trim(field(2)), &ok);
-    good = good && ok;
-    double x2 = ParseRealNotation(Trim(field(3)), &ok);
-    good = good && ok;
-    double x3 = hasX3 ? ParseRealNotation(Trim(field(4)), &ok) : 0.0;
-    good = good && ok;
+    double x1 = coordinate(2, good);
+    double x2 = coordinate(3, good);
+    double x3 = hasX3 ? coordinate(4, good) : 0.0;
     if (!good)
         NodeError(id, "The GRID card is malformed.");
     double x = x1, y = x2, z = x3;
@@ -546,8 +591,11 @@ void CNASTRANMeshReader::ReadElements(const Card& card, int code, CRangeCounts* 
     const int n = mesh::ElementNodeCount(code);
     // A solid's card continues only when its first line is full: a line that continues one with
     // blank fields is a card whose name was lost (blank), left out and told.
-    if (mesh::ElementDimension(code) == 3 && !card.firstLineFull)
+    const bool lost = mesh::ElementDimension(code) == 3 && !card.firstLineFull && card.continuations > 0;
+    if (lost)
         tally.damaged += card.continuations;
+    if (lost && store)
+        TellLostNames(card, card.continuations, tally);
     // A card short of its grids lost a continuation: it is left out in both passes.
     const bool complete = code == 0 || card.count >= static_cast<std::size_t>(2 + n);
     if (!complete) {
@@ -564,10 +612,14 @@ void CNASTRANMeshReader::ReadElements(const Card& card, int code, CRangeCounts* 
         store->SkipElement(id);
         return;
     }
-    // a blank property id would read as property 0
-    if (Trim(card.fields[1]).empty())
-        ElementError(id, "The element card lacks its property id.");
-    const int propertyId = FieldInt(card.fields[1], &ok);
+    // A blank property id is 0 in bulk data, as the fields of a widely used mesh library's files
+    // stand: read so, and told once for the file.
+    const bool noProperty = Trim(card.fields[1]).empty();
+    if (noProperty && tally.noProperty++ == 0) {
+        tally.noPropertyLine = RecordLineNumber();
+        tally.noPropertyText = card.first;
+    }
+    const int propertyId = noProperty ? 0 : FieldInt(card.fields[1], &ok);
     if (!ok)
         ElementError(id, "The element card is malformed.");
     std::array<int, 8> nodes{};

@@ -6,6 +6,7 @@
 
 #include "common/BlockLineReader.h"
 #include "common/FixedFormat.h"
+#include "common/ReadNotes.h"
 #include "mesh/MeshLoadFrame.h"
 
 #include <cstdio>
@@ -31,6 +32,9 @@ public:
         std::string text;                     // the fields' characters, one after the other
         std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
         std::size_t count = 0;                // fields of the card, also where `fields` holds the first only
+        long long line = 0;                   // its first line (counted from the start of the lines read)
+        std::string_view first;               // its first line as it stands, until the next card is read
+        std::string firstCopy;                // that line, where the card reads on past it
     };
     // Next card of the file; false at its end. Comment ("$") and blank lines are passed over.
     // Without `whole`, only the first field is kept (a pass that counts cards).
@@ -63,6 +67,8 @@ public:
 
 protected:
     void OnNulByte() override { NulByteError(FileLine()); }
+    std::FILE* SourceFile() const override { return m_file; }
+    long long ReaderLine() const override { return FileLine(); }
 
 public:
     int m_unit = 0; // LengthUnit of the project
@@ -70,7 +76,7 @@ public:
     int m_nodeIdShift = 0;
     int m_elementIdShift = 0;
     int m_refusedCards = 0;
-    int m_damagedCards = 0; // names that are no card name, told with the refused cards
+    int m_damagedCards = 0; // lines that are no card (each told with its line)
     bool m_endData = false;
     long long m_cardsAfterEnd = 0; // told once; they are not read
 
@@ -83,15 +89,22 @@ private:
         bool endData = false;
         long long cards = 0;    // cards read before ENDDATA
         long long afterEnd = 0; // cards behind ENDDATA, not read
+        long long lines = 0;    // lines of the range
+        long long noProperty = 0;       // element cards with a blank property id
+        long long noPropertyLine = 0;   // the first of them
+        std::string noPropertyText;
+        readnotes::CReadNotes notes;    // of the read pass
     };
     int ReadMesh();
     // Browse (counts) or read (stores) pass over the ranges of the file.
     void Pass(std::vector<CRangeCounts>* counts, std::vector<CRangeStore>* stores);
     void ReportSkippedCards() const;
     void ReadNodes(const Card& card, CRangeCounts* counts, CRangeStore* store, Tally& tally) const;
+    void TellLostNames(const Card& card, int lines, Tally& tally) const;
     void ReadElements(const Card& card, int code, CRangeCounts* counts, CRangeStore* store, Tally& tally) const;
 
     std::vector<std::int64_t> m_limits; // ranges of the file; empty when it is read as a stream
+    std::vector<long long> m_rangeLines; // lines before each range, counted by the browse pass
 };
 
 } // namespace parsers

@@ -119,6 +119,7 @@ bool CNUBRAMeshReader::FastBlocks(FastState& state) {
     // blocks that is no keyword or comment line, and a second unit line.
     std::int64_t expected = at; // where the next line outside the blocks starts
     int units = 0;
+    bool nodes = false, elements = false; // a file of nodes alone is told, line by line
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Marker& m = all[i];
         if (m.line != expected)
@@ -132,6 +133,7 @@ bool CNUBRAMeshReader::FastBlocks(FastState& state) {
             if (i + 1 >= all.size() || all[i + 1].kind != kEnd)
                 return false;
             m_commaForm = m_commaForm || m.comma;
+            (m.kind == kGrid ? nodes : elements) = true;
             state.blocks.push_back({m.kind == kGrid ? 1 : 2, m.next, all[i + 1].line});
             state.blockBytes += all[i + 1].line - m.next;
             expected = all[i + 1].next;
@@ -140,10 +142,10 @@ bool CNUBRAMeshReader::FastBlocks(FastState& state) {
             return false;
         }
     }
-    return expected == static_cast<std::int64_t>(info.st_size);
+    return expected == static_cast<std::int64_t>(info.st_size) && (elements || !nodes);
 }
 
-bool CNUBRAMeshReader::FastUnit(const Block& block, bool warn) {
+bool CNUBRAMeshReader::FastUnit(const Block& block) {
     std::vector<char> text(static_cast<std::size_t>(block.end - block.begin));
     if (!detail::ReadChunkText(::fileno(m_file), block.begin, text.size(), text))
         throw CMeshReadError("Error reading mesh file: the file changed while it was read.");
@@ -151,12 +153,11 @@ bool CNUBRAMeshReader::FastUnit(const Block& block, bool warn) {
     while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r'))
         --n;
     std::string_view unit;
-    // a damaged unit line is named, with its number, by the line-by-line reading
-    if (UnitLineFault(std::string_view(text.data(), n), unit))
+    // a unit line the line-by-line reading tells, with its number, is left to it
+    if (UnitLineFault(std::string_view(text.data(), n), unit) || (unit.compare(0, 2, "MM") != 0 && !IsMetres(unit)))
         return false;
-    m_line.assign(text.data(), n);
-    m_pos = 0;
-    ReadUnit(warn);
+    if (unit.compare(0, 2, "MM") == 0)
+        Work().SetUnitScale(0.001f);
     return true;
 }
 
@@ -186,19 +187,17 @@ bool CNUBRAMeshReader::FastBrowse(FastState& state) {
     }
     if (!totals.IdsFit(0, 0))
         return false;
-    // Every record is sound: the unit line comes now, with its warning shown once (a load read
-    // again on one thread, after a fault met by threads, does not warn again).
+    // Every record is sound: the unit line comes now.
     for (const Block& b : state.blocks)
-        if (b.kind == 0 && !FastUnit(b, !m_unitsWarned))
+        if (b.kind == 0 && !FastUnit(b))
             return false;
-    m_unitsWarned = true;
     return true;
 }
 
 void CNUBRAMeshReader::FastRead(FastState& state) {
     for (const Block& b : state.blocks)
         if (b.kind == 0)
-            FastUnit(b, false);
+            FastUnit(b);
     StoreRecordRuns(m_file, state, state.buffers, ParseNode, ParseElement, 0, 0, Work().m_unitScale);
 }
 
@@ -223,33 +222,55 @@ void CNUBRAMeshReader::ResetCounters() {
 }
 
 int CNUBRAMeshReader::ReadMesh() {
+    // a load read again after a fault starts from the top as well
+    std::rewind(m_file);
+    AttachBlocks(m_file);
     BeginBrowse();
     // the chunk buffers go before the topology needs the memory
     auto state = std::make_unique<FastState>();
-    if (FastBlocks(*state) && FastBrowse(*state))
+    if (!LineByLine() && FastBlocks(*state) && FastBrowse(*state))
         return EndFastLoad(*state, [&] {
             FastRead(*state);
             state.reset();
         });
-    int units = 0;
+    // The line-by-line reading: it tells what it reads otherwise than the file holds.
+    m_passedOver = {};
+    m_unitSeen = false;
+    bool unitPending = false, nodes = false, elements = false;
     while (ReadLine()) {
-        switch (OutsideLine()) {
+        int kind = OutsideLine(true);
+        if (unitPending) {
+            unitPending = false;
+            if (kind == kPassedOver && !LineEnds(m_line, 0)) {
+                ReadUnitFrom(0, true);
+                continue;
+            }
+            Tell(FileLine() - 1, "UNIT", "the length unit is missing: the coordinates are taken as they stand");
+        }
+        if (kind != kPassedOver)
+            TellPassedOver();
+        switch (kind) {
         case kUnitLine:
-            if (units++ > 0)
-                LineError(FileLine(), m_line, "gives the length unit a second time.");
-            ReadUnit(true);
+            unitPending = !ReadUnit(true);
             break;
         case kNodeBlock:
             m_commaForm = m_commaForm || m_line.compare(0, 5, "GRID,") == 0;
             BrowseNodes();
+            nodes = true;
             break;
         case kElementBlock:
             m_commaForm = m_commaForm || m_line.compare(0, 5, "CONC,") == 0;
             BrowseElements();
+            elements = true;
             break;
         default: break;
         }
     }
+    TellPassedOver();
+    if (unitPending)
+        Tell(FileLine(), "UNIT", "the length unit is missing: the coordinates are taken as they stand");
+    if (nodes && !elements)
+        Tell(FileLine(), "", "the file ends behind its node block, without an element block: it may have been cut short");
     if (!EndBrowse())
         return 0;
 
@@ -257,9 +278,18 @@ int CNUBRAMeshReader::ReadMesh() {
     state.reset();
     std::rewind(m_file);
     AttachBlocks(m_file);
+    unitPending = false;
     while (ReadLine()) {
-        switch (OutsideLine()) {
-        case kUnitLine: ReadUnit(false); break;
+        const int kind = OutsideLine(false);
+        if (unitPending) {
+            unitPending = false;
+            if (kind == kPassedOver && !LineEnds(m_line, 0)) {
+                ReadUnitFrom(0, false);
+                continue;
+            }
+        }
+        switch (kind) {
+        case kUnitLine: unitPending = !ReadUnit(false); break;
         case kNodeBlock: ReadNodes(); break;
         case kElementBlock: ReadElements(); break;
         default: break;
@@ -268,17 +298,63 @@ int CNUBRAMeshReader::ReadMesh() {
     return EndRead();
 }
 
-int CNUBRAMeshReader::OutsideLine() const {
+namespace {
+
+// Why a line outside the blocks, which the reading passes over, looks like damaged data: a
+// keyword with one letter off, or values; null for any other line (a title, say).
+const char* DamagedLook(std::string_view line) {
+    const std::size_t b = line.find_first_not_of(" \t\r");
+    if (b == std::string_view::npos)
+        return nullptr;
+    const char c = line[b];
+    if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.')
+        return "values outside the blocks: passed over";
+    if (line.size() < 4)
+        return nullptr;
+    static constexpr std::pair<std::string_view, const char*> kKeywords[] = {
+        {"UNIT", "looks like a damaged UNIT line: passed over, the coordinates are taken as they stand"},
+        {"GRID", "looks like a damaged GRID line: passed over"},
+        {"CONC", "looks like a damaged CONC line: passed over"},
+    };
+    for (const auto& [keyword, why] : kKeywords) {
+        int differ = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            differ += std::toupper(static_cast<unsigned char>(line[k])) != keyword[k];
+        if (differ <= 1)
+            return why;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int CNUBRAMeshReader::OutsideLine(bool tell) {
     if (LineBegins("UNIT"))
         return kUnitLine;
     if (LineBegins("GRID"))
         return kNodeBlock;
     if (LineBegins("CONC"))
         return kElementBlock;
-    // A damaged keyword would drop its block, or its unit, without a word.
-    if (!LineEnds(m_line, 0))
-        LineError(FileLine(), m_line, "is no UNIT, GRID or CONC line and no comment.");
-    return kBlankLine;
+    if (tell) {
+        if (m_passedOver.line == 0) {
+            if (const char* why = DamagedLook(m_line))
+                m_passedOver = {FileLine(), m_line, why, FileLine()};
+        } else {
+            m_passedOver.last = FileLine();
+        }
+    }
+    return kPassedOver;
+}
+
+void CNUBRAMeshReader::TellPassedOver() {
+    PassedOver& p = m_passedOver;
+    if (p.line > 0) {
+        std::string why = p.why;
+        if (p.last > p.line)
+            why += " (and the lines after it up to line " + std::to_string(p.last) + ")";
+        Tell(p.line, p.text, why);
+    }
+    p = {};
 }
 
 const char* CNUBRAMeshReader::UnitLineFault(std::string_view line, std::string_view& unit) {
@@ -292,23 +368,37 @@ const char* CNUBRAMeshReader::UnitLineFault(std::string_view line, std::string_v
     return nullptr;
 }
 
-void CNUBRAMeshReader::ReadUnit(bool warn) {
-    // The unit stands on the keyword's own line, alone.
-    std::string_view unit;
-    if (const char* fault = UnitLineFault(m_line, unit))
-        LineError(FileLine(), m_line, fault);
+bool CNUBRAMeshReader::ReadUnit(bool tell) {
+    if (tell && m_unitSeen)
+        Tell(FileLine(), m_line, "a second unit line: read as well");
+    m_unitSeen = true;
+    std::size_t pos = 0;
+    std::string_view keyword, unit;
+    LineToken(m_line, pos, keyword);
+    if (!LineToken(m_line, pos, unit))
+        return false; // the unit stands on the next line
+    ReadUnitFrom(static_cast<std::size_t>(unit.data() - m_line.data()), tell);
+    return true;
+}
+
+void CNUBRAMeshReader::ReadUnitFrom(std::size_t pos, bool tell) {
+    std::string_view unit, more;
+    LineToken(m_line, pos, unit);
+    if (tell && LineToken(m_line, pos, more))
+        Tell(FileLine(), m_line, "the values after the length unit are passed over");
     if (unit.compare(0, 2, "MM") == 0) {
         Work().SetUnitScale(0.001f);
         return;
     }
+    if (tell && !IsMetres(unit))
+        Tell(FileLine(), m_line, "unknown length unit \"" + std::string(unit) + "\": the coordinates are taken as they stand");
+}
+
+bool CNUBRAMeshReader::IsMetres(std::string_view unit) {
     std::string upper(unit);
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const bool metres = unit == "M" || upper == "METER" || upper == "METRE" || upper == "METERS" || upper == "METRES";
-    if (warn && !metres)
-        platform::MessageBox("Unknown length unit \"" + std::string(unit) +
-                                 "\" in the mesh file: coordinates are taken as they stand.",
-                             platform::MB_ICONWARNING);
+    return unit == "M" || upper == "METER" || upper == "METRE" || upper == "METERS" || upper == "METRES";
 }
 
 void CNUBRAMeshReader::BrowseNodes() {
@@ -355,6 +445,7 @@ int CNUBRAMeshReader::ReadRecordId(long long record, long long& id, long long la
         RecordError(elements, lastId, " block holds more than 50000000 records.");
     if (!ReadLine())
         RecordError(elements, lastId, " block ends without its -1 record.");
+    m_recordStart = FileLine();
     ClearBadNumber();
     id = NextInt();
     if (AtEnd())
@@ -363,6 +454,7 @@ int CNUBRAMeshReader::ReadRecordId(long long record, long long& id, long long la
         RecordError(elements, id, " record is malformed.");
     if (id == -1) {
         EndRecordAlone(elements);
+        m_recordStart = 0;
         return 0;
     }
     return 1;

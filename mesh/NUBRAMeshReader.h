@@ -2,9 +2,11 @@
 // Reader of the NUBRA mesh file and of its comma-separated form (NUBRA_CSV).
 //
 // Lines beginning "*" are comments. Outside the blocks a line counts by its first four
-// characters: "UNIT" (length unit; "MM" scales by 0.001), "GRID" (node block: id, x, y, z on
-// one line each), "CONC" (element block: id, code, property id, then code % 100 node ids, read
-// across line ends). Each block ends with a record whose id is -1.
+// characters: "UNIT" (length unit, behind it or on the next line; "MM" scales by 0.001), "GRID"
+// (node block: id, x, y, z on one line each), "CONC" (element block: id, code, property id, then
+// code % 100 node ids, read across line ends). Each block ends with a record whose id is -1. Any
+// other line outside the blocks is passed over (a title, say); one that looks like damaged data
+// is told.
 
 #include "common/FreeFormat.h"
 #include "mesh/MeshLoadFrame.h"
@@ -29,6 +31,8 @@ public:
 
 protected:
     void OnNulByte() override { NulByteError(FileLine()); }
+    std::FILE* SourceFile() const override { return m_file; }
+    long long ReaderLine() const override { return FileLine(); }
 
 public:
     void ResetCounters();
@@ -41,12 +45,25 @@ protected:
     void BrowseElements();
     void ReadNodes();
     void ReadElements();
-    void ReadUnit(bool warn);
-    // What a line outside the blocks is; any other line is refused.
-    enum { kUnitLine, kNodeBlock, kElementBlock, kBlankLine };
-    int OutsideLine() const;
+    // The unit line: false when its unit stands on the next line. ReadUnitFrom reads the unit
+    // at `pos` of the current line.
+    bool ReadUnit(bool tell);
+    void ReadUnitFrom(std::size_t pos, bool tell);
+    static bool IsMetres(std::string_view unit);
+    // What a line outside the blocks is. While `tell`, a line passed over that looks like damaged
+    // data is told, once for a run of such lines (TellPassedOver ends the run).
+    enum { kUnitLine, kNodeBlock, kElementBlock, kPassedOver };
+    int OutsideLine(bool tell);
+    void TellPassedOver();
     // Why a unit line is damaged (null when it is not); `unit` its unit.
     static const char* UnitLineFault(std::string_view line, std::string_view& unit);
+    struct PassedOver {
+        long long line = 0;  // the first line of the run that looks damaged; 0 for none
+        std::string text;
+        std::string why;
+        long long last = 0;  // the run's last line
+    } m_passedOver;
+    bool m_unitSeen = false;
 
 public:
     // A unit line, a node block or an element block of the file, by byte offsets.
@@ -64,9 +81,9 @@ private:
     bool FastBlocks(FastState& state);
     bool FastBrowse(FastState& state);
     void FastRead(FastState& state);
-    // false: the unit line is damaged (the line-by-line reading names it)
-    bool FastUnit(const Block& block, bool warn);
-    bool m_unitsWarned = false; // by the fast road's first pass
+    // false: the unit line is one the line-by-line reading tells (or takes the unit from the
+    // next line)
+    bool FastUnit(const Block& block);
 
     bool LineBegins(const char* keyword) const { return m_line.compare(0, 4, keyword) == 0; }
     // The id of record number `record` of a node or element block (ReadElementHead: and the

@@ -92,6 +92,8 @@ const char* HeadLineFault(std::string_view head) {
     return nullptr;
 }
 
+constexpr const char* kMoreNodeIds = "The element's node line holds more node ids than its code takes.";
+
 // The n node ids of an element's node lines (`second` empty but for code 320), 8 columns each,
 // into `file`; what is wrong with them, or null.
 const char* NodeIdsFault(std::string_view first, std::string_view second, int n, int* file) {
@@ -105,7 +107,7 @@ const char* NodeIdsFault(std::string_view first, std::string_view second, int n,
                 return "The element record is malformed.";
         }
         if (!Blank(Field(l, at, std::string_view::npos)))
-            return "The element's node line holds more node ids than its code takes.";
+            return kMoreNodeIds;
     }
     return k < n ? "The element record is incomplete." : nullptr;
 }
@@ -377,6 +379,11 @@ bool CVINTAMeshReader::NextLine(std::string& line) {
     return true;
 }
 
+void CVINTAMeshReader::TellBehind(std::string_view line, std::size_t column, const std::string& what) {
+    if (!Blank(Field(line, column, std::string_view::npos)))
+        Tell(FileLine(), line, what + ": what stands behind column " + std::to_string(column) + " is passed over");
+}
+
 void CVINTAMeshReader::CheckNothingFollows() {
     std::string line;
     while (NextLine(line)) {
@@ -388,7 +395,8 @@ void CVINTAMeshReader::CheckNothingFollows() {
             continue;
         throw CMeshReadError("Error reading VINTA file: the counts line announces " + std::to_string(m_fileNodeCount) +
                              " nodes and " + std::to_string(m_fileElementCount) + " elements, but line " +
-                             std::to_string(FileLine()) + " holds another record.");
+                             std::to_string(FileLine()) + " (\"" + line.substr(0, 40) + (line.size() > 40 ? "..." : "") +
+                             "\") holds another record.");
     }
 }
 
@@ -422,7 +430,7 @@ int CVINTAMeshReader::ReadMesh() {
     BeginBrowse();
     auto state = std::make_unique<FastState>();
     if (ReadHead()) {
-        if (FastBrowse(*state))
+        if (!LineByLine() && FastBrowse(*state))
             return EndFastLoad(*state, [&] {
                 FastRead(*state);
                 state.reset();
@@ -460,14 +468,23 @@ void CVINTAMeshReader::Nodes(bool store) {
         if (raw == -1)
             return;
         const long long id = raw + m_nodeIdShift;
-        if (!store)
+        if (!store) {
             CountNode(id);
-        if (const char* fault = NodeLineFault(line, w))
-            NodeError(id, fault);
+            // a blank field reads 0, and columns behind the layout are not read
+            for (int k = 0; k < 3; ++k)
+                if (Blank(Field(line, static_cast<std::size_t>(8 + k * w), static_cast<std::size_t>(w))))
+                    Tell(FileLine(), line, "node " + std::to_string(id) + ": a blank coordinate read as 0");
+            TellBehind(line, static_cast<std::size_t>(8 + 3 * w), "node " + std::to_string(id));
+        }
         if (store) {
-            const double x = RealField(line, 8, w);
-            const double y = RealField(line, 8 + w, w);
-            const double z = RealField(line, 8 + 2 * w, w);
+            auto coordinate = [&](int k) {
+                const int start = 8 + k * w;
+                return Blank(Field(line, static_cast<std::size_t>(start), static_cast<std::size_t>(w))) ? 0.0
+                                                                                                   : RealField(line, start, w);
+            };
+            const double x = coordinate(0);
+            const double y = coordinate(1);
+            const double z = coordinate(2);
             if (BadNumber())
                 NodeError(id, "The node record is malformed.");
             StoreNode(id, static_cast<float>(x) * factor, static_cast<float>(y) * factor, static_cast<float>(z) * factor);
@@ -487,20 +504,30 @@ void CVINTAMeshReader::Elements(bool store) {
     for (int i = 0; i < m_fileElementCount; ++i) {
         if (!NextLine(head))
             ElementError(lastId, "The file ends inside the element block.");
+        m_recordStart = FileLine();
         ClearBadNumber();
         const long long raw = IntField(head, 0, 8);
         if (BadNumber())
             ElementError(raw, "The element record is malformed.");
-        if (raw == -1)
+        if (raw == -1) {
+            m_recordStart = 0;
             return;
+        }
         const long long id = raw + m_elementIdShift;
         const int code = IntField(head, 8, 8) / 10;
         const int propertyId = IntField(head, 16, 8);
         if (BadNumber())
             ElementError(id, "The element record is malformed.");
-        if (const char* fault = HeadLineFault(head))
-            ElementError(id, fault);
         CheckElementCode(id, code);
+        if (!store) {
+            // a blank field reads 0: a record of code 0 is passed over
+            const std::string what = "element " + std::to_string(id);
+            if (Blank(Field(head, 8, 8)))
+                Tell(FileLine(), head, what + ": the code is blank, read as 0: the element is passed over");
+            else if (Blank(Field(head, 16, 8)))
+                Tell(FileLine(), head, what + ": the property id is blank, read as 0");
+            TellBehind(head, 24, what);
+        }
         // One skipping rule for both passes: every record has its node line, 320 two.
         if (!NextLine(nodes) || (code == 320 && !NextLine(more)))
             ElementError(id, "The file ends inside the element record.");
@@ -513,8 +540,14 @@ void CVINTAMeshReader::Elements(bool store) {
             SkipElement(id);
         } else {
             const int n = mesh::ElementNodeCount(code);
-            if (const char* fault = NodeIdsFault(nodes, more, n, file.data()))
+            const char* fault = NodeIdsFault(nodes, more, n, file.data());
+            // node ids behind those the code takes are not read
+            if (fault && fault != kMoreNodeIds)
                 ElementError(id, fault);
+            if (fault)
+                Tell(FileLine(), code == 320 ? more : nodes,
+                     "element " + std::to_string(id) + ": the node ids behind the " + std::to_string(n) +
+                         " its code takes are passed over");
             const std::span<const int> order = FileOrder(code);
             for (int j = 0; j < n; ++j) {
                 const int from = order.empty() ? j : order[static_cast<std::size_t>(j)];
@@ -526,6 +559,7 @@ void CVINTAMeshReader::Elements(bool store) {
         }
         lastId = id;
     }
+    m_recordStart = 0;
 }
 
 } // namespace parsers

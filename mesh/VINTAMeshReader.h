@@ -21,6 +21,8 @@ public:
 
 protected:
     void OnNulByte() override { NulByteError(FileLine()); }
+    std::FILE* SourceFile() const override { return m_file; }
+    long long ReaderLine() const override { return FileLine(); }
 
 public:
     int m_ignoreUnit = 0;
@@ -41,6 +43,8 @@ private:
     bool NextLine(std::string& line);
     // Records behind the counted blocks would be dropped without a word: refuse them.
     void CheckNothingFollows();
+    // Tells what stands on `line` behind its layout's last column (counted from 0): not read.
+    void TellBehind(std::string_view line, std::size_t column, const std::string& what);
 
     // The fast road: the node and element records parsed by byte ranges on threads. FastBrowse
     // checks and counts every record as the passes below take it (false: the frame is untouched

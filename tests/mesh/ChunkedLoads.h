@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -118,15 +119,16 @@ inline void ExpectTheFirstFaultOnAnyThreadCount(int format, const std::filesyste
 // message names the first of the two.
 template <class File>
 void ExpectTheFirstOfTwoFaultsOnAnyThreadCount(int format, const std::string& fileName, std::size_t chunkBytes,
-                                               File file) {
+                                               File file, const std::array<std::string, 3>& lines) {
     struct Case {
         std::string text;
         std::string message;
     };
+    // `lines` names the line of each case's first fault: ", line 19 (\"...\")"
     const Case cases[] = {
-        {file(true, 0, 0, 35), "Error reading input file at node index : 7\nNode id 7 is used twice."},
-        {file(false, 30, 5, 10), "Error reading input file at elem index :10\nNode id 77 is out of range."},
-        {file(false, 10, 5, 30), "Error reading input file at elem index :5\nElement id 5 is used twice."},
+        {file(true, 0, 0, 35), "Error reading input file at node index : 7" + lines[0] + "\nNode id 7 is used twice."},
+        {file(false, 30, 5, 10), "Error reading input file at elem index :10" + lines[1] + "\nNode id 77 is out of range."},
+        {file(false, 10, 5, 30), "Error reading input file at elem index :5" + lines[2] + "\nElement id 5 is used twice."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -163,6 +165,34 @@ inline void ExpectDamageRefused(int format, const std::string& fileName, const s
         mesh::CMeshData m;
         EXPECT_EQ(parsers::LoadMeshFile(m, format, path.string(), nullptr, true), 0);
         EXPECT_EQ(Texts(rec), std::vector<std::string>{c.message});
+        ExpectChunkedLoadsLikeLineByLine(format, path, false, true, false);
+    }
+}
+
+// A file that the reader reads otherwise than it stands, and the lines of the one message that
+// says so ("line 3: \"...\": read as 0", one a line, as the message lists them).
+struct Told {
+    const char* name;
+    std::string text;
+    std::string notes;
+};
+
+// Each file loads, with one warning that names the file and lists `notes`; the chunked reading on
+// any number of threads gives the same mesh and the same message.
+inline void ExpectReadAndTold(int format, const std::string& fileName, const std::vector<Told>& cases) {
+    for (const Told& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = meshfiles::WriteText(fileName, c.text);
+        platform::RecordingPlatform rec;
+        mesh::CMeshData m;
+        EXPECT_EQ(parsers::LoadMeshFile(m, format, path.string(), nullptr, true), 1);
+        ASSERT_EQ(rec.messages.size(), 1u) << rec.LastText();
+        const std::string& text = rec.messages[0].text;
+        const std::string head = "The mesh file " + path.string() + " was read otherwise than it stands in ";
+        EXPECT_EQ(text.substr(0, head.size()), head);
+        const std::size_t body = text.find(":\n\n");
+        EXPECT_EQ(body == std::string::npos ? text : text.substr(body + 3), c.notes);
+        EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
         ExpectChunkedLoadsLikeLineByLine(format, path, false, true, false);
     }
 }

@@ -117,7 +117,7 @@ TEST(FEMAPMeshReader, AppendKeepsIdsAndRefusesRepeatedOnes) {
     EXPECT_EQ(m.GetPropertyMeshNumber(9), 2);
     const std::string before = meshtest::Dump(m);
     EXPECT_EQ(Load(m, MFF_FEMAP, WriteText("third.neu", second), false, true), 0);
-    EXPECT_EQ(rec.LastText(), "Error reading input file at node index : 20\nNode id 20 is used twice.");
+    EXPECT_EQ(rec.LastText(), "Error reading input file at node index : 20, line 8 (\"20,0,0,1,46,0,0,0,0,0,0,0.,0.,7.,0,\")\nNode id 20 is used twice.");
     EXPECT_EQ(meshtest::Dump(m), before);
 }
 
@@ -137,25 +137,25 @@ TEST(FEMAPMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
         {"version below 1", Header("0.9") + NodeBlock(4, true), "Wrong data file format or invalid FEMAP version."},
         {"no nodes", Header("8.3"), "Null mesh data or wrong mesh file format."},
         {"node block without its end", Header("8.3") + "   -1\n   403\n1,0,0,1,46,0,0,0,0,0,0,0.,0.,0.,0,\n",
-         nodeHead + "1\nThe node block ends without its -1 line."},
+         nodeHead + "1, line 8 (\"1,0,0,1,46,0,0,0,0,0,0,0.,0.,0.,0,\")\nThe node block ends without its -1 line."},
         {"node without coordinates", Header("8.3") + "   -1\n   403\n1,0,0,1,46,0,0,0,0,0,0,\n   -1\n",
-         nodeHead + "1\nThe node record is incomplete."},
+         nodeHead + "1, line 8 (\"1,0,0,1,46,0,0,0,0,0,0,\")\nThe node record is incomplete."},
         {"garbage coordinate", Header("8.3") + "   -1\n   403\n1,0,0,1,46,0,0,0,0,0,0,0.,x,0.,0,\n   -1\n",
-         nodeHead + "1\nThe node record is malformed."},
+         nodeHead + "1, line 8 (\"1,0,0,1,46,0,0,0,0,0,0,0.,x,0.,0,\")\nThe node record is malformed."},
         {"record cut short by the block end", nodes + "   -1\n   404\n" + shortRecord + "   -1\n",
-         elemHead + "1\nThe element record is incomplete."},
+         elemHead + "1, line 15 (\"1,124,1,25,6,1,0,0,0,0,0,0,0,\")\nThe element record is incomplete."},
         {"garbage topology", nodes + "   -1\n   404\n" + Element(1, 1, 6, {1, 2, 3, 0, 4}, 8.3).replace(11, 1, "x") + "   -1\n",
-         elemHead + "1\nThe element record is malformed."},
+         elemHead + "1, line 15 (\"1,124,1,25,x,1,0,0,0,0,0,0,0,\")\nThe element record is malformed."},
         {"unknown node", nodes + "   -1\n   404\n" + Element(1, 1, 6, {1, 2, 3, 0, 7}, 8.3) + "   -1\n",
-         elemHead + "1\nNode id 7 is out of range."},
+         elemHead + "1, line 15 (\"1,124,1,25,6,1,0,0,0,0,0,0,0,\")\nNode id 7 is out of range."},
         {"missing corner", nodes + "   -1\n   404\n" + Element(1, 1, 6, {1, 2, 3, 4}, 8.3) + "   -1\n",
-         elemHead + "1\nNode id 0 is out of range."},
+         elemHead + "1, line 15 (\"1,124,1,25,6,1,0,0,0,0,0,0,0,\")\nNode id 0 is out of range."},
         // a damaged id of -1 is no block end: read as one, it would drop the records behind it
         {"first element id -1",
          nodes + "   -1\n   404\n" + Element(-1, 1, 6, {1, 2, 3, 0, 4}, 8.3) + Element(2, 1, 6, {1, 2, 3, 0, 4}, 8.3) + "   -1\n",
-         elemHead + "-1\nThe element record is malformed."},
+         elemHead + "-1, line 15 (\"-1,124,1,25,6,1,0,0,0,0,0,0,0,\")\nThe element record is malformed."},
         {"node id -1", Header("8.3") + "   -1\n   403\n-1,0,0,1,46,0,0,0,0,0,0,0.,0.,0.,0,\n2,0,0,1,46,0,0,0,0,0,0,0.,0.,0.,0,\n   -1\n",
-         nodeHead + "-1\nThe node record is malformed."},
+         nodeHead + "-1, line 8 (\"-1,0,0,1,46,0,0,0,0,0,0,0.,0.,0.,0,\")\nThe node record is malformed."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,14 +234,16 @@ TEST(FEMAPMeshReader, AFaultIsToldAsOneThreadMeetsItFirst) {
             text += Element(e == twiceAt ? twiceId : e, 1, 6, {1 + e % 10, 13 + e % 9, 31 + e % 8, 0, e == badAt ? 77 : 40}, 8.3);
         return text + "   -1\n";
     };
-    meshtest::ExpectTheFirstOfTwoFaultsOnAnyThreadCount(MFF_FEMAP, "faults.neu", 300, file);
+    meshtest::ExpectTheFirstOfTwoFaultsOnAnyThreadCount(MFF_FEMAP, "faults.neu", 300, file,
+                                                        {", line 19 (\"7,0,0,1,46,0,0,0,0,0,0,12.,0.,0.,0,\")",
+                                                         ", line 123 (\"10,124,1,25,6,1,0,0,0,0,0,0,0,\")",
+                                                         ", line 123 (\"5,124,1,25,6,1,0,0,0,0,0,0,0,\")"});
 }
 
 // A sound file with one line damaged in each way a file meets: refused, naming the line or the
 // record, by either reading.
 TEST(FEMAPMeshReader, DamagedLinesAreRefused) {
     const std::string sound = Sample("8.3", 8.3);
-    const std::string& line = meshtest::kLineHead;
     const std::string& nodeHead = meshtest::kNodeHead;
     const std::string& elemHead = meshtest::kElemHead;
     const std::string notItsLine = " record does not end with its line: it holds a value too many, or lacks one.";
@@ -250,28 +252,42 @@ TEST(FEMAPMeshReader, DamagedLinesAreRefused) {
         MFF_FEMAP, "damaged.neu",
         {
             {"node field missing in a file", ReadText(kFixtures / "damaged" / "node_field_missing.neu"),
-             nodeHead + "13\nThe node record is incomplete."},
-            {"node field missing", Replaced(sound, "\n3,0,0,1,46,0,", "\n3,0,0,1,46,"), nodeHead + "3\nThe node record is incomplete."},
+             nodeHead + "13, line 20 (\"13,0,0,1,46,0,0,0,0,0,0,0,0.5,0,\")\nThe node record is incomplete."},
+            {"node field missing", Replaced(sound, "\n3,0,0,1,46,0,", "\n3,0,0,1,46,"), nodeHead + "3, line 10 (\"3,0,0,1,46,0,0,0,0,0,3.,0.5,1,0,\")\nThe node record is incomplete."},
             {"node with a field too many", Replaced(sound, "\n3,0,0,1,46,0,", "\n3,0,0,1,46,0,0,"),
-             nodeHead + "3\nThe node" + notItsLine},
+             nodeHead + "3, line 10 (\"3,0,0,1,46,0,0,0,0,0,0,0,3.,0.5,1,0,\")\nThe node" + notItsLine},
             {"node doubled", Replaced(sound, "\n3,0,", "\n3,0,0,1,46,0,0,0,0,0,0,3.,0.5,1,0,\n3,0,"),
-             nodeHead + "3\nNode id 3 is used twice."},
+             nodeHead + "3, line 11 (\"3,0,0,1,46,0,0,0,0,0,0,3.,0.5,1,0,\")\nNode id 3 is used twice."},
             {"element with a value too many", Replaced(sound, element1, Replaced(element1, "0.,0.,0.,", "0.,0.,0.,0.,")),
-             elemHead + "1\nThe element" + notItsLine},
-            {"element with a value too few", Replaced(sound, element1, Replaced(element1, "0.,0.,0.,", "0.,0.,")),
-             elemHead + "1\nThe element" + notItsLine},
+             elemHead + "1, line 24 (\"1,124,3,25,6,1,0,0,0,0,0,0,0,\")\nThe element" + notItsLine},
+            {"element with a value too few", Replaced(sound, element1, Replaced(element1, "0.,0.,0.,", "0.,0.,")), elemHead + "1, line 24 (\"1,124,3,25,6,1,0,0,0,0,0,0,0,\")\nThe element" + notItsLine},
             {"element line doubled", Replaced(sound, element1, Replaced(element1, "0.,0.,0.,\n", "0.,0.,0.,\n0.,0.,0.,\n")),
-             elemHead + "1\nThe element" + notItsLine},
-            {"block start damaged", Replaced(sound, "   -1\n   404", "   -l\n   404"),
-             line + "22 (\"   -l\") stands between the blocks but is no \"   -1\" line."},
-            {"block start doubled", Replaced(sound, "   -1\n   404", "   -1\n   -1\n   404"),
-             line + "23 (\"   -1\") should hold the number of a block alone."},
-            {"block number damaged", Replaced(sound, "   404", "   4O4"), line + "23 (\"   4O4\") should hold the number of a block alone."},
-            {"block number with a value too many", Replaced(sound, "   403", "   403 1"),
-             line + "7 (\"   403 1\") should hold the number of a block alone."},
-            {"header without its end", Replaced(sound, "8.3,\n   -1\n", "8.3,\n"),
-             line + "6 (\"   403\") stands between the blocks but is no \"   -1\" line."},
+             elemHead + "1, line 24 (\"1,124,3,25,6,1,0,0,0,0,0,0,0,\")\nThe element" + notItsLine},
+            // the header's end taken for the node block's start: the node block is lost with it
+            {"header without its end", Replaced(sound, "8.3,\n   -1\n", "8.3,\n"), "Null mesh data or wrong mesh file format."},
             {"version line with a value too many", Replaced(sound, "8.3,\n", "8.3,1,\n"),
              "Wrong data file format or invalid FEMAP version."},
+        });
+}
+
+// Lines between the blocks are passed over and a block of no number (or a negative one) is
+// skipped to its end, as the format's reader does: each told.
+TEST(FEMAPMeshReader, StrayLinesAndBlocksOfNoNumberAreToldAndPassedOver) {
+    const std::string sound = Sample("8.3", 8.3);
+    using meshtest::Replaced;
+    meshtest::ExpectReadAndTold(
+        MFF_FEMAP, "told.neu",
+        {
+            {"block start damaged", Replaced(sound, "   -1\n   404", "   -l\n   404"),
+             "line 22: \"   -l\": stands between the blocks: passed over (and the lines after it up to line 71)"},
+            {"block start doubled", Replaced(sound, "   -1\n   404", "   -1\n   -1\n   404"),
+             "line 23: \"   -1\": block number -1: the block is passed over up to its \"   -1\" line"},
+            {"block number damaged", Replaced(sound, "   404", "   4O4"), "line 23: \"   4O4\": holds no block number: the block is passed over up to its \"   -1\" line"},
+            {"negative block number", Replaced(sound, "   404", "  -404"),
+             "line 23: \"  -404\": block number -404: the block is passed over up to its \"   -1\" line"},
+            {"block number with a value too many", Replaced(sound, "   403", "   403 1"),
+             "line 7: \"   403 1\": what stands behind the block number is passed over"},
+            {"a line between the blocks", Replaced(sound, "   -1\n   404", "stray text\n   -1\n   404"),
+             "line 22: \"stray text\": stands between the blocks: passed over"},
         });
 }

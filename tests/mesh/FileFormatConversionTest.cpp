@@ -112,3 +112,20 @@ TEST(FileFormatConversion, RefusesDamagedFilesAsTheFEMAPReaderDoes) {
         EXPECT_FALSE(fs::exists(out));
     }
 }
+
+TEST(FileFormatConversion, AsksBeforeReplacingAReadOnlyFile) {
+    const fs::path in = WriteText("convert_ro.neu", NeutralFile());
+    for (int answer : {platform::IDNO, platform::IDYES}) {
+        SCOPED_TRACE(answer == platform::IDYES ? "Yes" : "No");
+        const fs::path out = WriteText("converted_ro.nbl", "earlier");
+        fs::permissions(out, fs::perms::owner_read | fs::perms::group_read);
+        platform::RecordingPlatform rec;
+        rec.answers = {answer};
+        parsers::CFileFormatConversion conversion;
+        EXPECT_EQ(conversion.ConvertFile(in, out), answer == platform::IDYES);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"The file " + out.string() + " is read-only.\nReplace it?"});
+        EXPECT_EQ(ReadText(out) == "earlier", answer == platform::IDNO);
+        fs::permissions(out, fs::perms::owner_all);
+        fs::remove(out);
+    }
+}

@@ -134,38 +134,38 @@ TEST(IDEASMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
     const Case cases[] = {
         {"no nodes", kResults, "Null mesh data or wrong mesh file format."},
         {"node dataset without its end", "    -1\n  2411\n" + I10({1, 1, 1, 11}) + "  0. 0. 0.\n",
-         nodeHead + "1\nThe node dataset ends without its -1 line."},
+         nodeHead + "1, line 3 (\"         1         1         1        11\")\nThe node dataset ends without its -1 line."},
         {"node without coordinates line", "    -1\n  2411\n" + I10({1, 1, 1, 11}) + "    -1\n",
-         nodeHead + "1\nThe node record is incomplete."},
+         nodeHead + "1, line 3 (\"         1         1         1        11\")\nThe node record is incomplete."},
         {"two coordinates", "    -1\n  2411\n" + I10({1, 1, 1, 11}) + "  0. 0.\n" + I10({2, 1, 1, 11}) + "  0. 0. 0.\n    -1\n",
-         nodeHead + "1\nThe node record is incomplete."},
+         nodeHead + "1, line 3 (\"         1         1         1        11\")\nThe node record is incomplete."},
         {"garbage label", "    -1\n  2411\n" + std::string("       abc") + "\n  0. 0. 0.\n    -1\n",
-         nodeHead + "0\nThe node record is malformed."},
+         nodeHead + "0, line 3 (\"       abc\")\nThe node record is malformed."},
         {"short head line", elements + I10({1, 111, 1, 7}) + I10({1, 2, 3, 4}) + "    -1\n",
-         elemHead + "1\nThe element record is incomplete."},
+         elemHead + "1, line 14 (\"         1       111         1         7\")\nThe element record is incomplete."},
         {"labels cut by the dataset end", elements + I10({1, 111, 1, 7, 7, 4}) + I10({1, 2, 3}) + "    -1\n",
-         elemHead + "1\nThe element record is incomplete."},
+         elemHead + "1, line 14 (\"         1       111         1         7...\")\nThe element record is incomplete."},
         {"fewer labels than the kind needs", elements + I10({1, 111, 1, 7, 7, 3}) + I10({1, 2, 3}) + "    -1\n",
-         elemHead + "1\nThe element record is incomplete."},
+         elemHead + "1, line 14 (\"         1       111         1         7...\")\nThe element record is incomplete."},
         {"absurd node count", elements + I10({1, 111, 1, 7, 7, 999999}) + "    -1\n",
-         elemHead + "1\nThe element's node count is out of range."},
+         elemHead + "1, line 14 (\"         1       111         1         7...\")\nThe element's node count is out of range."},
         {"unknown node", elements + I10({1, 111, 1, 7, 7, 4}) + I10({1, 2, 3, 8}) + "    -1\n",
-         elemHead + "1\nNode id 8 is out of range."},
+         elemHead + "1, line 14 (\"         1       111         1         7...\")\nNode id 8 is out of range."},
         {"element dataset without its end", elements + I10({1, 111, 1, 7, 7, 4}) + I10({1, 2, 3, 4}),
-         elemHead + "1\nThe element dataset ends without its -1 line."},
+         elemHead + "1, line 14 (\"         1       111         1         7...\")\nThe element dataset ends without its -1 line."},
         // "3x" is no label 3, in a record kept or passed over
         {"letter in a node label", elements + I10({1, 111, 1, 7, 7, 4}) + "         1         2         3        3x\n    -1\n",
-         elemHead + "1\nThe element record is malformed."},
+         elemHead + "1, line 14 (\"         1       111         1         7...\")\nThe element record is malformed."},
         {"letter in a label passed over", elements + I10({1, 44, 1, 7, 7, 2}) + "         1        2x\n    -1\n",
-         elemHead + "1\nThe element record is malformed."},
+         elemHead + "1, line 14 (\"         1        44         1         7...\")\nThe element record is malformed."},
         // a damaged label of -1 is no closing line: read as one, it would drop the records behind it
         {"first element label -1", elements + I10({-1, 111, 1, 7, 7, 4}) + I10({1, 2, 3, 4}) + I10({2, 111, 1, 7, 7, 4}) +
                                        I10({1, 2, 3, 4}) + "    -1\n",
-         elemHead + "-1\nThe element id is out of range."},
+         elemHead + "-1, line 14 (\"        -1       111         1         7...\")\nThe element id is out of range."},
         {"node label -1", "    -1\n  2411\n" + I10({-1, 1, 1, 11}) + "  0. 0. 0.\n" + I10({2, 1, 1, 11}) + "  0. 0. 0.\n    -1\n",
-         nodeHead + "-1\nThe node id is out of range."},
+         nodeHead + "-1, line 3 (\"        -1         1         1        11\")\nThe node id is out of range."},
         {"words after the coordinates", "    -1\n  2411\n" + I10({1, 1, 1, 11}) + "  0. 0. 0. 4.\n    -1\n",
-         nodeHead + "1\nThe node record holds more than its three coordinates."},
+         nodeHead + "1, line 3 (\"         1         1         1        11\")\nThe node record holds more than its three coordinates."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,33 +274,59 @@ TEST(IDEASMeshReader, ChunkedReadingAppendsLikeTheLineByLineReading) {
 // record, by either reading.
 TEST(IDEASMeshReader, DamagedLinesAreRefused) {
     const std::string sound = Sample();
-    const std::string& line = meshtest::kLineHead;
     const std::string& nodeHead = meshtest::kNodeHead;
     const std::string& elemHead = meshtest::kElemHead;
     using meshtest::Replaced;
     meshtest::ExpectDamageRefused(
         MFF_IDEAS, "damaged.unv",
         {
-            {"dataset start damaged in a file", ReadText(kFixtures / "damaged" / "element_dataset_start_damaged.unv"),
-             line + "106 (\"   nan\") stands between the datasets but is no \"    -1\" line."},
-            {"dataset start doubled", Replaced(sound, "    -1\n  2412\n", "    -1\n    -1\n  2412\n"),
-             line + "52 (\"  2412\") stands between the datasets but is no \"    -1\" line."},
-            {"dataset number damaged", Replaced(sound, "  2412\n", "  24l2\n"), line + "51 (\"  24l2\") should hold the number of a dataset."},
             {"node label line with a value too many", Replaced(sound, I10({3, 1, 1, 11}), I10({3, 1, 1, 11, 0})),
-             nodeHead + "3\nThe node record's first line holds more values than its layout."},
+             nodeHead + "3, line 13 (\"         3         1         1        11...\")\nThe node record's first line holds more values than its layout."},
             {"node label line with a value too few", Replaced(sound, I10({3, 1, 1, 11}), I10({3, 1, 1})),
-             nodeHead + "3\nThe node record's first line lacks its coordinate systems or colour."},
+             nodeHead + "3, line 13 (\"         3         1         1\")\nThe node record's first line lacks its coordinate systems or colour."},
             {"node label line doubled", Replaced(sound, I10({3, 1, 1, 11}), I10({3, 1, 1, 11}) + I10({3, 1, 1, 11})),
-             nodeHead + "3\nThe node record is malformed."},
+             nodeHead + "3, line 15 (\"   3.0000000000000000E+00   5.0000000000...\")\nThe node record is malformed."},
             {"element head with a value too many", Replaced(sound, I10({6, 91, 1, 9, 7, 3}), I10({6, 91, 1, 9, 7, 3, 0})),
-             elemHead + "6\nThe element record's first line holds more values than its layout."},
+             elemHead + "6, line 67 (\"         6        91         1         9...\")\nThe element record's first line holds more values than its layout."},
             {"node count one too few", Replaced(sound, I10({6, 91, 1, 9, 7, 3}), I10({6, 91, 1, 9, 7, 2})),
-             elemHead + "6\nThe element record holds more node labels than its node count says."},
+             elemHead + "6, line 67 (\"         6        91         1         9...\")\nThe element record holds more node labels than its node count says."},
             {"node count one too many", Replaced(sound, I10({1, 111, 1, 7, 7, 4}), I10({1, 111, 1, 7, 7, 5})),
-             elemHead + "1\nThe element record holds more node labels than its node count says."},
+             elemHead + "1, line 52 (\"         1       111         1         7...\")\nThe element record holds more node labels than its node count says."},
             {"label line with a label too many", Replaced(sound, I10({1, 2, 3}) + I10({7, 161, 1, 9, 7, 1}), I10({1, 2, 3, 3}) + I10({7, 161, 1, 9, 7, 1})),
-             elemHead + "6\nThe element record holds more node labels than its node count says."},
+             elemHead + "6, line 67 (\"         6        91         1         9...\")\nThe element record holds more node labels than its node count says."},
             {"beam line with a value too many", Replaced(sound, I10({0, 1, 1}), I10({0, 1, 1, 1})),
-             elemHead + "5\nThe beam line of the element record does not hold three integers alone."},
+             elemHead + "5, line 64 (\"         5        21         1         8...\")\nThe beam line of the element record does not hold three integers alone."},
         });
+}
+
+// Lines between the datasets are passed over, as the format's reader passes them over; a run
+// of them that looks like damaged data is told once, and so is a dataset passed over because
+// its number line was lost or damaged, and a file cut inside a dataset.
+TEST(IDEASMeshReader, LinesBetweenTheDatasetsArePassedOverAndDamageIsTold) {
+    const std::string sound = Sample();
+    using meshtest::Replaced;
+    meshtest::ExpectReadAndTold(
+        MFF_IDEAS, "told.unv",
+        {
+            {"dataset start damaged in a file", ReadText(kFixtures / "damaged" / "element_dataset_start_damaged.unv"),
+             "line 106: \"   nan\": looks like damaged data between the datasets: passed over (and the lines after it up to "
+             "line 329)\nline 332: \"  2477\": looks like damaged data between the datasets: passed over (and the lines after "
+             "it up to line 390)\nline 391: \"    -1\": the file ends behind a dataset delimiter"},
+            {"dataset start doubled", Replaced(sound, "    -1\n  2412\n", "    -1\n    -1\n  2412\n"),
+             "line 52: \"  2412\": looks like damaged data between the datasets: passed over (and the lines after it up to line "
+             "74)\nline 75: \"    -1\": the file ends behind a dataset delimiter"},
+            {"dataset number damaged", Replaced(sound, "  2412\n", "  24l2\n"),
+             "line 51: \"  24l2\": holds no dataset number: the dataset is passed over up to line 74"},
+            {"element dataset number line deleted", Replaced(sound, "  2412\n", ""),
+             "line 51: \"         1       111         1         7         7         4\": holds no dataset number: the dataset "
+             "is passed over up to line 73"},
+            {"cut inside a dataset passed over", sound + "    -1\n   164\n         1  SI\n",
+             "line 76: \"   164\": the file ends inside this dataset: it may have been cut short"},
+        });
+    // a text line between the datasets says nothing
+    platform::RecordingPlatform rec;
+    CMeshData m;
+    ASSERT_EQ(Load(m, MFF_IDEAS, WriteText("text.unv", "Mesh written by a mesher\n" + sound)), 1);
+    EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+    EXPECT_GT(m.m_volumeCount, 0);
 }

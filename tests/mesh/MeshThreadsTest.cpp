@@ -138,7 +138,9 @@ TEST(MeshThreads, AFaultIsToldAsOneThreadMeetsItFirst) {
     text.insert(text.find("ENDDATA"), "CTRIA3,99,1,1,2,61\n");
     const fs::path file = WriteText("faults.bdf", text);
     const std::string one = LoadOn(1, MFF_NASTRAN, file);
-    EXPECT_NE(one.find("message Error reading input file at node index : 44\nNode id 44 is used twice."),
+    EXPECT_NE(one.find("message Error reading input file at node index : 44, line 60 (\"GRID    44      "),
+              std::string::npos) << one.substr(0, 300);
+    EXPECT_NE(one.find("\nNode id 44 is used twice."),
               std::string::npos) << one.substr(0, 300);
     for (int threads : {2, 4, 8})
         EXPECT_EQ(LoadOn(threads, MFF_NASTRAN, file), one) << threads << " threads";

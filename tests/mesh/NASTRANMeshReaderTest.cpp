@@ -202,28 +202,20 @@ TEST(NASTRANMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
     };
     const Case cases[] = {
         {"no grids", "CTRIA3,1,1,1,2,3\n", "Null mesh data or wrong mesh file format."},
-        {"garbage grid id", "GRID,x1,,0.,0.,0.\n", nodeHead + "0\nThe GRID card is malformed."},
-        {"garbage coordinate", "GRID,1,,0.,abc,0.\n", nodeHead + "1\nThe GRID card is malformed."},
-        {"garbage coordinate system", "GRID,1,1x,0.,0.,0.\n", nodeHead + "1\nThe GRID card is malformed."},
-        {"nan coordinate", "GRID,1,,nan,0.,0.\n", nodeHead + "1\n" + kNotFinite},
-        {"coordinate beyond float", "GRID,1,,0.,1.0+39,0.\n", nodeHead + "1\n" + kNotFinite},
+        {"garbage grid id", "GRID,x1,,0.,0.,0.\n", nodeHead + "0, line 1 (\"GRID,x1,,0.,0.,0.\")\nThe GRID card is malformed."},
+        {"garbage coordinate", "GRID,1,,0.,abc,0.\n", nodeHead + "1, line 1 (\"GRID,1,,0.,abc,0.\")\nThe GRID card is malformed."},
+        {"garbage coordinate system", "GRID,1,1x,0.,0.,0.\n", nodeHead + "1, line 1 (\"GRID,1,1x,0.,0.,0.\")\nThe GRID card is malformed."},
+        {"nan coordinate", "GRID,1,,nan,0.,0.\n", nodeHead + "1, line 1 (\"GRID,1,,nan,0.,0.\")\n" + kNotFinite},
+        {"coordinate beyond float", "GRID,1,,0.,1.0+39,0.\n", nodeHead + "1, line 1 (\"GRID,1,,0.,1.0+39,0.\")\n" + kNotFinite},
         {"NUL byte", grids + std::string("GRID,4,,0.,0.\0,1.\n", 19),
          "Error reading mesh file: line 4 holds a NUL byte. The file is damaged or not a text file."},
-        {"blank grid id", Small({"GRID", "", "", "1.0", "0.", "0."}), nodeHead + "0\nThe node id is out of range."},
-        {"repeated grid", grids + "GRID,2,,5.,5.,5.\n", nodeHead + "2\nNode id 2 is used twice."},
-        {"element id 0", grids + "CTRIA3,0,1,1,2,3\n", elemHead + "0\nThe element id is out of range."},
-        {"unknown grid", grids + "CTRIA3,1,1,1,2,7\n", elemHead + "1\nNode id 7 is out of range."},
-        {"blank grid field", grids + "CTRIA3,1,1,1,,3\n", elemHead + "1\nNode id 0 is out of range."},
-        {"garbage grid field", grids + "CTRIA3,1,1,1,2x,3\n", elemHead + "1\nThe element card is malformed."},
-        {"repeated element", grids + "CTRIA3,1,1,1,2,3\nCBAR,1,1,1,2\n", elemHead + "1\nElement id 1 is used twice."},
-        // a blank coordinate is a value missing, not 0
-        {"blank coordinates in a file", ReadText(kFixtures / "damaged" / "grid_coordinates_blank.bdf"),
-         nodeHead + "11\nThe GRID card lacks a coordinate."},
-        {"blank X2", Small({"GRID", "1", "", "1.0", "", "0."}), nodeHead + "1\nThe GRID card lacks a coordinate."},
-        {"free-field grid without X3", "GRID,1,,0.,0.\n", nodeHead + "1\nThe GRID card lacks a coordinate."},
-        {"blank property id", grids + "CTRIA3,1,,1,2,3\n", elemHead + "1\nThe element card lacks its property id."},
-        {"large-field grid with a blank X3", Large("GRID*", {"1", "", "1.0", "2.0"}, "*G") + Large("*G", {""}),
-         nodeHead + "1\nThe GRID card lacks a coordinate."},
+        {"blank grid id", Small({"GRID", "", "", "1.0", "0.", "0."}), nodeHead + "0, line 1 (\"GRID                    1.0     0.      ...\")\nThe node id is out of range."},
+        {"repeated grid", grids + "GRID,2,,5.,5.,5.\n", nodeHead + "2, line 4 (\"GRID,2,,5.,5.,5.\")\nNode id 2 is used twice."},
+        {"element id 0", grids + "CTRIA3,0,1,1,2,3\n", elemHead + "0, line 4 (\"CTRIA3,0,1,1,2,3\")\nThe element id is out of range."},
+        {"unknown grid", grids + "CTRIA3,1,1,1,2,7\n", elemHead + "1, line 4 (\"CTRIA3,1,1,1,2,7\")\nNode id 7 is out of range."},
+        {"blank grid field", grids + "CTRIA3,1,1,1,,3\n", elemHead + "1, line 4 (\"CTRIA3,1,1,1,,3\")\nNode id 0 is out of range."},
+        {"garbage grid field", grids + "CTRIA3,1,1,1,2x,3\n", elemHead + "1, line 4 (\"CTRIA3,1,1,1,2x,3\")\nThe element card is malformed."},
+        {"repeated element", grids + "CTRIA3,1,1,1,2,3\nCBAR,1,1,1,2\n", elemHead + "1, line 5 (\"CBAR,1,1,1,2\")\nElement id 1 is used twice."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,6 +229,54 @@ TEST(NASTRANMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
         EXPECT_EQ(rec.messages[0].text, c.message);
         EXPECT_EQ(meshtest::Dump(m), before);
     }
+}
+
+// Blank fields are 0 in bulk data: a blank coordinate is 0.0 without a word; a blank property
+// id (as a widely used mesh library writes its element cards) reads as property 0, told once
+// with the number of such cards.
+TEST(NASTRANMeshReader, BlankFieldsReadAsZero) {
+    const std::string grids = "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,0.,1.,0.\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string notes; // the message's list; "" for no message
+        float y;           // of the first node
+    };
+    const Case cases[] = {
+        {"blank X2", Small({"GRID", "1", "", "1.0", "", "0."}) + "ENDDATA\n", "", 0.f},
+        {"free-field grid without X3", "GRID,1,,0.,2.\nENDDATA\n", "", 2.f},
+        {"large-field grid with a blank X3", Large("GRID*", {"1", "", "1.0", "2.0"}, "*G") + Large("*G", {""}) + "ENDDATA\n", "",
+         2.f},
+        {"blank property ids", grids + "CTRIA3,1,,1,2,3\nCTRIA3,2,5,1,2,3\nCTRIA3,3,,1,2,3\nENDDATA\n",
+         "line 4: \"CTRIA3,1,,1,2,3\": the property id is blank: read as property 0 (2 element cards leave it blank)", 0.f},
+        // small fields, as a widely used mesh library writes its cards
+        {"blank small-field property ids",
+         grids + Small({"CTRIA3", "1", "", "1", "2", "3"}) + Small({"CTRIA3", "2", "5", "1", "2", "3"}) + "ENDDATA\n",
+         "line 4: \"CTRIA3  1               1       2       3\": the property id is blank: read as property 0 (1 element "
+         "card leaves it blank)",
+         0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::RecordingPlatform rec;
+        CMeshData m;
+        const fs::path path = WriteText("blank.bdf", c.text);
+        ASSERT_EQ(Load(m, MFF_NASTRAN, path), 1) << rec.LastText();
+        EXPECT_FLOAT_EQ(m.m_pNodes[0].m_y, c.y);
+        if (c.notes.empty()) {
+            EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+            continue;
+        }
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"The mesh file " + path.string() +
+                                                        " was read otherwise than it stands in 1 place:\n\n" + c.notes});
+        EXPECT_EQ(m.m_pSurfaces[0].m_propertyId, 0);
+        EXPECT_EQ(m.m_pSurfaces[1].m_propertyId, 5);
+    }
+    platform::RecordingPlatform rec;
+    CMeshData m;
+    ASSERT_EQ(Load(m, MFF_NASTRAN, kFixtures / "damaged" / "grid_coordinates_blank.bdf"), 1);
+    EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+    EXPECT_FLOAT_EQ(m.m_pNodes[static_cast<std::size_t>(m.NodePosById(11))].m_x, 0.f);
 }
 
 TEST(NASTRANMeshReader, CutFilesAndDamagedCardNamesAreTold) {
@@ -260,8 +300,11 @@ TEST(NASTRANMeshReader, CutFilesAndDamagedCardNamesAreTold) {
         {kFixtures / "damaged" / "cut.bdf", "NASTRAN file: " + cut, platform::MB_ICONWARNING, 93},
         {WriteText("after_enddata.bdf", after), "NASTRAN file: 2 cards after ENDDATA were not read.",
          platform::MB_ICONWARNING, volumesBefore},
-        {kFixtures / "damaged" / "damaged_card_name.bdf", "Error reading NASTRAN file.\n1 cards with a damaged name were left out.",
-         platform::MB_ICONERROR, 110},
+        {kFixtures / "damaged" / "damaged_card_name.bdf",
+         "The mesh file " + (kFixtures / "damaged" / "damaged_card_name.bdf").string() +
+             " was read otherwise than it stands in 1 place:\n\nline 53: \"CTETRA -3       1       34      45      44      33\": "
+             "no card (its name is damaged or lost): passed over",
+         platform::MB_ICONWARNING, 110},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.filename().string());
@@ -284,7 +327,9 @@ TEST(NASTRANMeshReader, CutFilesAndDamagedCardNamesAreTold) {
                                               Small({"CPYRAM", "3", "8", "1", "2", "3", "4", "5"}));
         text.insert(text.find(before), Small({"", "11", "9", "1", "2", "3"}));
         ASSERT_EQ(Load(m, MFF_NASTRAN, WriteText("blank_name.bdf", text)), 1) << rec.LastText();
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading NASTRAN file.\n1 cards with a damaged name were left out."});
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_NE(rec.LastText().find("continues no card (its card name is lost): passed over"), std::string::npos)
+            << rec.LastText();
         EXPECT_EQ(m.m_nodeCount, 8);
         EXPECT_FLOAT_EQ(m.m_pNodes[7].m_x, 8.f);
         EXPECT_EQ(m.m_volumeCount, 4);
@@ -309,8 +354,11 @@ TEST(NASTRANMeshReader, CutFilesAndDamagedCardNamesAreTold) {
         const std::string text = meshtest::Replaced(SmallFile(), n.from, n.to);
         ASSERT_NE(text, SmallFile());
         ASSERT_EQ(Load(m, MFF_NASTRAN, WriteText("named.bdf", text)), 1) << rec.LastText();
-        EXPECT_EQ(rec.Texts(), n.damaged ? std::vector<std::string>{"Error reading NASTRAN file.\n1 cards with a damaged name were left out."}
-                                         : std::vector<std::string>{});
+        ASSERT_EQ(rec.messages.size(), n.damaged ? 1u : 0u);
+        if (n.damaged) {
+            EXPECT_NE(rec.LastText().find(n.to), std::string::npos) << rec.LastText();
+            EXPECT_NE(rec.LastText().find("no card (its name is damaged or lost): passed over"), std::string::npos);
+        }
     }
     // without a BEGIN BULK the executive lines are cards too; a refused card and a cut file share one message
     platform::RecordingPlatform rec;
@@ -319,8 +367,10 @@ TEST(NASTRANMeshReader, CutFilesAndDamagedCardNamesAreTold) {
     text.replace(text.find("\n*B ") + 1, 8, "*X      ");
     text.erase(text.find("ENDDATA"));
     ASSERT_EQ(Load(m, MFF_NASTRAN, WriteText("both.bdf", "SOL 101\n" + text)), 1) << rec.LastText();
-    ASSERT_EQ(rec.messages.size(), 1u);
+    ASSERT_EQ(rec.messages.size(), 2u);
     EXPECT_EQ(rec.messages[0].text, "Error reading NASTRAN file.\n1 cards were read without a continuation line they "
-                                    "announced: nodes among them keep z = 0, elements among them were left out.\n1 "
-                                    "cards with a damaged name were left out.\n" + cut);
+                                    "announced: nodes among them keep z = 0, elements among them were left out.\n" + cut);
+    EXPECT_EQ(rec.messages[1].text, "The mesh file " + (TempDir() / "both.bdf").string() +
+                                        " was read otherwise than it stands in 1 place:\n\nline 1: \"SOL 101\": no card (its "
+                                        "name is damaged or lost): passed over");
 }

@@ -146,21 +146,21 @@ TEST(NUBRAMeshReader, UnitLines) {
     struct Case {
         const char* unitLine;
         float x;
-        const char* warning;
+        bool told; // an unknown unit (the lower-case "mm" among them)
     };
     const Case cases[] = {
-        {"UNIT MM\n", 0.002f, nullptr},
-        {"UNIT M\n", 2.f, nullptr},
-        {"UNIT mm\n", 2.f, "Unknown length unit \"mm\" in the mesh file: coordinates are taken as they stand."},
+        {"UNIT MM\n", 0.002f, false},
+        {"UNIT M\n", 2.f, false},
+        {"UNIT mm\n", 2.f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unitLine);
         platform::RecordingPlatform rec;
         CMeshData m;
-        ASSERT_EQ(Load(m, WriteText("unit.nbl", std::string(c.unitLine) + "GRID\n1 2 0 0\n-1\n")), 1);
+        ASSERT_EQ(Load(m, WriteText("unit.nbl", std::string(c.unitLine) + "GRID\n1 2 0 0\n-1\nCONC\n-1\n")), 1);
         EXPECT_EQ(m.m_nodeCount, 1);
         EXPECT_FLOAT_EQ(m.m_pNodes[0].m_x, c.x);
-        EXPECT_EQ(rec.LastText(), c.warning ? c.warning : "");
+        EXPECT_EQ(rec.messages.size(), c.told ? 1u : 0u) << rec.LastText();
     }
 }
 
@@ -176,53 +176,53 @@ TEST(NUBRAMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
     const std::string notFinite = "A coordinate is not a number within the range of the mesh (about 3.4e38).";
     const std::string oneShort = "The element record holds more values than its code takes: a node id may be missing.";
     const Case cases[] = {
-        {"malformed node", "GRID\n1 0 0 0\n5 1.0 abc 0\n-1\n", nodeHead + "5\nThe node record is malformed."},
-        {"nan coordinate", "GRID\n1 0 nan 0\n-1\n", nodeHead + "1\n" + notFinite},
-        {"infinite coordinate", "GRID\n1 0 0 -inf\n-1\n", nodeHead + "1\n" + notFinite},
-        {"coordinate beyond float", "GRID\n1 1e39 0 0\n-1\n", nodeHead + "1\n" + notFinite},
-        {"coordinate beyond double", "GRID\n1 1e400 0 0\n-1\n", nodeHead + "1\nThe node record is malformed."},
-        {"number with a letter", "GRID\n1 1x 0 0\n-1\n", nodeHead + "1\nThe node record is malformed."},
-        {"nan coordinate in a file", ReadText(kFixtures / "damaged" / "nan_coordinate.nbl"), nodeHead + "101\n" + notFinite},
+        {"malformed node", "GRID\n1 0 0 0\n5 1.0 abc 0\n-1\n", nodeHead + "5, line 3 (\"5 1.0 abc 0\")\nThe node record is malformed."},
+        {"nan coordinate", "GRID\n1 0 nan 0\n-1\n", nodeHead + "1, line 2 (\"1 0 nan 0\")\n" + notFinite},
+        {"infinite coordinate", "GRID\n1 0 0 -inf\n-1\n", nodeHead + "1, line 2 (\"1 0 0 -inf\")\n" + notFinite},
+        {"coordinate beyond float", "GRID\n1 1e39 0 0\n-1\n", nodeHead + "1, line 2 (\"1 1e39 0 0\")\n" + notFinite},
+        {"coordinate beyond double", "GRID\n1 1e400 0 0\n-1\n", nodeHead + "1, line 2 (\"1 1e400 0 0\")\nThe node record is malformed."},
+        {"number with a letter", "GRID\n1 1x 0 0\n-1\n", nodeHead + "1, line 2 (\"1 1x 0 0\")\nThe node record is malformed."},
+        {"nan coordinate in a file", ReadText(kFixtures / "damaged" / "nan_coordinate.nbl"), nodeHead + "101, line 3 (\"     101   nan   0.00000e+00   0.00000e+...\")\n" + notFinite},
         {"NUL byte", ReadText(kFixtures / "damaged" / "nul_byte.nbl"),
          "Error reading mesh file: line 3 holds a NUL byte. The file is damaged or not a text file."},
         {"NUL byte in a comment", std::string("* a\0b\n", 6) + nodes4, "Error reading mesh file: line 1 holds a NUL byte. The file is "
                                                          "damaged or not a text file."},
-        {"node without z", "GRID\n1 0 0 0\n5 1.0 2.0\n6 0 0 0\n-1\n", nodeHead + "5\nThe node record is malformed."},
-        {"node id 0", "GRID\n1 0 0 0\n0 1 1 1\n-1\n", nodeHead + "0\nThe node id is out of range."},
-        {"negative node id", "GRID\n-7 1 1 1\n-1\n", nodeHead + "-7\nThe node id is out of range."},
-        {"node id too large", "GRID\n1 0 0 0\n99999999999 1 1 1\n-1\n", nodeHead + "0\nThe node record is malformed."},
-        {"repeated node id", "GRID\n1 0 0 0\n2 0 0 0\n1 5 5 5\n-1\n", nodeHead + "1\nNode id 1 is used twice."},
-        {"node block without -1", "GRID\n1 0 0 0\n2 1 0 0\n", nodeHead + "2\nThe node block ends without its -1 record."},
+        {"node without z", "GRID\n1 0 0 0\n5 1.0 2.0\n6 0 0 0\n-1\n", nodeHead + "5, line 3 (\"5 1.0 2.0\")\nThe node record is malformed."},
+        {"node id 0", "GRID\n1 0 0 0\n0 1 1 1\n-1\n", nodeHead + "0, line 3 (\"0 1 1 1\")\nThe node id is out of range."},
+        {"negative node id", "GRID\n-7 1 1 1\n-1\n", nodeHead + "-7, line 2 (\"-7 1 1 1\")\nThe node id is out of range."},
+        {"node id too large", "GRID\n1 0 0 0\n99999999999 1 1 1\n-1\n", nodeHead + "0, line 3 (\"99999999999 1 1 1\")\nThe node record is malformed."},
+        {"repeated node id", "GRID\n1 0 0 0\n2 0 0 0\n1 5 5 5\n-1\n", nodeHead + "1, line 4 (\"1 5 5 5\")\nNode id 1 is used twice."},
+        {"node block without -1", "GRID\n1 0 0 0\n2 1 0 0\n", nodeHead + "2, line 3 (\"2 1 0 0\")\nThe node block ends without its -1 record."},
         {"sparse node ids", "GRID\n1 0 0 0\n2000000000 1 0 0\n-1\n",
          "Node ids are too sparse: largest id 2000000000 for 2 nodes"},
         {"no nodes", "CONC\n1 304 1 1 2 3 4\n-1\n", "Null mesh data or wrong mesh file format."},
-        {"element id 0", nodes4 + "CONC\n0 304 1 1 2 3 4\n-1\n", elemHead + "0\nThe element id is out of range."},
+        {"element id 0", nodes4 + "CONC\n0 304 1 1 2 3 4\n-1\n", elemHead + "0, line 8 (\"0 304 1 1 2 3 4\")\nThe element id is out of range."},
         {"unknown node", nodes4 + "CONC\n1 304 1 1 2 3 7\n-1\nGRID\n6 0 0 0\n8 0 0 0\n-1\n",
-         elemHead + "1\nNode 7 does not exist in the mesh."},
+         elemHead + "1, line 8 (\"1 304 1 1 2 3 7\")\nNode 7 does not exist in the mesh."},
         {"node beyond the largest id", nodes4 + "CONC\n1 304 1 1 2 3 9\n-1\n",
-         elemHead + "1\nNode id 9 is out of range."},
-        {"node id 0 in element", nodes4 + "CONC\n1 203 1 1 0 3\n-1\n", elemHead + "1\nNode id 0 is out of range."},
-        {"garbage node in element", nodes4 + "CONC\n1 203 1 1 x 3\n-1\n", elemHead + "1\nThe element record is malformed."},
+         elemHead + "1, line 8 (\"1 304 1 1 2 3 9\")\nNode id 9 is out of range."},
+        {"node id 0 in element", nodes4 + "CONC\n1 203 1 1 0 3\n-1\n", elemHead + "1, line 8 (\"1 203 1 1 0 3\")\nNode id 0 is out of range."},
+        {"garbage node in element", nodes4 + "CONC\n1 203 1 1 x 3\n-1\n", elemHead + "1, line 8 (\"1 203 1 1 x 3\")\nThe element record is malformed."},
         {"repeated element id", nodes4 + "CONC\n1 203 1 1 2 3\n1 203 1 2 3 4\n-1\n",
-         elemHead + "1\nElement id 1 is used twice."},
+         elemHead + "1, line 9 (\"1 203 1 2 3 4\")\nElement id 1 is used twice."},
         {"element block without -1", nodes4 + "CONC\n1 203 1 1 2 3\n",
-         elemHead + "1\nThe element block ends without its -1 record."},
-        {"file ends inside a record", nodes4 + "CONC\n1 304 1 1 2\n", elemHead + "1\nThe file ends inside the element record."},
+         elemHead + "1, line 8 (\"1 203 1 1 2 3\")\nThe element block ends without its -1 record."},
+        {"file ends inside a record", nodes4 + "CONC\n1 304 1 1 2\n", elemHead + "1, line 8 (\"1 304 1 1 2\")\nThe file ends inside the element record."},
         // A record one node short would take the next record's id as its node and drop that record.
-        {"element one node short", nodes4 + "CONC\n1 304 1 1 2 3\n2 203 1 1 2 3\n-1\n", elemHead + "1\n" + oneShort},
+        {"element one node short", nodes4 + "CONC\n1 304 1 1 2 3\n2 203 1 1 2 3\n-1\n", elemHead + "1, line 8 (\"1 304 1 1 2 3\")\n" + oneShort},
         {"element one node short in a file", ReadText(kFixtures / "damaged" / "element_node_missing.nbl"),
-         elemHead + "50\n" + oneShort},
+         elemHead + "50, line 460 (\"      50     308       1      56      57...\")\n" + oneShort},
         {"second line of a record one node short", nodes4 + "CONC\n1 310 1 1 2 3 4 1\n2 3 4 1\n2 203 1 1 2 3\n-1\n",
-         elemHead + "1\n" + oneShort},
-        {"words after an element's nodes", nodes4 + "CONC\n1 203 1 1 2 3 4\n-1\n", elemHead + "1\n" + oneShort},
+         elemHead + "1, line 8 (\"1 310 1 1 2 3 4 1\")\n" + oneShort},
+        {"words after an element's nodes", nodes4 + "CONC\n1 203 1 1 2 3 4\n-1\n", elemHead + "1, line 8 (\"1 203 1 1 2 3 4\")\n" + oneShort},
         {"element head over two lines", nodes4 + "CONC\n1 304\n1 1 2 3 4\n-1\n",
-         elemHead + "1\nThe element record's first line lacks its code or property id."},
+         elemHead + "1, line 8 (\"1 304\")\nThe element record's first line lacks its code or property id."},
         // Read as the end of the block, a damaged id of -1 would drop every record behind it.
         {"first element id -1", nodes4 + "CONC\n-1 304 1 1 2 3 4\n2 203 1 1 2 3\n-1\n",
-         elemHead + "-1\nThe element id is out of range."},
-        {"node id -1 with coordinates", "GRID\n1 0 0 0\n-1 1 1 1\n2 0 0 0\n-1\n", nodeHead + "-1\nThe node id is out of range."},
+         elemHead + "-1, line 8 (\"-1 304 1 1 2 3 4\")\nThe element id is out of range."},
+        {"node id -1 with coordinates", "GRID\n1 0 0 0\n-1 1 1 1\n2 0 0 0\n-1\n", nodeHead + "-1, line 3 (\"-1 1 1 1\")\nThe node id is out of range."},
         {"words after a node's coordinates", "GRID\n1 0 0 0\n2 1 0 0 7\n-1\n",
-         nodeHead + "2\nThe node record holds more than its id and three coordinates."},
+         nodeHead + "2, line 3 (\"2 1 0 0 7\")\nThe node record holds more than its id and three coordinates."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,9 +286,9 @@ TEST(NUBRAMeshReader, AppendContinuesTheNumberingAndRefusesRepeatedIds) {
     const std::string before = meshtest::Dump(m);
     rec.messages.clear();
     EXPECT_EQ(Load(m, WriteText("third.nbl", "GRID\n9 0 0 0\n3 5 5 5\n-1\n"), false, true), 0);
-    EXPECT_EQ(rec.LastText(), "Error reading input file at node index : 3\nNode id 3 is used twice.");
+    EXPECT_EQ(rec.LastText(), "Error reading input file at node index : 3, line 3 (\"3 5 5 5\")\nNode id 3 is used twice.");
     EXPECT_EQ(Load(m, WriteText("fourth.nbl", "GRID\n9 0 0 0\n-1\nCONC\n2 102 1 9 1\n-1\n"), false, true), 0);
-    EXPECT_EQ(rec.LastText(), "Error reading input file at elem index :2\nElement id 2 is used twice.");
+    EXPECT_EQ(rec.LastText(), "Error reading input file at elem index :2, line 5 (\"2 102 1 9 1\")\nElement id 2 is used twice.");
     EXPECT_EQ(meshtest::Dump(m), before);
 }
 
@@ -455,35 +455,57 @@ TEST(NUBRAMeshReader, ChunkedReadingGivesTheLineByLineMesh) {
 TEST(NUBRAMeshReader, DamagedLinesAreRefused) {
     const std::string sound = "UNIT MM\nGRID\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n-1\nCONC\n1 304 7 1 2 3 4\n"
                               "2 203 7 1 2 3\n-1\n";
-    const std::string& line = meshtest::kLineHead;
     const std::string& nodeHead = meshtest::kNodeHead;
     const std::string& elemHead = meshtest::kElemHead;
     using meshtest::Replaced;
     meshtest::ExpectDamageRefused(
         MFF_NUBRA, "damaged.nbl",
         {
-            {"unit keyword", Replaced(sound, "UNIT", "UNlT"), line + "1 (\"UNlT MM\") is no UNIT, GRID or CONC line and no comment."},
-            {"unit keyword in a file", ReadText(kFixtures / "damaged" / "unit_keyword_damaged.nbl"),
-             line + "25 (\"UNlT MM\") is no UNIT, GRID or CONC line and no comment."},
-            {"element block keyword", Replaced(sound, "CONC", "C0NC"), line + "8 (\"C0NC\") is no UNIT, GRID or CONC line and no comment."},
-            {"unit missing", Replaced(sound, "UNIT MM", "UNIT"), line + "1 (\"UNIT\") lacks its length unit."},
-            {"unit line with a value too many", Replaced(sound, "UNIT MM", "UNIT MM MM"),
-             line + "1 (\"UNIT MM MM\") holds more than its length unit."},
-            {"unit line doubled", Replaced(sound, "UNIT MM\n", "UNIT MM\nUNIT MM\n"),
-             line + "2 (\"UNIT MM\") gives the length unit a second time."},
-            {"block end doubled", Replaced(sound, "-1\nCONC", "-1\n-1\nCONC"),
-             line + "8 (\"-1\") is no UNIT, GRID or CONC line and no comment."},
-            {"node end deleted", Replaced(sound, "-1\nCONC", "CONC"), nodeHead + "0\nThe node record is malformed."},
+            {"node end deleted", Replaced(sound, "-1\nCONC", "CONC"), nodeHead + "0, line 7 (\"CONC\")\nThe node record is malformed."},
             {"node with a value too many", Replaced(sound, "2 1 0 0", "2 1 0 0 0"),
-             nodeHead + "2\nThe node record holds more than its id and three coordinates."},
-            {"node with a value too few", Replaced(sound, "2 1 0 0", "2 1 0"), nodeHead + "2\nThe node record is malformed."},
-            {"node doubled", Replaced(sound, "2 1 0 0\n", "2 1 0 0\n2 1 0 0\n"), nodeHead + "2\nNode id 2 is used twice."},
-            {"node deleted", Replaced(sound, "2 1 0 0\n", ""), elemHead + "1\nNode 2 does not exist in the mesh."},
+             nodeHead + "2, line 4 (\"2 1 0 0 0\")\nThe node record holds more than its id and three coordinates."},
+            {"node with a value too few", Replaced(sound, "2 1 0 0", "2 1 0"), nodeHead + "2, line 4 (\"2 1 0\")\nThe node record is malformed."},
+            {"node doubled", Replaced(sound, "2 1 0 0\n", "2 1 0 0\n2 1 0 0\n"), nodeHead + "2, line 5 (\"2 1 0 0\")\nNode id 2 is used twice."},
+            {"node deleted", Replaced(sound, "2 1 0 0\n", ""), elemHead + "1, line 8 (\"1 304 7 1 2 3 4\")\nNode 2 does not exist in the mesh."},
             {"element with a value too many", Replaced(sound, "1 2 3 4\n", "1 2 3 4 4\n"),
-             elemHead + "1\nThe element record holds more values than its code takes: a node id may be missing."},
-            {"element without its code", Replaced(sound, "1 304 7", "1 7"), elemHead + "1\nThe element code 7 is no element code."},
-            {"element code damaged", Replaced(sound, "304", "34"), elemHead + "1\nThe element code 34 is no element code."},
+             elemHead + "1, line 9 (\"1 304 7 1 2 3 4 4\")\nThe element record holds more values than its code takes: a node id may be missing."},
+            {"element without its code", Replaced(sound, "1 304 7", "1 7"), elemHead + "1, line 9 (\"1 7 1 2 3 4\")\nThe element code 7 is no element code."},
+            {"element code damaged", Replaced(sound, "304", "34"), elemHead + "1, line 9 (\"1 34 7 1 2 3 4\")\nThe element code 34 is no element code."},
             {"element doubled", Replaced(sound, "2 203 7 1 2 3\n", "2 203 7 1 2 3\n2 203 7 1 2 3\n"),
-             elemHead + "2\nElement id 2 is used twice."},
+             elemHead + "2, line 11 (\"2 203 7 1 2 3\")\nElement id 2 is used twice."},
         });
+}
+
+// Lines outside the blocks are passed over, as the format's reader passes them over: a title
+// says nothing, a line that looks like damaged data is told; the unit may stand on the next line.
+TEST(NUBRAMeshReader, LinesOutsideTheBlocksAreReadAsTheFormatReadsThem) {
+    const std::string sound = "UNIT MM\nGRID\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n-1\nCONC\n1 304 7 1 2 3 4\n"
+                              "2 203 7 1 2 3\n-1\n";
+    using meshtest::Replaced;
+    const std::string metres = ": looks like a damaged UNIT line: passed over, the coordinates are taken as they stand";
+    meshtest::ExpectReadAndTold(
+        MFF_NUBRA, "told.nbl",
+        {
+            {"unit keyword", Replaced(sound, "UNIT", "UNlT"), "line 1: \"UNlT MM\"" + metres},
+            {"unit keyword in a file", ReadText(kFixtures / "damaged" / "unit_keyword_damaged.nbl"), "line 25: \"UNlT MM\"" + metres},
+            {"element block keyword", Replaced(sound, "CONC", "C0NC"),
+             "line 8: \"C0NC\": looks like a damaged CONC line: passed over (and the lines after it up to line 11)\n"
+             "line 11: the file ends behind its node block, without an element block: it may have been cut short"},
+            {"unit missing", Replaced(sound, "UNIT MM", "UNIT"),
+             "line 1: \"UNIT\": the length unit is missing: the coordinates are taken as they stand"},
+            {"unit line with a value too many", Replaced(sound, "UNIT MM", "UNIT MM MM"),
+             "line 1: \"UNIT MM MM\": the values after the length unit are passed over"},
+            {"unit line doubled", Replaced(sound, "UNIT MM\n", "UNIT MM\nUNIT MM\n"), "line 2: \"UNIT MM\": a second unit line: read as well"},
+            {"unknown unit", Replaced(sound, "UNIT MM", "UNIT mm"),
+             "line 1: \"UNIT mm\": unknown length unit \"mm\": the coordinates are taken as they stand"},
+            {"block end doubled", Replaced(sound, "-1\nCONC", "-1\n-1\nCONC"), "line 8: \"-1\": values outside the blocks: passed over"},
+            {"cut after the node block", sound.substr(0, sound.find("CONC")),
+             "line 7: the file ends behind its node block, without an element block: it may have been cut short"},
+        });
+    // a title says nothing; the unit on the line after UNIT is read
+    platform::RecordingPlatform rec;
+    CMeshData m;
+    ASSERT_EQ(Load(m, WriteText("title.nbl", "Generated block of one tetrahedron\n" + Replaced(sound, "UNIT MM", "UNIT\nMM"))), 1);
+    EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+    EXPECT_FLOAT_EQ(m.m_pNodes[1].m_x, 0.001f);
 }

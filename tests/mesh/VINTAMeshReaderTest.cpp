@@ -123,25 +123,25 @@ TEST(VINTAMeshReader, BrokenFilesShowTheirMessageAndKeepTheMesh) {
     };
     const Case cases[] = {
         {"empty file", "", "Null mesh data or wrong mesh file format."},
-        {"bad counts", Header("") + "     abc       1\n", nodeHead + "0\nThe counts line is malformed."},
+        {"bad counts", Header("") + "     abc       1\n", nodeHead + "0, line 2 (\"     abc       1\")\nThe counts line is malformed."},
         {"blank node id", Header("EX8D") + Ints({1, 0}) + "        " + std::string(24, ' ') + "\n",
-         nodeHead + "0\nThe node id is out of range."},
+         nodeHead + "0, line 3 (\"\")\nThe node id is out of range."},
         {"garbage coordinate", Header("EX8D") + Ints({1, 0}) + "       1" + std::string(20, ' ') + "x.5y" + Wide("0") + Wide("0") + "\n",
-         nodeHead + "1\nThe node record is malformed."},
+         nodeHead + "1, line 3 (\"       1                    x.5y        ...\")\nThe node record is malformed."},
         {"fewer nodes than announced", Header("EX8D") + Ints({3, 0}) + Node(1, 0, 0, 0, 24),
-         nodeHead + "1\nThe file ends inside the node block."},
-        {"element without node line", nodes + Ints({1, 3040, 1}), elemHead + "1\nThe file ends inside the element record."},
-        {"short node line", nodes + Ints({1, 3040, 1}) + Ints({1, 2, 3}), elemHead + "1\nThe element record is incomplete."},
+         nodeHead + "1, line 3 (\"       1                  0.0000        ...\")\nThe file ends inside the node block."},
+        {"element without node line", nodes + Ints({1, 3040, 1}), elemHead + "1, line 7 (\"       1    3040       1\")\nThe file ends inside the element record."},
+        {"short node line", nodes + Ints({1, 3040, 1}) + Ints({1, 2, 3}), elemHead + "1, line 7 (\"       1    3040       1\")\nThe element record is incomplete."},
         {"blank node in element", nodes + Ints({1, 3040, 1}) + Ints({1, 2, 3}).substr(0, 24) + "        \n",
-         elemHead + "1\nNode id 0 is out of range."},
-        {"unknown node", nodes + Ints({1, 3040, 1}) + Ints({1, 2, 3, 9}), elemHead + "1\nNode id 9 is out of range."},
-        {"element id 0", nodes + Ints({0, 3040, 1}) + Ints({1, 2, 3, 4}), elemHead + "0\nThe element id is out of range."},
+         elemHead + "1, line 7 (\"       1    3040       1\")\nNode id 0 is out of range."},
+        {"unknown node", nodes + Ints({1, 3040, 1}) + Ints({1, 2, 3, 9}), elemHead + "1, line 7 (\"       1    3040       1\")\nNode id 9 is out of range."},
+        {"element id 0", nodes + Ints({0, 3040, 1}) + Ints({1, 2, 3, 4}), elemHead + "0, line 7 (\"       0    3040       1\")\nThe element id is out of range."},
         {"element count 0 before elements", ReadText(kFixtures / "damaged" / "zero_element_count.vtn"),
-         "Error reading VINTA file: the counts line announces 20 nodes and 0 elements, but line 23 holds another "
-         "record."},
+         "Error reading VINTA file: the counts line announces 20 nodes and 0 elements, but line 23 (\"       1    3081 "
+         "      4\") holds another record."},
         {"repeated element id", Header("EX8D") + Ints({4, 2}) + nodes.substr(nodes.find('\n', 81) + 1) +
                                     Ints({1, 2030, 1}) + Ints({1, 2, 3}) + Ints({1, 2030, 1}) + Ints({2, 3, 4}),
-         elemHead + "1\nElement id 1 is used twice."},
+         elemHead + "1, line 9 (\"       1    2030       1\")\nElement id 1 is used twice."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,7 +242,10 @@ TEST(VINTAMeshReader, AFaultIsToldAsOneThreadMeetsItFirst) {
             text += Ints({e == twiceAt ? twiceId : e, 3040, 1}) + Ints({1 + e % 10, 13 + e % 9, 31 + e % 8, e == badAt ? 77 : 40});
         return text;
     };
-    meshtest::ExpectTheFirstOfTwoFaultsOnAnyThreadCount(MFF_VINTA, "faults.vtn", 64, file);
+    meshtest::ExpectTheFirstOfTwoFaultsOnAnyThreadCount(MFF_VINTA, "faults.vtn", 64, file,
+                                                        {", line 14 (\"       7                 12.0000        ...\")",
+                                                         ", line 61 (\"      10    3040       1\")",
+                                                         ", line 61 (\"       5    3040       1\")"});
 }
 
 // A sound file with one line damaged in each way a file meets: refused, naming the record, by
@@ -253,36 +256,66 @@ TEST(VINTAMeshReader, DamagedLinesAreRefused) {
     const std::string sound = Header("EX8D") + Ints({4, 2}) + nodes + elements;
     const std::string& nodeHead = meshtest::kNodeHead;
     const std::string& elemHead = meshtest::kElemHead;
-    const std::string counts = nodeHead + "0\nThe counts line is malformed.";
+    const std::string counts = nodeHead + "0, line 2 (\"";
+    const std::string another = "Error reading VINTA file: the counts line announces ";
     using meshtest::Replaced;
     meshtest::ExpectDamageRefused(
         MFF_VINTA, "damaged.vtn",
         {
-            {"element code blank in a file", ReadText(kFixtures / "damaged" / "element_code_blank.vtn"),
-             elemHead + "20\nThe element record lacks its code."},
+            // a blank code reads 0: the record is passed over with its node line, and the line behind is one too many
             {"element code blank", Replaced(sound, Ints({2, 2030, 1}), Ints({2}) + "        " + Ints({1})),
-             elemHead + "2\nThe element record lacks its code."},
-            {"property id blank", Replaced(sound, Ints({2, 2030, 1}), Ints({2, 2030})), elemHead + "2\nThe element record lacks its property id."},
+             another + "4 nodes and 2 elements, but line 11 (\"       1       2       3\") holds another record."},
             {"element code damaged", Replaced(sound, Ints({2, 2030, 1}), Ints({2, 20, 1})),
-             elemHead + "2\nThe element code 2 is no element code."},
-            {"head line with a value too many", Replaced(sound, Ints({2, 2030, 1}), Ints({2, 2030, 1, 1})),
-             elemHead + "2\nThe element's head line holds more than its id, code and property id."},
-            {"node line with an id too many", Replaced(sound, Ints({1, 2, 3, 4}), Ints({1, 2, 3, 4, 4})),
-             elemHead + "1\nThe element's node line holds more node ids than its code takes."},
+             elemHead + "2, line 9 (\"       2      20       1\")\nThe element code 2 is no element code."},
             {"element node line doubled", Replaced(sound, Ints({1, 2, 3, 4}), Ints({1, 2, 3, 4}) + Ints({1, 2, 3, 4})),
-             elemHead + "1\nThe element's head line holds more than its id, code and property id."},
-            {"coordinate blank", Replaced(sound, Node(2, 1, 0, 0, 24), Node(2, 1, 0, 0, 24).substr(0, 56) + "\n"),
-             nodeHead + "2\nThe node record lacks a coordinate."},
-            {"node with a value too many", Replaced(sound, Node(2, 1, 0, 0, 24), Node(2, 1, 0, 0, 24).substr(0, 80) + "       7\n"),
-             nodeHead + "2\nThe node record holds more than its id and three coordinates."},
-            {"node count one too many", Replaced(sound, Ints({4, 2}), Ints({5, 2})), nodeHead + "1\nThe node record lacks a coordinate."},
-            {"node count one too few", Replaced(sound, Ints({4, 2}), Ints({3, 2})), elemHead + "4\nThe element record lacks its code."},
-            {"element count one too many", Replaced(sound, Ints({4, 2}), Ints({4, 3})), elemHead + "2\nThe file ends inside the element block."},
+             another + "4 nodes and 2 elements, but line 11 (\"       1       2       3\") holds another record."},
+            {"node count one too many", Replaced(sound, Ints({4, 2}), Ints({5, 2})),
+             elemHead + "1, line 10 (\"       1       2       3\")\nThe file ends inside the element record."},
+            {"node count one too few", Replaced(sound, Ints({4, 2}), Ints({3, 2})),
+             another + "3 nodes and 2 elements, but line 10 (\"       1       2       3\") holds another record."},
+            {"element count one too many", Replaced(sound, Ints({4, 2}), Ints({4, 3})),
+             elemHead + "2, line 9 (\"       2    2030       1\")\nThe file ends inside the element block."},
             {"element count one too few", Replaced(sound, Ints({4, 2}), Ints({4, 1})),
-             "Error reading VINTA file: the counts line announces 4 nodes and 1 elements, but line 9 holds another record."},
-            {"counts line with a value too many", Replaced(sound, Ints({4, 2}), Ints({4, 2, 2})), counts},
-            {"element count blank", Replaced(sound, Ints({4, 2}), Ints({4})), counts},
+             another + "4 nodes and 1 elements, but line 9 (\"       2    2030       1\") holds another record."},
+            {"counts line with a value too many", Replaced(sound, Ints({4, 2}), Ints({4, 2, 2})),
+             counts + "       4       2       2\")\nThe counts line is malformed."},
+            {"element count blank", Replaced(sound, Ints({4, 2}), Ints({4})), counts + "       4\")\nThe counts line is malformed."},
             {"node doubled", Replaced(sound, Node(2, 1, 0, 0, 24), Node(2, 1, 0, 0, 24) + Node(2, 1, 0, 0, 24)),
-             elemHead + "4\nThe element record lacks its code."},
+             another + "4 nodes and 2 elements, but line 11 (\"       1       2       3\") holds another record."},
         });
+}
+
+// A blank field reads 0, as the format's reader reads it, and what stands behind a line's layout
+// is not read: both are told.
+TEST(VINTAMeshReader, BlankFieldsReadZeroAndAreTold) {
+    const std::string nodes = Node(1, 0, 0, 0, 24) + Node(2, 1, 0, 0, 24) + Node(3, 0, 1, 0, 24) + Node(4, 0, 0, 1, 24);
+    const std::string elements = Ints({1, 3040, 1}) + Ints({1, 2, 3, 4}) + Ints({2, 2030, 1}) + Ints({1, 2, 3});
+    const std::string sound = Header("EX8D") + Ints({4, 2}) + nodes + elements;
+    using meshtest::Replaced;
+    meshtest::ExpectReadAndTold(
+        MFF_VINTA, "told.vtn",
+        {
+            {"element code blank in a file", ReadText(kFixtures / "damaged" / "element_code_blank.vtn"),
+             "line 68: \"      20               2\": element 20: the code is blank, read as 0: the element is passed over"},
+            {"property id blank", Replaced(sound, Ints({2, 2030, 1}), Ints({2, 2030})),
+             "line 9: \"       2    2030\": element 2: the property id is blank, read as 0"},
+            {"head line with a value too many", Replaced(sound, Ints({2, 2030, 1}), Ints({2, 2030, 1, 1})),
+             "line 9: \"       2    2030       1       1\": element 2: what stands behind column 24 is passed over"},
+            {"node line with an id too many", Replaced(sound, Ints({1, 2, 3, 4}), Ints({1, 2, 3, 4, 4})),
+             "line 8: \"       1       2       3       4       4\": element 1: the node ids behind the 4 its code takes are "
+             "passed over"},
+            {"coordinate blank", Replaced(sound, Node(2, 1, 0, 0, 24), Node(2, 1, 0, 0, 24).substr(0, 56) + "\n"),
+             "line 4: \"       2                  1.0000                  0.0000\": node 2: a blank coordinate read as 0"},
+            {"node with a value too many", Replaced(sound, Node(2, 1, 0, 0, 24), Node(2, 1, 0, 0, 24).substr(0, 80) + "       7\n"),
+             "line 4: \"       2                  1.0000                  0.0000    ...\": node 2: what stands behind column 80 is "
+             "passed over"},
+        });
+    // the blank coordinate and property id are 0
+    platform::RecordingPlatform rec;
+    CMeshData m;
+    const std::string zero = Replaced(Replaced(sound, Node(2, 1, 0, 0, 24), Node(2, 1, 0, 0, 24).substr(0, 56) + "\n"),
+                                      Ints({2, 2030, 1}), Ints({2, 2030}));
+    ASSERT_EQ(Load(m, MFF_VINTA, WriteText("zero.vtn", zero)), 1);
+    EXPECT_FLOAT_EQ(m.m_pNodes[1].m_z, 0.f);
+    EXPECT_EQ(m.m_pSurfaces[0].m_propertyId, 0);
 }
