@@ -481,22 +481,31 @@ void CNASTRANMeshReader::Pass(std::vector<CRangeCounts>* counts, std::vector<CRa
         for (std::size_t r = 1; r < ranges; ++r)
             m_rangeLines[r] = m_rangeLines[r - 1] + tallies[r - 1].lines;
     } else {
-        // what the ranges read otherwise, in file order; cards without a property id are told once
-        long long noProperty = 0;
-        for (const Tally& t : tallies)
-            noProperty += t.noProperty;
-        bool told = false;
+        // what the ranges read otherwise, in file order; cards without a property id are told once,
+        // at the first of them
+        long long noProperty = 0, noPropertyLine = 0;
+        std::string noPropertyText;
+        readnotes::CReadNotes merged;
         for (const Tally& t : tallies) {
             if (t.begin)
-                Notes().Clear(); // what stood before BEGIN BULK is no bulk data
-            if (t.noProperty > 0 && !told) {
-                told = true;
-                Tell(t.noPropertyLine, t.noPropertyText,
-                     "the property id is blank: read as property 0 (" + std::to_string(noProperty) +
-                         (noProperty == 1 ? " element card leaves" : " element cards leave") + " it blank)");
-            }
-            Notes().Merge(t.notes);
+                merged.Clear(); // what stood before BEGIN BULK is no bulk data
+            if (t.noProperty > 0 && noProperty == 0)
+                noPropertyLine = t.noPropertyLine, noPropertyText = t.noPropertyText;
+            noProperty += t.noProperty;
+            merged.Merge(t.notes);
         }
+        const std::string read = "the property id is blank: read as property 0 (" + std::to_string(noProperty) +
+                                 (noProperty == 1 ? " element card leaves" : " element cards leave") + " it blank)";
+        bool told = noProperty == 0;
+        for (const readnotes::Note& note : merged.Notes()) {
+            if (!told && note.line > noPropertyLine) {
+                Tell(noPropertyLine, noPropertyText, read);
+                told = true;
+            }
+            Tell(note.line, note.stood, note.read);
+        }
+        if (!told)
+            Tell(noPropertyLine, noPropertyText, read);
     }
     m_refusedCards = m_damagedCards = 0;
     m_endData = false;

@@ -184,6 +184,24 @@ TEST(MeshThreads, CardsAfterEndDataInLaterRangesAreLeftOutAsOnOneThread) {
     }
 }
 
+// What a load reads otherwise is told in file order with the file's line numbers, whatever
+// the number of threads: each range keeps its notes, merged in turn.
+TEST(MeshThreads, NotesAreTheOnesOfOneThread) {
+    ThreadCountGuard guard;
+    std::string text = ContinuedCards();
+    text.insert(text.find("GRID,40,"), "1GRID,44,,0.,0.,0.\n");
+    text.insert(text.find("CTETRA,5,"), "CTETRB,7,1,1,2,3,4\n");
+    text.insert(text.find("ENDDATA"), "CTRIA3,98,,1,2,3\nCTRIA3,99,,1,2,4\n");
+    const fs::path file = WriteText("notes.bdf", text);
+    const std::string one = LoadOn(1, MFF_NASTRAN, file);
+    EXPECT_NE(one.find("was read otherwise than it stands in 3 places:"), std::string::npos) << one.substr(0, 600);
+    EXPECT_LT(one.find("\"1GRID,44,,0.,0.,0.\": no card"), one.find("\"CTETRB,7,1,1,2,3,4\": no card"));
+    EXPECT_NE(one.find("\"CTRIA3,98,,1,2,3\": the property id is blank: read as property 0 (2 element cards leave it blank)"),
+              std::string::npos);
+    for (int threads : {2, 4, 8})
+        EXPECT_EQ(LoadOn(threads, MFF_NASTRAN, file), one) << threads << " threads";
+}
+
 TEST(MeshThreads, EachNodeListsThePropertiesOfItsElementsInFileOrder) {
     ThreadCountGuard guard;
     // volumes and surfaces of several properties in turn, so that nodes meet two or three
