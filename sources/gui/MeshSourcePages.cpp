@@ -108,8 +108,7 @@ bool CMeshPartsSourceDlg::OnInitDialog() {
     // ELMCUR's header line carries the moving-part flag as its fourth value when it is set;
     // SDEFCOIL's density is no choice.
     m_checkDensity->setVisible(elmcur);
-    m_currentLabel->setText(!elmcur ? "Current [A]:" : m_density ? "Current dens.[A/m2]:" : "Current[A]:");
-    controlnames::Caption(m_currentLabel, m_editCurrent);
+    ShowCurrentCaption(m_density != 0);
     sourcepages::FillVolumeMaterialGrid(m_materials, m_doc);
     for (const CFieldSourceMeshFieldElement& p : *Parts())
         m_included->addItem(QString::number(p.m_matId));
@@ -117,10 +116,7 @@ bool CMeshPartsSourceDlg::OnInitDialog() {
     connect(m_addPart, &QPushButton::clicked, this, [this] { OnAddPart(); });
     connect(m_deletePart, &QPushButton::clicked, this, [this] { OnDeletePart(); });
     connect(m_included, &QListWidget::currentRowChanged, this, [this] { OnSelectPart(); });
-    connect(m_editCurrent, &QLineEdit::textChanged, this, [this] {
-        if (m_kind == SOURCE_ELMCUR)
-            m_currentLabel->setText(m_density ? "Current dens.[A/m2]:" : "Current[A]:");
-    });
+    connect(m_checkDensity, &QCheckBox::toggled, this, [this](bool on) { ShowCurrentCaption(on); });
     for (QWidget* w : {static_cast<QWidget*>(m_editId), static_cast<QWidget*>(m_checkDensity),
                        static_cast<QWidget*>(m_checkInRotor), static_cast<QWidget*>(m_editCurrent),
                        static_cast<QWidget*>(m_editSigma)})
@@ -137,6 +133,12 @@ bool CMeshPartsSourceDlg::OnInitDialog() {
     }
     UpdateButtons();
     return ok;
+}
+
+// The current field says what it holds as soon as the density box changes, its name with it.
+void CMeshPartsSourceDlg::ShowCurrentCaption(bool density) {
+    m_currentLabel->setText(m_kind != SOURCE_ELMCUR ? "Current [A]:" : density ? "Current dens.[A/m2]:" : "Current[A]:");
+    controlnames::Caption(m_currentLabel, m_editCurrent);
 }
 
 void CMeshPartsSourceDlg::UpdateButtons() {
@@ -268,7 +270,6 @@ bool CMeshPartsSourceDlg::OnApply() {
         part.m_current = m_current;
         part.m_sigma = m_sigma;
         if (m_kind == SOURCE_ELMCUR) {
-            m_currentLabel->setText(m_density ? "Current dens.[A/m2]:" : "Current[A]:");
             part.m_surfaceIds[0] = m_surfaces[0];
             part.m_surfaceIds[1] = m_surfaces[1];
         } else {

@@ -58,6 +58,7 @@ private:
     void ShowPart(int index);
     void ShowNoPart();
     void UpdateButtons();
+    void ShowCurrentCaption(bool density);
     void ColourSurface(int i, int id);
     int SelectedPart() const;
 

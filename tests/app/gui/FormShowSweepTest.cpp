@@ -1,0 +1,400 @@
+// Every page of the two panels, and every dialog a page opens, shows each value in its own
+// control: each field the user can reach is given a value of its own (every other box flipped),
+// taken, and the form opened again shows exactly what was taken; Apply and OK pressed there
+// without a change leave the saved file byte for byte. A page added to the panels is walked
+// without a word here; a dialog a page opens joins by a row of `kOpeners`.
+
+#include "analysis/TimeEvolution.h"
+#include "app/DocumentViews.h"
+#include "app/ListEdit.h"
+#include "app/PanelKinds.h"
+#include "app/TOLVDoc.h"
+#include "app/gui/PageRegistration.h"
+#include "app/gui/PanelView.h"
+#include "app/gui/SecondPanelView.h"
+#include "common/gui/OverlapPage.h"
+#include "platform/RecordingPlatform.h"
+#include "sources/CircuitEdit.h"
+#include "sources/FieldSource.h"
+#include "sources/Network.h"
+
+#include "FormWalk.h"
+#include "PageDriver.h"
+#include "PageTestHelpers.h"
+#include "StandInRun.h"
+
+#include <QHBoxLayout>
+#include <QtTest>
+
+#include <functional>
+#include <set>
+#include <string>
+
+using namespace formwalk;
+
+namespace {
+
+class NoViews : public IDocumentViews {
+public:
+    void ShowFirstPanel(bool, bool) override {}
+    void ShowSecondPanel(bool) override {}
+    void RefreshCommandState() override {}
+    void Redraw3DView() override {}
+};
+
+// A page's button that opens a dialog of item values: the page (first-panel kind, or editor
+// kind of the second panel), the button, and controls the walk leaves as they are.
+struct Opener {
+    int panelKind;
+    int editorKind;
+    const char* button;
+    std::vector<pagetest::Entry> first = {}; // what the page is given (and applied) before
+    QStringList leave = {};
+};
+
+const Opener kOpeners[] = {
+    {0, EDITOR_VOLUME_MATERIAL, "More ..."},
+    {0, EDITOR_SURFACE_MATERIAL, "More...", {{"Type", "3."}, {"Thickness [m]", "0.5"}}},
+    // OK clears the TP-EEC box while there are no time correction steps.
+    {PANEL_ANALYSIS, 0, "Calculation steps...", {}, {"Simplified TP-EEC"}},
+    {PANEL_ANALYSIS, 0, "Initial conditions..."},
+    {PANEL_ANALYSIS, 0, "Solver settings..."},
+    {PANEL_ANALYSIS, 0, "Formulation settings..."},
+    // The form above the directions is what Add and Edit take, not a stored value.
+    {PANEL_BOUNDARY, 0, "Cyclic cond.", {},
+     {"Type", "Antisymmetry", "X", "Y", "Z", "Angle (deg)", "Pitch (m)", "Separate Angle(deg)"}},
+    {PANEL_OUTPUT_FILE, 0, "Define  integration", {{"Integral B", true}}},
+    {PANEL_OUTPUT_FILE, 0, "Define loops", {{"Magnetic fluxes [Wb.]", true}}},
+    {PANEL_OUTPUT_FILE, 0, "Define surfaces", {{"Total curents [A]", true}}},
+    {PANEL_OUTPUT_FILE, 0, "Define domains", {{"Nodal force [N]", true}}},
+    {PANEL_OUTPUT_FILE, 0, "Iron loss constants", {{"Iron loss", 1}}},
+};
+
+// Controls of a page that start something rather than show a value, by page kind.
+const QMap<int, QStringList> kLeave = {
+    {EDITOR_BH_CURVE, {"Add last point"}}, // a point added on Apply
+};
+
+// A document holding one item of every kind its lists offer for the analysis type.
+void FillLists(CTOLVDoc& doc) {
+    using namespace listEdit;
+    for (int kind : {LIST_MATERIALS, LIST_FIELD_SOURCES, LIST_COORDINATES, LIST_MOTIONS, LIST_TIME_EVOLUTIONS,
+                     LIST_BH_CURVES}) {
+        CListEdit list(doc, kind);
+        const std::vector<CAddChoice> choices = list.AddChoices();
+        if (choices.empty())
+            list.Add(0);
+        for (const CAddChoice& c : choices)
+            if (c.command)
+                list.Add(c.command);
+    }
+}
+
+// What the lists leave empty: time steps, a network of two elements, a circuit of two field
+// sources and one power source.
+void Populate(CTOLVDoc& doc) {
+    using namespace externalCircuitConnection;
+    // The sources refer to time evolution 1.
+    if (std::none_of(doc.m_timeEvolutions.begin(), doc.m_timeEvolutions.end(), [](const auto& t) { return t->m_timeId == 1; })) {
+        doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
+        doc.m_timeEvolutions.back()->m_timeId = 1;
+    }
+    CTable steps;
+    steps.SetRow(0, 4, 0.0025);
+    doc.m_stepAndInit.m_pSteps = steps;
+    const int kinds[2] = {NET_R, NET_D1};
+    for (int e = 0; e < 2; ++e) {
+        auto element = std::make_unique<CExternalConnectionNetworkElement>();
+        element->m_kind = kinds[e];
+        element->m_id = 11 + e;
+        element->m_startNode = 21 + e;
+        element->m_endNode = 31 + e;
+        element->m_value1 = 1.5 + e;
+        element->m_value2 = 4.25 + e;
+        doc.m_network.m_elements.push_back(std::move(element));
+    }
+    int inCircuit = 0;
+    for (const auto& source : doc.m_fieldSources.m_sources)
+        if (source->m_type <= fieldSource::SOURCE_ELMCUR && inCircuit < 2) {
+            CThreeInt entry;
+            entry.m_first = source->m_seriesNo;
+            AddCircuitSeries(doc.m_circuit, entry);
+            ++inCircuit;
+        }
+    CExternalConnectionCircuitPowerSource supply;
+    supply.m_timeId = doc.m_timeEvolutions.empty() ? 1 : doc.m_timeEvolutions.front()->m_timeId;
+    supply.m_initialCurrent = 0.75;
+    if (inCircuit > 0)
+        AddCircuitSupply(doc.m_circuit, supply);
+}
+
+struct Panels {
+    platform::RecordingPlatform rec;
+    StrayDialogs dialogs;
+    CTOLVDoc doc;
+    NoViews views;
+    QWidget window;
+    CPanelView* panel;
+    CSecondPanelView* second;
+
+    explicit Panels(int analysisType) {
+        RegisterPanelPages();
+        doc.SetViews(&views);
+        doc.OnNewDocument();
+        doc.m_simulation.m_analysisType = analysisType;
+        FillLists(doc);
+        Populate(doc);
+        auto* layout = new QHBoxLayout(&window);
+        panel = new CPanelView(&doc, &window);
+        second = new CSecondPanelView(&doc, &window);
+        panel->SetPartner(second);
+        second->SetPartner(panel);
+        layout->addWidget(panel);
+        layout->addWidget(second);
+        window.resize(1500, 950);
+        window.show();
+        Saved(); // made saveable once, before the first look
+        rec.messages.clear();
+    }
+    ~Panels() {
+        second->ShowItem(EDITOR_NONE, 0);
+        panel->ShowPanel(PANEL_NONE);
+        doc.SetViews(nullptr);
+    }
+    Panels(const Panels&) = delete;
+    Panels& operator=(const Panels&) = delete;
+
+    std::string Saved() { return pagetest::Saved(doc, rec); }
+
+    // Shows the page afresh (another page in between); null where the kind shows none.
+    COverlapPage* Open(int panelKind, int editorKind, int index) {
+        if (panelKind) {
+            panel->ShowPanel(PANEL_NONE);
+            panel->ShowPanel(panelKind);
+            return panel->Page();
+        }
+        second->ShowItem(EDITOR_NONE, 0);
+        second->ShowItem(editorKind, index);
+        return second->Page();
+    }
+};
+
+// True when the page shows a control of that name, enabled or not.
+bool Shown(QWidget* page, const QString& name) {
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if (w->isVisibleTo(page) && testsupport::sweepdetail::NameOf(w) == name)
+            return true;
+    return false;
+}
+
+bool ForcedApply(COverlapPage* page) {
+    page->SetModified(true);
+    return pagetest::PressApply(page);
+}
+
+QString Lines(const QStringList& lines) { return lines.join("\n  "); }
+
+// The first line where two saved files part.
+QString Difference(const std::string& before, const std::string& after) {
+    const QStringList a = QString::fromStdString(before).split('\n'), b = QString::fromStdString(after).split('\n');
+    for (int i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (i >= a.size() || i >= b.size() || a[i] != b[i])
+            return QString("line %1: \"%2\" became \"%3\"").arg(i + 1).arg(i < a.size() ? a[i] : "").arg(i < b.size() ? b[i] : "");
+    return "no line";
+}
+
+} // namespace
+
+class FormShowSweepTest : public QObject {
+    Q_OBJECT
+
+    // The pages each walk took values on and showed again, first panel and item editors apart.
+    static inline std::set<int> s_panelsWalked, s_editorsWalked;
+
+    // Opened afresh, an Apply without a change keeps the file; then given values of its own in
+    // two rounds, each taken and shown again when the page opens again. `what` names the page.
+    static void WalkPage(Panels& p, int panelKind, int editorKind, int index, int pattern, const QString& what) {
+        for (int round : {pattern, 1 - pattern}) {
+            COverlapPage* page = p.Open(panelKind, editorKind, index);
+            if (!page || !page->ApplyButton())
+                return;
+            const std::string saved = p.Saved();
+            // A page that refuses the model as it stands (a motion list without a motion) is
+            // left to its own tests.
+            if (!ForcedApply(page)) {
+                page->SetModified(false);
+                p.rec.messages.clear();
+                return;
+            }
+            QVERIFY2(p.Saved() == saved, qPrintable(what + ": Apply without a change changed the file:\n" +
+                                                    Difference(saved, p.Saved())));
+            QList<Change> changes = Vary(page, round, kLeave.value(panelKind + editorKind));
+            QString why;
+            if (page->ApplyButton()->isEnabled())
+                QVERIFY2(Commit(page, changes, p.rec, [page] { return pagetest::PressApply(page); }, &why),
+                         qPrintable(what + ": " + why));
+            const Values taken = Read(page);
+            page = p.Open(panelKind, editorKind, index);
+            QVERIFY2(page, qPrintable(what + ": not shown again"));
+            const QStringList moved = Differences(taken, Read(page));
+            QVERIFY2(moved.isEmpty(), qPrintable(what + " opened again:\n  " + Lines(moved)));
+            (panelKind ? s_panelsWalked : s_editorsWalked).insert(panelKind ? panelKind : editorKind);
+        }
+    }
+
+    // The same for a dialog the page opens through `opener.button`, the page applied after it.
+    static void WalkDialog(Panels& p, const Opener& opener, int index, int pattern, const QString& what, int* walked) {
+        for (int round : {pattern, 1 - pattern}) {
+            COverlapPage* page = p.Open(opener.panelKind, opener.editorKind, index);
+            if (!page || !Shown(page, opener.button))
+                return;
+            for (const pagetest::Entry& entry : opener.first)
+                if (const QString problem = pagetest::Give(page, entry); !problem.isEmpty())
+                    QFAIL(qPrintable(what + ": " + problem));
+            if (page->ApplyButton() && page->ApplyButton()->isEnabled())
+                QVERIFY2(pagetest::PressApply(page), qPrintable(what + ": Apply refused: " +
+                                                                QString::fromStdString(p.rec.LastText())));
+            ++*walked;
+            const std::string saved = p.Saved();
+            bool closed = false;
+            pagetest::WhenModal<QDialog>([&](QDialog* d) { closed = pagetest::PressOk(d); });
+            QVERIFY2(pagetest::Press(page, opener.button), qPrintable(what + ": no button"));
+            QVERIFY2(closed, qPrintable(what + ": OK without a change refused: " + QString::fromStdString(p.rec.LastText())));
+            if (page->ApplyButton())
+                QVERIFY(ForcedApply(page));
+            QVERIFY2(p.Saved() == saved, qPrintable(what + ": OK without a change changed the file:\n" +
+                                                    Difference(saved, p.Saved())));
+
+            QString why = "not opened";
+            Values taken;
+            pagetest::WhenModal<QDialog>([&](QDialog* d) {
+                QList<Change> changes = Vary(d, round, opener.leave);
+                if (Commit(d, changes, p.rec, [d] { return pagetest::PressOk(d); }, &why))
+                    why.clear();
+                taken = Read(d);
+            });
+            QVERIFY(pagetest::Press(page, opener.button));
+            QVERIFY2(why.isEmpty(), qPrintable(what + ": " + why));
+            if (page->ApplyButton() && page->ApplyButton()->isEnabled())
+                QVERIFY2(pagetest::PressApply(page), qPrintable(what + ": Apply refused: " +
+                                                                QString::fromStdString(p.rec.LastText())));
+            page = p.Open(opener.panelKind, opener.editorKind, index);
+            QStringList moved{"not opened again"};
+            pagetest::WhenModal<QDialog>([&](QDialog* d) { moved = Differences(taken, Read(d)); });
+            QVERIFY(pagetest::Press(page, opener.button));
+            QVERIFY2(moved.isEmpty(), qPrintable(what + " opened again:\n  " + Lines(moved)));
+        }
+    }
+
+private slots:
+    void everyPageShowsWhatItTook_data() {
+        QTest::addColumn<int>("analysisType");
+        QTest::addColumn<int>("pattern");
+        for (int pattern : {0, 1}) {
+            QTest::addRow("transient, boxes %d", pattern) << int(analysis::ANALYSIS_TRANSIENT) << pattern;
+            QTest::addRow("electrostatic, boxes %d", pattern) << 4 << pattern;
+            QTest::addRow("current flow, boxes %d", pattern) << 5 << pattern;
+        }
+    }
+    // Each page on a document of its own: a page that changes an id leaves the others alone.
+    void everyPageShowsWhatItTook() {
+        QFETCH(int, analysisType);
+        QFETCH(int, pattern);
+        for (int kind : CPanelView::RegisteredKinds()) {
+            Panels p(analysisType);
+            WalkPage(p, kind, 0, 0, pattern, QString("panel page %1").arg(kind));
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(p.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + p.dialogs.stray.join(", ")));
+        }
+        for (int kind : CSecondPanelView::RegisteredKinds())
+            for (int index = 0;; ++index) {
+                Panels p(analysisType);
+                if (index >= CSecondPanelView::ListSize(p.doc, kind))
+                    break;
+                WalkPage(p, 0, kind, index, pattern, QString("editor %1 of item %2").arg(kind).arg(index));
+                if (QTest::currentTestFailed())
+                    return;
+                QVERIFY2(p.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + p.dialogs.stray.join(", ")));
+            }
+    }
+
+    // Every page was walked but those that need results or hold no value of their own.
+    void theWalkReachedEveryPage() {
+        const std::set<int> notWalked{PANEL_POST_VIEW_SELECTION, PANEL_POST_PLOT, PANEL_OUTPUT_PLOT,
+                                      PANEL_MOTION_PLOT, PANEL_POST_FILES};
+        for (int kind : CPanelView::RegisteredKinds())
+            if (!notWalked.count(kind))
+                QVERIFY2(s_panelsWalked.count(kind), qPrintable(QString("panel page %1 never walked").arg(kind)));
+        for (int kind : CSecondPanelView::RegisteredKinds())
+            QVERIFY2(s_editorsWalked.count(kind), qPrintable(QString("editor %1 never walked").arg(kind)));
+    }
+
+    void everyDialogShowsWhatItTook_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("pattern");
+        for (int row = 0; row < int(std::size(kOpeners)); ++row)
+            for (int pattern : {0, 1})
+                QTest::addRow("%s of %d, boxes %d", kOpeners[row].button,
+                              kOpeners[row].panelKind + kOpeners[row].editorKind, pattern)
+                    << row << pattern;
+    }
+    void everyDialogShowsWhatItTook() {
+        QFETCH(int, row);
+        QFETCH(int, pattern);
+        const Opener& opener = kOpeners[row];
+        Panels p(analysis::ANALYSIS_TRANSIENT);
+        const int items = opener.panelKind ? 1 : CSecondPanelView::ListSize(p.doc, opener.editorKind);
+        int walked = 0;
+        for (int index = 0; index < items; ++index) {
+            WalkDialog(p, opener, index, pattern, QString("%1 of item %2").arg(opener.button).arg(index), &walked);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY2(walked > 0, "no page showed the button");
+        QVERIFY2(p.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + p.dialogs.stray.join(", ")));
+    }
+
+    // The pages of loaded results keep their options while they are shown: the options dialog
+    // opened again shows what it took.
+    void resultPageDialogsShowWhatTheyTook() {
+        StandInResults run;
+        QVERIFY(run.Run(4));
+        RegisterPanelPages();
+        StrayDialogs dialogs;
+        CPanelView panel(&run.doc);
+        panel.resize(600, 900);
+        panel.show();
+        int walked = 0;
+        for (int kind : {PANEL_POST_PLOT, PANEL_OUTPUT_PLOT, PANEL_MOTION_PLOT}) {
+            panel.ShowPanel(kind);
+            COverlapPage* page = panel.Page();
+            if (!page || !pagetest::Named(page, "Options..."))
+                continue;
+            ++walked;
+            for (int round : {0, 1}) {
+                const QString what = QString("options of panel page %1, round %2").arg(kind).arg(round);
+                QString why = "not opened";
+                Values taken;
+                pagetest::WhenModal<QDialog>([&](QDialog* d) {
+                    QList<Change> changes = Vary(d, round);
+                    if (Commit(d, changes, run.rec, [d] { return pagetest::PressOk(d); }, &why))
+                        why.clear();
+                    taken = Read(d);
+                });
+                QVERIFY(pagetest::Press(page, "Options..."));
+                QVERIFY2(why.isEmpty(), qPrintable(what + ": " + why));
+                QStringList moved{"not opened again"};
+                pagetest::WhenModal<QDialog>([&](QDialog* d) { moved = Differences(taken, Read(d)); });
+                QVERIFY(pagetest::Press(page, "Options..."));
+                QVERIFY2(moved.isEmpty(), qPrintable(what + " opened again:\n  " + Lines(moved)));
+            }
+        }
+        QVERIFY(walked > 0);
+        panel.ShowPanel(PANEL_NONE);
+        QVERIFY2(dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + dialogs.stray.join(", ")));
+    }
+};
+
+QTEST_MAIN(FormShowSweepTest)
+#include "FormShowSweepTest.moc"

@@ -1,0 +1,554 @@
+// Every list and grid with row actions, three rows of values of their own with the middle one
+// chosen: each action acts on that row alone (Delete takes it out, Copy copies it, Up and Down
+// move it, an edit changes it and no other, each value in its own column), a row added through
+// a dialog keeps what was typed into each field, and the page or dialog opened again after
+// Apply or OK shows the rows as they were left. A list joins by a row of `Cases`.
+
+#include "analysis/TimeEvolution.h"
+#include "app/DocumentViews.h"
+#include "app/PanelKinds.h"
+#include "app/TOLVDoc.h"
+#include "app/gui/PageRegistration.h"
+#include "app/gui/PanelView.h"
+#include "app/gui/SecondPanelView.h"
+#include "common/gui/OverlapPage.h"
+#include "meshsetup/ModelGeometry.h"
+#include "platform/RecordingPlatform.h"
+#include "sources/CircuitEdit.h"
+#include "sources/CoilFieldSource.h"
+#include "sources/MaterialSet.h"
+
+#include "FormWalk.h"
+#include "PageDriver.h"
+#include "PageTestHelpers.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <vector>
+
+using namespace formwalk;
+using namespace fieldSource;
+
+namespace {
+
+class NoViews : public IDocumentViews {
+public:
+    void ShowFirstPanel(bool, bool) override {}
+    void ShowSecondPanel(bool) override {}
+    void RefreshCommandState() override {}
+    void Redraw3DView() override {}
+};
+
+enum Kind {
+    Removes,     // the chosen row leaves, the others stay in order
+    Copies,      // a row like the chosen one joins, the others stay
+    MovesUp,     // the chosen row changes place with the one above
+    MovesDown,   // ... with the one below
+    Adds,        // one row joins, the others stay
+    EditsCells,  // each cell of the chosen row typed over in place
+    EditsForm,   // the form beside the list typed over, then the button (if any) pressed
+    EditsDialog, // the button opens the row's values in a dialog, typed over there
+    AddsDialog,  // the button (and its menu's `choice`) opens a dialog for the new row; `edit` opens it again
+};
+
+struct Action {
+    const char* button;
+    Kind kind;
+    const char* choice = nullptr;
+    const char* edit = nullptr;
+};
+
+struct Case {
+    const char* name;
+    std::function<void(CTOLVDoc&)> setup; // three rows of values of their own
+    int panelKind;
+    int editorKind;
+    int index;
+    const char* opener; // the page's button that opens the dialog holding the list, if any
+    const char* list;
+    std::vector<Action> actions;
+    bool detail = false; // the list shows a row's values in the form beside it when chosen
+};
+
+void Curve(CTOLVDoc& doc) {
+    auto curve = std::make_unique<CTable>();
+    curve->m_id = 1;
+    curve->SetRow(0, 0.5, 0.25);
+    curve->SetRow(1, 1500, 1.75);
+    curve->SetRow(2, 3100, 2.125);
+    doc.m_materials.m_bhCurves.push_back(std::move(curve));
+}
+
+void TableEvolution(CTOLVDoc& doc) {
+    auto t = std::make_unique<CTimeEvolution>();
+    t->m_timeId = 1;
+    t->m_option = TIME_EVOLUTION_TABLE;
+    t->SetPoint(0, 0.5, 2.5);
+    t->SetPoint(1, 1.25, 3.75);
+    t->SetPoint(2, 2.5, 4.125);
+    doc.m_timeEvolutions.push_back(std::move(t));
+}
+
+void TimeEvolutions(CTOLVDoc& doc) {
+    for (int id : {5, 6, 8}) {
+        auto t = std::make_unique<CTimeEvolution>();
+        t->m_timeId = id;
+        doc.m_timeEvolutions.push_back(std::move(t));
+    }
+}
+
+void Coil(CTOLVDoc& doc) {
+    auto source = fieldSource::CreateFieldSource(fieldSource::SOURCE_COIL);
+    source->m_seriesNo = 1;
+    auto* coil = static_cast<CCoilFieldSource*>(source.get());
+    for (int e = 0; e < 3; ++e) {
+        auto element = std::make_unique<CCoilElem>(COIL_LOOP);
+        for (int i = 0; i < 13; ++i)
+            element->m_params[static_cast<std::size_t>(i)] = 0.25 + e + i / 8.0;
+        coil->m_elements.push_back(std::move(element));
+    }
+    doc.m_fieldSources.Append(std::move(source));
+}
+
+// Field sources 4, 7 and 9 in the circuit with `supplies` power sources.
+void Circuit(CTOLVDoc& doc, int supplies) {
+    using namespace externalCircuitConnection;
+    TimeEvolutions(doc);
+    for (int n : {4, 7, 9}) {
+        auto source = fieldSource::CreateFieldSource(n == 7 ? fieldSource::SOURCE_ELMCUR : fieldSource::SOURCE_COIL);
+        source->m_seriesNo = n;
+        doc.m_fieldSources.Append(std::move(source));
+        CThreeInt entry;
+        entry.m_first = n;
+        AddCircuitSeries(doc.m_circuit, entry);
+        CExternalConnectionCircuitPowerSource supply;
+        supply.m_timeId = n == 4 ? 5 : n == 7 ? 6 : 8;
+        supply.m_currentDriven = n != 7;
+        supply.m_initialCurrent = n / 4.0;
+        if (doc.m_circuit.SupplyCount() < supplies)
+            AddCircuitSupply(doc.m_circuit, supply);
+    }
+}
+
+void Network(CTOLVDoc& doc) {
+    using namespace externalCircuitConnection;
+    const int kinds[3] = {NET_R, NET_D1, NET_L};
+    for (int e = 0; e < 3; ++e) {
+        auto element = std::make_unique<CExternalConnectionNetworkElement>();
+        element->m_kind = kinds[e];
+        element->m_id = 11 + e;
+        element->m_startNode = 21 + e;
+        element->m_endNode = 31 + e;
+        element->m_value1 = 1.5 + e;
+        element->m_value2 = 4.25 + e;
+        doc.m_network.m_elements.push_back(std::move(element));
+    }
+}
+
+CPlane Plane(double a, double b, double c, double d) {
+    CPlane p;
+    p.m_cx = a;
+    p.m_cy = b;
+    p.m_cz = c;
+    p.m_c = d;
+    p.FormatText();
+    return p;
+}
+
+void Boundary(CTOLVDoc& doc) {
+    CModelBoundary& b = doc.m_boundary;
+    b.m_bn0Planes.push_back(Plane(1, 0.5, 0.25, 2));
+    b.m_ht0Planes.push_back(Plane(0.75, 3, 1.5, 4));
+    CLine line;
+    line.m_start = Pt(0.5, 1.5, 2.5);
+    line.m_end = Pt(3.5, 4.5, 5.5);
+    line.FormatText();
+    b.m_at0Lines.push_back(line);
+}
+
+void Lines(CTOLVDoc& doc) {
+    for (int l = 0; l < 3; ++l) {
+        CLine line;
+        line.m_start = Pt(0.5 + l, 1.25 + l, 2.75 + l);
+        line.m_end = Pt(3.5 + l, 4.25 + l, 5.75 + l);
+        line.FormatText();
+        doc.m_boundary.m_at0Lines.push_back(line);
+    }
+}
+
+void Directions(CTOLVDoc& doc) {
+    for (int d = 0; d < 3; ++d) {
+        MultiCyclic direction;
+        direction.m_type = d == 1 ? 2 : 1;
+        direction.m_antisymmetry = d == 2;
+        direction.m_distance = Pt(0.5 + d, 1.25 + d, 2.75 + d);
+        direction.m_angle = d == 1 ? 30 : 0;
+        direction.m_pitch = 1 + d;
+        direction.m_separateAngle = 1 + d;
+        doc.m_boundary.m_cyclic.m_directions.push_back(direction);
+    }
+}
+
+void IntegrationPoints(CTOLVDoc& doc) {
+    doc.m_postOutput.m_integPoints = {Pt(0.5, 1.5, 2.5), Pt(3.25, 4.25, 5.25), Pt(6.125, 7.125, 8.125)};
+}
+
+void Materials(CTOLVDoc& doc) {
+    doc.m_materials.m_materials.clear();
+    for (int id : {3, 5, 7}) {
+        auto m = std::make_unique<CMaterialPropertyVolume>(id);
+        m->m_sigma = id / 4.0;
+        doc.m_materials.m_materials.push_back(std::move(m));
+    }
+}
+
+const Action kEditCells{"", EditsCells};
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        {"B-H points", Curve, 0, EDITOR_BH_CURVE, 0, nullptr, "B-H points",
+         {{"Delete", Removes}, {"Insert", Adds}, {"Add", Adds}, kEditCells}},
+        {"time table", TableEvolution, 0, EDITOR_TIME_EVOLUTION, 0, nullptr, "Values",
+         {{"Delete", Removes}, {"Add", Adds}, kEditCells}},
+        {"coil elements", Coil, 0, EDITOR_FIELD_SOURCE, 0, nullptr, "Coil elements",
+         {{"Delete", Removes}, {"Copy", Copies}, {"Add", Adds}, {"Update", EditsForm}}, true},
+        {"circuit sources", [](CTOLVDoc& doc) { Circuit(doc, 1); }, PANEL_CIRCUIT, 0, 0, nullptr, "Field sources in circuit",
+         {{"Delete", Removes}}},
+        {"circuit power sources", [](CTOLVDoc& doc) { Circuit(doc, 3); }, PANEL_CIRCUIT, 0, 0, nullptr, "Power sources (Assigned to field sources)",
+         {{"Delete", Removes}, {"Edit", EditsDialog}}},
+        {"network elements", Network, PANEL_NETWORK, 0, 0, nullptr, "Network elements list",
+         {{"Delete", Removes}, {"Shift Up", MovesUp}, {"Shift Down", MovesDown}, {"New", Adds}, {"", EditsForm}}, true},
+        {"boundary planes and lines", Boundary, PANEL_BOUNDARY, 0, 0, nullptr, "Boundary planes and lines",
+         {{"Delete", Removes}, {"Edit", EditsDialog}}},
+        {"boundary lines", Lines, PANEL_BOUNDARY, 0, 0, nullptr, "Boundary planes and lines",
+         {{"Delete", Removes}, {"Edit", EditsDialog}, {"Add", AddsDialog, "At=0", "Edit"}}},
+        {"integration points", IntegrationPoints, PANEL_OUTPUT_FILE, 0, 0, "Define  integration",
+         "Integration point coordinates", {{"Delete", Removes}, {"Insert", Adds}, {"Add", Adds}, kEditCells}},
+        {"materials", Materials, PANEL_MATERIALS, 0, 0, nullptr, "Materials", {{"Delete", Removes}}},
+        {"time evolutions", TimeEvolutions, PANEL_TIME_EVOLUTIONS, 0, 0, nullptr, "Time evolutions",
+         {{"Delete", Removes}}},
+        {"cyclic directions", Directions, PANEL_BOUNDARY, 0, 0, "Cyclic cond.", "Symmetry directions",
+         {{"Delete", Removes}, {"Edit", EditsForm}}, true},
+    };
+    return cases;
+}
+
+struct Fixture {
+    platform::RecordingPlatform rec;
+    StrayDialogs dialogs;
+    CTOLVDoc doc;
+    NoViews views;
+    QWidget window;
+    CPanelView* panel;
+    CSecondPanelView* second;
+
+    explicit Fixture(const Case& c) {
+        RegisterPanelPages();
+        doc.SetViews(&views);
+        doc.OnNewDocument();
+        doc.m_geometry.m_inputMeshFile = MESH_BLOCK;
+        c.setup(doc);
+        auto* layout = new QHBoxLayout(&window);
+        panel = new CPanelView(&doc, &window);
+        second = new CSecondPanelView(&doc, &window);
+        panel->SetPartner(second);
+        second->SetPartner(panel);
+        layout->addWidget(panel);
+        layout->addWidget(second);
+        window.resize(1500, 950);
+        window.show();
+    }
+    ~Fixture() {
+        second->ShowItem(EDITOR_NONE, 0);
+        panel->ShowPanel(PANEL_NONE);
+        doc.SetViews(nullptr);
+    }
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+
+    COverlapPage* Open(const Case& c) {
+        if (c.panelKind) {
+            panel->ShowPanel(PANEL_NONE);
+            panel->ShowPanel(c.panelKind);
+            return panel->Page();
+        }
+        second->ShowItem(EDITOR_NONE, 0);
+        second->ShowItem(c.editorKind, c.index);
+        return second->Page();
+    }
+};
+
+// Chooses `text` in the next popup menu.
+void WhenMenu(const QString& text) {
+    QTimer::singleShot(0, [text] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY2(menu, "no menu shown");
+        for (QAction* action : menu->actions())
+            if (action->text().remove('&') == text) {
+                action->trigger();
+                menu->close();
+                return;
+            }
+        menu->close();
+        QFAIL(qPrintable("no menu entry " + text));
+    });
+}
+
+// Types a value of its own into every field of the next dialog and presses OK; `taken` gets
+// what the dialog showed when it took them, `why` why it did not.
+void VaryNextDialog(platform::RecordingPlatform& rec, Values* taken, QString* why) {
+    *why = "no dialog";
+    pagetest::WhenModal<QDialog>([&rec, taken, why](QDialog* d) {
+        QList<Change> changes = Vary(d, 0);
+        *why = QString();
+        if (!Commit(d, changes, rec, [d] { return pagetest::PressOk(d); }, why))
+            return;
+        *taken = Read(d);
+    });
+}
+
+// Reads the next dialog and cancels it.
+void ReadNextDialog(Values* shown) {
+    pagetest::WhenModal<QDialog>([shown](QDialog* d) { *shown = Read(d); });
+}
+
+// What a row action did wrong to `before` (rows of the list, the middle one chosen).
+QStringList Check(Kind kind, const QStringList& before, const QStringList& after) {
+    const QStringList b = Unnumbered(before), a = Unnumbered(after);
+    auto expect = [&](const QStringList& rows) {
+        return a == rows ? QStringList() : QStringList{"rows\n    " + after.join("\n    ") + "\n  not\n    " + rows.join("\n    ")};
+    };
+    switch (kind) {
+    case Removes:
+        return expect({b[0], b[2]});
+    case MovesUp:
+        return expect({b[1], b[0], b[2]});
+    case MovesDown:
+        return expect({b[0], b[2], b[1]});
+    case Adds:
+    case AddsDialog:
+    case Copies: {
+        if (a.size() != 4)
+            return {QString("%1 rows after it").arg(a.size())};
+        // The rows that were there stay in order; the one left over is the new one.
+        int next = 0, added = -1;
+        for (int r = 0; r < 4; ++r)
+            if (next < 3 && a[r] == b[next])
+                ++next;
+            else
+                added = r;
+        if (next != 3)
+            return expect(b + QStringList{"<new row>"});
+        if (kind != Copies)
+            return {};
+        // The copy is like the chosen row: more cells in common with it than with the others.
+        auto common = [&](const QString& x, const QString& y) {
+            const QStringList cx = x.split(" | "), cy = y.split(" | ");
+            int n = 0;
+            for (int i = 0; i < std::min(cx.size(), cy.size()); ++i)
+                n += cx[i] == cy[i];
+            return n;
+        };
+        const int withChosen = common(after[added], before[1]);
+        if (withChosen <= common(after[added], before[0]) || withChosen <= common(after[added], before[2]))
+            return {"the copy \"" + after[added] + "\" is not a copy of \"" + before[1] + "\""};
+        return {};
+    }
+    default:
+        if (a.size() != 3 || a[0] != b[0] || a[2] != b[2])
+            return expect({b[0], "<the chosen row, edited>", b[2]});
+        return {};
+    }
+}
+
+// Keys of the values that only the row action touched (the list itself is compared by rows).
+Values Without(Values values, QWidget* list) {
+    const QString name = testsupport::sweepdetail::NameOf(list);
+    for (auto it = values.begin(); it != values.end();)
+        it = it.key().startsWith(name + " #") ? values.erase(it) : std::next(it);
+    return values;
+}
+
+// Each row of the list with what the form beside it shows while it is chosen (where the case
+// has such a form); the chosen row stays chosen.
+struct DetailRow {
+    QString row;
+    Values form;
+};
+
+QList<DetailRow> DetailRows(QWidget* root, QWidget* list, bool detail) {
+    QList<DetailRow> rows;
+    for (const QString& row : Rows(list))
+        rows << DetailRow{row, {}};
+    if (!detail)
+        return rows;
+    auto* grid = qobject_cast<CTableCtrl*>(list);
+    auto* plain = qobject_cast<QListWidget*>(list);
+    const int chosen = grid ? grid->GetSelectionMark() : plain->currentRow();
+    for (int r = 0; r < rows.size(); ++r) {
+        Select(list, r);
+        rows[r].form = Without(Read(root), list);
+    }
+    Select(list, chosen);
+    return rows;
+}
+
+// The form's controls that show something else for one row than for another: those that
+// belong to the rows.
+QSet<QString> RowKeys(const QList<DetailRow>& rows) {
+    QSet<QString> keys;
+    for (const DetailRow& r : rows)
+        for (auto it = r.form.begin(); it != r.form.end(); ++it)
+            if (rows.front().form.value(it.key()) != it.value())
+                keys << it.key();
+    return keys;
+}
+
+QStringList Signatures(const QList<DetailRow>& rows, const QSet<QString>& keys) {
+    QStringList out;
+    for (const DetailRow& r : rows) {
+        QString text = r.row;
+        for (auto it = r.form.begin(); it != r.form.end(); ++it)
+            if (keys.contains(it.key()))
+                text += " || " + it.key() + "=" + it.value();
+        out << text;
+    }
+    return out;
+}
+
+// Runs `action` on the middle row of the list in `root`; its problems, the rows it left, and
+// the fields it changed.
+QStringList Act(QWidget* root, const Case& c, const Action& action, platform::RecordingPlatform& rec,
+                QStringList* left, QList<Change>* changes) {
+    QString why;
+    auto* list = pagetest::Named(root, c.list, &why);
+    if (!list)
+        return {why};
+    const QList<DetailRow> before = DetailRows(root, list, c.detail);
+    const QStringList shown = Signatures(before, RowKeys(before));
+    if (shown.size() != 3 || QSet<QString>(shown.begin(), shown.end()).size() != 3)
+        return {"the case does not show three rows of their own:\n    " + shown.join("\n    ")};
+    Select(list, 1);
+    QAbstractButton* button = *action.button ? ButtonOf(list, action.button) : nullptr;
+    if (*action.button && !button)
+        return {QString("no button \"%1\" by the list").arg(action.button)};
+    QStringList problems;
+    Values taken;
+    switch (action.kind) {
+    case EditsCells: {
+        auto* grid = qobject_cast<CTableCtrl*>(list);
+        for (int column = 0; column < grid->columnCount(); ++column)
+            if (grid->StartEdit(1, column)) {
+                grid->GetEditControl()->setText(Varied(QString::fromStdString(grid->GetItemText(1, column)), column + 1));
+                grid->EndEdit(true);
+            }
+        break;
+    }
+    case EditsForm: {
+        *changes = Vary(root, 0);
+        if (changes->isEmpty())
+            return {"no field to type in"};
+        if (button)
+            button->click();
+        taken = Without(Read(root), list);
+        break;
+    }
+    case EditsDialog:
+    case AddsDialog:
+        if (action.choice)
+            WhenMenu(action.choice);
+        VaryNextDialog(rec, &taken, &why);
+        button->click();
+        if (!why.isEmpty())
+            return {"the dialog: " + why};
+        break;
+    default:
+        button->click();
+        break;
+    }
+    const QList<DetailRow> after = DetailRows(root, list, c.detail);
+    const QSet<QString> keys = RowKeys(before) + RowKeys(after);
+    problems << Check(action.kind, Signatures(before, keys), Signatures(after, keys));
+    *left = Rows(list);
+    // The row edited or added shows again what was typed in.
+    int row = 1;
+    if (action.kind == AddsDialog)
+        for (row = 0; row < 3 && Unnumbered(*left)[row] == Unnumbered(Signatures(before, {}))[row]; ++row) {
+        }
+    if (action.kind == EditsForm) {
+        Select(list, row == 0 ? 2 : 0);
+        Select(list, row);
+        for (const QString& moved : Differences(taken, Without(Read(root), list)))
+            problems << "chosen again, " + moved;
+    } else if (action.kind == EditsDialog || action.kind == AddsDialog) {
+        Select(list, row);
+        Values shown;
+        ReadNextDialog(&shown);
+        ButtonOf(list, action.edit ? action.edit : action.button)->click();
+        for (const QString& moved : Differences(taken, shown))
+            problems << "opened again, " + moved;
+    }
+    return problems;
+}
+
+} // namespace
+
+class RowActionsSweepTest : public QObject {
+    Q_OBJECT
+private slots:
+    void eachActionActsOnTheChosenRowAlone_data() {
+        QTest::addColumn<int>("caseRow");
+        QTest::addColumn<int>("actionRow");
+        for (int c = 0; c < int(Cases().size()); ++c)
+            for (int a = 0; a < int(Cases()[c].actions.size()); ++a) {
+                const Action& action = Cases()[c].actions[a];
+                QTest::addRow("%s: %s", Cases()[c].name, *action.button ? action.button : "typed in") << c << a;
+            }
+    }
+    void eachActionActsOnTheChosenRowAlone() {
+        QFETCH(int, caseRow);
+        QFETCH(int, actionRow);
+        const Case& c = Cases()[caseRow];
+        const Action& action = c.actions[actionRow];
+        Fixture f(c);
+        COverlapPage* page = f.Open(c);
+        QVERIFY2(page, "no page");
+        QStringList problems, left, shownAgain;
+        QList<Change> changes;
+        QString why;
+        if (!c.opener) {
+            problems = Act(page, c, action, f.rec, &left, &changes);
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n  ")));
+            if (page->ApplyButton() && page->ApplyButton()->isEnabled())
+                QVERIFY2(Commit(page, changes, f.rec, [page] { return pagetest::PressApply(page); }, &why),
+                         qPrintable("Apply " + why));
+            page = f.Open(c);
+            shownAgain = Rows(pagetest::Named(page, c.list));
+        } else {
+            bool closed = false;
+            pagetest::WhenModal<QDialog>([&](QDialog* d) {
+                problems = Act(d, c, action, f.rec, &left, &changes);
+                closed = problems.isEmpty() && Commit(d, changes, f.rec, [d] { return pagetest::PressOk(d); }, &why);
+            });
+            QVERIFY(pagetest::Press(page, c.opener));
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n  ")));
+            QVERIFY2(closed, qPrintable("OK " + why));
+            if (page->ApplyButton() && page->ApplyButton()->isEnabled())
+                QVERIFY(pagetest::PressApply(page));
+            page = f.Open(c);
+            pagetest::WhenModal<QDialog>([&](QDialog* d) { shownAgain = Rows(pagetest::Named(d, c.list)); });
+            QVERIFY(pagetest::Press(page, c.opener));
+        }
+        QVERIFY2(f.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + f.dialogs.stray.join(", ")));
+        // (A boundary line's type reads "AT=0" once read, "At=0" once added or edited.)
+        QVERIFY2(shownAgain.join("\n").compare(left.join("\n"), Qt::CaseInsensitive) == 0, qPrintable("opened again, the rows are\n    " + shownAgain.join("\n    ") +
+                                                "\n  not\n    " + left.join("\n    ")));
+    }
+};
+
+QTEST_MAIN(RowActionsSweepTest)
+#include "RowActionsSweepTest.moc"

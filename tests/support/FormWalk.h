@@ -1,0 +1,305 @@
+#pragma once
+// A page or dialog read and changed as a whole, through the names its user reads: what every
+// control shows, keyed by its name (and its place among controls of that name); and a value of
+// its own typed into every field the user can reach, every other box flipped, so that a value
+// shown in a neighbour's control, or stored into a neighbour's member, shows up when the form
+// opens again. Shared by the walks over every page, dialog and grid.
+
+#include "ControlNamesSweep.h"
+#include "common/gui/TableCtrl.h"
+#include "platform/RecordingPlatform.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace formwalk {
+
+using Values = QMap<QString, QString>;
+
+// The rows of a grid, each its cells joined by " | ".
+inline QStringList GridRows(const CTableCtrl* grid) {
+    QStringList rows;
+    for (int r = 0; r < grid->GetItemCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << QString::fromStdString(grid->GetItemText(r, c));
+        rows << cells.join(" | ");
+    }
+    return rows;
+}
+
+inline QStringList ListRows(const QListWidget* list) {
+    QStringList rows;
+    for (int r = 0; r < list->count(); ++r)
+        rows << list->item(r)->text();
+    return rows;
+}
+
+// The rows of a grid or list, or nothing for any other control.
+inline QStringList Rows(QWidget* w) {
+    if (auto* grid = qobject_cast<CTableCtrl*>(w))
+        return GridRows(grid);
+    if (auto* list = qobject_cast<QListWidget*>(w))
+        return ListRows(list);
+    return {};
+}
+
+// The controls under `root` that show a value, in the form's order.
+inline QList<QWidget*> ValueControls(QWidget* root) {
+    QList<QWidget*> found;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root) || testsupport::sweepdetail::InsideCompound(w, root))
+            continue;
+        auto* box = qobject_cast<QAbstractButton*>(w);
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<CTableCtrl*>(w) ||
+            qobject_cast<QListWidget*>(w) || (box && box->isCheckable()))
+            found << w;
+    }
+    return found;
+}
+
+// What each control shows, disabled ones too (a disabled field still shows its member).
+inline Values Read(QWidget* root) {
+    Values values;
+    QMap<QString, int> seen;
+    for (QWidget* w : ValueControls(root)) {
+        QString value;
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            value = edit->text();
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            value = combo->currentText();
+        else if (auto* box = qobject_cast<QAbstractButton*>(w))
+            value = box->isChecked() ? "set" : "clear";
+        else if (auto* list = qobject_cast<QListWidget*>(w))
+            value = Rows(w).join("\n") + QString(" @%1").arg(list->currentRow());
+        else
+            value = Rows(w).join("\n");
+        const QString name = testsupport::sweepdetail::NameOf(w);
+        values[QString("%1 #%2").arg(name).arg(seen[name]++)] = value;
+    }
+    return values;
+}
+
+// One line per control that shows something else in `after` than in `before`.
+inline QStringList Differences(const Values& before, const Values& after) {
+    QStringList lines;
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (!after.contains(it.key()))
+            lines << QString("\"%1\" gone (showed \"%2\")").arg(it.key(), it.value());
+        else if (after[it.key()] != it.value())
+            lines << QString("\"%1\" shows \"%2\", not \"%3\"").arg(it.key(), after[it.key()], it.value());
+    for (auto it = after.begin(); it != after.end(); ++it)
+        if (!before.contains(it.key()))
+            lines << QString("\"%1\" new (shows \"%2\")").arg(it.key(), it.value());
+    return lines;
+}
+
+// The text typed into the k-th field (from 1): a number moved by an amount of its own (an
+// integer by k, a real by k/8, exact in binary), any other text given a letter of its own.
+inline QString Varied(const QString& text, int k) {
+    bool whole = false;
+    const long long n = text.trimmed().toLongLong(&whole);
+    if (whole)
+        return QString::number(n + k);
+    bool real = false;
+    const double v = text.trimmed().toDouble(&real);
+    if (real)
+        return QString::number(v + k / 8.0, 'g', 15);
+    return text + QChar('a' + k % 26);
+}
+
+struct Change {
+    QPointer<QWidget> control;
+    QString text;    // a field's text before
+    int row = -1;    // a combo's row before
+};
+
+inline void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+// Chooses `row` of a combo as the user does.
+inline void Choose(QComboBox* combo, int row) {
+    combo->setFocus();
+    combo->setCurrentIndex(row);
+    emit combo->activated(row);
+}
+
+inline void Undo(const Change& c) {
+    if (auto* edit = qobject_cast<QLineEdit*>(c.control))
+        Type(edit, c.text);
+    else if (auto* combo = qobject_cast<QComboBox*>(c.control))
+        Choose(combo, c.row);
+}
+
+// Flips every other check box (the even ones for `pattern` 0, the odd for 1, so that two boxes
+// side by side differ in one of the two rounds), moves every combo a row (down in round 0, up
+// in round 1), then types a value of its own into every field the user can reach. `leave`
+// names controls left as they are. Returns the fields and combos changed.
+inline QList<Change> Vary(QWidget* root, int pattern, const QStringList& leave = {}) {
+    auto reachable = [&](QWidget* w) {
+        return w->isEnabled() && w->isVisibleTo(root) && !leave.contains(testsupport::sweepdetail::NameOf(w));
+    };
+    int box = 0;
+    for (QWidget* w : ValueControls(root))
+        if (auto* check = qobject_cast<QCheckBox*>(w); check && reachable(w) && box++ % 2 == pattern)
+            check->click();
+    QList<Change> changes;
+    for (QWidget* w : ValueControls(root))
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && reachable(w) && combo->count() > 1) {
+            const int row = combo->currentIndex();
+            changes << Change{combo, {}, row};
+            Choose(combo, pattern == 0 ? (row + 1) % combo->count() : (row + combo->count() - 1) % combo->count());
+        }
+    int k = 0;
+    for (QWidget* w : ValueControls(root)) {
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        if (!edit || !reachable(w) || edit->isReadOnly() || edit->text().isEmpty())
+            continue;
+        const QString before = edit->text();
+        Type(edit, Varied(before, ++k + pattern));
+        changes << Change{edit, before};
+    }
+    return changes;
+}
+
+// Runs `commit` (Apply, OK) until the form takes the values: a field or combo it refused (the
+// one a refusal selects) is put back as it was, a combo it asks for gets its last row, and a
+// refusal that names no control (two values that do not go together) puts back the last change
+// made; false, with `why`, when it still refuses with every change put back.
+inline bool Commit(QWidget* root, QList<Change>& changes, platform::RecordingPlatform& rec,
+                   const std::function<bool()>& commit, QString* why) {
+    QList<QWidget*> asked;
+    for (;;) {
+        const std::size_t shown = rec.messages.size();
+        if (commit()) {
+            rec.messages.resize(shown);
+            return true;
+        }
+        const QString message = rec.messages.size() > shown ? QString::fromStdString(rec.LastText()) : "no message";
+        rec.messages.resize(shown);
+        QWidget* focus = root->window()->focusWidget();
+        auto refused = std::find_if(changes.begin(), changes.end(), [&](const Change& c) { return c.control == focus; });
+        if (refused != changes.end()) {
+            Undo(*refused);
+            changes.erase(refused);
+            continue;
+        }
+        auto* combo = qobject_cast<QComboBox*>(focus);
+        if (combo && combo->count() > 0 && !asked.contains(combo)) {
+            asked << combo;
+            Choose(combo, combo->count() - 1);
+            continue;
+        }
+        if (changes.isEmpty()) {
+            *why = "refused: " + message;
+            return false;
+        }
+        Undo(changes.back());
+        changes.pop_back();
+    }
+}
+
+// The push button named `name` that belongs to `control`: the one nearest to it among those
+// of the closest enclosing widget that holds any (pages repeat "Add" and "Delete" per list).
+inline QAbstractButton* ButtonOf(QWidget* control, const QString& name) {
+    for (QWidget* scope = control->parentWidget(); scope; scope = scope->parentWidget()) {
+        QAbstractButton* best = nullptr;
+        int bestDistance = 0;
+        for (QAbstractButton* b : scope->findChildren<QAbstractButton*>()) {
+            if (b->isCheckable() || !b->isVisibleTo(control->window()) ||
+                testsupport::sweepdetail::NameOf(b) != name)
+                continue;
+            const QPoint at = b->mapTo(control->window(), b->rect().center());
+            const QRect r(control->mapTo(control->window(), QPoint()), control->size());
+            const int dx = std::max({r.left() - at.x(), 0, at.x() - r.right()});
+            const int dy = std::max({r.top() - at.y(), 0, at.y() - r.bottom()});
+            if (!best || dx + dy < bestDistance) {
+                best = b;
+                bestDistance = dx + dy;
+            }
+        }
+        if (best)
+            return best;
+        if (scope->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+inline void Select(QWidget* control, int row) {
+    if (auto* grid = qobject_cast<CTableCtrl*>(control))
+        grid->SelectRow(row);
+    else if (auto* list = qobject_cast<QListWidget*>(control))
+        list->setCurrentRow(row);
+}
+
+// The rows without the columns that only number them (1, 2, 3 from the top), which a row
+// action renumbers.
+inline QStringList Unnumbered(const QStringList& rows) {
+    QList<QStringList> cells;
+    for (const QString& row : rows)
+        cells << row.split(" | ");
+    const int columns = cells.isEmpty() ? 0 : int(cells.front().size());
+    QList<int> numbering;
+    for (int c = 0; c < columns; ++c) {
+        bool counts = cells.size() > 1;
+        for (int r = 0; r < cells.size() && counts; ++r)
+            counts = c < cells[r].size() && cells[r][c].trimmed() == QString::number(r + 1);
+        if (counts)
+            numbering << c;
+    }
+    QStringList out;
+    for (QStringList row : cells) {
+        for (int i = int(numbering.size()) - 1; i >= 0; --i)
+            if (numbering[i] < row.size())
+                row.removeAt(numbering[i]);
+        out << row.join(" | ");
+    }
+    return out;
+}
+
+// Closes a modal dialog or menu still open a second after it was first seen, so that one no
+// step expected fails the test instead of waiting for a user; `stray` names each.
+class StrayDialogs : public QObject {
+public:
+    StrayDialogs() {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget* open = QApplication::activePopupWidget();
+            if (!open)
+                open = QApplication::activeModalWidget();
+            if (open && open == m_seen) {
+                stray << QString("%1 \"%2\"").arg(open->metaObject()->className(), open->windowTitle());
+                if (auto* dialog = qobject_cast<QDialog*>(open))
+                    dialog->reject();
+                else
+                    open->close();
+                open = nullptr;
+            }
+            m_seen = open;
+        });
+        m_timer.start(1000);
+    }
+    QStringList stray;
+
+private:
+    QTimer m_timer;
+    QPointer<QWidget> m_seen;
+};
+
+} // namespace formwalk
