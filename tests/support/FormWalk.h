@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QStringList>
 #include <QApplication>
@@ -70,6 +72,9 @@ inline QList<QWidget*> ValueControls(QWidget* root) {
     return found;
 }
 
+// Marks the value of a disabled control.
+inline const QString kOff = QStringLiteral("(off) ");
+
 // What each control shows, disabled ones too (a disabled field still shows its member).
 inline Values Read(QWidget* root) {
     Values values;
@@ -87,18 +92,19 @@ inline Values Read(QWidget* root) {
         else
             value = Rows(w).join("\n");
         const QString name = testsupport::sweepdetail::NameOf(w);
-        values[QString("%1 #%2").arg(name).arg(seen[name]++)] = value;
+        values[QString("%1 #%2").arg(name).arg(seen[name]++)] = (w->isEnabled() ? "" : kOff) + value;
     }
     return values;
 }
 
-// One line per control that shows something else in `after` than in `before`.
+// One line per control that shows something else in `after` than in `before`; a control off
+// in both may show what it likes (a step number while the run starts from zero).
 inline QStringList Differences(const Values& before, const Values& after) {
     QStringList lines;
     for (auto it = before.begin(); it != before.end(); ++it)
         if (!after.contains(it.key()))
             lines << QString("\"%1\" gone (showed \"%2\")").arg(it.key(), it.value());
-        else if (after[it.key()] != it.value())
+        else if (after[it.key()] != it.value() && !(it.value().startsWith(kOff) && after[it.key()].startsWith(kOff)))
             lines << QString("\"%1\" shows \"%2\", not \"%3\"").arg(it.key(), after[it.key()], it.value());
     for (auto it = after.begin(); it != after.end(); ++it)
         if (!before.contains(it.key()))
@@ -140,16 +146,36 @@ inline void Choose(QComboBox* combo, int row) {
     emit combo->activated(row);
 }
 
+// A list whose rows are the choices of one value ("0. Dirichlet", "1. Neumann"), not items.
+inline bool ChoiceList(const QListWidget* list) {
+    static const QRegularExpression numbered("^\\d+\\. ");
+    if (list->count() < 2)
+        return false;
+    for (int r = 0; r < list->count(); ++r)
+        if (!list->item(r)->text().contains(numbered) || (list->item(r)->flags() & Qt::ItemIsUserCheckable))
+            return false;
+    return true;
+}
+
 inline void Undo(const Change& c) {
     if (auto* edit = qobject_cast<QLineEdit*>(c.control))
         Type(edit, c.text);
     else if (auto* combo = qobject_cast<QComboBox*>(c.control))
         Choose(combo, c.row);
+    else if (auto* list = qobject_cast<QListWidget*>(c.control))
+        list->setCurrentRow(c.row);
+}
+
+// The row `pattern` moves a choice of `count` rows to: down in round 0, up in round 1.
+inline int Moved(int row, int count, int pattern) {
+    row = std::max(row, 0);
+    return pattern == 0 ? (row + 1) % count : (row + count - 1) % count;
 }
 
 // Flips every other check box (the even ones for `pattern` 0, the odd for 1, so that two boxes
-// side by side differ in one of the two rounds), moves every combo a row (down in round 0, up
-// in round 1), then types a value of its own into every field the user can reach. `leave`
+// side by side differ in one of the two rounds), moves every radio group, combo and list of
+// choices a row (down in round 0, up in round 1), then types a value of its own into every
+// field the user can reach. `leave`
 // names controls left as they are. Returns the fields and combos changed.
 inline QList<Change> Vary(QWidget* root, int pattern, const QStringList& leave = {}) {
     auto reachable = [&](QWidget* w) {
@@ -159,13 +185,32 @@ inline QList<Change> Vary(QWidget* root, int pattern, const QStringList& leave =
     for (QWidget* w : ValueControls(root))
         if (auto* check = qobject_cast<QCheckBox*>(w); check && reachable(w) && box++ % 2 == pattern)
             check->click();
+    // Radio buttons: the next (or the one before) of each group of buttons side by side.
+    QMap<QWidget*, QList<QRadioButton*>> groups;
+    for (QRadioButton* radio : root->findChildren<QRadioButton*>())
+        if (reachable(radio))
+            groups[radio->parentWidget()] << radio;
+    for (const QList<QRadioButton*>& group : groups)
+        if (group.size() > 1) {
+            int on = 0;
+            while (on < group.size() && !group[on]->isChecked())
+                ++on;
+            group[Moved(on < group.size() ? on : 0, int(group.size()), pattern)]->click();
+        }
     QList<Change> changes;
-    for (QWidget* w : ValueControls(root))
+    for (QWidget* w : ValueControls(root)) {
         if (auto* combo = qobject_cast<QComboBox*>(w); combo && reachable(w) && combo->count() > 1) {
             const int row = combo->currentIndex();
             changes << Change{combo, {}, row};
-            Choose(combo, pattern == 0 ? (row + 1) % combo->count() : (row + combo->count() - 1) % combo->count());
+            Choose(combo, Moved(row, combo->count(), pattern));
         }
+        if (auto* list = qobject_cast<QListWidget*>(w); list && reachable(w) && ChoiceList(list)) {
+            const int row = list->currentRow();
+            changes << Change{list, {}, row};
+            list->setFocus();
+            list->setCurrentRow(Moved(row, list->count(), pattern));
+        }
+    }
     int k = 0;
     for (QWidget* w : ValueControls(root)) {
         auto* edit = qobject_cast<QLineEdit*>(w);

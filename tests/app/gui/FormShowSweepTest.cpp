@@ -16,6 +16,8 @@
 #include "platform/RecordingPlatform.h"
 #include "sources/CircuitEdit.h"
 #include "sources/FieldSource.h"
+#include "sources/MagnetFieldSource.h"
+#include "sources/MeshFieldSources.h"
 #include "sources/Network.h"
 
 #include "FormWalk.h"
@@ -27,6 +29,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -50,16 +53,19 @@ struct Opener {
     const char* button;
     std::vector<pagetest::Entry> first = {}; // what the page is given (and applied) before
     QStringList leave = {};
+    int analysisType = analysis::ANALYSIS_TRANSIENT;
 };
 
 const Opener kOpeners[] = {
     {0, EDITOR_VOLUME_MATERIAL, "More ..."},
+    {0, EDITOR_VOLUME_MATERIAL, "More ...", {{"Is nonlinear", true}, {"B-H curve", 0}}},
     {0, EDITOR_SURFACE_MATERIAL, "More...", {{"Type", "3."}, {"Thickness [m]", "0.5"}}},
     // OK clears the TP-EEC box while there are no time correction steps.
     {PANEL_ANALYSIS, 0, "Calculation steps...", {}, {"Simplified TP-EEC"}},
     {PANEL_ANALYSIS, 0, "Initial conditions..."},
     {PANEL_ANALYSIS, 0, "Solver settings..."},
     {PANEL_ANALYSIS, 0, "Formulation settings..."},
+    {PANEL_ANALYSIS, 0, "Steady state...", {}, {}, analysis::ANALYSIS_STEADY_STATE},
     // The form above the directions is what Add and Edit take, not a stored value.
     {PANEL_BOUNDARY, 0, "Cyclic cond.", {},
      {"Type", "Antisymmetry", "X", "Y", "Z", "Angle (deg)", "Pitch (m)", "Separate Angle(deg)"}},
@@ -121,6 +127,25 @@ void Populate(CTOLVDoc& doc) {
             AddCircuitSeries(doc.m_circuit, entry);
             ++inCircuit;
         }
+    // A part in each source made of mesh parts, a material in each magnet.
+    using namespace fieldSource;
+    for (const auto& source : doc.m_fieldSources.m_sources) {
+        CFieldSourceMeshFieldElement part;
+        part.m_matId = 1;
+        part.m_surfaceIds = {2, 3, 4, 5};
+        part.m_current = 6.5;
+        part.m_sigma = 7.25;
+        if (auto* e = dynamic_cast<CFieldSourceELMCUR*>(source.get()))
+            e->m_parts.push_back(part);
+        else if (auto* p = dynamic_cast<CFieldSourcePHICOIL*>(source.get()))
+            p->m_parts.push_back(part);
+        else if (auto* m = dynamic_cast<CFieldSourceMAGNET*>(source.get())) {
+            CFieldSourceMagnetElement material;
+            material.m_matId = 1;
+            material.m_m = {0.5, 1.5, 2.5};
+            m->m_materials.push_back(material);
+        }
+    }
     CExternalConnectionCircuitPowerSource supply;
     supply.m_timeId = doc.m_timeEvolutions.empty() ? 1 : doc.m_timeEvolutions.front()->m_timeId;
     supply.m_initialCurrent = 0.75;
@@ -343,7 +368,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, pattern);
         const Opener& opener = kOpeners[row];
-        Panels p(analysis::ANALYSIS_TRANSIENT);
+        Panels p(opener.analysisType);
         const int items = opener.panelKind ? 1 : CSecondPanelView::ListSize(p.doc, opener.editorKind);
         int walked = 0;
         for (int index = 0; index < items; ++index) {

@@ -49,6 +49,7 @@ enum Kind {
     MovesUp,     // the chosen row changes place with the one above
     MovesDown,   // ... with the one below
     Adds,        // one row joins, the others stay
+    Inserts,     // one row joins in the chosen row's place, the others stay
     EditsCells,  // each cell of the chosen row typed over in place
     EditsForm,   // the form beside the list typed over, then the button (if any) pressed
     EditsDialog, // the button opens the row's values in a dialog, typed over there
@@ -211,7 +212,7 @@ const Action kEditCells{"", EditsCells};
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         {"B-H points", Curve, 0, EDITOR_BH_CURVE, 0, nullptr, "B-H points",
-         {{"Delete", Removes}, {"Insert", Adds}, {"Add", Adds}, kEditCells}},
+         {{"Delete", Removes}, {"Insert", Inserts}, {"Add", Adds}, kEditCells}},
         {"time table", TableEvolution, 0, EDITOR_TIME_EVOLUTION, 0, nullptr, "Values",
          {{"Delete", Removes}, {"Add", Adds}, kEditCells}},
         {"coil elements", Coil, 0, EDITOR_FIELD_SOURCE, 0, nullptr, "Coil elements",
@@ -227,7 +228,7 @@ const std::vector<Case>& Cases() {
         {"boundary lines", Lines, PANEL_BOUNDARY, 0, 0, nullptr, "Boundary planes and lines",
          {{"Delete", Removes}, {"Edit", EditsDialog}, {"Add", AddsDialog, "At=0", "Edit"}}},
         {"integration points", IntegrationPoints, PANEL_OUTPUT_FILE, 0, 0, "Define  integration",
-         "Integration point coordinates", {{"Delete", Removes}, {"Insert", Adds}, {"Add", Adds}, kEditCells}},
+         "Integration point coordinates", {{"Delete", Removes}, {"Insert", Inserts}, {"Add", Adds}, kEditCells}},
         {"materials", Materials, PANEL_MATERIALS, 0, 0, nullptr, "Materials", {{"Delete", Removes}}},
         {"time evolutions", TimeEvolutions, PANEL_TIME_EVOLUTIONS, 0, 0, nullptr, "Time evolutions",
          {{"Delete", Removes}}},
@@ -329,6 +330,10 @@ QStringList Check(Kind kind, const QStringList& before, const QStringList& after
         return expect({b[1], b[0], b[2]});
     case MovesDown:
         return expect({b[0], b[2], b[1]});
+    case Inserts:
+        if (a.size() != 4 || a[0] != b[0] || a[2] != b[1] || a[3] != b[2])
+            return expect({b[0], "<new row>", b[1], b[2]});
+        return {};
     case Adds:
     case AddsDialog:
     case Copies: {
