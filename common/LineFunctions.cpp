@@ -138,7 +138,7 @@ int ScanNextNumber(std::string_view& rest, T& value, bool glued)
 } // namespace
 
 namespace {
-int VScanNumbers(const char* text, const char* format, std::va_list args, bool glued);
+int VScanNumbers(const char* text, const char* format, std::va_list args, bool glued, bool stopAtWord = false);
 
 thread_local ScanRefusal lastRefusal;
 
@@ -175,9 +175,23 @@ int VScanLine(const char* text, const char* format, std::va_list args)
     return VScanNumbers(text, format, args, false);
 }
 
+int ScanLineToWord(const char* text, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int n = VScanLineToWord(text, format, args);
+    va_end(args);
+    return n;
+}
+
+int VScanLineToWord(const char* text, const char* format, std::va_list args)
+{
+    return VScanNumbers(text, format, args, false, true);
+}
+
 namespace {
 
-int VScanNumbers(const char* text, const char* format, std::va_list args, bool glued)
+int VScanNumbers(const char* text, const char* format, std::va_list args, bool glued, bool stopAtWord)
 {
     std::string_view rest(text ? text : "");
     int converted = 0;
@@ -210,7 +224,7 @@ int VScanNumbers(const char* text, const char* format, std::va_list args, bool g
         // A word where a number stands refuses the line: taken as its end, it would give the
         // numbers after it their defaults.
         if (kind != 's' && !BeginsAsNumber(word))
-            return RefuseWord(word);
+            return stopAtWord ? converted : RefuseWord(word);
         if (kind == 's') {
             const std::size_t n = width == 0 ? word.size() : std::min(width, word.size());
             char* out = va_arg(args, char*);

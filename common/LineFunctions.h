@@ -73,6 +73,11 @@ struct ScanRefusal {
 };
 const ScanRefusal& LastScanRefusal();
 int VScanLine(const char* text, const char* format, std::va_list args);
+// The same, but a word where a number stands ends the scan as it ends the solver's scan: the
+// values before it are returned (the caller's minimum decides, and the reader tells). A number
+// that is broken or does not fit ("1x", "nan", "1e400") still refuses the line.
+int ScanLineToWord(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));
+int VScanLineToWord(const char* text, const char* format, std::va_list args);
 // The same for files whose fixed columns let a signed number follow the one before without a
 // blank ("0-4.7": the model file): such a number is read as two.
 int ScanGluedLine(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));

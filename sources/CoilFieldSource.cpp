@@ -85,16 +85,81 @@ const char* CCoilElem::ReadLabel(int kind) {
     }
 }
 
+namespace {
+
+// What each line of an element kind holds, for the note on an element the reader keeps with
+// the values of its lines before the one it could not read.
+const char* const kLineValues[kCoilElementKindCount][3] = {
+    {"current, radius, centre Z, radial and axial width", nullptr, nullptr},                   // LOOP
+    {"current", "centre, radius, axial and radial width", "Alpha, Beta, Phi 1, Phi 2"},       // ARC
+    {"current", "centre, radius", "Alpha, Beta, Phi 1, Phi 2"},                              // FARC
+    {"current", "start and direction", nullptr},                                             // LINE
+    {"current", "start and end points", "vectors A and B"},                                  // GCE
+    {"current", "start and end points", nullptr},                                            // FGCE
+    {"Bx, By, Bz and A-form", nullptr, nullptr},                                             // UNIF
+    {"dBz/dx", nullptr, nullptr},                                                            // DIPO
+    {"current, radius, centre Z, radial and axial width", nullptr, nullptr},                   // LOOP-
+    {"current", "centre, radius, axial and radial width", "Alpha, Beta, Phi 1, Phi 2"},       // ARC-
+    {"current", "start and end points", "vectors A and B"},                                  // GCE-
+    {"current and integral flag", "X, Y, Z, A, B, R, W, H", nullptr},                        // RECT
+    {"current and integral flag", "X, Y, Z, A, R, W, H", nullptr},                           // RACE
+};
+
+// A line of the element that the solver's reader does not fill: the element keeps what the
+// lines before it gave.
+struct ElementShort {
+    int lineIndex; // 3: the integral line
+};
+
+bool IntegralKind(int kind) { return kind == COIL_LOOP_INT || kind == COIL_ARC_INT || kind == COIL_GCE_INT; }
+
+std::string UnreadValues(int kind, int lineIndex) {
+    std::string names;
+    for (int i = lineIndex; i < 3; ++i)
+        if (const char* n = kLineValues[kind][i]) {
+            names += names.empty() ? "" : ", ";
+            names += n;
+        }
+    std::string text;
+    if (!names.empty())
+        text = names + ((kind == COIL_RECT || kind == COIL_RACE) && lineIndex == 0 ? " read as 0 (the integral flag as 1)"
+                                                                                  : " read as 0");
+    if (IntegralKind(kind)) {
+        text += text.empty() ? "" : "; ";
+        text += "INT_X, INT_Y, INT_Z read as 0 and NDIV as the block's";
+    }
+    return text;
+}
+
+} // namespace
+
 int CCoilElem::Read(std::FILE* file, const std::string& line) {
     const char* label = ReadLabel(m_kind);
     auto& p = m_params;
+    int lineIndex = 0;
+    std::string scanned = line;
+    // The scan of each line fills the element only when it filled what the kind needs; a
+    // number that does not fit refuses the file.
+    auto need = [&](int filled, int minimum) {
+        if (filled < 0)
+            throw ElementError{label};
+        if (filled < minimum)
+            throw ElementShort{lineIndex};
+    };
+    auto nextLine = [&]() {
+        ++lineIndex;
+        auto next = ReadDataLine(file);
+        if (!next)
+            throw ElementError{label};
+        scanned = *next;
+        return *next;
+    };
     try {
         switch (m_kind) {
         case COIL_LOOP:
         case COIL_LOOP_INT: {
             double v[5];
-            if (ScanKeywordLine(line, "%lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4]) < 6)
-                throw ElementError{label};
+            need(ScanKeywordLineToWord(line, "%lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4]), 6);
             p[P_CURRENT] = v[0];
             p[P_RADIUS] = v[1];
             p[P_CZ] = v[2];
@@ -104,51 +169,42 @@ int CCoilElem::Read(std::FILE* file, const std::string& line) {
         }
         case COIL_ARC:
         case COIL_ARC_INT: {
-            double c;
-            if (ScanKeywordLine(line, "%lf", &c) < 2)
-                throw ElementError{label};
-            double g[6], a[4];
-            if (ScanValueLine(NeedElementLine(file, label), "%lf %lf %lf %lf %lf %lf", &g[0], &g[1], &g[2], &g[3],
-                              &g[4], &g[5]) < 6)
-                throw ElementError{label};
-            if (ScanValueLine(NeedElementLine(file, label), "%lf %lf %lf %lf", &a[0], &a[1], &a[2], &a[3]) < 4)
-                throw ElementError{label};
+            double c, g[6], a[4];
+            need(ScanKeywordLineToWord(line, "%lf", &c), 2);
             p[P_CURRENT] = c;
+            need(ScanValueLineToWord(nextLine(), "%lf %lf %lf %lf %lf %lf", &g[0], &g[1], &g[2], &g[3], &g[4], &g[5]),
+                 6);
             p[P_CX] = g[0];
             p[P_CY] = g[1];
             p[P_CZ] = g[2];
             p[P_RADIUS] = g[3];
             p[P_AXIAL] = g[4];
             p[P_RADIAL] = g[5];
+            need(ScanValueLineToWord(nextLine(), "%lf %lf %lf %lf", &a[0], &a[1], &a[2], &a[3]), 4);
             for (int i = 0; i < 4; ++i)
                 p[static_cast<std::size_t>(P_ALPHA + i)] = a[i];
             break;
         }
         case COIL_FARC: {
             double c, g[4], a[4];
-            if (ScanKeywordLine(line, "%lf", &c) < 2)
-                throw ElementError{label};
-            if (ScanValueLine(NeedElementLine(file, label), "%lf %lf %lf %lf", &g[0], &g[1], &g[2], &g[3]) < 4)
-                throw ElementError{label};
-            if (ScanValueLine(NeedElementLine(file, label), "%lf %lf %lf %lf", &a[0], &a[1], &a[2], &a[3]) < 4)
-                throw ElementError{label};
+            need(ScanKeywordLineToWord(line, "%lf", &c), 2);
             p[P_CURRENT] = c;
+            need(ScanValueLineToWord(nextLine(), "%lf %lf %lf %lf", &g[0], &g[1], &g[2], &g[3]), 4);
             p[P_CX] = g[0];
             p[P_CY] = g[1];
             p[P_CZ] = g[2];
             p[P_RADIUS] = g[3];
+            need(ScanValueLineToWord(nextLine(), "%lf %lf %lf %lf", &a[0], &a[1], &a[2], &a[3]), 4);
             for (int i = 0; i < 4; ++i)
                 p[static_cast<std::size_t>(P_ALPHA + i)] = a[i];
             break;
         }
         case COIL_LINE: {
             double c, v[6];
-            if (ScanKeywordLine(line, "%lf", &c) < 2)
-                throw ElementError{label};
-            if (ScanValueLine(NeedElementLine(file, label), "%lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3],
-                              &v[4], &v[5]) < 6)
-                throw ElementError{label};
+            need(ScanKeywordLineToWord(line, "%lf", &c), 2);
             p[P_CURRENT] = c;
+            need(ScanValueLineToWord(nextLine(), "%lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]),
+                 6);
             for (int i = 0; i < 3; ++i) {
                 p[static_cast<std::size_t>(P_START_X + i)] = v[i];
                 p[static_cast<std::size_t>(P_END_X + i)] = v[i] + v[3 + i];
@@ -156,41 +212,32 @@ int CCoilElem::Read(std::FILE* file, const std::string& line) {
             break;
         }
         case COIL_GCE:
-        case COIL_GCE_INT: {
-            double c, se[6], ab[6];
-            if (ScanKeywordLine(line, "%lf", &c) < 2)
-                throw ElementError{label};
-            if (ScanValueLine(NeedElementLine(file, label), "%lf %lf %lf %lf %lf %lf", &se[0], &se[1], &se[2],
-                              &se[3], &se[4], &se[5]) < 6)
-                throw ElementError{label};
-            if (ScanValueLine(NeedElementLine(file, label), "%lf %lf %lf %lf %lf %lf", &ab[0], &ab[1], &ab[2],
-                              &ab[3], &ab[4], &ab[5]) < 6)
-                throw ElementError{label};
-            p[P_CURRENT] = c;
-            for (int i = 0; i < 6; ++i) {
-                p[static_cast<std::size_t>(P_START_X + i)] = se[i];
-                p[static_cast<std::size_t>(P_AX + i)] = ab[i];
-            }
-            break;
-        }
+        case COIL_GCE_INT:
         case COIL_FGCE: {
-            double c, se[6];
-            if (ScanKeywordLine(line, "%lf", &c) < 2)
-                throw ElementError{label};
-            if (ScanValueLine(NeedElementLine(file, label), "%lf %lf %lf %lf %lf %lf", &se[0], &se[1], &se[2],
-                              &se[3], &se[4], &se[5]) < 6)
-                throw ElementError{label};
+            double c, se[6], ab[6];
+            need(ScanKeywordLineToWord(line, "%lf", &c), 2);
             p[P_CURRENT] = c;
+            need(ScanValueLineToWord(nextLine(), "%lf %lf %lf %lf %lf %lf", &se[0], &se[1], &se[2], &se[3], &se[4],
+                                     &se[5]),
+                 6);
             for (int i = 0; i < 6; ++i)
                 p[static_cast<std::size_t>(P_START_X + i)] = se[i];
+            if (m_kind == COIL_FGCE)
+                break;
+            need(ScanValueLineToWord(nextLine(), "%lf %lf %lf %lf %lf %lf", &ab[0], &ab[1], &ab[2], &ab[3], &ab[4],
+                                     &ab[5]),
+                 6);
+            for (int i = 0; i < 6; ++i)
+                p[static_cast<std::size_t>(P_AX + i)] = ab[i];
             break;
         }
         case COIL_UNIF: {
             double b[3];
             int aForm = 0;
-            // Older files may leave out the A-form (0).
-            if (ScanKeywordLine(line, "%lf %lf %lf %d", &b[0], &b[1], &b[2], &aForm) < 1 + sectionio::ValuesNeeded(3, 4))
-                throw ElementError{label};
+            // The A-form may be left out (0).
+            const int filled = ScanKeywordLineToWord(line, "%lf %lf %lf %d", &b[0], &b[1], &b[2], &aForm);
+            need(filled, 4);
+            sectionio::TellShort(filled - 1, 4, line);
             for (int i = 0; i < 3; ++i)
                 p[static_cast<std::size_t>(P_BFIELD_X + i)] = b[i];
             m_aForm = aForm;
@@ -198,39 +245,40 @@ int CCoilElem::Read(std::FILE* file, const std::string& line) {
         }
         case COIL_DIPO: {
             double d;
-            if (ScanKeywordLine(line, "%lf", &d) < 2)
-                throw ElementError{label};
+            need(ScanKeywordLineToWord(line, "%lf", &d), 2);
             p[P_CURRENT] = d;
             break;
         }
         case COIL_RECT:
         case COIL_RACE: {
             double current = 0.0, integral = 0.0;
-            if (ScanKeywordLine(line, "%lf %lf", &current, &integral) < 3)
+            need(ScanKeywordLineToWord(line, "%lf %lf", &current, &integral), 3);
+            // Written as an integer: one that no int holds cannot be written back.
+            if (!(integral > INT_MIN - 1.0 && integral < INT_MAX + 1.0))
                 throw ElementError{label};
-            // The flag is written as an integer: a real here is no flag.
-            if (integral != std::floor(integral) || integral < INT_MIN || integral > INT_MAX)
-                throw ElementError{label};
+            if (integral != std::trunc(integral))
+                sectionio::Told(line, "the integral flag " + ShortestText(integral) + " is written back as " +
+                                          std::to_string(static_cast<int>(integral)));
+            m_rectCurrent = current;
+            m_rectIntegral = integral;
             double v[8];
-            const std::string values = NeedElementLine(file, label);
+            const std::string values = nextLine();
             if (m_kind == COIL_RECT) {
-                if (ScanValueLine(values, "%lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4],
-                                  &v[5], &v[6], &v[7]) < 8)
-                    throw ElementError{label};
+                need(ScanValueLineToWord(values, "%lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4],
+                                         &v[5], &v[6], &v[7]),
+                     8);
                 m_rectB = v[4];
                 m_rectR = v[5];
                 m_rectW = v[6];
                 m_rectH = v[7];
             } else {
-                if (ScanValueLine(values, "%lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
-                                  &v[6]) < 7)
-                    throw ElementError{label};
+                need(ScanValueLineToWord(values, "%lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4],
+                                         &v[5], &v[6]),
+                     7);
                 m_rectR = v[4];
                 m_rectW = v[5];
                 m_rectH = v[6];
             }
-            m_rectCurrent = current;
-            m_rectIntegral = integral;
             m_rectCentre = {v[0], v[1], v[2]};
             m_rectA = v[3];
             break;
@@ -238,13 +286,20 @@ int CCoilElem::Read(std::FILE* file, const std::string& line) {
         default:
             break;
         }
-        if (m_kind == COIL_LOOP_INT || m_kind == COIL_ARC_INT || m_kind == COIL_GCE_INT) {
+        if (IntegralKind(m_kind)) {
+            label = "INTEGRAL/DISCR.";
+            lineIndex = 2;
             int n[4];
-            if (ScanValueLine(NeedElementLine(file, "INTEGRAL/DISCR."), "%d %d %d %d", &n[0], &n[1], &n[2], &n[3]) < 4)
-                throw ElementError{"INTEGRAL/DISCR."};
+            need(ScanValueLineToWord(nextLine(), "%d %d %d %d", &n[0], &n[1], &n[2], &n[3]), 4);
             m_ndiv = n[0];
             m_intPoints = {n[1], n[2], n[3]};
         }
+        return 1;
+    } catch (const ElementShort& shortLine) {
+        // The solver keeps the element with what the lines before gave, and reads on.
+        sectionio::Told(scanned, std::string("not read as the ") + ReadLabel(m_kind) +
+                                     " element's line: the element is kept, " +
+                                     UnreadValues(m_kind, shortLine.lineIndex));
         return 1;
     } catch (const ElementError& error) {
         platform::MessageBox("Error reading file: " + error.label, platform::MB_ICONERROR);
@@ -366,26 +421,29 @@ int CCoilFieldSource::GetPartCount() const {
 
 int CCoilFieldSource::Read(std::FILE* file, const std::string& line, const CSourceContext& context) {
     int seriesNo = 0, timeId = 0, count = 0, motionId = 0, inRotor = 0, potential = 0;
-    // The writer adds POTENTIAL only where reduced-potential regions exist.
-    // A POTENTIAL beyond that would be dropped by the next save: in a file of this release a
-    // value too many.
-    const int values = sectionio::ValuesNeeded(3, context.hasPotentialIds ? 6 : 5);
-    const int filled =
-        ScanKeywordLine(line, "%d %d %d %d %d %d", &seriesNo, &timeId, &count, &motionId, &inRotor, &potential);
-    if (filled < 1 + values || (sectionio::AllValuesNeeded() && filled > 1 + values) || count < 0 ||
-        (inRotor != 0 && inRotor != 1)) {
+    // The line holds POTENTIAL or not; the writer adds it only where reduced-potential regions
+    // exist. Columns left out are 0.
+    const int filled = ScanKeywordLineToWord(line, "%d %d %d %d %d %d", &seriesNo, &timeId, &count, &motionId,
+                                             &inRotor, &potential);
+    if (filled < 4 || count > kMaxCoilElements) {
         platform::MessageBox("Error reading input file: * COIL *", platform::MB_OK);
         return 0;
     }
+    sectionio::TellShort(filled - 1, context.hasPotentialIds ? 6 : 5, line);
+    if (filled == 7 && !context.hasPotentialIds && potential != 0)
+        sectionio::Told(line, "POTENTIAL " + std::to_string(potential) +
+                                  " is not written back: the model has no reduced-potential region");
+    if (count < 0)
+        sectionio::Told(line, "NO_ELEMENTS " + std::to_string(count) + ": read as 0");
+    if (inRotor != 0 && inRotor != 1)
+        sectionio::Told(line, "IN_ROTOR " + std::to_string(inRotor) + " is written back as 1");
+    if (timeId < 0 || motionId < 0)
+        sectionio::Told(line, "a TIME_ID or MOTION_ID below 0 is written back as 0");
     m_seriesNo = seriesNo;
     m_timeId = timeId;
     m_motionId = motionId;
     m_inRotor = inRotor;
     m_potential = potential;
-    if (count > kMaxCoilElements) {
-        platform::MessageBox("Error reading input file: * COIL *", platform::MB_OK);
-        return 0;
-    }
     m_noElements = count;
     return ReadBody(file, count, context);
 }
@@ -412,61 +470,77 @@ int CCoilFieldSource::ReadBody(std::FILE* file, int elementCount, const CSourceC
         return *line;
     };
 
-    // A keyword line whose values are missing or broken would leave them as they were.
-    auto check = [](int filled, int values, const std::string& line) {
-        if (filled < 1 + sectionio::ValuesNeeded(1, values))
-            throw CoilDataError{"line \"" + line + "\" does not hold its " + std::to_string(values) +
-                                (values == 1 ? " value" : " values")};
+    // A keyword line sets the values it holds; those it lacks keep what they were. A number
+    // that does not fit refuses the file.
+    auto keywordLine = [](int filled, int values, const std::string& line) {
+        if (filled < 0)
+            throw CoilDataError{"line \"" + line + "\" holds a value that is not a number of its kind or does not fit"};
+        if (filled < 1 + values)
+            sectionio::Told(line, "holds " + std::to_string(filled - 1) + " of its " + std::to_string(values) +
+                                      " values: the others keep the values before it");
     };
 
-    // The keyword lines read since the last element: one given twice would hide the first
-    // (a doubled line, or one element's lines run into the next one's).
-    sectionio::COnceEach pending, coilWide;
+    // A keyword line read twice before the next element: the later one counts.
+    sectionio::COnceEach pending;
     auto once = [&](const std::string& word, const std::string& line) {
-        pending.See(word, "a second " + word + " line before the next element: \"" + line + "\"");
+        if (pending.Seen(word))
+            sectionio::Told(line, "a second " + word + " line before the next element: it replaces the first");
+        else
+            pending.See(word, word);
     };
+    bool limitSeen = false;
 
     try {
         int created = 0;
         std::string word;
         for (;;) {
             const std::string line = nextWordLine(word);
-            if (EqualsNoCase(word, "LINE_APPROX")) {
-                coilWide.See(word, "a second LINE_APPROX line: \"" + line + "\"");
-                check(ScanKeywordLine(line, "%lf", &m_lineApproxLimit), 1, line);
-                // a limit not above 0 is not written back: the line would go without a word
-                if (!(m_lineApproxLimit > 0.0))
-                    throw CoilDataError{"LINE_APPROX not above 0: \"" + line + "\""};
+            if (created >= elementCount) {
+                // After the counted elements the solver looks only for END.
+                if (EqualsNoCase(word, "END")) {
+                    if (!OnlyOneWord(line))
+                        sectionio::Told(line, "the text after END is ignored");
+                    return 1;
+                }
+                sectionio::Told(line, "passed over: the coil's " + std::to_string(created) +
+                                          " elements are read, the lines up to its END are skipped");
                 continue;
             }
-            if (created == elementCount) {
-                // After the counted elements only END: another element would be lost, a
-                // misspelt END would take the next coil or the circuit for this coil's end.
-                if (!EqualsNoCase(word, "END") || !OnlyOneWord(line))
-                    throw CoilDataError{"END expected, not \"" + line + "\""};
-                return 1;
+            if (EqualsNoCase(word, "LINE_APPROX")) {
+                const double before = m_lineApproxLimit;
+                keywordLine(ScanKeywordLineToWord(line, "%lf", &m_lineApproxLimit), 1, line);
+                if (limitSeen)
+                    sectionio::Told(line, "a second LINE_APPROX line: it replaces the limit " + ShortestText(before));
+                limitSeen = true;
+                if (!(m_lineApproxLimit > 0.0))
+                    sectionio::Told(line, "LINE_APPROX " + ShortestText(m_lineApproxLimit) +
+                                              " is not above 0: not written back");
+                continue;
             }
+            // An END before the counted elements would take the next block's lines for this
+            // coil's elements.
             if (EqualsNoCase(word, "END"))
                 throw CoilDataError{"END after " + std::to_string(created) + " of the " +
                                     std::to_string(elementCount) + " elements of NO_ELEMENTS"};
             if (EqualsNoCase(word, "COORDID")) {
                 once(word, line);
-                check(ScanKeywordLine(line, "%d", &state.coordId), 1, line);
+                keywordLine(ScanKeywordLineToWord(line, "%d", &state.coordId), 1, line);
             } else if (EqualsNoCase(word, "DELTA")) {
                 once(word, line);
-                check(ScanKeywordLine(line, "%lf", &state.delta), 1, line);
+                keywordLine(ScanKeywordLineToWord(line, "%lf", &state.delta), 1, line);
             } else if (EqualsNoCase(word, "INTEG")) {
                 once(word, line);
-                check(ScanKeywordLine(line, "%d %d %d %d", &state.ndiv, &state.integ[0], &state.integ[1],
-                                      &state.integ[2]),
-                      4, line);
+                keywordLine(ScanKeywordLineToWord(line, "%d %d %d %d", &state.ndiv, &state.integ[0],
+                                                  &state.integ[1], &state.integ[2]),
+                            4, line);
             } else if (EqualsNoCase(word, "SYMMETRY")) {
                 once(word, line);
-                check(ScanKeywordLine(line, "%d %d %d", &state.symmetry[0], &state.symmetry[1], &state.symmetry[2]),
-                      3, line);
+                keywordLine(ScanKeywordLineToWord(line, "%d %d %d", &state.symmetry[0], &state.symmetry[1],
+                                                  &state.symmetry[2]),
+                            3, line);
             } else if (EqualsNoCase(word, "CONDUCTIVITY")) {
                 once(word, line);
-                check(ScanKeywordLine(line, "%lf", &state.conductivity), 1, line);
+                keywordLine(ScanKeywordLineToWord(line, "%lf", &state.conductivity), 1, line);
             } else if (int kind = ElementKindOf(word); kind >= 0) {
                 pending.Clear();
                 auto element = std::make_unique<CCoilElem>(kind);
@@ -477,15 +551,15 @@ int CCoilFieldSource::ReadBody(std::FILE* file, int elementCount, const CSourceC
                 element->m_integ = state.integ;
                 element->m_symmetry = state.symmetry;
                 element->m_conductivity = state.conductivity;
-                // An element that cannot be read is refused with its label: kept, it would be
-                // saved with values the file does not hold.
+                // An element line the solver does not fill keeps the element (told); a number
+                // that does not fit refuses the file.
                 if (!element->Read(file, line))
                     return 0;
                 m_elements.push_back(std::move(element));
                 ++created;
             } else {
-                // A misspelt INTEG or SYMMETRY would silently leave its values at 0.
-                throw CoilDataError{NotAKeyword(word, line)};
+                sectionio::Told(line, BeginsAsNumber(word) ? "passed over: numbers where a keyword belongs"
+                                                           : "passed over: \"" + word + "\" is no keyword of the coil");
             }
         }
     } catch (const CoilDataError& error) {

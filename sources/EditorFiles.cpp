@@ -78,8 +78,12 @@ BHFileRead ReadBHFile(const std::string& path, CTable& curve) {
     int lineNo = 0, row = 0;
     while (std::getline(in, line)) {
         ++lineNo;
-        if (Skipped(line))
+        if (Skipped(line)) {
+            // A number too wide for its field is printed as asterisks: a row, not a comment.
+            if (line.find_first_not_of(" \t") == line.find("*****"))
+                result.notes.Add(lineNo, line, "passed over: a value printed as \"*****\" is no number");
             continue;
+        }
         double v[2];
         if (!Reals(Tokens(line), 0, 2, v)) {
             result.error = LineError(lineNo, "does not hold two numbers");

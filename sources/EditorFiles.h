@@ -4,6 +4,7 @@
 // A reader fills the table only when the whole file is good; otherwise it answers the message
 // naming the bad line and leaves the table as it was.
 
+#include "common/ReadNotes.h"
 #include "common/Table.h"
 
 #include <string>
@@ -19,9 +20,11 @@ struct BHFileRead {
     std::string error; // empty when the file was read
     double hOffset = 0; // added to every H from the first negative one on (a suggested Hc)
     double bOffset = 0;
+    readnotes::CReadNotes notes; // rows passed over that held a value ("*****")
 };
-// Lines of two numbers; blank lines and lines starting with "*" are passed over. From the first
-// negative B on, its absolute value is added to every B (the same for H).
+// Lines of two numbers; blank lines and lines starting with "*" are passed over, and a row whose
+// value the solver printed as "*****" is told in `notes`. From the first negative B on, its
+// absolute value is added to every B (the same for H).
 BHFileRead ReadBHFile(const std::string& path, CTable& curve);
 // One "H B" line per point, each number in its shortest exact form.
 std::string FormatBHFile(const CTable& curve);

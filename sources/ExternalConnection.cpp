@@ -9,8 +9,6 @@
 
 namespace externalCircuitConnection {
 
-using fieldSource::ScanValueLine;
-
 namespace {
 
 struct CircuitError {};
@@ -32,12 +30,14 @@ std::string NeedDataLine(std::FILE* file) {
     return *line;
 }
 
-// A run of values ends with its line: a token left there is a value too many, or the first of
-// a row that lost one of its own.
+// A row starts on a new line: the solver passes over what its line holds after the values it
+// took (told: a value too many, or the first of a row that lost one of its own).
 void EndRun(TokenCursor& cursor) {
-    std::string token;
-    if (cursor.Next(token))
-        throw CircuitError{};
+    std::string token, left;
+    while (cursor.Next(token))
+        left += (left.empty() ? "" : " ") + token;
+    if (!left.empty())
+        sectionio::Told(left, "passed over: after the values of the row");
 }
 
 // "Start a new line": the first token of the next line that holds one.
@@ -226,9 +226,8 @@ int CExternalConnectionCircuit::Read(std::FILE* file) {
             if (word.empty())
                 throw CircuitError{};
             if (EqualsNoCase(word, "END")) {
-                // text behind END is a damaged line, not the block's end
                 if (!OnlyOneWord(line))
-                    throw CircuitError{};
+                    sectionio::Told(line, "the text after END is ignored");
                 return 1;
             }
             // A second header would lay a second set of data over the first.
@@ -238,19 +237,19 @@ int CExternalConnectionCircuit::Read(std::FILE* file) {
 
             int n = 0, m = 0, inMode = 0, resMode = 0, conMode = 0;
             double factor = 0.0, parallel = 0.0;
-            if (ScanValueLine(line, "%d %d %lf %d %d %d %lf", &n, &m, &factor, &inMode, &resMode, &conMode,
-                              &parallel) < sectionio::ValuesNeeded(3, 7))
+            const int read =
+                ScanLine(line.c_str(), "%d %d %lf %d %d %d %lf", &n, &m, &factor, &inMode, &resMode, &conMode, &parallel);
+            if (read < 3)
                 throw CircuitError{};
+            sectionio::TellShort(read, 7, line);
             if (n < 0 || m < 0 || n > kMaxCircuitSize || m > kMaxCircuitSize ||
                 static_cast<std::int64_t>(n) * m > kMaxMatrixEntries ||
                 (static_cast<std::int64_t>(n) * (n + 1)) / 2 > kMaxMatrixEntries)
                 throw CircuitError{};
-            // A mode outside its range is damage, not a request for the full matrix.
-            if (inMode < 0 || inMode > 2 || resMode < 0 || resMode > 2 || conMode < 0 || conMode > 1)
-                throw CircuitError{};
-            m_inductanceMode = inMode;
-            m_resistanceMode = resMode;
-            m_connectionMode = conMode;
+            // The solver takes a mode outside its range as 0, the full matrix.
+            m_inductanceMode = sectionio::InRangeOr(inMode, 0, 2, 0, "IN_IND");
+            m_resistanceMode = sectionio::InRangeOr(resMode, 0, 2, 0, "IN_RES");
+            m_connectionMode = sectionio::InRangeOr(conMode, 0, 1, 0, "IN_CON");
             m_regionFactor = factor;
             m_regionParallel = parallel;
 
@@ -302,11 +301,18 @@ int CExternalConnectionCircuit::Read(std::FILE* file) {
                 int id = 0, type = 0, timeId = 0, extra = 0;
                 double current = 0.0;
                 // Older files may carry a fifth value, which nothing uses; ours write four. The
-                // id is the supply's position: another one is a line swapped or left out.
-                const int n = ScanValueLine(supply, "%d %d %d %lf %d", &id, &type, &timeId, &current, &extra);
-                if (n < sectionio::ValuesNeeded(3, 4) || (n > 4 && sectionio::AllValuesNeeded()) ||
-                    id != static_cast<int>(k) + 1 || (type != 0 && type != 1))
+                // id is the supply's position, as the solver takes it.
+                const int n = ScanLine(supply.c_str(), "%d %d %d %lf %d", &id, &type, &timeId, &current, &extra);
+                if (n < 3)
                     throw CircuitError{};
+                sectionio::TellShort(n, 4, supply);
+                if (n > 4 && sectionio::AllValuesNeeded())
+                    sectionio::Told(supply, "the fifth value " + std::to_string(extra) + " is not used");
+                if (id != static_cast<int>(k) + 1)
+                    sectionio::Told(supply, "POWER_SUPPLY_ID " + std::to_string(id) + ": read as " +
+                                                std::to_string(k + 1) + ", the supply's position");
+                if (type != 0 && type != 1)
+                    sectionio::Told(supply, "TYPE " + std::to_string(type) + ": read as 1 (voltage-driven)");
                 m_powerSupplies[k].m_currentDriven = (type == 0) ? 1 : 0;
                 m_powerSupplies[k].m_timeId = timeId;
                 m_powerSupplies[k].m_initialCurrent = current;

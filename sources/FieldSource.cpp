@@ -179,13 +179,17 @@ int CFieldSourceSet::Read(std::FILE* file, const CSourceContext& context) {
             } else if (EqualsNoCase(word, "NETWORK")) {
                 oneConnection("NETWORK");
                 double factor = 0.0, parallel = 0.0;
-                // Older files may leave out the region-parallel factor and give 0 for the default
-                // region factor; ours write both, and never 0.
-                if (ScanKeywordLine(*line, "%lf %lf", &factor, &parallel) < 1 + sectionio::ValuesNeeded(1, 2) ||
-                    (factor == 0.0 && sectionio::AllValuesNeeded()))
+                // Older files may leave out the region-parallel factor (0) and give 0 for the
+                // default region factor (1); ours write both, and never 0.
+                const int read = ScanKeywordLine(*line, "%lf %lf", &factor, &parallel);
+                if (read < 2)
                     throw BlockError{"NETWORK"};
-                if (factor == 0.0)
+                sectionio::TellShort(read - 1, 2, *line);
+                if (factor == 0.0) {
+                    if (sectionio::AllValuesNeeded())
+                        sectionio::Told(*line, "REGION_FACTOR 0: read as 1");
                     factor = 1.0;
+                }
                 if (!context.network)
                     return 0;
                 context.network->m_regionFactor = factor;

@@ -58,8 +58,10 @@ int CFieldSourceMAGNET::ReadHandWrittenLines(std::FILE* file) {
 int CFieldSourceMAGNET::Read(std::FILE* file, const std::string& line, const CSourceContext&) {
     try {
         int series = 0, timeId = 0, count = 0, inputType = 0;
-        if (ScanKeywordLine(line, "%d %d %d %d", &series, &timeId, &count, &inputType) < 1 + sectionio::ValuesNeeded(3, 4))
+        const int read = ScanKeywordLine(line, "%d %d %d %d", &series, &timeId, &count, &inputType);
+        if (read < 4)
             throw MagnetError{"MAGNET"};
+        sectionio::TellShort(read - 1, 4, line);
         if (count < 0 || count > kMaxMagnetRows)
             throw MagnetError{"MAGNET"};
         m_seriesNo = series;
@@ -88,9 +90,11 @@ int CFieldSourceMAGNET::Read(std::FILE* file, const std::string& line, const CSo
         if (m_inputType == MAGNET_DISTRIBUTED) {
             CFieldSourceMagnetElement element;
             int rotor = 0;
-            if (ScanValueLine(NeedLine(file, "MAGNET: EQUATION ELEMENT"), "%d %d %d", &element.m_matId,
-                              &element.m_coordId, &rotor) < sectionio::ValuesNeeded(2, 3))
+            const std::string elementLine = NeedLine(file, "MAGNET: EQUATION ELEMENT");
+            const int values = ScanValueLine(elementLine, "%d %d %d", &element.m_matId, &element.m_coordId, &rotor);
+            if (values < 2)
                 throw MagnetError{"MAGNET: EQUATION ELEMENT"};
+            sectionio::TellShort(values, 3, elementLine);
             m_inRotor = rotor;
             m_materials.push_back(element);
             m_distribution.Clear();

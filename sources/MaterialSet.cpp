@@ -1,6 +1,7 @@
 #include "sources/MaterialSet.h"
 
 #include "common/LineFunctions.h"
+#include "common/ReadNotes.h"
 #include "common/SectionReading.h"
 #include "mesh/MeshData.h"
 #include "platform/Platform.h"
@@ -145,8 +146,10 @@ void CMaterialPropertyVolume::ReadLines(std::FILE* file, int analysisType, std::
         std::string line = NeedLine(file, "* MAT_ID  *  EPS * SIGMA *");
         int id = 0;
         double eps = 1.0, sigma = 1.0;
-        if (ScanLine(line.c_str(), "%d %lf %lf", &id, &eps, &sigma) < sectionio::ValuesNeeded(2, 3))
+        const int n = ScanLine(line.c_str(), "%d %lf %lf", &id, &eps, &sigma);
+        if (n < 2)
             throw SectionError{"* MAT_ID  *  EPS * SIGMA *"};
+        sectionio::TellShort(n, 3, line);
         m_id = id;
         if (eps < 0.0) {
             m_muAniso = 1;
@@ -164,15 +167,17 @@ void CMaterialPropertyVolume::ReadLines(std::FILE* file, int analysisType, std::
     std::string line = NeedLine(file, "* MAT_ID  *  POTENTIAL *");
     int id = 0, potential = 0, curve = 0, aniso = 0, ironLoss = 0;
     double sigma = 0.0, mu = 0.0, packing = 1.0;
-    if (ScanLine(line.c_str(), "%d %d %d %lf %lf %lf %d %d", &id, &potential, &curve, &sigma, &mu, &packing, &aniso,
-                    &ironLoss) < sectionio::ValuesNeeded(5, 8))
+    const int n = ScanLine(line.c_str(), "%d %d %d %lf %lf %lf %d %d", &id, &potential, &curve, &sigma, &mu, &packing,
+                           &aniso, &ironLoss);
+    if (n < 5)
         throw SectionError{"* MAT_ID  *  POTENTIAL *"};
-    // Flags and the packing factor as written: out of range they are damage, not a default.
-    sectionio::NeedFlag(ironLoss, "* MAT_ID  *  POTENTIAL *");
+    sectionio::TellShort(n, 8, line);
+    // The solver takes IRON_LOSS 1 and ANISOTROPY 1 (3 fails below); other values switch nothing on.
+    ironLoss = sectionio::InRangeOr(ironLoss, 0, 1, 0, "IRON_LOSS");
     if (aniso != 3)
-        sectionio::NeedFlag(aniso, "* MAT_ID  *  POTENTIAL *");
+        aniso = sectionio::InRangeOr(aniso, 0, 1, 0, "ANISOTROPY");
     if (packing < 0.0)
-        throw SectionError{"* MAT_ID  *  POTENTIAL *"};
+        sectionio::Told(line, "PACKING " + ShortestText(packing) + ": read as " + ShortestText(-packing));
     m_id = id;
     if (potential == 0) {
         m_reducedPotential = 0;
@@ -206,10 +211,12 @@ void CMaterialPropertyVolume::ReadLines(std::FILE* file, int analysisType, std::
     if (aniso == 1) {
         m_bhMuAniso = 1;
         std::string bh = NeedLine(file, "* ANISOTROPY(1) *");
-        if (ScanLine(bh.c_str(), "%d %d %d %d %lf %lf %lf", &m_muAnisoCoordId, &m_bhCurveIdX, &m_bhCurveIdY,
-                        &m_bhCurveIdZ, &m_muAnisoFactors.m_x, &m_muAnisoFactors.m_y,
-                        &m_muAnisoFactors.m_z) < sectionio::ValuesNeeded(4, 7))
+        const int read = ScanLine(bh.c_str(), "%d %d %d %d %lf %lf %lf", &m_muAnisoCoordId, &m_bhCurveIdX,
+                                  &m_bhCurveIdY, &m_bhCurveIdZ, &m_muAnisoFactors.m_x, &m_muAnisoFactors.m_y,
+                                  &m_muAnisoFactors.m_z);
+        if (read < 4)
             throw SectionError{"* ANISOTROPY(1) *"};
+        sectionio::TellShort(read, 7, bh);
     }
     // A packing factor other than 1 is kept switched on, so that it is written back as
     // read; only a nonlinear material carries the packing direction block.
@@ -266,11 +273,16 @@ void CMaterialPropertySurface::ReadLines(std::FILE* file) {
     std::string line = NeedLine(file, "* SMAT_ID *");
     int id = 0, type = 0;
     double sigma = 0.0, mu = 0.0, fifth = 0.0;
-    if (ScanLine(line.c_str(), "%d %d %lf %lf %lf", &id, &type, &sigma, &mu, &fifth) < sectionio::ValuesNeeded(4, 5))
+    const int n = ScanLine(line.c_str(), "%d %d %lf %lf %lf", &id, &type, &sigma, &mu, &fifth);
+    if (n < 4)
         throw SectionError{"* SMAT_ID *"};
-    // IMP_TYPE is a whole number of the types' range, never cast from whatever real stands there.
-    if (type == SURFACE_IMPEDANCE && (fifth != std::floor(fifth) || fifth < 0.0 || fifth > kMaxImpType))
+    sectionio::TellShort(n, 5, line);
+    // IMP_TYPE is the integer part of the value (the solver's reading), of the types' range: never
+    // cast from whatever real stands there.
+    if (type == SURFACE_IMPEDANCE && !(fifth > -1.0 && fifth < kMaxImpType + 1.0))
         throw SectionError{"* SMAT_ID * IMP_TYPE *"};
+    if (type == SURFACE_IMPEDANCE && fifth != std::trunc(fifth))
+        sectionio::Told(line, "IMP_TYPE " + ShortestText(fifth) + ": read as " + std::to_string(static_cast<int>(fifth)));
     m_id = id;
     m_surfaceType = type;
     m_mu = mu;
@@ -376,10 +388,12 @@ int CMaterialSet::Read(std::FILE* file, int analysisType, bool thinElement, std:
     try {
         std::string line = NeedLine(file, "* NO_MAT_IDS *");
         int volumes = 0, extend = 0, surfaces = 0;
-        if (ScanLine(line.c_str(), "%d %d %d", &volumes, &extend, &surfaces) < sectionio::ValuesNeeded(2, 3) ||
-            volumes < 0 || surfaces < 0)
+        const int n = ScanLine(line.c_str(), "%d %d %d", &volumes, &extend, &surfaces);
+        // A count below 0 would leave the material lines to the sections after this one.
+        if (n < 2 || volumes < 0 || surfaces < 0)
             throw SectionError{"* NO_MAT_IDS *"};
-        m_extendTotal = sectionio::NeedFlag(extend, "* NO_MAT_IDS *");
+        sectionio::TellShort(n, 3, line);
+        m_extendTotal = sectionio::InRangeOr(extend, 0, 1, 0, "EXTEND_TOTAL");
         for (int i = 0; i < volumes; ++i) {
             auto material = std::make_unique<CMaterialPropertyVolume>();
             material->ReadLines(file, analysisType, potentialIds);
@@ -482,20 +496,20 @@ int CMaterialSet::WriteBHCurves(std::FILE* file) const {
 
 int CMaterialSet::ReadBHCurves(std::FILE* file) {
     auto line = ReadDataLine(file);
-    int count = 0, extra = 0;
-    // No section at all (an older file) holds no curve; a count that is not one, or below 0,
-    // is refused rather than taken for no curves.
-    // Ours always write the section: in a file of this release its count line cut off is damage.
-    if (!line && sectionio::AllValuesNeeded()) {
-        sectionio::ShowSectionError(kFileError, "* NO_BH_CURVES *");
-        return 0;
-    }
-    if (line) {
-        const int n = ScanLine(line->c_str(), "%d %d", &count, &extra);
-        if (n < 1 || count < 0 || (n > 1 && sectionio::AllValuesNeeded())) {
+    int count = 0;
+    // No section, a count that is no number or one below 1: the solver reads no curve.
+    if (!line) {
+        if (sectionio::AllValuesNeeded())
+            readnotes::Tell(readnotes::CurrentLine(), "",
+                            "the file ends without its B-H curve section (NO_BH_CURVES): read with no curve");
+    } else {
+        const int n = ScanLineToWord(line->c_str(), "%d", &count);
+        if (n < 0) {
             sectionio::ShowSectionError(kFileError, "* NO_BH_CURVES *");
             return 0;
         }
+        if (n < 1 || count < 0)
+            sectionio::Told(*line, "NO_BH_CURVES: read as no curve");
     }
     for (int i = 0; i < count; ++i) {
         m_bhCurves.push_back(std::make_unique<CTable>());
@@ -504,25 +518,37 @@ int CMaterialSet::ReadBHCurves(std::FILE* file) {
             return 0;
         }
     }
-    // A file cut before its curves would turn iron into a linear material without a word.
-    if (const int missing = MissingCurve(); missing > 0) {
-        sectionio::ShowSectionError(kFileError, sectionio::Format("B-H curve %d named by a material is not in the file.",
-                                                                  missing));
-        return 0;
-    }
-    // The section ends the file: a line after it is a row or a curve that its count left out.
+    // The section ends the file: the solver reads nothing after its count's curves. One note for
+    // the run, at its first line.
+    long first = 0;
+    std::string stood;
+    int more = 0;
     for (auto rest = ReadDataLine(file); rest; rest = ReadDataLine(file)) {
         if (IsBlank(*rest))
             continue;
-        sectionio::ShowSectionError(kFileError, sectionio::Format("BH curve: a line after the last of the %d curves: "
-                                                                  "\"%s\"",
-                                                                  count, rest->c_str()));
-        return 0;
+        if (first == 0) {
+            first = readnotes::CurrentLine();
+            stood = *rest;
+        } else {
+            ++more;
+        }
     }
+    if (first > 0)
+        readnotes::Tell(first, stood,
+                        "passed over" +
+                            (more == 1 ? ", with the line after it"
+                                       : more > 1 ? ", with the " + std::to_string(more) + " lines after it" : std::string()) +
+                            ": after the last of the " + std::to_string(std::max(count, 0)) + " B-H curves");
+    // A material whose curve the file does not hold is saved without one.
+    for (const auto& [material, curve] : MissingCurves())
+        readnotes::Tell(0, "B_H_CURVE_ID " + std::to_string(curve),
+                        "material " + std::to_string(material) +
+                            " names a B-H curve that the file does not hold: it is saved without one (linear)");
     return 1;
 }
 
-int CMaterialSet::MissingCurve() const {
+std::vector<std::pair<int, int>> CMaterialSet::MissingCurves() const {
+    std::vector<std::pair<int, int>> missing;
     for (const auto& m : m_materials) {
         std::vector<int> named = {m->m_bhCurveId};
         if (m->m_kind == MATERIAL_VOLUME) {
@@ -530,14 +556,13 @@ int CMaterialSet::MissingCurve() const {
             if (v.m_bhMuAniso)
                 named.insert(named.end(), {v.m_bhCurveIdX, v.m_bhCurveIdY, v.m_bhCurveIdZ});
         }
-        // Curves are found by the id their table gives: a damaged id would leave the
-        // material naming a curve that is not there, saved as none.
+        // Curves are found by the id their table gives.
         for (int id : named)
             if (id > 0 && std::none_of(m_bhCurves.begin(), m_bhCurves.end(),
                                        [id](const auto& curve) { return curve && curve->m_id == id; }))
-                return id;
+                missing.emplace_back(m->m_id, id);
     }
-    return 0;
+    return missing;
 }
 
 void CMaterialSet::CreateDefaultMaterials(mesh::CMeshData& mesh, int geometryKind, int inputMeshFile) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mesh {
@@ -141,8 +142,8 @@ public:
     int Read(std::FILE* file, int analysisType, bool thinElement, std::vector<int>* potentialIds);
     int Write(std::FILE* file, int analysisType, bool thinElement);
     int ReadBHCurves(std::FILE* file);
-    // The first B-H curve number a material names beyond the curves held; 0 when there is none.
-    int MissingCurve() const;
+    // Each (material id, curve id) where a material names a B-H curve that the set does not hold.
+    std::vector<std::pair<int, int>> MissingCurves() const;
     int WriteBHCurves(std::FILE* file) const;
     int ReadThinCriterion(std::FILE* file);
     int WriteThinCriterion(std::FILE* file);

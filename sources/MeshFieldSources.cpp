@@ -73,8 +73,9 @@ int CFieldSourceELMCUR::Read(std::FILE* file, const std::string& line, const CSo
             count > kMaxParts)
             throw SourceError{"ELMCUR"};
         m_seriesNo = series;
-        m_currentDensity = sectionio::NeedFlag(option, "ELMCUR");
-        m_inRotor = sectionio::NeedFlag(moving, "ELMCUR");
+        // A flag is set by 1 only.
+        m_currentDensity = sectionio::InRangeOr(option, 0, 1, 0, "OPTION");
+        m_inRotor = sectionio::InRangeOr(moving, 0, 1, 0, "IN_ROTOR");
         for (int i = 0; i < count; ++i) {
             CFieldSourceMeshFieldElement part;
             if (ScanValueLine(NeedPartLine(file, "ELMCUR: ELEM"), "%d %d %d %lf %lf", &part.m_matId,
@@ -114,16 +115,20 @@ std::unique_ptr<CFieldSource> CFieldSourcePHICOIL::Clone() const { return std::m
 int CFieldSourcePHICOIL::Read(std::FILE* file, const std::string& line, const CSourceContext&) {
     try {
         int series = 0, count = 0, rotor = 0;
-        if (ScanKeywordLine(line, "%d %d %d", &series, &count, &rotor) < 1 + sectionio::ValuesNeeded(1, 3) ||
-            count < 0 || count > kMaxParts)
+        const int read = ScanKeywordLine(line, "%d %d %d", &series, &count, &rotor);
+        if (read < 2 || count < 0 || count > kMaxParts)
             throw SourceError{"PHICOIL"};
+        sectionio::TellShort(read - 1, 3, line);
         m_seriesNo = series;
-        m_inRotor = sectionio::NeedFlag(rotor, "PHICOIL");
+        m_inRotor = sectionio::InRangeOr(rotor, 0, 1, 0, "IN_ROTOR");
         for (int i = 0; i < count; ++i) {
             CFieldSourceMeshFieldElement part;
-            if (ScanValueLine(NeedPartLine(file, "PHICOIL: ELEM"), "%d %d %lf %lf", &part.m_matId, &part.m_surfaceIds[0],
-                              &part.m_current, &part.m_sigma) < sectionio::ValuesNeeded(2, 4))
+            const std::string partLine = NeedPartLine(file, "PHICOIL: ELEM");
+            const int values = ScanValueLine(partLine, "%d %d %lf %lf", &part.m_matId, &part.m_surfaceIds[0],
+                                             &part.m_current, &part.m_sigma);
+            if (values < 2)
                 throw SourceError{"PHICOIL: ELEM"};
+            sectionio::TellShort(values, 4, partLine);
             m_parts.push_back(part);
         }
         return 1;
@@ -155,11 +160,12 @@ std::unique_ptr<CFieldSource> CFieldSourceSDEFCOIL::Clone() const {
 int CFieldSourceSDEFCOIL::Read(std::FILE* file, const std::string& line, const CSourceContext&) {
     try {
         int series = 0, count = 0, rotor = 0;
-        if (ScanKeywordLine(line, "%d %d %d", &series, &count, &rotor) < 1 + sectionio::ValuesNeeded(2, 3) ||
-            count < 0 || count > kMaxParts)
+        const int read = ScanKeywordLine(line, "%d %d %d", &series, &count, &rotor);
+        if (read < 3 || count < 0 || count > kMaxParts)
             throw SourceError{"SDEFCOIL"};
+        sectionio::TellShort(read - 1, 3, line);
         m_seriesNo = series;
-        m_inRotor = sectionio::NeedFlag(rotor, "SDEFCOIL");
+        m_inRotor = sectionio::InRangeOr(rotor, 0, 1, 0, "IN_ROTOR");
         for (int i = 0; i < count; ++i) {
             CFieldSourceMeshFieldElement p;
             if (ScanValueLine(NeedPartLine(file, "SDEFCOIL: ELEM"), "%d %d %d  %d %d %lf %lf", &p.m_matId,
@@ -198,10 +204,11 @@ int CFieldSourceSUFCUR::Read(std::FILE*, const std::string& line, const CSourceC
     int series = 0, timeId = 0, surface = 0, rotor = 0;
     double current = 0.0;
     try {
-        if (ScanKeywordLine(line, "%d %d %d %lf %d", &series, &timeId, &surface, &current, &rotor) <
-            1 + sectionio::ValuesNeeded(4, 5))
+        const int read = ScanKeywordLine(line, "%d %d %d %lf %d", &series, &timeId, &surface, &current, &rotor);
+        if (read < 5)
             throw SourceError{"SUFCUR"};
-        m_inRotor = sectionio::NeedFlag(rotor, "SUFCUR");
+        sectionio::TellShort(read - 1, 5, line);
+        m_inRotor = sectionio::InRangeOr(rotor, 0, 1, 0, "IN_ROTOR");
     } catch (const SourceError& error) {
         return ShowSourceError(error.text);
     }

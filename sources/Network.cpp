@@ -146,9 +146,11 @@ int CExternalConnectionNetworkElement::Read(std::FILE* file, const std::string& 
                 throw NetworkError{failure};
             break;
         case NET_D1: case NET_D2:
-            if (fieldSource::ScanKeywordLine(line, "%d %d %d %lf %lf", &id, &start, &end, &a, &b) <
-                1 + sectionio::ValuesNeeded(4, 5))
+            if (const int read = fieldSource::ScanKeywordLine(line, "%d %d %d %lf %lf", &id, &start, &end, &a, &b);
+                read < 5)
                 throw NetworkError{failure};
+            else
+                sectionio::TellShort(read - 1, 5, line);
             break;
         case NET_EQ:
             if (fieldSource::ScanKeywordLine(line, "%d %d %d", &id, &start, &end) < 4)
@@ -178,11 +180,10 @@ int CExternalConnectionNetworkElement::Read(std::FILE* file, const std::string& 
             auto head = ReadDataLine(file);
             int count = 0, phase = 0, timeId = 0;
             double cycle = 0.0;
-            if (!head ||
-                fieldSource::ScanValueLine(*head, "%d %lf %d %d", &count, &cycle, &phase, &timeId) <
-                    sectionio::ValuesNeeded(3, 4) ||
-                count < 0 || count > kMaxSwitchPairs)
+            const int read = head ? fieldSource::ScanValueLine(*head, "%d %lf %d %d", &count, &cycle, &phase, &timeId) : 0;
+            if (read < 3 || count < 0 || count > kMaxSwitchPairs)
                 throw NetworkError{failure};
+            sectionio::TellShort(read, 4, *head);
             m_cycle = cycle;
             m_phaseOp = phase;
             m_timeId = timeId;
@@ -253,7 +254,6 @@ void CExternalConnectionNetwork::Reset() {
 
 int CExternalConnectionNetwork::Read(std::FILE* file) {
     try {
-        bool tablesRead = false;
         for (;;) {
             auto line = ReadDataLine(file);
             if (!line)
@@ -262,17 +262,15 @@ int CExternalConnectionNetwork::Read(std::FILE* file) {
             if (word.empty())
                 throw NetworkError{"NETWORK"};
             if (EqualsNoCase(word, "END")) {
-                // text behind END is a damaged line, not the block's end
                 if (!OnlyOneWord(*line))
-                    throw NetworkError{"NETWORK"};
+                    sectionio::Told(*line, "the text after END is ignored");
                 return 1;
             }
             if (EqualsNoCase(word, "TABLE")) {
                 int count = 0;
-                // One TABLE line gives every table: a second one is a doubled or damaged line.
-                if (tablesRead || ScanKeywordLineCount(*line, count) < 2 || count <= 0)
+                // A second TABLE line adds its tables to those before, as the solver reads it.
+                if (ScanKeywordLineCount(*line, count) < 2 || count <= 0)
                     throw NetworkError{"NETWORK: TABLE"};
-                tablesRead = true;
                 for (int i = 0; i < count; ++i) {
                     auto table = std::make_unique<CTable>();
                     table->m_type = TABLE_CURRENT_VOLTAGE;
@@ -286,10 +284,13 @@ int CExternalConnectionNetwork::Read(std::FILE* file) {
             for (int k = 0; k < kNetworkElementKindCount; ++k)
                 if (EqualsNoCase(word, kKeywords[k]))
                     kind = k;
-            // A misspelt element keyword would drop its element without a word; a number here is
-            // a line left over by the one before (a doubled line, a count that is off).
-            if (kind < 0)
-                throw NetworkError{"NETWORK: " + fieldSource::NotAKeyword(word, *line)};
+            // The solver passes over a line whose first word is no keyword of the block: a
+            // misspelt element, or a line left over by the one before; said, not silent.
+            if (kind < 0) {
+                sectionio::Told(*line, BeginsAsNumber(word) ? "passed over: numbers where a keyword belongs"
+                                                            : "passed over: \"" + word + "\" is no keyword of the network");
+                continue;
+            }
             auto element = std::make_unique<CExternalConnectionNetworkElement>();
             element->m_kind = kind;
             if (!element->Read(file, *line))

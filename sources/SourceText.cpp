@@ -27,6 +27,26 @@ int ScanValueLine(const std::string& line, const char* format, ...) {
     return n < 0 ? 0 : n;
 }
 
+int ScanKeywordLineToWord(const std::string& line, const char* format, ...) {
+    const std::string word = FirstWord(line);
+    if (word.empty())
+        return 0;
+    const std::size_t after = line.find(word) + word.size();
+    va_list args;
+    va_start(args, format);
+    const int n = VScanLineToWord(line.c_str() + after, format, args);
+    va_end(args);
+    return n < 0 ? kRefusedLine : 1 + n;
+}
+
+int ScanValueLineToWord(const std::string& line, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int n = VScanLineToWord(line.c_str(), format, args);
+    va_end(args);
+    return n;
+}
+
 std::string NotAKeyword(const std::string& word, const std::string& line) {
     if (BeginsAsNumber(word))
         return "numbers where a keyword belongs: \"" + line + "\"";

@@ -194,6 +194,7 @@ void CMaterialBHDataDlg::OnLoad() {
         return;
     }
     m_grid->LoadTable(kColumns, curve, 1, 1);
+    read.notes.Show("The B-H curve file " + *path);
     if (read.hOffset != 0) {
         char text[128];
         std::snprintf(text, sizeof text, "Suggested Hc = %.0f A/m", read.hOffset);

@@ -944,11 +944,10 @@ TEST(InputFile, DamagedProjectsAreRefusedWithTheirMessage)
         const char* file;
         std::string message;
     } cases[] = {
-        {"project_bh_count_x.vdr", "Error reading file: * NO_BH_CURVES *"},
-        {"project_two_coils_first_end_damaged.vdr", "Error reading coil data: END expected, not \"ENF\""},
         {"project_nomat_m1.vdr", MaterialListError("* NO_MAT_IDS *")},
         {"project_integ_nan.vdr",
-         "Error reading coil data: line \"INTEG           8        nan        1        1\" does not hold its 4 values"},
+         "Error reading coil data: line \"INTEG           8        nan        1        1\" holds a value that is not a "
+         "number of its kind or does not fit"},
         {"project_parallel_no_imax.vdr", "Error reading data file: * PARALLEL_NO *"},
         {"project_smat_imptype_1e60.vdr", MaterialListError("* SMAT_ID * IMP_TYPE *")},
     };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/ReadNotes.h"
+#include "common/SectionReading.h"
 #include "platform/RecordingPlatform.h"
 #include "sources/ExternalConnection.h"
 #include "sources/Network.h"
@@ -29,10 +31,18 @@ std::string Written(T& object) {
     return out;
 }
 
+// Reads as the project open does, collecting what was read otherwise into `notes`.
 template <class T>
-int ReadInto(T& object, const std::string& text) {
+int ReadInto(T& object, const std::string& text, std::string* notes = nullptr) {
     std::FILE* f = FileWith(text);
-    int r = object.Read(f);
+    readnotes::CReadNotes collected;
+    int r = 0;
+    {
+        readnotes::ScopedNotes scope(collected, f);
+        r = object.Read(f);
+    }
+    if (notes)
+        *notes = collected.Message("f");
     std::fclose(f);
     return r;
 }
@@ -172,25 +182,14 @@ TEST(Circuit, BrokenBlocks) {
         "1 1 1.0 2 2 1 1.0\n1\n1 0 1\n1 1 1.0 2 2 1 1.0\n", // a second header
         "-1 1 1.0\nEND\n",                  // negative count
         "2 2 1.0 0 2 1 1.0\n1 2\n0.1\n",    // end of file inside the block
-        // a mode or a TYPE out of its range is damage, not the full matrix or a voltage supply
+        // IN_IND 5 read as 0 asks for the inductance row the file does not hold
         "1 1 1.0 5 2 1 1.0\n1\n1 1 1 0\nEND\n",
-        "1 1 1.0 2 -1 1 1.0\n1\n1 1 1 0\nEND\n",
-        "1 1 1.0 2 2 2 1.0\n1\n1 1 1 0\nEND\n",
-        "1 1 1.0 2 2 1 1.0\n1\n1 2 1 0\nEND\n",
-        // supply lines swapped, or one left out and the next taken in its place
-        "1 2 1.0 2 2 0 1.0\n1\n1 0\n2 1 1 0\n1 1 1 0\nEND\n",
+        // a supply line left out: END is taken for it
         "1 2 1.0 2 2 0 1.0\n1\n1 0\n2 1 1 0\nEND\n",
-        // a value too many on a series line or a matrix row
-        "1 1 1.0 2 2 0 1.0\n1 2\n1\n1 1 1 0\nEND\n",
-        "2 1 1.0 1 2 0 1.0\n1 2\n0.1 0.2 0.3\n1\n0\n1 1 1 0\nEND\n",
         // a row one value short takes the next row's first value: the rows then run out of step
         "2 1 1.0 0 2 0 1.0\n1 2\n0.1\n0.2\n1\n0\n1 1 1 0\nEND\n",
-        // a value too many on the header
-        "1 1 1.0 2 2 1 1.0 7\n1\n1 1 1 0\nEND\n",
-        // NO_POWER_SUPPLIES one fewer: the last supply line stands where END belongs
+        // NO_POWER_SUPPLIES one fewer: the last supply line is a second header
         "1 1 1.0 2 2 0 1.0\n1\n1\n1 1 1 0\n2 0 1 0\nEND\n",
-        // text behind END
-        "1 1 1.0 2 2 1 1.0\n1\n1 1 1 0\nEND 1\n",
     };
     for (const char* text : cases) {
         platform::RecordingPlatform rec;
@@ -205,6 +204,49 @@ TEST(Circuit, BrokenBlocks) {
     EXPECT_EQ(ReadInto(c, "END\n"), 1);
     EXPECT_EQ(c.IsValid(), 0);
     EXPECT_EQ(Written(c), ""); // an invalid circuit writes nothing
+}
+
+// What the solver's reader maps, keeps or passes over is read so, and told with its line.
+TEST(Circuit, ReadAsTheSolverReadsItAndTold) {
+    struct Case {
+        const char* text;
+        const char* note;
+        int inductanceMode, resistanceMode, connectionMode;
+        int currentDriven; // of the first supply
+    } cases[] = {
+        {"1 1 1.0 5 2 1 1.0\n1\n0.5\n1 1 1 0\nEND\n", "line 1: \"IN_IND 5\": read as 0", 0, 2, 1, 0},
+        {"1 1 1.0 -1 2 1 1.0\n1\n0.5\n1 1 1 0\nEND\n", "\"IN_IND -1\": read as 0", 0, 2, 1, 0},
+        {"1 1 1.0 2 -1 1 1.0\n1\n0.5\n1 1 1 0\nEND\n", "\"IN_RES -1\": read as 0", 2, 0, 1, 0},
+        {"1 1 1.0 2 2 2 1.0\n1\n1\n1 0 1 0\nEND\n", "\"IN_CON 2\": read as 0", 2, 2, 0, 1},
+        {"1 1 1.0 2 2 1 1.0\n1\n1 2 1 0\nEND\n", "line 3: \"1 2 1 0\": TYPE 2: read as 1 (voltage-driven)", 2, 2, 1, 0},
+        {"1 2 1.0 2 2 0 1.0\n1\n1 0\n2 0 1 0\n1 1 1 0\nEND\n",
+         "line 4: \"2 0 1 0\": POWER_SUPPLY_ID 2: read as 1, the supply's position", 2, 2, 0, 1},
+        {"1 1 1.0 2 2 1 1.0\n1\n1 1 1 0 9\nEND\n", "the fifth value 9 is not used", 2, 2, 1, 0},
+        {"1 1 1.0 2 2 0 1.0\n1 2\n1\n1 1 1 0\nEND\n", "line 2: \"2\": passed over: after the values of the row", 2, 2, 0, 0},
+        {"2 1 1.0 1 2 0 1.0\n1 2\n0.1 0.2 0.3\n1\n0\n1 1 1 0\nEND\n", "\"0.3\": passed over", 1, 2, 0, 0},
+        {"1 1 1.0 2 2 1 1.0 7\n1\n1 1 1 0\nEND\n", "\"7\" after the line's values is ignored", 2, 2, 1, 0},
+        {"1 1 1.0 2 2 1 1.0\n1\n1 1 1 0\nEND 1\n", "line 4: \"END 1\": the text after END is ignored", 2, 2, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::RecordingPlatform rec;
+        sectionio::ScopedAllValuesNeeded current(true);
+        CExternalConnectionCircuit circuit;
+        circuit.Reset();
+        std::string notes;
+        ASSERT_EQ(ReadInto(circuit, c.text, &notes), 1) << rec.LastText();
+        EXPECT_TRUE(rec.messages.empty());
+        EXPECT_NE(notes.find(c.note), std::string::npos) << notes;
+        EXPECT_EQ(circuit.m_inductanceMode, c.inductanceMode);
+        EXPECT_EQ(circuit.m_resistanceMode, c.resistanceMode);
+        EXPECT_EQ(circuit.m_connectionMode, c.connectionMode);
+        EXPECT_EQ(circuit.m_powerSupplies[0].m_currentDriven, c.currentDriven);
+    }
+    // TYPE 2 is written back as 1.
+    CExternalConnectionCircuit circuit;
+    circuit.Reset();
+    ASSERT_EQ(ReadInto(circuit, "1 1 1.0 2 2 1 1.0\n1\n1 2 1 0\nEND\n"), 1);
+    EXPECT_NE(Written(circuit).find("    1     1     1              0\n"), std::string::npos) << Written(circuit);
 }
 
 TEST(Network, ElementsTablesAndTextRoundTrip) {
@@ -272,19 +314,8 @@ TEST(Network, BrokenBlocksReportBothMessages) {
         {"R 1 2\n", {"Error reading file: NETWORK: R/L/M/C/TR", "Error reading file: NETWORK: R"}},
         {"SWITCH 1 2 3 1.0\n", {"Error reading file: NETWORK: SWITCH", "Error reading file: NETWORK: SWITCH"}},
         {"SWITCH 1 2 3 1.0 2.0\n-1 0.1 0\n", {"Error reading file: NETWORK: SWITCH", "Error reading file: NETWORK: SWITCH"}},
-        {"R 1 2 3 4.0 5.0\n", {"Error reading file: NETWORK: R/L/M/C/TR", "Error reading file: NETWORK: R"}},
         {"tab 1 2 3\n", {"Error reading file: NETWORK: TAB", "Error reading file: NETWORK: TAB"}},
         {"R 1 2 3 4.0\n", {"Error reading file: NETWORK"}}, // the file ends before END
-        // A misspelt keyword would drop its element without a word.
-        {"D2 1 2 3 0.7 0.1\nQ 1 2 3 4.0\nEND\n", {"Error reading file: NETWORK: unknown keyword \"Q\" in line \"Q 1 2 3 4.0\""}},
-        // A line of numbers where an element belongs: a doubled line, or a count that is off.
-        {"SWITCH 1 2 3 1.0 2.0\n1 0.1 0 0\n0 0.05\n0 0.05\nEND\n",
-         {"Error reading file: NETWORK: numbers where a keyword belongs: \"0 0.05\""}},
-        {"TABLE 1\n4 1\n0 0\n1 0.7\nR 1 1 2 3.0\nEND\n",
-         {"Error reading file: NETWORK: numbers where a keyword belongs: \"1 0.7\""}},
-        {"TABLE 1\n4 1\n0 0\nTABLE 1\n5 1\n0 0\nEND\n", {"Error reading file: NETWORK: TABLE"}},
-        {"4 1 2 3.0\nEND\n", {"Error reading file: NETWORK: numbers where a keyword belongs: \"4 1 2 3.0\""}},
-        {"R 1 1 2 3.0\nEND 1\n", {"Error reading file: NETWORK"}}, // text behind END
     };
     for (const Case& c : cases) {
         platform::RecordingPlatform rec;
@@ -296,6 +327,38 @@ TEST(Network, BrokenBlocksReportBothMessages) {
     CExternalConnectionNetwork n;
     ASSERT_EQ(ReadInto(n, "D2 1 2 3 0.7\nEND\n"), 1);
     EXPECT_EQ(n.m_elements[0]->m_value2, 0.0);
+}
+
+// A line whose first word is no keyword of the block is passed over as the solver passes it,
+// and told; a second TABLE line adds its tables.
+TEST(Network, LinesTheSolverPassesOverAreTold) {
+    struct Case {
+        const char* text;
+        std::size_t elements, tables;
+        const char* note;
+    } cases[] = {
+        {"D2 1 2 3 0.7 0.1\nQ 1 2 3 4.0\nEND\n", 1, 0, "line 2: \"Q 1 2 3 4.0\": passed over: \"Q\" is no keyword"},
+        {"SWITCH 1 2 3 1.0 2.0\n1 0.1 0 0\n0 0.05\n0 0.05\nEND\n", 1, 0,
+         "line 4: \"0 0.05\": passed over: numbers where a keyword belongs"},
+        {"TABLE 1\n4 1\n0 0\n1 0.7\nR 1 1 2 3.0\nEND\n", 1, 1, "line 4: \"1 0.7\": passed over"},
+        {"4 1 2 3.0\nEND\n", 0, 0, "passed over: numbers where a keyword belongs"},
+        {"R 1 1 2 3.0\nEND 1\n", 1, 0, "the text after END is ignored"},
+        {"R 1 2 3 4.0 5.0\nEND\n", 1, 0, "\"5.0\" after the line's values is ignored"},
+        {"TABLE 1\n4 1\n0 0\nTABLE 1\n5 1\n0 0\nEND\n", 0, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::RecordingPlatform rec;
+        CExternalConnectionNetwork n;
+        std::string notes;
+        ASSERT_EQ(ReadInto(n, c.text, &notes), 1) << rec.LastText();
+        EXPECT_EQ(n.m_elements.size(), c.elements);
+        EXPECT_EQ(n.m_tables.size(), c.tables);
+        if (c.note)
+            EXPECT_NE(notes.find(c.note), std::string::npos) << notes;
+        else
+            EXPECT_EQ(notes, "");
+    }
 }
 
 TEST(Network, RegionFactorKeepsItsValue) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Coord.h"
+#include "common/ReadNotes.h"
 #include "common/SectionReading.h"
 #include "platform/RecordingPlatform.h"
 #include "sources/CoilFieldSource.h"
@@ -37,8 +38,11 @@ struct Model {
     CExternalConnectionNetwork network;
     CFieldSourceSet sources;
     bool potentials = false;
+    // What the reader read otherwise, as the project open collects it.
+    readnotes::CReadNotes notes;
 
     Model() { circuit.Reset(); }
+    std::string Notes() const { return notes.Message("f"); }
     void AddCoord(int id) {
         coords.push_back(CCoord());
         coords.back().m_id = id;
@@ -56,6 +60,7 @@ struct Model {
     }
     int Read(const std::string& text) {
         TextFile file(text);
+        readnotes::ScopedNotes collecting(notes, file.f);
         return sources.Read(file.f, Context());
     }
     std::string Write() {
@@ -317,10 +322,6 @@ TEST(SourceBlock, BrokenBlocksSayWhatWasExpected) {
         {"COIL 1 1 1 0\n\n", "Error reading coil data: empty string"},
         // The file ends inside the block: a clear failure instead of reading on.
         {"COIL 1 1 1 0\n", "Error reading coil data: unexpected end of file"},
-        // Misspelt keywords are refused with their line, not read as values of 0.
-        {"COIL 1 1 1 0\nINTG 1 2 3 4\nDIPO 1\nEND\n", "Error reading coil data: unknown keyword \"INTG\" in line \"INTG 1 2 3 4\""},
-        {"COIL 1 1 1 0\nSYMETRY 1 1 1\nDIPO 1\nEND\n",
-         "Error reading coil data: unknown keyword \"SYMETRY\" in line \"SYMETRY 1 1 1\""},
         {"ELMCUR 1 1 0\n", "Error reading input file : ELMCUR: ELEM"},
         // One circuit or one network: a second block would replace the first without a word.
         {"CIRCUIT\nEND\nCIRCUIT\nEND\nEND\n", "Error reading input file : SOURCE: a CIRCUIT block after the CIRCUIT block"},
@@ -400,9 +401,10 @@ TEST(SourceBlock, ACoilElementWithoutLinesOfItsOwnTakesTheBlockState) {
     EXPECT_EQ(again.Write(), saved);
 }
 
-// Each damage of a sound block is refused with its reader's message: nothing is read shifted,
-// filled from the next line, passed over, or taken as a default.
-TEST(SourceBlock, DamagedLinesAreRefusedWithTheirMessage) {
+// Each damage of a sound block is read as the solver reads it, and told with its line; refused
+// with its reader's message only where the solver's reader fails, or where reading on would take
+// one record's lines for another's.
+TEST(SourceBlock, DamagedLinesAreReadAsTheSolverReadsThemOrRefused) {
     const std::string rectGeometry = "0.00000000e+00 0.00000000e+00 0.00000000e+00 1.00000000e-01 2.00000000e-01 "
                                      "3.00000000e-02 1.00000000e-02 2.00000000e-02\n";
     const std::string arcLine = "1.00000000e-01\t2.00000000e-01\t3.00000000e-01\t4.00000000e-01\t5.00000000e-01\t"
@@ -414,81 +416,88 @@ TEST(SourceBlock, DamagedLinesAreRefusedWithTheirMessage) {
     const std::string sdefPart = "       6        21         22         23     24                  10               2\n";
     const std::string magnetRow = "       102     0.00000000     1.00000000     0.50000000\n";
     const std::string numbers = "Error reading input file : SOURCE: numbers where a keyword belongs: \"";
+    const std::string kept = "element's line: the element is kept, ";
     struct Case {
         const char* name;
         std::string from;
         std::string to;
-        std::string message;
+        int result;          // 1: opens, and the notes hold `text`; 0: refused with the message `text`
+        std::string text;
     } cases[] = {
-        // COIL
-        {"RECT integral flag a word", "RECT   1.00000000e+03        1\n", "RECT   1.00000000e+03        x\n",
+        // COIL: an element line the solver does not fill keeps the element with what was read before.
+        {"RECT integral flag a word", "RECT   1.00000000e+03        1\n", "RECT   1.00000000e+03        x\n", 1,
+         "\"RECT   1.00000000e+03        x\": not read as the RECT " + kept +
+             "current and integral flag, X, Y, Z, A, B, R, W, H read as 0 (the integral flag as 1)"},
+        {"RECT integral flag 1.7", "RECT   1.00000000e+03        1\n", "RECT   1.00000000e+03        1.7\n", 1,
+         "the integral flag 1.7 is written back as 1"},
+        {"RECT integral flag nan", "RECT   1.00000000e+03        1\n", "RECT   1.00000000e+03        nan\n", 0,
          "Error reading file: RECT"},
-        {"RECT geometry line deleted", rectGeometry, "", "Error reading file: RECT"},
-        {"LOOP- integral line deleted", "    8     2     3     4\n", "", "Error reading file: INTEGRAL/DISCR."},
-        {"UNIF without its A-form", "3.00000000e-01     1\n", "3.00000000e-01\n", "Error reading file: UNIF"},
-        {"DIPO line with a value too many", "DIPO    7.00000000e+00\n", "DIPO    7.00000000e+00 1\n",
-         "Error reading file: DIPO"},
-        {"ARC value line doubled", "ARC\t\t2.00000000e+00\n" + arcLine, "ARC\t\t2.00000000e+00\n" + arcLine + arcLine,
-         "Error reading file: ARC/ARC-"},
+        {"RECT geometry line deleted", rectGeometry, "", 1,
+         "\"COORDID\t   0\": not read as the RECT " + kept + "X, Y, Z, A, B, R, W, H read as 0"},
+        {"LOOP- integral line deleted", "    8     2     3     4\n", "", 1,
+         "not read as the LOOP/LOOP- " + kept + "INT_X, INT_Y, INT_Z read as 0 and NDIV as the block's"},
+        {"UNIF without its A-form", "3.00000000e-01     1\n", "3.00000000e-01\n", 1,
+         "holds 3 of the 4 values this release writes"},
+        {"DIPO line with a value too many", "DIPO    7.00000000e+00\n", "DIPO    7.00000000e+00 1\n", 1,
+         "\"1\" after the line's values is ignored"},
+        {"ARC value line doubled", "ARC\t\t2.00000000e+00\n" + arcLine, "ARC\t\t2.00000000e+00\n" + arcLine + arcLine, 1,
+         "passed over: numbers where a keyword belongs"},
         {"INTEG with a value too many", "INTEG           4        2        2        2\n",
-         "INTEG           4        2        2        2        2\n",
-         "Error reading coil data: line \"INTEG           4        2        2        2        2\" does not hold its 4 "
-         "values"},
-        {"FARC value line doubled", farcLine, farcLine + farcLine,
-         "Error reading coil data: numbers where a keyword belongs: "
-         "\"1.00000000e+01\t2.00000000e+01\t3.00000000e+01\t4.00000000e+01\""},
-        {"LINE lines swapped", "LINE    4.00000000e+00\n" + lineLine, lineLine + "LINE    4.00000000e+00\n",
-         "Error reading coil data: numbers where a keyword belongs: \"" + lineLine.substr(0, lineLine.size() - 1) +
-             "\""},
-        {"COORDID doubled", "COORDID\t   0\nDIPO", "COORDID\t   0\nCOORDID\t   0\nDIPO",
-         "Error reading coil data: a second COORDID line before the next element: \"COORDID\t   0\""},
-        {"SYMMETRY doubled", "SYMMETRY        1        0        1\n",
-         "SYMMETRY        1        0        1\nSYMMETRY        1        0        1\n",
-         "Error reading coil data: a second SYMMETRY line before the next element: "
-         "\"SYMMETRY        1        0        1\""},
-        {"LINE_APPROX doubled", "LINE_APPROX  1.00000e-03\n", "LINE_APPROX  1.00000e-03\nLINE_APPROX  1.00000e-03\n",
-         "Error reading coil data: a second LINE_APPROX line: \"LINE_APPROX  1.00000e-03\""},
-        {"LINE_APPROX below 0", "LINE_APPROX  1.00000e-03\n", "LINE_APPROX  -1.00000e-03\n",
-         "Error reading coil data: LINE_APPROX not above 0: \"LINE_APPROX  -1.00000e-03\""},
-        {"NO_ELEMENTS one more", "COIL           1          2         13", "COIL           1          2         14",
-         "Error reading coil data: END after 13 of the 14 elements of NO_ELEMENTS"},
-        {"NO_ELEMENTS one fewer", "COIL           1          2         13", "COIL           1          2         12",
-         "Error reading coil data: END expected, not \"COORDID\t   0\""},
-        {"element keyword damaged", "DIPO    7", "DIP0    7",
-         "Error reading coil data: unknown keyword \"DIP0\" in line \"DIP0    7.00000000e+00\""},
+         "INTEG           4        2        2        2        2\n", 1, "\"2\" after the line's values is ignored"},
+        {"INTEG short", "INTEG           4        2        2        2\n", "INTEG           4        2\n", 1,
+         "holds 2 of its 4 values: the others keep the values before it"},
+        {"INTEG nan", "INTEG           4        2        2        2\n", "INTEG           4        nan        2        2\n",
+         0, "Error reading coil data: line \"INTEG           4        nan        2        2\" holds a value that is not "
+            "a number of its kind or does not fit"},
+        {"INTEG misspelt", "INTEG           4", "INTG           4", 1,
+         "passed over: \"INTG\" is no keyword of the coil"},
+        {"FARC value line doubled", farcLine, farcLine + farcLine, 1, "passed over: numbers where a keyword belongs"},
+        {"COORDID doubled", "COORDID\t   0\nDIPO", "COORDID\t   0\nCOORDID\t   0\nDIPO", 1,
+         "a second COORDID line before the next element: it replaces the first"},
+        {"LINE_APPROX doubled", "LINE_APPROX  1.00000e-03\n", "LINE_APPROX  1.00000e-03\nLINE_APPROX  2.00000e-03\n", 1,
+         "a second LINE_APPROX line: it replaces the limit 0.001"},
+        {"LINE_APPROX below 0", "LINE_APPROX  1.00000e-03\n", "LINE_APPROX  -1.00000e-03\n", 1,
+         "LINE_APPROX -0.001 is not above 0: not written back"},
+        {"NO_ELEMENTS one fewer", "COIL           1          2         13", "COIL           1          2         12", 1,
+         "passed over: the coil's 12 elements are read, the lines up to its END are skipped"},
         {"COIL IN_ROTOR out of range", "COIL           1          2         13         0          1\n",
-         "COIL           1          2         13         0          2\n", "Error reading input file: * COIL *"},
+         "COIL           1          2         13         0          2\n", 1, "IN_ROTOR 2 is written back as 1"},
         {"COIL POTENTIAL without its column", "COIL           1          2         13         0          1\n",
-         "COIL           1          2         13         0          1          1\n", "Error reading input file: * COIL *"},
+         "COIL           1          2         13         0          1          1\n", 1,
+         "POTENTIAL 1 is not written back: the model has no reduced-potential region"},
+        {"COIL without IN_ROTOR", "COIL           1          2         13         0          1\n",
+         "COIL           1          2         13         0\n", 1, "holds 4 of the 5 values this release writes"},
+        // ... refused where an END would be taken from the next block.
+        {"NO_ELEMENTS one more", "COIL           1          2         13", "COIL           1          2         14", 0,
+         "Error reading coil data: END after 13 of the 14 elements of NO_ELEMENTS"},
+        {"element keyword damaged", "DIPO    7", "DIP0    7", 0,
+         "Error reading coil data: END after 12 of the 13 elements of NO_ELEMENTS"},
         // ELMCUR, PHICOIL, SDEFCOIL, SUFCUR
-        {"ELMCUR OPTION out of range", "ELMCUR     2      2   1\n", "ELMCUR     2      2   2\n",
-         "Error reading input file : ELMCUR"},
-        {"ELMCUR count one more", "ELMCUR     2      2   1\n", "ELMCUR     2      3   1\n",
+        {"ELMCUR OPTION out of range", "ELMCUR     2      2   1\n", "ELMCUR     2      2   2\n", 1, "\"OPTION 2\": read as 0"},
+        {"ELMCUR count one more", "ELMCUR     2      2   1\n", "ELMCUR     2      3   1\n", 0,
          "Error reading input file : ELMCUR: ELEM"},
-        {"ELMCUR part line with a value too many", elmcurPart,
-         elmcurPart.substr(0, elmcurPart.size() - 1) + " 1\n", "Error reading input file : ELMCUR: ELEM"},
-        {"ELMCUR part line doubled", elmcurPart, elmcurPart + elmcurPart,
+        {"ELMCUR part line with a value too many", elmcurPart, elmcurPart.substr(0, elmcurPart.size() - 1) + " 1\n", 1,
+         "\"1\" after the line's values is ignored"},
+        {"ELMCUR part line doubled", elmcurPart, elmcurPart + elmcurPart, 0,
          numbers + elmcurPart.substr(0, elmcurPart.size() - 1) + "\""},
-        {"ELMCUR keyword damaged", "ELMCUR     2", "ELMCUP     2",
+        {"ELMCUR keyword damaged", "ELMCUR     2", "ELMCUP     2", 0,
          "Error reading input file : SOURCE: unknown keyword \"ELMCUP\" in line \"ELMCUP     2      2   1\""},
-        {"PHICOIL IN_ROTOR out of range", "PHICOIL        3         1   1\n", "PHICOIL        3         1   2\n",
-         "Error reading input file : PHICOIL"},
-        {"PHICOIL part without SIGMA", "      20                  50               1\n", "      20                  50\n",
-         "Error reading input file : PHICOIL: ELEM"},
-        {"SDEFCOIL count one fewer", "SDEFCOIL        4         1   0\n", "SDEFCOIL        4         0   0\n",
+        {"PHICOIL IN_ROTOR out of range", "PHICOIL        3         1   1\n", "PHICOIL        3         1   2\n", 1,
+         "\"IN_ROTOR 2\": read as 0"},
+        {"PHICOIL part without SIGMA", "      20                  50               1\n", "      20                  50\n", 1,
+         "holds 3 of the 4 values this release writes"},
+        {"SDEFCOIL count one fewer", "SDEFCOIL        4         1   0\n", "SDEFCOIL        4         0   0\n", 0,
          numbers + sdefPart.substr(0, sdefPart.size() - 1) + "\""},
-        {"SUFCUR IN_ROTOR out of range", "2.5  1\n", "2.5  2\n", "Error reading input file : SUFCUR"},
-        {"SUFCUR without IN_ROTOR", "2.5  1\n", "2.5\n", "Error reading input file : SUFCUR"},
+        {"SUFCUR IN_ROTOR out of range", "2.5  1\n", "2.5  2\n", 1, "\"IN_ROTOR 2\": read as 0"},
+        {"SUFCUR without IN_ROTOR", "2.5  1\n", "2.5\n", 1, "holds 4 of the 5 values this release writes"},
         // MAGNET
         {"MAGNET without INPUT_TYPE", "MAGNET           6             1           2       0\n",
-         "MAGNET           6             1           2\n", "Error reading input file : MAGNET"},
-        {"MAGNET material line with a value too many", "     8      1              0           -1.2              0\n",
-         "     8      1              0           -1.2              0 0\n", "Error reading input file : MAGNET: ELEMENT"},
+         "MAGNET           6             1           2\n", 1, "holds 3 of the 4 values this release writes"},
         {"MAGNET order line with a value too many", "     1      1.00000000000000\n", "     1      1.00000000000000 3\n",
-         "Error reading input file : MAGNET: ORDER[0]"},
-        {"MAGNET material line deleted", "     8      1              0           -1.2              0\n", "",
+         1, "\"3\" after the line's values is ignored"},
+        {"MAGNET material line deleted", "     8      1              0           -1.2              0\n", "", 0,
          "Error reading input file : MAGNET: ELEMENT"},
-        {"distribution row doubled", magnetRow, magnetRow + magnetRow,
+        {"distribution row doubled", magnetRow, magnetRow + magnetRow, 0,
          numbers + magnetRow.substr(0, magnetRow.size() - 1) + "\""},
     };
     for (const Case& c : cases) {
@@ -500,17 +509,56 @@ TEST(SourceBlock, DamagedLinesAreRefusedWithTheirMessage) {
         platform::RecordingPlatform rec;
         sectionio::ScopedAllValuesNeeded current(true);
         Model model;
-        EXPECT_EQ(model.Read(text), 0);
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(model.Read(text), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.text});
+        } else {
+            EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+            EXPECT_NE(model.Notes().find(c.text), std::string::npos) << model.Notes();
+            // What was read is saved, and reads back without a note.
+            Model again;
+            ASSERT_EQ(again.Read(model.Write()), 1);
+            EXPECT_EQ(again.Notes(), "");
+        }
     }
-    // The NETWORK line of this release holds both factors, and never a region factor of 0.
+    // A NETWORK line with a region factor of 0 or without its second factor (older releases).
     for (const char* line : {"NETWORK 0.000000   1.000000\n", "NETWORK 2.000000\n"}) {
         SCOPED_TRACE(line);
         platform::RecordingPlatform rec;
         sectionio::ScopedAllValuesNeeded current(true);
         Model model;
-        EXPECT_EQ(model.Read(std::string("SOURCE\n") + line + "R 1 1 2 1.0\nEND\nEND\n"), 0);
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading input file : NETWORK"});
+        EXPECT_EQ(model.Read(std::string("SOURCE\n") + line + "R 1 1 2 1.0\nEND\nEND\n"), 1);
+        EXPECT_NE(model.Notes().find(line[8] == '0' ? "REGION_FACTOR 0: read as 1" : "holds 1 of the 2 values"),
+                  std::string::npos)
+            << model.Notes();
+    }
+}
+
+// The coil reader as the solver's: NO_ELEMENTS 0 or below reads no element and passes over
+// every line up to END; an element keyword beyond the count is not read.
+TEST(SourceBlock, CoilLinesAfterTheCountedElementsArePassedOverUpToEnd) {
+    struct Case {
+        const char* body;
+        std::size_t elements;
+        double lineApprox;
+        const char* note;
+    } cases[] = {
+        {"COIL 1 0 1 0 0\nDIPO 1\nLOOP 1 2 3 4 5\nEND\n", 1, 0.0,
+         "line 4: \"LOOP 1 2 3 4 5\": passed over: the coil's 1 elements are read"},
+        {"COIL 1 0 0 0 0\nLINE_APPROX 0.5\nDIPO 1\nEND\n", 0, 0.0, "line 3: \"LINE_APPROX 0.5\": passed over"},
+        {"COIL 1 0 -1 0 0\nDIPO 1\nEND\n", 0, 0.0, "line 2: \"COIL 1 0 -1 0 0\": NO_ELEMENTS -1: read as 0"},
+        {"COIL 1 0 1 0 0\nLINE_APPROX 0\nDIPO 1\nEND 5\n", 1, 0.0, "line 5: \"END 5\": the text after END is ignored"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        platform::RecordingPlatform rec;
+        Model model;
+        ASSERT_EQ(model.Read(std::string("SOURCE\n") + c.body + "END\n"), 1) << rec.LastText();
+        auto* coil = static_cast<CCoilFieldSource*>(model.sources.GetCoil(0));
+        EXPECT_EQ(coil->m_elements.size(), c.elements);
+        EXPECT_EQ(coil->m_lineApproxLimit, c.lineApprox);
+        EXPECT_NE(model.Notes().find(c.note), std::string::npos) << model.Notes();
+        EXPECT_EQ(model.Write().find("LINE_APPROX"), std::string::npos);
     }
 }
 

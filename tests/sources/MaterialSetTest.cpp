@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "../meshsetup/SectionTestUtil.h"
+#include "common/ReadNotes.h"
 #include "common/SectionReading.h"
 #include "mesh/MeshData.h"
 #include "platform/RecordingPlatform.h"
 #include "sources/MaterialSet.h"
+
+#include <functional>
 
 using sectiontest::Rest;
 using sectiontest::Written;
@@ -334,7 +337,6 @@ TEST(MaterialSet, BrokenSectionsFailWithTheirMessage) {
         {"  2 0\n 1 0 0 0 1 1 0 0\n 1 0 0 0 1 1 0 0\n", 0, false, listMessage("* MAT_ID * 1 given twice")},
         {"  0 0 2\n 4 3 1 1 0\n 4 2 1 1 0\n", 0, false, listMessage("* SMAT_ID * 4 given twice")},
         {"  0 0 1\n 4 1 0 1 1e60\n", 0, false, listMessage("* SMAT_ID * IMP_TYPE *")},
-        {"  0 0 1\n 4 1 0 1 2.5\n", 0, false, listMessage("* SMAT_ID * IMP_TYPE *")},
         {"  0 0 1\n 4 1 0 1 5\n", 0, false, listMessage("* SMAT_ID * IMP_TYPE *")},
         {"  0 0 1\n 4 1 0 1 -1\n", 0, false, listMessage("* SMAT_ID * IMP_TYPE *")},
         {"  1 0\n 1 0 0 -1 1\n 1 1 1\n", 0, false, listMessage("* SIGMA ANISO *")},
@@ -347,11 +349,6 @@ TEST(MaterialSet, BrokenSectionsFailWithTheirMessage) {
         {"  1 0\n 1 0 0 0 1 1 0 0 0\n", 0, false, listMessage("* MAT_ID  *  POTENTIAL *")},
         {"  1 0\n 1 0 0 1 -1\n 1 1 1 1 1\n", 0, false, listMessage("* MIU ANISO *")},
         {"  0 0 1\n 4 2 1 1 0.001 5\n", 0, false, listMessage("* SMAT_ID *")},
-        // a flag or a factor out of its range is damage, never a default
-        {"  1 2\n 1 0 0 0 1 1 0 0\n", 0, false, listMessage("* NO_MAT_IDS *")},
-        {"  1 0\n 1 0 0 0 1 1 0 2\n", 0, false, listMessage("* MAT_ID  *  POTENTIAL *")},
-        {"  1 0\n 1 0 0 0 1 1 2 0\n", 0, false, listMessage("* MAT_ID  *  POTENTIAL *")},
-        {"  1 0\n 1 0 1 0 1 -0.95 0 0\n", 0, false, listMessage("* MAT_ID  *  POTENTIAL *")},
         {"  1 0\n 1\n", 4, false, listMessage("* MAT_ID  *  EPS * SIGMA *")},
         {"  1 0\n 1 -1 1\n", 4, false, listMessage("* EPS ANISO *")},
         {"  1 0\n 1 1 -1\n 1 1\n", 5, false, listMessage("* SIGMA ANISO *")},
@@ -375,9 +372,8 @@ TEST(MaterialSet, BrokenSectionsFailWithTheirMessage) {
             EXPECT_EQ(rec.messages.back().type & platform::MB_ICONMASK, unsigned(platform::MB_ICONERROR));
         }
     }
-    // Values an older file may leave out at a line's end, which ours always write.
+    // A thin block without its count: the solver's count 0 is refused.
     const Case current[] = {
-        {"  1 0 0\n 1 0 0 1 1 1 1 0\n 1 2 3 4\n", 0, false, listMessage("* ANISOTROPY(1) *")},
         {"  0 0 0\n 0.5\n\n", 0, true, "Error reading file:  THIN_ELEM"},
     };
     for (const Case& c : current) {
@@ -387,6 +383,44 @@ TEST(MaterialSet, BrokenSectionsFailWithTheirMessage) {
         auto f = StreamWithText(c.text);
         EXPECT_EQ(set.Read(f.get(), c.analysisType, c.thin, nullptr), 0) << c.text;
         EXPECT_EQ(rec.LastText(), c.message) << c.text;
+    }
+}
+
+// Flags and factors as the solver reads them, each told with its line.
+TEST(MaterialSet, ValuesTheSolverMapsAreReadSoAndTold) {
+    struct Case {
+        std::string text;
+        std::string note;
+        std::function<bool(const CMaterialSet&)> check;
+    } cases[] = {
+        {"  1 2\n 1 0 0 0 1 1 0 0\n", "\"EXTEND_TOTAL 2\": read as 0", [](const CMaterialSet& s) { return s.m_extendTotal == 0; }},
+        {"  1 0\n 1 0 0 0 1 1 0 2\n", "\"IRON_LOSS 2\": read as 0",
+         [](const CMaterialSet& s) { return s.GetVolumeMaterial(0)->m_ironLossOn == 0; }},
+        {"  1 0\n 1 0 0 0 1 1 2 0\n", "\"ANISOTROPY 2\": read as 0",
+         [](const CMaterialSet& s) { return s.GetVolumeMaterial(0)->m_bhMuAniso == 0; }},
+        {"  1 0\n 1 0 1 0 1 -0.95 0 0\n 0 1 0 0\n", "PACKING -0.95: read as 0.95",
+         [](const CMaterialSet& s) { return s.GetVolumeMaterial(0)->m_packingFactor == 0.95; }},
+        {"  0 0 1\n 4 1 0 1 2.5\n 1 0.5 0 1000\n", "IMP_TYPE 2.5: read as 2",
+         [](const CMaterialSet& s) { return static_cast<const CMaterialPropertySurface&>(*s.m_materials[0]).m_impType == 2; }},
+        {"  1 0 0\n 1 0 0 1 1 1 1 0\n 1 2 3 4\n", "holds 4 of the 7 values this release writes",
+         [](const CMaterialSet& s) { return s.GetVolumeMaterial(0)->m_bhCurveIdZ == 4; }},
+        {"  1 0\n 1 0 0 0 1\n", "holds 5 of the 8 values this release writes",
+         [](const CMaterialSet& s) { return s.GetVolumeMaterial(0)->m_packingFactor == 1.0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::RecordingPlatform rec;
+        sectionio::ScopedAllValuesNeeded current(true);
+        CMaterialSet set;
+        auto f = StreamWithText(c.text);
+        readnotes::CReadNotes notes;
+        {
+            readnotes::ScopedNotes collecting(notes, f.get());
+            ASSERT_EQ(set.Read(f.get(), kMagnetostatic, false, nullptr), 1) << rec.LastText();
+        }
+        EXPECT_TRUE(rec.messages.empty());
+        EXPECT_NE(notes.Message("f").find(c.note), std::string::npos) << notes.Message("f");
+        EXPECT_TRUE(c.check(set));
     }
 }
 
@@ -410,54 +444,51 @@ TEST(MaterialSet, BHCurveSection) {
         EXPECT_TRUE(none.m_bhCurves.empty());
         EXPECT_TRUE(rec.messages.empty());
     }
-    // A count that is a word, nothing, or below 0 is no count: never taken for no curves.
-    for (const std::string notCount : {"  x\n", "\n", "  -1\n", " 1-05\n"}) {
-        platform::RecordingPlatform rec;
-        CMaterialSet none;
-        auto f = StreamWithText(notCount);
-        EXPECT_EQ(none.ReadBHCurves(f.get()), 0) << notCount;
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading file: * NO_BH_CURVES *"});
-    }
-    {
-        // A curve that a material names and the file lacks (a file cut before its curves).
-        platform::RecordingPlatform rec;
-        CMaterialSet named;
-        AddVolume(named, 1).m_bhCurveId = 1;
-        CMaterialPropertyVolume& aniso = AddVolume(named, 2);
-        aniso.m_bhMuAniso = 1;
-        aniso.m_bhCurveIdY = 2;
-        auto f = StreamWithText(" 1\n 1 1\n 0 0\n");
-        EXPECT_EQ(named.ReadBHCurves(f.get()), 0);
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading file: B-H curve 2 named by a material is not in the file."});
-    }
-
-    // The section ends the file: a row doubled, or a curve its count leaves out, is refused.
-    for (const std::string extra : {" 1\n 1 2\n 0 0\n 1 1\n 1 1\n", " 0\n 1 1\n 0 0\n"}) {
-        platform::RecordingPlatform rec;
-        CMaterialSet set;
-        auto f = StreamWithText(extra);
-        EXPECT_EQ(set.ReadBHCurves(f.get()), 0) << extra;
-        ASSERT_EQ(rec.Texts().size(), 1u);
-        EXPECT_EQ(rec.Texts()[0].rfind("Error reading file: BH curve: a line after the last of the ", 0), 0u)
-            << rec.Texts()[0];
-    }
-    // A second value on the count line, or no count line at all: damage in a file of this release.
-    for (const std::string damaged : {" 0 1\n", "", "* NO_BH_CURVES *\n"}) {
+    // What the solver reads as no curve, or passes over, opens, and is told with its line; a
+    // material whose curve the file lacks is told as saved without one.
+    struct Told {
+        std::string text;
+        std::size_t curves;
+        std::string note;
+    } told[] = {
+        {"  x\n", 0, "line 1: \"  x\": NO_BH_CURVES: read as no curve"},
+        {"\n", 0, "NO_BH_CURVES: read as no curve"},
+        {"  -1\n", 0, "NO_BH_CURVES: read as no curve"},
+        {"", 0, "the file ends without its B-H curve section (NO_BH_CURVES): read with no curve"},
+        {" 0 1\n", 0, "line 1: \" 0 1\": \"1\" after the line's values is ignored"},
+        {" 1\n 1 2\n 0 0\n 1 1\n 1 1\n", 1, "line 5: \" 1 1\": passed over: after the last of the 1 B-H curves"},
+        {" 0\n 1 1\n 0 0\n 1 1\n", 0, "line 2: \" 1 1\": passed over, with the 2 lines after it"},
+        {" 0\n 1 1\n 0 0\n", 0, "line 2: \" 1 1\": passed over, with the line after it: after the last of the 0 B-H curves"},
+        {" 1\n 1 1\n 0 0\n", 1, "\"B_H_CURVE_ID 2\": material 2 names a B-H curve that the file does not hold: it is "
+                                "saved without one (linear)"},
+        {" 1\n 7 1\n 0 0\n", 1, "\"B_H_CURVE_ID 1\": material 1 names a B-H curve"},
+    };
+    for (const Told& c : told) {
+        SCOPED_TRACE(c.text);
         platform::RecordingPlatform rec;
         sectionio::ScopedAllValuesNeeded current(true);
         CMaterialSet set;
-        auto f = StreamWithText(damaged);
-        EXPECT_EQ(set.ReadBHCurves(f.get()), 0) << damaged;
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading file: * NO_BH_CURVES *"});
+        AddVolume(set, 1).m_bhCurveId = 1;
+        CMaterialPropertyVolume& aniso = AddVolume(set, 2);
+        aniso.m_bhMuAniso = 1;
+        aniso.m_bhCurveIdY = 2;
+        auto f = StreamWithText(c.text);
+        readnotes::CReadNotes notes;
+        {
+            readnotes::ScopedNotes collecting(notes, f.get());
+            EXPECT_EQ(set.ReadBHCurves(f.get()), 1);
+        }
+        EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+        EXPECT_EQ(set.m_bhCurves.size(), c.curves);
+        EXPECT_NE(notes.Message("f").find(c.note), std::string::npos) << notes.Message("f");
     }
     {
-        // A curve found by its table's id: one whose id was damaged leaves its material without it.
+        // A count that is a broken number does not fit its field.
         platform::RecordingPlatform rec;
-        CMaterialSet named;
-        AddVolume(named, 1).m_bhCurveId = 1;
-        auto f = StreamWithText(" 1\n 7 1\n 0 0\n");
-        EXPECT_EQ(named.ReadBHCurves(f.get()), 0);
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading file: B-H curve 1 named by a material is not in the file."});
+        CMaterialSet none;
+        auto f = StreamWithText(" 1-05\n");
+        EXPECT_EQ(none.ReadBHCurves(f.get()), 0);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading file: * NO_BH_CURVES *"});
     }
 
     {

@@ -215,8 +215,8 @@ TEST(SourceDocument, SaveRuleSavesUnfinishedModelsAndRunRefusesThem) {
 
 // A hand-written coil whose second element has no keyword lines of its own opens with the
 // coil's block state, and the save writes each element's lines; a coil element that cannot be
-// read refuses the project naming its line, rather than keeping an element with values of 0.
-TEST(SourceDocument, CoilElementsTakeTheBlockStateAndADamagedOneRefusesTheProject) {
+// read is kept with what was read before it, as the solver keeps it, and the open says so.
+TEST(SourceDocument, CoilElementsTakeTheBlockStateAndADamagedOneIsKeptAndTold) {
     Folder folder;
     const fs::path fixtures = fs::path(TOLV_FIXTURES) / "roundtrip";
     fs::copy_file(fixtures / "pre_geom", folder.path / "pre_geom");
@@ -255,11 +255,78 @@ TEST(SourceDocument, CoilElementsTakeTheBlockStateAndADamagedOneRefusesTheProjec
     {
         platform::RecordingPlatform rec;
         CTOLVDoc doc;
-        EXPECT_FALSE(doc.OnOpenDocument((folder.path / "project_rect_flag_word.vdr").string()));
-        // One box: the section's message, then the line in words.
+        ASSERT_TRUE(doc.OnOpenDocument((folder.path / "project_rect_flag_word.vdr").string())) << rec.LastText();
+        // One box after the open: the RECT line kept as nothing, and its value line passed over.
         ASSERT_EQ(rec.Texts().size(), 1u);
-        EXPECT_EQ(rec.Texts()[0].rfind("Error reading file: RECT\n\n", 0), 0u) << rec.Texts()[0];
-        EXPECT_NE(rec.Texts()[0].find("line 74, in its field sources section"), std::string::npos) << rec.Texts()[0];
-        EXPECT_EQ(doc.m_fieldSources.GetCount(), 0);
+        const std::string told = rec.Texts()[0];
+        EXPECT_NE(told.find("line 74: \"RECT   1.00000000e+03        x\": not read as the RECT element's line: the "
+                            "element is kept, current and integral flag, X, Y, Z, A, B, R, W, H read as 0"),
+                  std::string::npos)
+            << told;
+        EXPECT_NE(told.find("line 76: "), std::string::npos) << told;
+        auto* coil = static_cast<fieldSource::CCoilFieldSource*>(doc.m_fieldSources.GetCoil(0));
+        ASSERT_NE(coil, nullptr);
+        ASSERT_EQ(coil->m_elements.size(), 1u);
+        EXPECT_EQ(coil->m_elements[0]->m_rectCurrent, 0.0);
+        EXPECT_EQ(coil->m_elements[0]->m_rectIntegral, 1.0);
+        EXPECT_EQ(coil->m_elements[0]->m_ndiv, 8);
+        // The save writes what was kept, which opens without a word.
+        const fs::path saved = folder.path / "rect_saved.vdr";
+        ASSERT_TRUE(doc.OnSaveDocument(saved.string())) << rec.LastText();
+        EXPECT_NE(ReadAll(saved).find("RECT   0.00000000e+00        1\n"), std::string::npos);
+        rec.messages.clear();
+        CTOLVDoc again;
+        ASSERT_TRUE(again.OnOpenDocument(saved.string())) << rec.LastText();
+        EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
     }
+}
+
+// The damaged projects of the sources' sections that the solver opens: read as it reads them,
+// one message naming each line read otherwise.
+TEST(SourceDocument, DamagedProjectsOpenAsTheSolverReadsThemAndAreTold) {
+    Folder folder;
+    const fs::path fixtures = fs::path(TOLV_FIXTURES) / "roundtrip";
+    fs::copy_file(fixtures / "pre_geom", folder.path / "pre_geom");
+    struct Case {
+        const char* file;
+        std::vector<std::string> notes;
+        int coils;
+        std::size_t curves;
+    } cases[] = {
+        // NO_BH_CURVES "x": no curve; the curve's lines are passed over, and the iron is saved linear.
+        {"project_bh_count_x.vdr",
+         {"x\": NO_BH_CURVES: read as no curve", "lines after it: after the last of the 0 B-H curves",
+          "material 2 names a B-H curve that the file does not hold: it is saved without one (linear)"},
+         1, 0},
+        // The first coil's END spelt ENF: the solver passes over every line up to the second coil's END.
+        {"project_two_coils_first_end_damaged.vdr",
+         {"\"ENF\": passed over: the coil's 1 elements are read, the lines up to its END are skipped"}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::copy_file(fixtures / c.file, folder.path / c.file);
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument((folder.path / c.file).string())) << rec.LastText();
+        ASSERT_EQ(rec.Texts().size(), 1u);
+        const std::string told = rec.Texts()[0];
+        EXPECT_EQ(told.rfind("The project file " + (folder.path / c.file).string() + " was read otherwise", 0), 0u);
+        for (const std::string& note : c.notes)
+            EXPECT_NE(told.find(note), std::string::npos) << told;
+        EXPECT_EQ(doc.m_fieldSources.CountCoils(), c.coils);
+        EXPECT_EQ(doc.m_materials.m_bhCurves.size(), c.curves);
+    }
+    // A project that ends without its B-H curve section opens with no curve, and says so.
+    std::string text = ReadAll(fixtures / "project_rect_flag_word.vdr");
+    text = text.substr(0, text.find("* NO_BH_CURVES *"));
+    const fs::path cut = folder.path / "no_bh_section.vdr";
+    {
+        std::ofstream out(cut);
+        out << text;
+    }
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(cut.string())) << rec.LastText();
+    ASSERT_FALSE(rec.messages.empty());
+    EXPECT_NE(rec.LastText().find("the file ends without its B-H curve section"), std::string::npos) << rec.LastText();
 }
