@@ -241,6 +241,24 @@ bool CTOLVDoc::WriteProjectFiles(const std::string& path, std::vector<std::strin
     expansion::CExpansion& extrusion = m_geometry.m_expansion;
     if (m_geometry.m_geometryKind != GEOMETRY_3D_FROM_2D_EXPANSION)
         return ReplaceInputFile(input);
+    // A file the open could not read wholly is never replaced by the less that was read of it,
+    // until the user changes the expansion.
+    if (extrusion.KeepsUnreadFile()) {
+        // Saved elsewhere, the project takes a copy of the file along.
+        std::error_code error;
+        const fs::path target = ExpansionFilePath(path);
+        if (!fs::equivalent(extrusion.ReadPath(), target, error) &&
+            !fs::copy_file(extrusion.ReadPath(), target, fs::copy_options::overwrite_existing, error)) {
+            platform::MessageBox("Couldn't write to 2D_to_3D file", platform::MB_ICONERROR);
+            return false;
+        }
+        if (!ReplaceInputFile(input))
+            return false;
+        platform::MessageBox("The 2D_to_3D file " + ExpansionFilePath(path).string() +
+                                 " could not be read wholly when the project was opened: it is kept as it stands.",
+                             platform::MB_ICONWARNING);
+        return true;
+    }
     // Without layers the expansion says that no 2D_to_3D file was made, and the file an earlier
     // save left is emptied: its layers would otherwise come back on the next open.
     const bool layers = extrusion.HasExpansionData();

@@ -5,10 +5,12 @@
 #include "common/CLocale.h"
 #include "common/ValueTypes.h"
 #include "mesh/MeshData.h"
+#include "common/ReadNotes.h"
 #include "common/SectionReading.h"
 #include "platform/Platform.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -26,13 +28,10 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 const char* const kRule = "*------------------------------------------------------------------------TOLV-*\n";
 const char* const kPlainRule = "*-----------------------------------------------------------------------------*\n";
 
-void ShowSectionFailure(const char* what) {
-    platform::MessageBox(sectionio::Format("Error reading 2D_to_3D file: %s", what), platform::MB_OK);
-}
-
 } // namespace
 
 void CExpansion::Clear() {
+    m_unread = false;
     m_baseZ = 0.0;
     m_coordId = 0;
     m_coordIndex = 0;
@@ -150,17 +149,42 @@ bool CExpansion::WriteExpansion(std::FILE* f, const mesh::CMeshData& mesh, bool&
 
 // ---------------------------------------------------------------- reading
 
+void CExpansion::ShowSectionFailure(const char* what) {
+    std::string text = sectionio::Format("Error reading 2D_to_3D file: %s", what);
+    text += "\n" + m_path;
+    if (AtEnd())
+        text += ": the file ends early";
+    else
+        text += ", line " + std::to_string(FileLine()) + ": \"" + m_line.substr(0, 80) + (m_line.size() > 80 ? "...\"" : "\"");
+    platform::MessageBox(text, platform::MB_OK);
+    m_unread = true;
+}
+
+void CExpansion::Tell(std::string_view stood, std::string read) {
+    readnotes::Tell(static_cast<long>(FileLine()), stood, std::move(read));
+}
+
+// A record starts on a new line: the solver passes over what the line before held after the
+// values it took.
 void CExpansion::NeedLine() {
+    if (!LineDone())
+        Tell(m_line, "the values after the record's are passed over");
+    m_wrapped = false;
     if (!ReadLine())
         throw Failed{};
 }
 
-// The values of a record come from its own line only: a value missing there is damage, never
-// taken from the line after it.
+// The values of a record go on to the following lines when its own line runs out, as the
+// solver reads them; told, since a value missing on the record's line takes the next record's.
 std::string_view CExpansion::NeedToken() {
     std::string_view token;
-    if (!parsers::LineToken(m_line, m_pos, token))
-        throw Failed{};
+    while (!parsers::LineToken(m_line, m_pos, token)) {
+        if (!ReadLine())
+            throw Failed{};
+        if (!m_wrapped)
+            Tell(m_line, "read as the rest of the record on the line before");
+        m_wrapped = true;
+    }
     return token;
 }
 
@@ -171,38 +195,40 @@ int CExpansion::NeedInt() {
     return value;
 }
 
+// nan and inf are no coordinate or ratio: refused, never written back.
 double CExpansion::NeedReal() {
     bool ok = true;
     const double value = parsers::ParseRealNotation(NeedToken(), &ok);
-    if (!ok)
+    if (!ok || !std::isfinite(value))
         throw Failed{};
     return value;
 }
 
-// A record ends with its line: a value too many means one before it was lost.
-void CExpansion::NeedRecordEnd() {
-    if (!LineDone())
-        throw Failed{};
-}
+// The values after a record's last are passed over when the next record starts (NeedLine).
+void CExpansion::NeedRecordEnd() {}
 
 int CExpansion::ReadDivisionHeader(const std::vector<int>& coordIds) {
     const char* line = ReadLine();
     Reset();
     int v[7] = {0, 0, 0, 0, 0, 0, 0};
-    // A count below 0 would read its section as empty, and the next save would drop it.
-    if (!line || ScanLine(line, "%d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) < 4 ||
-        v[1] > kMaxBaseMaterials || (v[6] != 0 && v[6] != 1) || v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0 ||
-        v[5] < 0) {
+    const int read = line ? ScanLine(line, "%d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) : 0;
+    // A count below 0 would read its section as empty, and a count beyond the layer rows' room
+    // cannot be held.
+    if (read < 4 || v[1] > kMaxBaseMaterials || v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0 || v[5] < 0) {
         ShowSectionFailure("Header");
         return 0;
     }
+    m_pos = m_line.size();
+    sectionio::TellShort(read, 7, m_line);
+    if (v[6] != 0 && v[6] != 1)
+        Tell(m_line, "EX_DIREC " + std::to_string(v[6]) + ": read as 0 (an extrusion along z)");
     m_noLayers = v[0];
     m_noBaseMatIds = v[1];
     m_noLayersData = v[2];
     m_noZData = v[3];
     m_coordId = v[4];
     m_noSurfaces = v[5];
-    m_rotation = v[6];
+    m_rotation = v[6] == 1 ? 1 : 0;
     m_coordIndex = ResolveCoordIndex(coordIds);
     return 1;
 }
@@ -213,7 +239,7 @@ int CExpansion::ReadZCoordinates() {
             return 1;
         if (m_noZData > 0) {
             // Layer numbers count by their differences, so each must lie above the one before:
-            // a damaged one would give an interval a negative or huge number of layers.
+            // an interval cannot hold no layer or fewer.
             int previous = 0, first = 0;
             for (int i = 0; i < m_noZData; ++i) {
                 NeedLine();
@@ -236,10 +262,13 @@ int CExpansion::ReadZCoordinates() {
             const int layer = NeedInt();
             const double z = NeedReal();
             NeedRecordEnd();
-            // ... and the layers they span are the NO_LAYERS of the header: a line lost or a
-            // number damaged otherwise.
-            if (layer <= previous || static_cast<long long>(layer) - first != m_noLayers)
+            if (layer <= previous)
                 throw Failed{};
+            // The header's NO_LAYERS is written again from the intervals (0: not given).
+            if (m_noLayers != 0 && static_cast<long long>(layer) - first != m_noLayers)
+                Tell(m_line, "the z lines hold " + std::to_string(static_cast<long long>(layer) - first) +
+                                 " layers where NO_LAYERS says " + std::to_string(m_noLayers) +
+                                 ": NO_LAYERS is written back from the z lines");
             m_zDivisions.back().m_zEnd = z;
             m_zDivisions.back().m_divisions = layer - previous;
         } else {
@@ -280,15 +309,21 @@ int CExpansion::ReadBaseMaterials(mesh::CMeshData& mesh) {
             NeedRecordEnd();
         }
         if (m_noBaseMatIds > 0 && m_noLayersData > 0) {
-            int last = 0;
+            int last = 0, lastInFile = 0;
             for (int r = 0; r < m_noLayersData; ++r) {
                 NeedLine();
                 const int from = NeedInt();
                 const int to = NeedInt();
-                // Rows follow each other without gaps, each at least one layer.
-                if (to < from || (r > 0 && from != last + 1))
+                // A row holds one layer at least.
+                if (to < from)
                     throw Failed{};
-                last = to;
+                // Rows count by their layers and are written back one after the other from
+                // layer 1: a gap, or a first row below layer 1, is told.
+                if (r == 0 ? from < 1 : from != lastInFile + 1)
+                    Tell(m_line, "LAYERS_FROM " + std::to_string(from) + ": the row's " + std::to_string(to - from + 1) +
+                                     " layers are written back from layer " + std::to_string(last + 1));
+                last += to - from + 1;
+                lastInFile = to;
                 CExpansionLayer row;
                 row.m_layerCount = to - from + 1;
                 for (int j = 0; j < m_noBaseMatIds; ++j) {
@@ -339,8 +374,31 @@ int CExpansion::ReadCopySurfaces(mesh::CMeshData& mesh) {
     return 1;
 }
 
+CExpansion::Content CExpansion::Snapshot() const {
+    Content c;
+    c.baseZ = m_baseZ;
+    c.coordId = m_coordId;
+    c.rotation = m_rotation;
+    c.baseIds = m_baseMaterialIds;
+    for (const CExpansionLayer& l : m_layers) {
+        c.layerCounts.push_back(l.m_layerCount);
+        c.materials.push_back(l.m_materialIndex);
+    }
+    for (const CExpansionZDivision& z : m_zDivisions) {
+        c.zDivisions.push_back(z.m_divisions);
+        c.z.insert(c.z.end(), {z.m_zStart, z.m_zEnd, z.m_ratio});
+    }
+    for (const CExpansionCopySurface& s : m_copySurfaces)
+        c.surfaces.insert(c.surfaces.end(), {s.m_baseMaterialId, s.m_materialId, s.m_layerPosition, s.m_sign});
+    return c;
+}
+
+bool CExpansion::KeepsUnreadFile() const { return m_unread && Snapshot() == m_readContent; }
+
 int CExpansion::ReadExpansionFile(const std::filesystem::path& path, mesh::CMeshData& mesh,
                                   const std::vector<int>& coordIds) {
+    m_unread = false;
+    m_path = path.string();
     FilePtr file(std::fopen(path.c_str(), "r"));
     if (!file) {
         platform::MessageBox("Couldn't open 2D_to_3D file", platform::MB_ICONERROR);
@@ -357,20 +415,27 @@ int CExpansion::ReadExpansionFile(const std::filesystem::path& path, mesh::CMesh
         return 1;
     std::rewind(file.get());
     Attach(file.get());
-    // Every section is read, in order, whatever the one before it found.
-    bool sound = ReadDivisionHeader(coordIds) != 0;
-    sound = ReadZCoordinates() != 0 && sound;
-    sound = ReadBaseMaterials(mesh) != 0 && sound;
-    sound = ReadCopySurfaces(mesh) != 0 && sound;
-    // The file ends with its last surface: a line behind it is one that a count left out (a
-    // section that failed has said so already).
-    if (sound)
-        while (const char* rest = ReadLine())
-            if (!parsers::LineEnds(rest, 0)) {
-                ShowSectionFailure("Copy-created surfaces list");
-                break;
-            }
+    m_line.clear();
+    readnotes::CReadNotes notes;
+    {
+        readnotes::ScopedNotes collecting(notes, file.get());
+        // Every section is read, in order, whatever the one before it found.
+        bool sound = ReadDivisionHeader(coordIds) != 0;
+        sound = ReadZCoordinates() != 0 && sound;
+        sound = ReadBaseMaterials(mesh) != 0 && sound;
+        sound = ReadCopySurfaces(mesh) != 0 && sound;
+        // The file ends with its last surface: the solver reads nothing after it.
+        if (sound) {
+            if (!LineDone())
+                Tell(m_line, "the values after the record's are passed over");
+            while (const char* rest = ReadLine())
+                if (!parsers::LineEnds(rest, 0))
+                    Tell(rest, "passed over: after the last copy-created surface");
+        }
+    }
     Attach(nullptr);
+    m_readContent = Snapshot();
+    notes.Show("The 2D_to_3D file " + m_path);
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace mesh {
@@ -67,6 +68,12 @@ public:
     // coordinate systems in list order (entry 0 the global system).
     int ReadExpansionFile(const std::filesystem::path& path, mesh::CMeshData& mesh, const std::vector<int>& coordIds);
 
+    // True while the expansion is what an open that could not read its file wholly left: a save
+    // then keeps that file rather than replace it with less. An edit ends it.
+    bool KeepsUnreadFile() const;
+    // The file the last open read (or tried to).
+    const std::string& ReadPath() const { return m_path; }
+
     // Section readers on the attached file, in file order; 1 or 0 (the caller shows the message).
     int ReadDivisionHeader(const std::vector<int>& coordIds);
     int ReadZCoordinates();
@@ -108,6 +115,25 @@ public:
     std::vector<int> m_baseMaterialIds;
 
 private:
+    // What the definition holds, as compared to tell an edit from the state an open left.
+    struct Content {
+        double baseZ = 0.0;
+        int coordId = 0, rotation = 0;
+        std::vector<int> baseIds, layerCounts, zDivisions, surfaces;
+        std::vector<std::array<int, kMaxBaseMaterials>> materials;
+        std::vector<double> z;
+        bool operator==(const Content&) const = default;
+    };
+    Content Snapshot() const;
+    // The message of a failed section, with the file and the line it failed on.
+    void ShowSectionFailure(const char* what);
+    // The line last read, told as read otherwise.
+    void Tell(std::string_view stood, std::string read);
+
+    std::string m_path;      // the file being read, for the messages
+    bool m_wrapped = false;  // the record being read took a value from a later line
+    bool m_unread = false;   // the last open could not read the file wholly
+    Content m_readContent;   // ... and left this
     // Plane index P -> its height, or nothing when no interval holds it.
     bool PlaneHeight(int plane, double& z) const;
     int NeedInt();

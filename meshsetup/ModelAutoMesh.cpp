@@ -150,26 +150,20 @@ int CModelAutoMesh::ReadAutoMesh(std::FILE* file) {
         }
         const int needed = read.RatiosNeeded();
         read.m_ratios.clear();
-        // The ratios may run over lines, but the last one ends with them: a ratio too many there
-        // is damage, not the start of the next section.
-        // Ours write the ratios of each division on a line of their own: there a line holding
-        // another count is damage (a line doubled or left out), not ratios read across lines.
+        // The ratios run over lines as the solver reads them; what the last line holds after
+        // them is passed over, and said (a ratio too many, or a line doubled).
         TokenCursor cursor;
-        for (const auto& divisions : read.m_divisions)
-            for (int n : divisions) {
-                if (n >= 0)
-                    continue;
-                for (int k = 0; k < -n; ++k) {
-                    const std::optional<double> value = NextListReal(file, cursor);
-                    if (!value)
-                        throw SectionError{"* AUTO MESH : RATIO *"};
-                    read.m_ratios.push_back(*value);
-                }
-                if (sectionio::AllValuesNeeded() && !cursor.AtLineEnd())
-                    throw SectionError{"* AUTO MESH : RATIO *"};
-            }
-        if (static_cast<int>(read.m_ratios.size()) != needed || (needed > 0 && !cursor.AtLineEnd()))
-            throw SectionError{"* AUTO MESH : RATIO *"};
+        for (int k = 0; k < needed; ++k) {
+            const std::optional<double> value = NextListReal(file, cursor);
+            if (!value)
+                throw SectionError{"* AUTO MESH : RATIO *"};
+            read.m_ratios.push_back(*value);
+        }
+        std::string left, token;
+        while (needed > 0 && cursor.Next(token))
+            left += (left.empty() ? "" : " ") + token;
+        if (!left.empty())
+            sectionio::Told(left, "passed over: after the " + std::to_string(needed) + " division ratios");
         read.ComputeBlockGrid();
         *this = std::move(read);
     } catch (const SectionError& e) {

@@ -1,6 +1,7 @@
 #include "meshsetup/ModelCyclic.h"
 
 #include "common/LineFunctions.h"
+#include "common/ReadNotes.h"
 #include "common/SectionReading.h"
 #include "platform/Platform.h"
 
@@ -46,8 +47,10 @@ void CModelSlidingSurface::ReadLines(std::FILE* file, int lineInput, int slideMa
         std::string line = NeedLine(file, "* CYCLIC: DIVISION * ...");
         int ndiv = 0, mat = 0;
         double fitness = 0.0;
-        if (ScanLine(line.c_str(), "%d%d%lf", &ndiv, &mat, &fitness) < sectionio::ValuesNeeded(1, 3))
+        const int read = ScanLine(line.c_str(), "%d%d%lf", &ndiv, &mat, &fitness);
+        if (read < 1)
             throw SectionError{"* CYCLIC: DIVISION * ..."};
+        sectionio::TellShort(read, 3, line);
         if (ndiv < 1 || mat < 1 || fitness < 0.0 || !(fitness < 0.5))
             platform::MessageBox("Wrong input parameter in Sliding surface; adjustable.", platform::MB_OK);
         m_slideNdiv = ndiv;
@@ -58,9 +61,10 @@ void CModelSlidingSurface::ReadLines(std::FILE* file, int lineInput, int slideMa
         std::string line = NeedLine(file, "* CYCLIC: SX(m) * SY(m) * ...");
         double v[6] = {0, 0, 0, 0, 0, 0};
         int meshNo = 0;
-        if (ScanLine(line.c_str(), "%lf%lf%lf%lf%lf%lf%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &meshNo) <
-            sectionio::ValuesNeeded(6, 7))
+        const int read = ScanLine(line.c_str(), "%lf%lf%lf%lf%lf%lf%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &meshNo);
+        if (read < 6)
             throw SectionError{"* CYCLIC: SX(m) * SY(m) * ..."};
+        sectionio::TellShort(read, 7, line);
         m_lineStart.m_x = v[0];
         m_lineStart.m_y = v[1];
         m_lineStart.m_z = v[2];
@@ -190,10 +194,11 @@ void CModelCyclic::ReadDirectionLines(std::FILE* file, double release) {
         case CYCLIC_HELICAL: {
             std::string line = NeedLine(file, "* CYCLIC : ... PITCH *");
             double pitch = 1.0;
-            if (ScanLine(line.c_str(), "%lf%lf%lf%lf", &d.m_distance.m_x, &d.m_distance.m_y, &d.m_distance.m_z,
-                            &pitch) < sectionio::ValuesNeeded(3, 4) ||
-                pitch <= 0.0)
+            const int read =
+                ScanLine(line.c_str(), "%lf%lf%lf%lf", &d.m_distance.m_x, &d.m_distance.m_y, &d.m_distance.m_z, &pitch);
+            if (read < 3 || pitch <= 0.0)
                 throw SectionError{"* CYCLIC : ... PITCH *"};
+            sectionio::TellShort(read, 4, line);
             d.m_pitch = pitch;
             break;
         }
@@ -207,8 +212,9 @@ void CModelCyclic::ReadDirectionLines(std::FILE* file, double release) {
             int n = ScanLine(line.c_str(), "%d%d", &type, &anti);
             // A type the readers above do not know would read no line of its own and take the
             // next direction's line for something else.
-            if (n < sectionio::ValuesNeeded(1, 2) || type < CYCLIC_TRANSLATIONAL || type > CYCLIC_HELICAL || std::abs(anti) > 1)
+            if (n < 1 || type < CYCLIC_TRANSLATIONAL || type > CYCLIC_HELICAL || std::abs(anti) > 1)
                 throw SectionError{"* CYCLIC *"};
+            sectionio::TellShort(n, 2, line);
             MultiCyclic next;
             next.m_type = type;
             next.m_antisymmetry = anti;
@@ -233,17 +239,23 @@ void CModelCyclic::ReadCyclicLines(std::FILE* file, double release) {
     m_nCyclic = 0;
 
     std::string line = NeedLine(file, "* CYCLIC *");
+    const long cyclicLine = readnotes::CurrentLine();
     int cyclic = 0, symmetry = 0, ndiv = 0, mat = 0, lineInput = 0, nCyclic = 0;
     double fitness = 0.0;
-    // Ours write the two values of a plain model or all seven; another count shifts or drops one.
+    // Ours write the two values of a plain model or all seven; the values another count leaves
+    // out are 0, as the solver reads them.
     const int values =
         ScanLine(line.c_str(), "%d%d%d%d%lf%d%d", &cyclic, &symmetry, &ndiv, &mat, &fitness, &lineInput, &nCyclic);
-    if (values < 1 || (sectionio::AllValuesNeeded() && values != 2 && values != 7))
+    if (values < 1 || std::abs(cyclic) > 4 || std::abs(symmetry) > 1)
         throw SectionError{"* CYCLIC *"};
-    // A negative type, or a symmetry without a type, names no direction: it would be dropped
-    // on the next save without a word.
-    if (cyclic < 0 || cyclic > 4 || std::abs(symmetry) > 1 || (cyclic == 0 && symmetry != 0))
-        throw SectionError{"* CYCLIC *"};
+    if (sectionio::AllValuesNeeded() && values != 2 && values != 7)
+        sectionio::Told(line, "holds " + std::to_string(values) +
+                                  " values where this release writes 2 or 7: the values left out are read as 0");
+    // A negative type, or a symmetry without a type, names no direction: none is read.
+    if (cyclic < 0)
+        sectionio::Told(line, "CYCLIC " + std::to_string(cyclic) + ": read as no symmetry direction");
+    else if (cyclic == 0 && symmetry != 0)
+        sectionio::Told(line, "SYMMETRY " + std::to_string(symmetry) + " without a CYCLIC type: not read");
     if (nCyclic > 3 || nCyclic < 0)
         throw SectionError{"* CYCLIC * ... * N_CYCLIC *"};
     // Directions announced without the first one's type cannot be read.
@@ -262,7 +274,9 @@ void CModelCyclic::ReadCyclicLines(std::FILE* file, double release) {
     m_slideNdiv = ndiv;
     m_slideMat = mat;
     m_fitness = fitness;
-    m_lineInput = sectionio::NeedFlag(lineInput, "* CYCLIC * ... * LINE_INPUT *");
+    if (lineInput != 0 && lineInput != 1)
+        sectionio::Told(line, "LINE_INPUT " + std::to_string(lineInput) + ": read as 1");
+    m_lineInput = lineInput != 0 ? 1 : 0;
 
     if (ReleaseAtLeast(release, kDirectionsFirst))
         ReadDirectionLines(file, release);
@@ -280,10 +294,13 @@ void CModelCyclic::ReadCyclicLines(std::FILE* file, double release) {
             m_slidingSurfaces.push_back(s);
         }
         // Ours repeat the first surface's SLIDE_NDIV and FITNESS on the CYCLIC line, and the next
-        // save writes them from the surface: values that differ there are damage in one place.
+        // save writes them from the surface.
         const CModelSlidingSurface& first = m_slidingSurfaces.front();
-        if (sectionio::AllValuesNeeded() && (first.m_slideNdiv != m_slideNdiv || first.m_fitness != m_fitness))
-            throw SectionError{"* CYCLIC * SLIDE_NDIV * ... * FITNESS *"};
+        if (first.m_slideNdiv != m_slideNdiv || first.m_fitness != m_fitness)
+            readnotes::Tell(cyclicLine, line,
+                            "SLIDE_NDIV " + std::to_string(m_slideNdiv) + " and FITNESS " + ShortestText(m_fitness) +
+                                " differ from the first sliding surface's (" + std::to_string(first.m_slideNdiv) + ", " +
+                                ShortestText(first.m_fitness) + "): they are written back as the surface's");
     } else {
         m_noSlidingSurfaces = 1;
         CModelSlidingSurface s;

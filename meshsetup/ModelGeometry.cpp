@@ -47,8 +47,10 @@ int CModelGeometry::ReadInputMeshFile(std::FILE* file, int motionType) {
     try {
         std::string line = NeedLine(file, "* INPUT_MESH_FILE *");
         int v[4] = {0, 0, 0, 0};
-        if (ScanLine(line.c_str(), "%d%d%d%d", &v[0], &v[1], &v[2], &v[3]) < sectionio::ValuesNeeded(1, 4))
+        const int read = ScanLine(line.c_str(), "%d%d%d%d", &v[0], &v[1], &v[2], &v[3]);
+        if (read < 1)
             throw SectionError{"* INPUT_MESH_FILE *"};
+        sectionio::TellShort(read, 4, line);
         // Format and unit choose the mesh reader, the file name and the scaling: a value
         // outside the known ones is refused and the previous one stays.
         if (IsKnownMeshFormat(v[0]))
@@ -59,12 +61,13 @@ int CModelGeometry::ReadInputMeshFile(std::FILE* file, int motionType) {
             m_unit = v[1];
         else
             platform::MessageBox("Wrong length unit", platform::MB_OK);
-        // Written 0 without a slide motion, 2 or 3 with one; MESHLESS is a flag. Anything else is
-        // damage, not a default.
-        m_noMeshes = sectionio::NeedInRange(v[2], 0, 3, "* NO_MESHES *");
-        m_meshless = sectionio::NeedFlag(v[3], "* MESHLESS *");
-        if (motionType != kSlideMotion)
+        // As the solver reads them: NO_MESHES outside 1..3 is 0 (a slide motion is saved with
+        // 2 then), MESHLESS anything but 1 is 0; without a slide motion there is one mesh.
+        if (motionType == kSlideMotion)
+            m_noMeshes = sectionio::InRangeOr(v[2], 0, 3, 0, "NO_MESHES");
+        else
             m_noMeshes = 1;
+        m_meshless = sectionio::InRangeOr(v[3], 0, 1, 0, "MESHLESS");
     } catch (const SectionError& e) {
         sectionio::ShowSectionError("Error reading data file: %s", e.text);
         return 0;
@@ -83,8 +86,10 @@ int CModelGeometry::ReadGeometry(std::FILE* file) {
         std::string line = NeedLine(file, "* GEOMETRY * DELTA_Z(m) or DELTA_THETA(deg)*");
         int kind = 0;
         double delta = 0.0;
-        if (ScanLine(line.c_str(), "%d%lf", &kind, &delta) < sectionio::ValuesNeeded(1, 2))
+        const int read = ScanLine(line.c_str(), "%d%lf", &kind, &delta);
+        if (read < 1)
             throw SectionError{"* GEOMETRY * DELTA_Z(m) or DELTA_THETA(deg)*"};
+        sectionio::TellShort(read, 2, line);
         if (kind >= GEOMETRY_3D && kind <= GEOMETRY_3D_FROM_2D_EXPANSION)
             m_geometryKind = kind;
         else

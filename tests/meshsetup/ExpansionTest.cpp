@@ -274,44 +274,84 @@ TEST_F(ExpansionFile, OldFormReadsOneZPerLine) {
     EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
 }
 
+// A section that fails says so with the file and its line, and the sections after it are
+// still read; what the solver reads otherwise than it stands (a value on the next line, a value
+// after a record, a gap between layer rows) is read so and listed in one message.
 TEST_F(ExpansionFile, BrokenSectionsReportAndTheRestIsStillRead) {
+    const std::string header = "Error reading 2D_to_3D file: Header";
+    const std::string z = "Error reading 2D_to_3D file: Z coordinates";
+    const std::string base = "Error reading 2D_to_3D file: Base materials list";
+    const std::string surfaces = "Error reading 2D_to_3D file: Copy-created surfaces list";
     struct Case {
         std::string text;
-        std::vector<std::string> messages;
+        std::vector<std::string> messages; // the first line of each failure message, in order
+        std::string where;                 // what the last failure message says of the line
+        std::string note;                  // in the one message of lines read otherwise
     } cases[] = {
-        {"  1  2  3\n", {"Error reading 2D_to_3D file: Header", "Error reading 2D_to_3D file: Z coordinates"}},
-        {"  0 501  0  0\n", {"Error reading 2D_to_3D file: Header", "Error reading 2D_to_3D file: Z coordinates"}},
-        {"  0  0  0  2\n 1 0 1\n", {"Error reading 2D_to_3D file: Z coordinates"}},
-        {"  0  0  0  1\n 1 0 1\n 2 x\n", {"Error reading 2D_to_3D file: Z coordinates"}},
-        {"  1  2  1  1\n 1 0 1\n 2 1\n 1 2\n 1 1\n", {"Error reading 2D_to_3D file: Base materials list"}},
-        {"  1  0  0  1  0  2\n 1 0 1\n 2 1\n 1 2 3\n", {"Error reading 2D_to_3D file: Copy-created surfaces list"}},
-        // Each value from its own line, no value too many, counts that agree with what follows.
-        {"  0  0  0  2  5\n 1 0\n 2.5\n 3 1 1\n 5 2\n", {"Error reading 2D_to_3D file: Z coordinates"}}, // ratio left out
-        {"  0  0  0  1\n 1 0 1 7\n 2 1\n", {"Error reading 2D_to_3D file: Z coordinates"}},
-        {"  0  0  0  1\n 1 0 1\n 2 1 1\n", {"Error reading 2D_to_3D file: Z coordinates"}},
-        {"  6  0  0  2\n 99999999 0 1\n 3 10 1\n 7 30\n", {"Error reading 2D_to_3D file: Z coordinates"}},
-        {"  6  0  0  2\n 1 0 1\n 3 10 1\n 3 30\n", {"Error reading 2D_to_3D file: Z coordinates"}},
-        {"  0  0  0  1  0  0  2\n 1 0 1\n 2 1\n", {"Error reading 2D_to_3D file: Header", "Error reading 2D_to_3D file: Z coordinates"}},  // EX_DIREC 2
-        {"  0  0  0  1  0  0  0  9\n 1 0 1\n 2 1\n", {"Error reading 2D_to_3D file: Header", "Error reading 2D_to_3D file: Z coordinates"}}, // a value too many
-        {"  1  1  1  1\n 1 0 1\n 2 1\n 1 2\n 1 1 3\n", {"Error reading 2D_to_3D file: Base materials list"}},
-        {"  2  1  2  1\n 1 0 1\n 3 1\n 1\n 1 1 3\n 3 3 4\n", {"Error reading 2D_to_3D file: Base materials list"}},
-        {"  2  1  1  1\n 1 0 1\n 3 1\n 1\n 2 1 3\n", {"Error reading 2D_to_3D file: Base materials list"}},
-        {"  1  0  0  1  0  1\n 1 0 1\n 2 1\n 1 2 3 4\n", {"Error reading 2D_to_3D file: Copy-created surfaces list"}},
-        {"  1  0  0  1  0  1\n 1 0 1\n 2 1\n 1 2\n 3\n", {"Error reading 2D_to_3D file: Copy-created surfaces list"}},
-        // NO_LAYERS that the layer numbers do not span, a count below 0, a surface line doubled
-        {"  7  0  0  2\n 1 0 1\n 3 10 1\n 7 30\n", {"Error reading 2D_to_3D file: Z coordinates"}},
-        {"  6  0  0  2  0 -1\n 1 0 1\n 3 10 1\n 7 30\n", {"Error reading 2D_to_3D file: Header", "Error reading 2D_to_3D file: Z coordinates"}},
-        {"  1  0  0  1  0  1\n 1 0 1\n 2 1\n 1 2 3\n 1 2 3\n", {"Error reading 2D_to_3D file: Copy-created surfaces list"}},
+        {"  1  2  3\n", {header, z}, ", line 1: \"  1  2  3\"", ""},
+        {"  0 501  0  0\n", {header, z}, "", ""},
+        {"  0  0  0  2\n 1 0 1\n", {z}, ": the file ends early", ""},
+        {"  0  0  0  1\n 1 0 1\n 2 x\n", {z}, ", line 3: \" 2 x\"", ""},
+        {"  0  0  0  1\n 1 nan 1\n 2 1\n", {z}, ", line 2: \" 1 nan 1\"", ""},
+        {"  0  0  0  1\n 1 0 inf\n 2 1\n", {z}, ", line 2: \" 1 0 inf\"", ""},
+        {"  1  2  1  1\n 1 0 1\n 2 1\n 1 2\n 1 1\n", {base}, ": the file ends early", ""},
+        {"  1  0  0  1  0  2\n 1 0 1\n 2 1\n 1 2 3\n", {surfaces}, "", ""},
+        {"  6  0  0  2\n 99999999 0 1\n 3 10 1\n 7 30\n", {z}, ", line 3: \" 3 10 1\"", ""},
+        {"  6  0  0  2\n 1 0 1\n 3 10 1\n 3 30\n", {z}, "", ""},
+        {"  2  1  1  1\n 1 0 1\n 3 1\n 1\n 2 1 3\n", {base}, "", ""},
+        {"  6  0  0  2  0 -1\n 1 0 1\n 3 10 1\n 7 30\n", {header, z}, "", ""},
+        // read as the solver reads them, and told
+        {"  0  0  0  2  5\n 1 0\n 2.5\n 3 1 1\n 5 2\n", {}, "",
+         "line 3: \" 2.5\": read as the rest of the record on the line before"},
+        {"  0  0  0  1\n 1 0 1 7\n 2 1\n", {}, "", "line 2: \" 1 0 1 7\": the values after the record's are passed over"},
+        {"  0  0  0  1\n 1 0 1\n 2 1 1\n", {}, "", "the values after the record's are passed over"},
+        {"  0  0  0  1  0  0  2\n 1 0 1\n 2 1\n", {}, "", "EX_DIREC 2: read as 0 (an extrusion along z)"},
+        {"  0  0  0  1  0  0  0  9\n 1 0 1\n 2 1\n", {}, "", "\"9\" after the line's values is ignored"},
+        {"  1  1  1  1\n 1 0 1\n 2 1\n 1 2\n 1 1 3\n", {}, "", "line 4: \" 1 2\": the values after the record's"},
+        {"  2  1  2  1\n 1 0 1\n 3 1\n 1\n 1 1 3\n 3 3 4\n", {}, "",
+         "line 6: \" 3 3 4\": LAYERS_FROM 3: the row's 1 layers are written back from layer 2"},
+        {"  2  1  1  1\n 1 0 1\n 3 1\n 1\n -1 0 3\n", {}, "",
+         "LAYERS_FROM -1: the row's 2 layers are written back from layer 1"},
+        {"  1  0  0  1  0  1\n 1 0 1\n 2 1\n 1 2 3 4\n", {}, "", "the values after the record's are passed over"},
+        {"  1  0  0  1  0  1\n 1 0 1\n 2 1\n 1 2\n 3\n", {}, "", "line 5: \" 3\": read as the rest of the record"},
+        {"  7  0  0  2\n 1 0 1\n 3 10 1\n 7 30\n", {}, "",
+         "the z lines hold 6 layers where NO_LAYERS says 7: NO_LAYERS is written back from the z lines"},
+        {"  1  0  0  1  0  1\n 1 0 1\n 2 1\n 1 2 3\n 1 2 3\n", {}, "",
+         "line 5: \" 1 2 3\": passed over: after the last copy-created surface"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         platform::RecordingPlatform rec;
         SetFileText(c.text);
         mesh::CMeshData mesh = Mesh();
         CExpansion e;
-        EXPECT_EQ(e.ReadExpansionFile(path_, mesh, {0}), 1) << c.text;
-        EXPECT_EQ(rec.Texts(), c.messages) << c.text;
+        EXPECT_EQ(e.ReadExpansionFile(path_, mesh, {0}), 1);
+        std::vector<std::string> texts = rec.Texts();
+        const std::string notes = !c.note.empty() && !texts.empty() ? texts.back() : "";
+        if (!c.note.empty() && !texts.empty())
+            texts.pop_back();
+        ASSERT_EQ(texts.size(), c.messages.size());
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(texts[i].substr(0, texts[i].find('\n')), c.messages[i]);
+        if (!texts.empty())
+            EXPECT_NE(texts.back().find("\n" + path_.string() + c.where), std::string::npos) << texts.back();
+        EXPECT_NE(notes.find(c.note), std::string::npos) << notes;
+        // A file that could not be read wholly is kept by the next save.
+        EXPECT_EQ(e.KeepsUnreadFile(), !c.messages.empty());
         EXPECT_EQ(e.m_noZData, static_cast<int>(e.m_zDivisions.size()));
         EXPECT_EQ(e.m_noSurfaces, static_cast<int>(e.m_copySurfaces.size()));
+    }
+    {
+        // The ratio on the following line is the solver's reading of an older file.
+        platform::RecordingPlatform rec;
+        SetFileText("  4  0  0  2\n 1 0\n 2.5\n 3 1 1\n 5 2\n");
+        mesh::CMeshData mesh = Mesh();
+        CExpansion e;
+        ASSERT_EQ(e.ReadExpansionFile(path_, mesh, {0}), 1);
+        ASSERT_EQ(e.m_zDivisions.size(), 2u);
+        EXPECT_EQ(e.m_zDivisions[0].m_ratio, 2.5);
+        EXPECT_EQ(e.m_zDivisions[1].m_zStart, 1.0);
+        EXPECT_EQ(e.m_zDivisions[1].m_divisions, 2);
     }
 
     platform::RecordingPlatform rec;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SectionTestUtil.h"
+#include "common/ReadNotes.h"
 #include "common/SectionReading.h"
 #include "meshsetup/ModelAutoMesh.h"
 #include "platform/RecordingPlatform.h"
@@ -111,8 +112,6 @@ TEST(ModelAutoMesh, BrokenSectionsFailWithTheirMessageAndKeepTheModel) {
         {" 0 0\n", "* AUTO MESH *"},
         {" 0\n 0 1 2 3 4\n", "* AUTO MESH : GEOM *"},
         {" 0\n" + limits + " 1 1 1 1\n", "* AUTO MESH : DIVISIONS *"},
-        {" 0\n" + limits + " -2 1 1\n 1 1 1\n 1 1 1\n 1 2 3\n", "* AUTO MESH : RATIO *"},
-        {" 0\n" + limits + " -2 1 1\n 1 1 1\n 1 1 1\n 1\n 2 3\n", "* AUTO MESH : RATIO *"},
     };
     for (const Case& c : cases) {
         platform::RecordingPlatform rec;
@@ -123,14 +122,31 @@ TEST(ModelAutoMesh, BrokenSectionsFailWithTheirMessageAndKeepTheModel) {
         EXPECT_EQ(m.m_divisions[0][1], 3) << c.text;
         EXPECT_EQ(m.m_gridCount[0], 6) << c.text;
     }
-    {
-        // Ours write each division's ratios on a line of their own: one line holding the ratios
-        // of two is a line doubled or left out.
+    // The ratios run over lines as the solver reads them; a ratio after the last one is passed
+    // over, and told.
+    struct Told {
+        std::string text;
+        std::string note;
+    } told[] = {
+        {" 0\n" + limits + " -2 1 1\n 1 1 1\n 1 1 1\n 1 2 3\n", "line 8: \"3\": passed over: after the 2 division ratios"},
+        {" 0\n" + limits + " -2 1 1\n 1 1 1\n 1 1 1\n 1\n 2 3\n", "line 9: \"3\": passed over"},
+        {" 0\n" + limits + " -2 -1 1\n 1 1 1\n 1 1 1\n 1 1 1\n", ""},
+    };
+    for (const Told& c : told) {
+        SCOPED_TRACE(c.text);
         platform::RecordingPlatform rec;
         sectionio::ScopedAllValuesNeeded all(true);
         CModelAutoMesh m;
-        auto f = StreamWithText(" 0\n" + limits + " -2 -1 1\n 1 1 1\n 1 1 1\n 1 1 1\n");
-        EXPECT_EQ(m.ReadAutoMesh(f.get()), 0);
-        EXPECT_EQ(rec.LastText(), "Error reading data file: * AUTO MESH : RATIO *");
+        auto f = StreamWithText(c.text);
+        readnotes::CReadNotes notes;
+        {
+            readnotes::ScopedNotes collecting(notes, f.get());
+            ASSERT_EQ(m.ReadAutoMesh(f.get()), 1) << rec.LastText();
+        }
+        EXPECT_EQ(m.m_ratios.size(), c.note.empty() ? 3u : 2u);
+        if (c.note.empty())
+            EXPECT_TRUE(notes.Empty()) << notes.Message("f");
+        else
+            EXPECT_NE(notes.Message("f").find(c.note), std::string::npos) << notes.Message("f");
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SectionTestUtil.h"
+#include "common/ReadNotes.h"
 #include "common/SectionReading.h"
 #include "meshsetup/ModelBoundary.h"
 #include "platform/RecordingPlatform.h"
@@ -270,9 +271,6 @@ TEST(ModelBoundary, BrokenSectionsFailWithTheirMessage) {
         {head + "  1\n 1 0 0 0\n 1 0 0 0\n  0\n  0\n  0 0\n", "* NO_HT0_PLANES *"}, // a plane doubled
         {head + "  0\n  0\n  1\n 0 0 0 1 1 1 1\n", "* NO_AT0_PLANES : EQUATION*"},
         {head + "  0\n  0\n  1\n", "* NO_AT0_PLANES : EQUATION*"},
-        {head + counts + "  -2 0\n", "* CYCLIC *"},
-        {head + counts + "  0 1\n", "* CYCLIC *"},
-        {head + counts + "  1 0 0 1 0 2 1\n", "* CYCLIC * ... * LINE_INPUT *"},
         {head + counts + "  1 0 0 1 0 0 2 0\n", "* CYCLIC *"},
         {head + counts + "  1 0 0 1 0 0 2\n 0 0 1\n  0 0\n", "* CYCLIC *"},
         {head + counts + "  1 0 0 1 0 0 2\n 0 0 1\n  2 3\n", "* CYCLIC *"},
@@ -292,25 +290,43 @@ TEST(ModelBoundary, BrokenSectionsFailWithTheirMessage) {
         EXPECT_FALSE(b.m_cyclic.m_slidingSurfaces.empty());
     }
 
-    // Values an older file may leave out at a line's end, which ours always write; and the first
-    // surface's values, which ours repeat on the CYCLIC line.
-    const Case current[] = {
-        {head + counts + "  0\n", "* CYCLIC *"},
-        {head + counts + "  0 0 1\n", "* CYCLIC *"},
-        {head + counts + "  1 0 0 1 0 0 2\n 0 0 1\n  1\n 0 0 2\n", "* CYCLIC *"},
-        {head + counts + "  4 0 0 1 0 0 1\n  0 0 1\n", "* CYCLIC : ... PITCH *"},
-        {head + counts + "  0 0 36 -1 0.25 0 0\n  1\n 36 3\n", "* CYCLIC: DIVISION * ..."},
-        {head + counts + "  0 0 1 1 0 1 0\n 0 0 0 1 1 1\n", "* CYCLIC: SX(m) * SY(m) * ..."},
-        {head + counts + "  0 0 36 -1 0.25 0 0\n  1\n 72 3 0.25\n", "* CYCLIC * SLIDE_NDIV * ... * FITNESS *"},
+    // What the solver reads from a CYCLIC line of another value count, a negative type, a
+    // symmetry without a type, a LINE_INPUT other than 1, a short direction or surface line, and
+    // SLIDE_NDIV or FITNESS that differ from the first surface's: read so, and told.
+    struct Told {
+        std::string text;
+        std::string note;
+        int directions;
+    } told[] = {
+        {head + counts + "  0\n", "holds 1 values where this release writes 2 or 7", 0},
+        {head + counts + "  0 0 1\n", "holds 3 values where this release writes 2 or 7", 0},
+        {head + counts + "  -2 0\n", "CYCLIC -2: read as no symmetry direction", 0},
+        {head + counts + "  0 1\n", "SYMMETRY 1 without a CYCLIC type: not read", 0},
+        {head + counts + "  1 0 0 1 0 2 1\n 0 0 1\n 0 0 0 1 1 1 0\n", "LINE_INPUT 2: read as 1", 1},
+        {head + counts + "  1 0 0 1 0 0 2\n 0 0 1\n  1\n 0 0 2\n", "holds 1 of the 2 values this release writes", 2},
+        {head + counts + "  4 0 0 1 0 0 1\n  0 0 1\n", "holds 3 of the 4 values this release writes", 1},
+        {head + counts + "  0 0 36 -1 0.25 0 0\n  1\n 36 3\n", "holds 2 of the 3 values this release writes", 0},
+        {head + counts + "  0 0 1 1 0 1 0\n 0 0 0 1 1 1\n", "holds 6 of the 7 values this release writes", 0},
+        {head + counts + "  0 0 36 -1 0.25 0 0\n  1\n 72 3 0.25\n",
+         "line 6: \"  0 0 36 -1 0.25 0 0\": SLIDE_NDIV 36 and FITNESS 0.25 differ from the first sliding surface's (72, "
+         "0.25): they are written back as the surface's",
+         0},
     };
-    for (const Case& c : current) {
+    for (const Told& c : told) {
+        SCOPED_TRACE(c.text);
         platform::RecordingPlatform rec;
         sectionio::ScopedAllValuesNeeded all(true);
         CModelBoundary b;
         double judge = 0;
         auto f = StreamWithText(c.text);
-        EXPECT_EQ(b.ReadBoundary(f.get(), 0, kRelease, judge), 0) << c.text;
-        EXPECT_EQ(rec.LastText(), "Error reading data file: " + c.message) << c.text;
+        readnotes::CReadNotes notes;
+        {
+            readnotes::ScopedNotes collecting(notes, f.get());
+            ASSERT_EQ(b.ReadBoundary(f.get(), 0, kRelease, judge), 1) << rec.LastText();
+        }
+        EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+        EXPECT_EQ(static_cast<int>(b.m_cyclic.m_directions.size()), c.directions);
+        EXPECT_NE(notes.Message("f").find(c.note), std::string::npos) << notes.Message("f");
     }
 
     // A 360 degree angle is still accepted.

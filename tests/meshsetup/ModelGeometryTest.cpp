@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SectionTestUtil.h"
+#include "common/ReadNotes.h"
 #include "meshsetup/ModelGeometry.h"
 #include "platform/RecordingPlatform.h"
 
@@ -41,13 +42,35 @@ TEST(ModelGeometry, MeshCountIsWrittenForSlideMotionOnly) {
         EXPECT_EQ(r.m_meshless, c.meshless) << c.line;
         EXPECT_TRUE(rec.messages.empty()) << c.line;
     }
-    // Counts and flags out of range, or a value too many, are refused, never taken as a default.
-    for (const char* line : {"   3  1  5  0", "   3  1  2  2", "   3  1  2 -1", "   3  1  2  0  0"}) {
+    // NO_MESHES outside 1..3 and MESHLESS other than 1 are 0, as the solver reads them (a slide
+    // motion is then saved with 2 meshes), and told; a value too many is ignored and told.
+    struct Told {
+        const char* line;
+        int meshes, meshless;
+        const char* note;
+    } told[] = {
+        {"   3  1  5  0", 0, 0, "line 2: \"NO_MESHES 5\": read as 0"},
+        {"   3  1  -1  0", 0, 0, "\"NO_MESHES -1\": read as 0"},
+        {"   3  1  2  2", 2, 0, "\"MESHLESS 2\": read as 0"},
+        {"   3  1  2 -1", 2, 0, "\"MESHLESS -1\": read as 0"},
+        {"   3  1  2  0  0", 2, 0, "\"0\" after the line's values is ignored"},
+    };
+    for (const Told& c : told) {
+        SCOPED_TRACE(c.line);
         platform::RecordingPlatform rec;
         CModelGeometry r;
-        auto f = StreamWithText(std::string("* INPUT_MESH_FILE *\n") + line + "\n");
-        EXPECT_EQ(r.ReadInputMeshFile(f.get(), kSlideMotion), 0) << line;
-        EXPECT_EQ(rec.Texts().size(), 1u) << line;
+        auto f = StreamWithText(std::string("* INPUT_MESH_FILE *\n") + c.line + "\n");
+        readnotes::CReadNotes notes;
+        {
+            readnotes::ScopedNotes collecting(notes, f.get());
+            ASSERT_EQ(r.ReadInputMeshFile(f.get(), kSlideMotion), 1);
+        }
+        EXPECT_TRUE(rec.messages.empty());
+        EXPECT_EQ(r.m_noMeshes, c.meshes);
+        EXPECT_EQ(r.m_meshless, c.meshless);
+        EXPECT_NE(notes.Message("f").find(c.note), std::string::npos) << notes.Message("f");
+        EXPECT_NE(Written([&](std::FILE* out) { r.WriteInputMeshFile(out, kSlideMotion); }).find("  2  "),
+                  std::string::npos);
     }
 }
 
