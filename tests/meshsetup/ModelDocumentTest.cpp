@@ -131,3 +131,62 @@ TEST(ModelDocument, ExpansionFileTravelsWithAGeometryOfKindFour) {
     EXPECT_TRUE(doc.OnSaveDocument(path.string())) << rec.LastText();
     EXPECT_NE(ReadAll(folder.path / "2D_to_3D"), expansionText);
 }
+
+// A 2D_to_3D file the open could not read wholly is never replaced by the less that was read:
+// the save keeps it (and a Save As elsewhere takes a copy along) until the expansion is changed.
+TEST(ModelDocument, AnExpansionFileTheOpenCouldNotReadIsKept) {
+    platform::RecordingPlatform rec;
+    Folder folder;
+    CTOLVDoc doc;
+    doc.OnNewDocument();
+    doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
+    doc.m_geometry.m_geometryKind = GEOMETRY_3D_FROM_2D_EXPANSION;
+    doc.m_geometry.m_meshless = 1;
+    doc.m_geometry.m_inputMeshFile = MESH_BLOCK;
+    expansion::CExpansion& e = doc.m_geometry.m_expansion;
+    doc.m_pMesh->FindOrAddProperty(1, 2);
+    doc.m_pMesh->FindOrAddProperty(3, 3);
+    e.m_baseMaterialIds = {1};
+    e.m_zDivisions = {{0, 0.5, 5, 1.0}};
+    expansion::CExpansionLayer row;
+    row.m_layerCount = 5;
+    row.m_materialIndex[0] = 1;
+    e.m_layers = {row};
+    const fs::path path = folder.path / "model.vdr";
+    ASSERT_TRUE(doc.OnSaveDocument(path.string())) << rec.LastText();
+
+    // A damaged ratio: the z intervals fail, and the rows after them are read.
+    std::string text = ReadAll(folder.path / "2D_to_3D");
+    const std::size_t at = text.find("                    1\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 22, "                    x\n");
+    {
+        std::ofstream out(folder.path / "2D_to_3D", std::ios::binary);
+        out << text;
+    }
+    rec.messages.clear();
+    CTOLVDoc read;
+    ASSERT_TRUE(read.OnOpenDocument(path.string())) << rec.LastText();
+    ASSERT_FALSE(rec.messages.empty());
+    EXPECT_EQ(rec.Texts()[0].rfind("Error reading 2D_to_3D file: Z coordinates\n" + (folder.path / "2D_to_3D").string() +
+                                       ", line ",
+                                   0),
+              0u)
+        << rec.Texts()[0];
+
+    rec.messages.clear();
+    ASSERT_TRUE(read.OnSaveDocument(path.string())) << rec.LastText();
+    EXPECT_EQ(ReadAll(folder.path / "2D_to_3D"), text);
+    EXPECT_NE(rec.LastText().find("could not be read wholly when the project was opened: it is kept as it stands"),
+              std::string::npos)
+        << rec.LastText();
+    const fs::path other = folder.path / "other";
+    fs::create_directories(other);
+    ASSERT_TRUE(read.OnSaveDocument((other / "model.vdr").string())) << rec.LastText();
+    EXPECT_EQ(ReadAll(other / "2D_to_3D"), text);
+
+    // Once the user changes the expansion, the save writes it.
+    read.m_geometry.m_expansion.m_zDivisions = {{0, 0.5, 5, 1.0}};
+    ASSERT_TRUE(read.OnSaveDocument(path.string())) << rec.LastText();
+    EXPECT_NE(ReadAll(folder.path / "2D_to_3D"), text);
+}

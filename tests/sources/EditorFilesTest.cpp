@@ -58,3 +58,18 @@ TEST(EditorFiles, DamagedLinesAreRefusedWithTheirNumber) {
         EXPECT_EQ(table.GetRowCount(), 0);
     }
 }
+
+// A B-H row whose value was printed as "*****" is passed over like a comment, and said; a
+// comment line is passed over without a word.
+TEST(EditorFiles, ABHRowOfAsterisksIsPassedOverAndTold) {
+    TempFile file("* H B\n0 0\n***** 1.2\n100 1\n");
+    CTable table;
+    table.m_type = TABLE_BH_CURVE;
+    const fieldSource::BHFileRead read = fieldSource::ReadBHFile(file.path.string(), table);
+    EXPECT_EQ(read.error, "");
+    EXPECT_EQ(table.GetRowCount(), 2);
+    ASSERT_EQ(read.notes.Count(), 1u);
+    EXPECT_EQ(read.notes.Message("The B-H curve file f"),
+              "The B-H curve file f was read otherwise than it stands in 1 place:\n\nline 3: \"***** 1.2\": passed over: "
+              "a value printed as \"*****\" is no number");
+}
