@@ -224,7 +224,7 @@ int VScanNumbers(const char* text, const char* format, std::va_list args, bool g
         // A word where a number stands refuses the line: taken as its end, it would give the
         // numbers after it their defaults.
         if (kind != 's' && !BeginsAsNumber(word))
-            return stopAtWord ? converted : RefuseWord(word);
+            return stopAtWord && word.front() != '+' && word.front() != '-' ? converted : RefuseWord(word); // "+-1" stays refused
         if (kind == 's') {
             const std::size_t n = width == 0 ? word.size() : std::min(width, word.size());
             char* out = va_arg(args, char*);

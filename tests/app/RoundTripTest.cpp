@@ -68,7 +68,11 @@ TEST(RoundTrip, EveryProjectTheReaderAcceptsSavesToTheSameBytesTwice) {
         }
         ++opened;
         CTOLVDoc second;
+        rec.messages.clear();
         ASSERT_TRUE(second.OnOpenDocument(once.string())) << "saved file does not open: " << rec.LastText();
+        // What we write is read as it stands: no line read otherwise.
+        for (const std::string& text : rec.Texts())
+            EXPECT_EQ(text.find("was read otherwise than it stands"), std::string::npos) << text;
         const fs::path twice = dir / "twice.vdr";
         ASSERT_TRUE(second.SaveDocument(twice.string(), false)) << rec.LastText();
         EXPECT_EQ(ReadFileBytes(twice), ReadFileBytes(once));
