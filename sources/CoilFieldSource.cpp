@@ -28,13 +28,6 @@ constexpr const char* kDescriptions[kCoilElementKindCount] = {
     "Brick solid current", "Filamentary line current", "Uniform field", "Dipole", "Loop current int.",
     "Solid arc current int.", "Brick solid current int.", "Rectangle current", "Racetrack current"};
 
-std::string NeedElementLine(std::FILE* file, const char* label) {
-    auto line = ReadDataLine(file);
-    if (!line)
-        throw ElementError{label};
-    return *line;
-}
-
 // Block keywords in the order the reader tries them; CONSTA is an old name of LOOP.
 int ElementKindOf(const std::string& word) {
     static const std::pair<const char*, int> order[] = {

@@ -80,7 +80,8 @@ BHFileRead ReadBHFile(const std::string& path, CTable& curve) {
         ++lineNo;
         if (Skipped(line)) {
             // A number too wide for its field is printed as asterisks: a row, not a comment.
-            if (line.find_first_not_of(" \t") == line.find("*****"))
+            const std::size_t stars = line.find("*****");
+            if (stars != std::string::npos && stars == line.find_first_not_of(" \t"))
                 result.notes.Add(lineNo, line, "passed over: a value printed as \"*****\" is no number");
             continue;
         }

@@ -62,7 +62,7 @@ TEST(EditorFiles, DamagedLinesAreRefusedWithTheirNumber) {
 // A B-H row whose value was printed as "*****" is passed over like a comment, and said; a
 // comment line is passed over without a word.
 TEST(EditorFiles, ABHRowOfAsterisksIsPassedOverAndTold) {
-    TempFile file("* H B\n0 0\n***** 1.2\n100 1\n");
+    TempFile file("* H B\n0 0\n***** 1.2\n100 1\n\n");
     CTable table;
     table.m_type = TABLE_BH_CURVE;
     const fieldSource::BHFileRead read = fieldSource::ReadBHFile(file.path.string(), table);

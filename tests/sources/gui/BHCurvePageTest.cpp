@@ -167,6 +167,20 @@ private slots:
         QCOMPARE(page->m_grid->rowCount(), 2);
     }
 
+    // A row whose value was printed as "*****" is passed over; the load names it.
+    void asteriskRowIsPassedOverAndTold() {
+        PageFixture f;
+        ScratchDir dir;
+        WriteText(dir / "stars.bh", "0 0\n***** 1.2\n100 1\n");
+        CTable* curve = AddCurve(f.doc, {{0, 0}, {1, 1}});
+        auto* page = f.Show(new CMaterialBHDataDlg(f.doc, 0));
+        f.rec.paths.push_back((dir / "stars.bh").string());
+        page->OnLoad();
+        QCOMPARE(Points(*curve), (std::vector<std::pair<double, double>>{{0, 0}, {100, 1}}));
+        QCOMPARE(f.rec.Texts().size(), std::size_t(1));
+        QVERIFY(f.rec.Texts()[0].find("line 2: \"***** 1.2\": passed over") != std::string::npos);
+    }
+
     // Saved, loaded back: the same doubles, and the grid shows them exactly.
     void savedFileReadsBackExactly() {
         PageFixture f;
