@@ -333,8 +333,9 @@ TEST_F(ExpansionFile, BrokenSectionsReportAndTheRestIsStillRead) {
         ASSERT_EQ(texts.size(), c.messages.size());
         for (std::size_t i = 0; i < texts.size(); ++i)
             EXPECT_EQ(texts[i].substr(0, texts[i].find('\n')), c.messages[i]);
-        if (!texts.empty())
+        if (!texts.empty()) {
             EXPECT_NE(texts.back().find("\n" + path_.string() + c.where), std::string::npos) << texts.back();
+        }
         EXPECT_NE(notes.find(c.note), std::string::npos) << notes;
         // A file that could not be read wholly is kept by the next save.
         EXPECT_EQ(e.KeepsUnreadFile(), !c.messages.empty());
