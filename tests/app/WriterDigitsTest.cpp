@@ -37,6 +37,12 @@ CExternalConnectionNetworkElement& AddElement(CTOLVDoc& doc, int kind) {
     return *doc.m_network.m_elements.back();
 }
 
+void AddSwitch(CTOLVDoc& doc) {
+    CExternalConnectionNetworkElement& e = AddElement(doc, NET_SWITCH);
+    e.m_switchTimes.resize(1);
+    e.FormatLine();
+}
+
 CCoord& AddCoord(CTOLVDoc& doc) {
     CCoord c;
     c.m_id = 2;
@@ -644,6 +650,10 @@ const std::vector<Choice>& Choices() {
              e.FormatLine();
          },
          [](CTOLVDoc& d) { return d.m_network.m_elements.empty() ? -1 : d.m_network.m_elements.back()->m_kind; }},
+        Member("switch phase", kFlag, [](CTOLVDoc& d) -> int& { return d.m_network.m_elements.back()->m_phaseOp; },
+               [](CTOLVDoc& d) { AddSwitch(d); }),
+        Member("switch time evolution", kFlag, [](CTOLVDoc& d) -> int& { return d.m_network.m_elements.back()->m_timeId; },
+               [](CTOLVDoc& d) { AddSwitch(d); }),
         Member("circuit inductance mode", Range(0, 2), [](CTOLVDoc& d) -> int& { return d.m_circuit.m_inductanceMode; },
                [](CTOLVDoc& d) { AddCircuit(d); d.m_circuit.m_inductances = {0}; }),
         Member("circuit resistance mode", Range(0, 2), [](CTOLVDoc& d) -> int& { return d.m_circuit.m_resistanceMode; },
@@ -713,6 +723,10 @@ const std::vector<Choice>& Choices() {
         Member("output mesh", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_outputMesh; }),
         Member("iron loss kind", Range(0, 2), [](CTOLVDoc& d) -> int& { return Request(d).m_ironLossKind; }),
         Member("integral B", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_integral; }),
+        Member("integration option", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_integOption; },
+               [](CTOLVDoc& d) { Request(d).m_integral = 1; }),
+        Member("mesh input", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_meshInput; },
+               [](CTOLVDoc& d) { Request(d).m_integral = 1; }),
         Member("magnetic flux", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_magneticFlux; }),
         Member("current flux", Range(0, 2), [](CTOLVDoc& d) -> int& { return Request(d).m_currentFlux; },
                [](CTOLVDoc& d) { Request(d).m_fluxSurfaces = {-5, 6, 7}; }),

@@ -1,7 +1,7 @@
-// Every choice a page or its settings dialog offers in a combo box or a check box reaches the
-// file and comes back: each control of each row below, set to each of its states in turn, is
-// applied, saved, opened again and shown again, and must show that state. A page or dialog
-// added later is covered by adding its row.
+// Every choice a page or its settings dialog offers in a combo box, a check box or a checkable
+// row of a list reaches the file and comes back: each control of each row below, set to each of
+// its states in turn, is applied, saved, opened again and shown again, and must show that state.
+// A page or dialog added later is covered by adding its row.
 
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
@@ -11,11 +11,15 @@
 #include "PageTestHelpers.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPointer>
+#include <QPersistentModelIndex>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,18 +51,47 @@ const Row kRows[] = {
      [](CTOLVDoc& d) { d.m_nonlinear.m_nonLinear = 1; }},
     {"solver settings", PANEL_ANALYSIS, "solverSettings", [](CTOLVDoc& d) { d.m_nonlinear.m_nonLinear = 1; }},
     {"output file", PANEL_OUTPUT_FILE, "", [](CTOLVDoc&) {}},
-    {"post files", PANEL_POST_FILES, "", [](CTOLVDoc&) {}},
+    // Every file on, so that each of its details reaches the file.
+    {"post files", PANEL_POST_FILES, "",
+     [](CTOLVDoc& d) {
+         postProcessor::CPostOutput& q = d.m_postOutput;
+         q.m_nodalForce = 1;
+         q.m_magneticFile = 2;
+         q.m_forceJBFile = 2;
+         q.m_forceNodalFile = 2;
+         q.m_elementFile = 1;
+         q.m_magnetizationFile = 1;
+         q.m_ironLossFile = 1;
+     }},
 };
 
-// The combo boxes and check boxes a user can change, in the order the page builds them.
-std::vector<QWidget*> Choices(QWidget* root) {
-    std::vector<QWidget*> controls;
+// A choice: a combo box, a check box, or one checkable row of a list or grid (`item` valid).
+struct Choice {
+    QWidget* widget = nullptr;
+    QPersistentModelIndex item = {};
+};
+
+// The combo boxes, check boxes and checkable list rows a user can change, in the order the page
+// builds them.
+std::vector<Choice> Choices(QWidget* root) {
+    std::vector<Choice> controls;
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(root) || !w->isEnabled())
             continue;
         auto* box = qobject_cast<QAbstractButton*>(w);
         if (qobject_cast<QComboBox*>(w) || (box && box->isCheckable()))
-            controls.push_back(w);
+            controls.push_back({w});
+        auto* view = qobject_cast<QAbstractItemView*>(w);
+        if (!view || !view->model())
+            continue;
+        const QAbstractItemModel* model = view->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QModelIndex index = model->index(r, c);
+                const Qt::ItemFlags flags = model->flags(index);
+                if ((flags & Qt::ItemIsUserCheckable) && (flags & Qt::ItemIsEnabled))
+                    controls.push_back({w, index});
+            }
     }
     return controls;
 }
@@ -68,25 +101,47 @@ QString NameOf(QWidget* w) {
         return w->accessibleName();
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
+QString NameOf(const Choice& choice) {
+    if (!choice.item.isValid())
+        return NameOf(choice.widget);
+    return QStringLiteral("%1 / %2").arg(NameOf(choice.widget), choice.item.data().toString());
+}
 
-// The number of states of a control, its state, and a state set.
-int StateCount(QWidget* w) {
-    if (auto* combo = qobject_cast<QComboBox*>(w))
+// The number of states of a control, its state, and a state set the way a user sets it.
+int StateCount(const Choice& choice) {
+    if (auto* combo = qobject_cast<QComboBox*>(choice.widget); combo && !choice.item.isValid())
         return combo->count();
     return 2;
 }
-int StateOf(QWidget* w) {
-    if (auto* combo = qobject_cast<QComboBox*>(w))
+int StateOf(const Choice& choice) {
+    if (choice.item.isValid())
+        return choice.item.data(Qt::CheckStateRole).toInt() == Qt::Checked ? 1 : 0;
+    if (auto* combo = qobject_cast<QComboBox*>(choice.widget))
         return combo->currentIndex();
-    return qobject_cast<QAbstractButton*>(w)->isChecked() ? 1 : 0;
+    return qobject_cast<QAbstractButton*>(choice.widget)->isChecked() ? 1 : 0;
 }
-void SetState(QWidget* w, int state) {
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+void SetState(const Choice& choice, int state) {
+    if (choice.item.isValid()) {
+        if (StateOf(choice) == state)
+            return;
+        // A click on the row's check mark, as the user toggles it.
+        auto* view = qobject_cast<QAbstractItemView*>(choice.widget);
+        view->scrollTo(choice.item);
+        QStyleOptionViewItem option;
+        option.initFrom(view->viewport());
+        option.rect = view->visualRect(choice.item);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        option.text = choice.item.data().toString();
+        const QRect mark = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, mark.center());
+        return;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(choice.widget)) {
         combo->setCurrentIndex(state);
         emit combo->activated(state);
         return;
     }
-    auto* box = qobject_cast<QAbstractButton*>(w);
+    auto* box = qobject_cast<QAbstractButton*>(choice.widget);
     if (box->isChecked() != (state == 1))
         box->click();
 }
@@ -150,9 +205,9 @@ private slots:
                 COverlapPage* page = f.Show(row.kind);
                 QVERIFY2(page, row.name);
                 OnControls(page, row, false, [&](QWidget* root) {
-                    for (QWidget* w : Choices(root)) {
-                        controls.emplace_back(NameOf(w), StateCount(w));
-                        initial.push_back(StateOf(w));
+                    for (const Choice& choice : Choices(root)) {
+                        controls.emplace_back(NameOf(choice), StateCount(choice));
+                        initial.push_back(StateOf(choice));
                     }
                 });
             }
@@ -173,13 +228,13 @@ private slots:
                         QVERIFY2(page, qPrintable(what));
                         bool set = false;
                         OnControls(page, row, true, [&](QWidget* root) {
-                            const std::vector<QWidget*> now = Choices(root);
+                            const std::vector<Choice> now = Choices(root);
                             if (c < now.size() && NameOf(now[c]) == controls[c].first) {
                                 SetState(now[c], state);
-                                set = true;
+                                set = StateOf(now[c]) == state;
                             }
                         });
-                        QVERIFY2(set, qPrintable(what + ": the control is not there"));
+                        QVERIFY2(set, qPrintable(what + ": the control is not there or does not take the state"));
                         if (page->ApplyButton() && page->ApplyButton()->isEnabled())
                             page->ApplyButton()->click();
                         Saveable(f.doc);
@@ -191,9 +246,9 @@ private slots:
                     QVERIFY2(page, qPrintable(what));
                     int shown = -1;
                     OnControls(page, row, false, [&](QWidget* root) {
-                        for (QWidget* w : root->findChildren<QWidget*>())
-                            if (NameOf(w) == controls[c].first && (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w)))
-                                shown = StateOf(w);
+                        for (const Choice& choice : Choices(root))
+                            if (NameOf(choice) == controls[c].first)
+                                shown = StateOf(choice);
                     });
                     QVERIFY2(shown == state, qPrintable(what + QStringLiteral(": shows %1 after save and open").arg(shown)));
                     ++swept;
