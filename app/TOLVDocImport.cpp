@@ -207,7 +207,7 @@ bool CTOLVDoc::ImportPost(const std::string& path, int format) {
     switch (format) {
     case mesh::MFF_FEMAP: {
         parsers::CFEMAPPostReader reader;
-        read = reader.ReadPostData(m_pPostData.get(), file.get());
+        read = reader.ReadPostData(m_pPostData.get(), file.get(), path);
         break;
     }
     case mesh::MFF_IDEAS: {
@@ -254,7 +254,7 @@ void CTOLVDoc::OnImportOutputData() {
     postProcessor::CPostOutputData output;
     postProcessor::CConvergenceData convergence;
     parsers::COutputReader reader;
-    if (!reader.ReadOutputFile(&output, &convergence, file.get())) {
+    if (!reader.ReadOutputFile(&output, &convergence, file.get(), *path)) {
         m_viewOptions.Reset();
         return;
     }
@@ -283,7 +283,7 @@ void CTOLVDoc::OnImportMotionData() {
     }
     postProcessor::CPostMotionData motion;
     parsers::CMotionReader reader;
-    if (!reader.ReadMotionFile(&motion, file.get())) {
+    if (!reader.ReadMotionFile(&motion, file.get(), *path)) {
         m_viewOptions.Reset();
         return;
     }

@@ -63,13 +63,14 @@ void CTOLVDoc::LoadRunResults() {
     m_pConvergence->Clear();
 
     {
-        FilePtr file(std::fopen(InFolder(folder, "output").c_str(), "r"));
+        const std::string path = InFolder(folder, "output");
+        FilePtr file(std::fopen(path.c_str(), "r"));
         if (!file) {
             platform::MessageBox("Couldn't open output file.", platform::MB_ICONWARNING);
             return;
         }
         parsers::COutputReader reader;
-        if (!reader.ReadOutputFile(m_pPostOutputData.get(), m_pConvergence.get(), file.get())) {
+        if (!reader.ReadOutputFile(m_pPostOutputData.get(), m_pConvergence.get(), file.get(), path)) {
             m_viewOptions.Reset();
             return;
         }
@@ -80,10 +81,11 @@ void CTOLVDoc::LoadRunResults() {
     }
 
     // The 'motion' file exists for runs with motion only; its absence says nothing.
-    if (FilePtr motion{std::fopen(InFolder(folder, "motion").c_str(), "r")}) {
+    const std::string motionPath = InFolder(folder, "motion");
+    if (FilePtr motion{std::fopen(motionPath.c_str(), "r")}) {
         m_pPostMotionData->Clear();
         parsers::CMotionReader reader;
-        if (reader.ReadMotionFile(m_pPostMotionData.get(), motion.get()) && m_pViews)
+        if (reader.ReadMotionFile(m_pPostMotionData.get(), motion.get(), motionPath) && m_pViews)
             m_pViews->AddMotionPlotItems();
     }
 
@@ -197,7 +199,7 @@ bool CTOLVDoc::ReadPostFile(const std::string& name, const std::string& folder) 
     }
     case POST_FEMAP: {
         parsers::CFEMAPPostReader reader;
-        read = reader.ReadPostData(m_pPostData.get(), file.get());
+        read = reader.ReadPostData(m_pPostData.get(), file.get(), path);
         break;
     }
     default:

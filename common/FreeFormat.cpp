@@ -275,13 +275,15 @@ bool CFreeFormat::NextBlockLine(std::string_view& line)
 bool CFreeFormat::NextLineView(std::string_view& line)
 {
     ++m_lineCount;
-    do {
+    for (;;) {
         if (!m_blocks || !NextBlockLine(line)) {
             m_atEnd = true;
             return false;
         }
-    } while (!line.empty() && line.front() == '*');
-    return true;
+        if (line.empty() || line.front() != '*')
+            return true;
+        OnCommentLine(line);
+    }
 }
 
 void CFreeFormat::TakeLine(std::string_view line, std::size_t pos)
@@ -300,6 +302,7 @@ const char* CFreeFormat::ReadLine()
         }
         if (m_spare.empty() || m_spare.front() != '*')
             break;
+        OnCommentLine(m_spare);
     }
     m_line.swap(m_spare);
     m_pos = 0;

@@ -270,6 +270,8 @@ public:
 protected:
     // Called for a line holding a NUL byte (its number FileLine()); the line is kept as it is.
     virtual void OnNulByte() {}
+    // Called for each comment line (first character "*") that ReadLine or NextLineView passes over.
+    virtual void OnCommentLine(std::string_view /*line*/) {}
     bool NextRawLine();
     bool NextBlockLine(std::string_view& line);
 

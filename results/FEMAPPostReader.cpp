@@ -21,10 +21,26 @@ bool LineInts(std::string_view line, long long lineNumber, int* out, int count) 
         std::string_view word;
         bool whole = LineToken(line, pos, word);
         out[i] = whole ? ParseIntField(word, &whole) : 0;
-        if (!postProcessor::AcceptPostId(whole, lineNumber))
+        if (!postProcessor::AcceptPostId(whole, lineNumber, line))
             return false;
     }
     return true;
+}
+
+// A line of numbers alone, where a title stands: the title line lost, and a header line taken
+// for it.
+bool NumbersOnly(std::string_view line) {
+    std::size_t pos = 0;
+    std::string_view word;
+    bool any = false;
+    while (LineToken(line, pos, word)) {
+        bool ok = false;
+        ParseRealNotation(word, &ok);
+        if (!ok)
+            return false;
+        any = true;
+    }
+    return any;
 }
 } // namespace
 
@@ -45,13 +61,21 @@ double CFEMAPPostReader::ReadHeader(std::FILE* file) {
     return version < 1.0 ? 0.0 : version;
 }
 
-int CFEMAPPostReader::ReadPostData(CPostData* data, std::FILE* file) {
+int CFEMAPPostReader::ReadPostData(CPostData* data, std::FILE* file, const std::string& path) {
     platform::PumpPendingMessages();
     m_cut = {};
-    return postProcessor::ReadIntoStaging(data, [&](CPostData& staging) {
-        const int read = ReadBlocks(staging, file);
-        return read == 0 && m_cut.cut ? postProcessor::KeepFinishedSteps(staging, m_cut, std::string()) : read;
-    });
+    m_inBlock = false;
+    return postProcessor::ReadIntoStaging(data, path, m_cut, [&](CPostData& staging) { return ReadBlocks(staging, file); });
+}
+
+void CFEMAPPostReader::Tell(std::string_view stood, std::string read) {
+    if (auto* frame = postProcessor::CResultRead::Current())
+        frame->Tell(FileLine(), stood, std::move(read));
+}
+
+void CFEMAPPostReader::OnCommentLine(std::string_view line) {
+    if (m_inBlock)
+        Tell(line, "a line beginning with \"*\" inside a block: passed over as a comment, the lines behind it read one earlier");
 }
 
 int CFEMAPPostReader::ReadBlocks(CPostData& staging, std::FILE* file) {
@@ -67,29 +91,29 @@ int CFEMAPPostReader::ReadBlocks(CPostData& staging, std::FILE* file) {
         if (!line)
             return 1;
         if (!postProcessor::PostLineBegins(line, "   -1")) {
-            // every block opens with its delimiter: a damaged one would pass its block over
-            if (LineEnds(line, 0))
-                continue;
-            postProcessor::ReportPostError("A block delimiter that is none at line no: " + std::to_string(FileLine()));
-            return 0;
+            // passed over, as the layout's reader passes over lines between blocks; a damaged
+            // delimiter passes its block over with it
+            if (!LineEnds(line, 0))
+                Tell(line, "a line between blocks: passed over");
+            continue;
         }
         do {
             line = ReadLine();
             if (!line)
                 return 1;
         } while (postProcessor::PostLineBegins(line, "   -1"));
-        // a block number that is none: a damaged number would pass its block over
-        int block = 0;
-        if (!LineInts(line, FileLine(), &block, 1))
-            return 0;
-        // the number stands alone on its line: a line of values there is a number line lost,
-        // and the block would be passed over as another one
+        // A block number that is none (damaged, or a line of values where a number line was
+        // lost) passes its block over, as another block is: told.
         std::size_t pos = 0;
         std::string_view word;
-        if (!LineToken(line, pos, word) || !LineEnds(line, pos) || block <= 0) {
-            postProcessor::ReportPostError("A block number that is none at line no: " + std::to_string(FileLine()));
-            return 0;
-        }
+        int block = 0;
+        bool whole = LineToken(line, pos, word);
+        block = whole ? ParseIntField(word, &whole) : 0;
+        const bool known = postProcessor::PostLineBegins(line, "   450") || postProcessor::PostLineBegins(line, "   451") ||
+                           postProcessor::PostLineBegins(line, "  1051");
+        if (!known && (!whole || !LineEnds(line, pos) || block <= 0))
+            Tell(line, "a block number that is none: the block is passed over");
+        m_inBlock = true;
         if (postProcessor::PostLineBegins(line, "   450")) {
             if (!ReadOutputSet(header))
                 return 0;
@@ -98,18 +122,20 @@ int CFEMAPPostReader::ReadBlocks(CPostData& staging, std::FILE* file) {
                 return 0;
         } else {
             // another block: passed over up to its closing line, so that the next one opens
+            m_inBlock = false; // its lines are not read
             while ((line = ReadLine()) && !postProcessor::PostLineBegins(line, "   -1")) {
             }
             if (!line)
                 return 1;
         }
+        m_inBlock = false;
     }
 }
 
 int CFEMAPPostReader::ReadOutputSet(CPostStepData& header) {
     // the file ends inside the block: where a stopped run left it
     std::optional<int> step;
-    auto eof = [&] { return m_cut.Mark(step); };
+    auto eof = [&] { return m_cut.Mark(step, FileLine()); };
     const char* idLine = ReadLine();
     if (!idLine)
         return eof();
@@ -130,10 +156,10 @@ int CFEMAPPostReader::ReadOutputSet(CPostStepData& header) {
     float checked = 0.0f;
     ClearBadNumber();
     if (!LineReal(timeLine, pos, time)) {
-        postProcessor::ReportPostError("No time at line no: " + std::to_string(FileLine()));
+        postProcessor::ReportPostError("No time.", FileLine(), timeLine);
         return 0;
     }
-    if (!postProcessor::AcceptPostValue(*this, time, checked))
+    if (!postProcessor::AcceptPostValue(*this, time, checked, timeLine))
         return 0;
     header.m_time = time;
     const char* last = nullptr;
@@ -150,7 +176,7 @@ int CFEMAPPostReader::ReadOutputSet(CPostStepData& header) {
 int CFEMAPPostReader::ReadVectors(CPostData& data, const CPostStepData& header, bool runs) {
     // the file ends inside the block: where a stopped run left it
     int reading = header.m_stepNumber;
-    auto eof = [&] { return m_cut.Mark(reading); };
+    auto eof = [&] { return m_cut.Mark(reading, FileLine()); };
     postProcessor::ReadProgress progress("Read step data: 0");
     progress.StepIt();
 
@@ -166,12 +192,16 @@ int CFEMAPPostReader::ReadVectors(CPostData& data, const CPostStepData& header, 
         reading = setId;
         // a set the file gave no output set for: its id is damaged
         if (setId != header.m_stepNumber && data.IsNewStep(setId)) {
-            postProcessor::ReportPostError("The vector at line no: " + std::to_string(FileLine()) + " names output set " +
-                                           std::to_string(setId) + ", which the file does not give.");
+            postProcessor::ReportPostError("The vector names output set " + std::to_string(setId) +
+                                               ", which the file does not give.",
+                                           FileLine(), line);
             return 0;
         }
         if (!ReadLine())
             return eof();
+        // a title of numbers alone: the title line lost, and every header line behind it shifted
+        if (NumbersOnly(m_line))
+            Tell(m_line, "a line of numbers where the vector's title stands: a header line may be lost, read as the title");
         const char* title = NextToken();
         const std::string name = title ? title : "";
         if (data.IsNewStep(setId))
@@ -186,24 +216,28 @@ int CFEMAPPostReader::ReadVectors(CPostData& data, const CPostStepData& header, 
             if (!ReadLine())
                 return eof();
 
-        for (;;) {
+        for (int records = 0;; ++records) {
             if (!ReadLine())
                 return eof();
             const long long recordLine = FileLine();
             ClearBadNumber();
             const int first = NextInt();
-            if (!postProcessor::AcceptPostId(!BadNumber(), recordLine))
+            if (!postProcessor::AcceptPostId(!BadNumber(), recordLine, m_line))
                 return 0;
-            if (first < 0)
+            if (first < 0) {
+                // a header line lost: the first record was passed over as one
+                if (records == 0)
+                    Tell(m_line, "vector " + std::to_string(vectorId) +
+                                     " of set " + std::to_string(setId) + " ends before its first record: its values are 0 (a header line may be lost)");
                 break;
+            }
             const int last = runs ? NextInt() : first;
             if (AtEnd())
                 return eof();
-            if (!postProcessor::AcceptPostId(!BadNumber(), FileLine()))
+            if (!postProcessor::AcceptPostId(!BadNumber(), FileLine(), m_line))
                 return 0;
             if (last < first) {
-                postProcessor::ReportPostError("The id range at line no: " + std::to_string(recordLine) +
-                                               " ends before it begins.");
+                postProcessor::ReportPostError("The id range ends before it begins.", recordLine, m_line);
                 return 0;
             }
             for (long long id = first; id <= last; ++id) {
@@ -212,13 +246,13 @@ int CFEMAPPostReader::ReadVectors(CPostData& data, const CPostStepData& header, 
                 if (AtEnd())
                     return eof();
                 float value = 0.0f;
-                if (!postProcessor::AcceptPostValue(*this, read, value))
+                if (!postProcessor::AcceptPostValue(*this, read, value, m_line))
                     return 0;
-                if (!writer.SeekReported(static_cast<int>(id), recordLine, "Post data array overflow"))
+                if (!writer.SeekReported(static_cast<int>(id), recordLine, "Post data array overflow", m_line))
                     return 0;
                 writer.Put(0, value);
             }
-            if (!postProcessor::AcceptPostRecordEnd(LineDone(), recordLine, last - first + 1))
+            if (!postProcessor::AcceptPostRecordEnd(LineDone(), recordLine, last - first + 1, m_line))
                 return 0;
         }
         line = ReadLine();

@@ -59,10 +59,7 @@ int CIDEASPostReader::ReadPostData(CPostData* data, std::FILE* file, const std::
     m_fileName = fileName;
     ClassifyFileName();
     m_cut = {};
-    return postProcessor::ReadIntoStaging(data, [&](CPostData& staging) {
-        const int read = ReadDatasets(staging);
-        return read == 0 && m_cut.cut ? postProcessor::KeepFinishedSteps(staging, m_cut, m_fileName) : read;
-    });
+    return postProcessor::ReadIntoStaging(data, m_fileName, m_cut, [&](CPostData& staging) { return ReadDatasets(staging); });
 }
 
 int CIDEASPostReader::ReadDatasets(CPostData& staging) {
@@ -73,7 +70,7 @@ int CIDEASPostReader::ReadDatasets(CPostData& staging) {
         if (BlankFrom(line, 0))
             continue;
         if (!Delimiter(line)) {
-            postProcessor::ReportPostError("A dataset delimiter that is none at line no: " + std::to_string(FileLine()));
+            postProcessor::ReportPostError("A dataset delimiter that is none.", FileLine(), line);
             return 0;
         }
         const char* numberLine = ReadLine();
@@ -84,7 +81,7 @@ int CIDEASPostReader::ReadDatasets(CPostData& staging) {
         // a number of 0 or below is none: a "-1" there is a delimiter given twice, and the
         // dataset behind it would be passed over as another one
         if (!LineInt(numberLine, pos, dataset) || !LineEnds(numberLine, pos) || dataset <= 0) {
-            postProcessor::ReportPostError("A dataset number that is none at line no: " + std::to_string(FileLine()));
+            postProcessor::ReportPostError("A dataset number that is none.", FileLine(), numberLine);
             return 0;
         }
         if (dataset == 55 || dataset == 56 || dataset == 2414) {
@@ -100,11 +97,13 @@ int CIDEASPostReader::ReadDatasets(CPostData& staging) {
 }
 
 bool CIDEASPostReader::CutHere() {
-    // a line cut short by the end of the file is where a stopped run left it
-    const int line = FileLine();
-    const bool more = ReadLine() != nullptr;
-    m_fileLine = line; // messages name the line that holds the fault
-    return !more;
+    // a line cut short by the end of the file is where a stopped run left it; the file is only
+    // peeked at, so the line read last stays as it is
+    const int c = std::getc(m_file);
+    if (c == EOF)
+        return true;
+    std::ungetc(c, m_file);
+    return false;
 }
 
 bool CIDEASPostReader::HeaderTime(std::string_view line, CPostStepData& header) {
@@ -112,7 +111,7 @@ bool CIDEASPostReader::HeaderTime(std::string_view line, CPostStepData& header) 
     ClearBadNumber();
     const double time = FieldBlank(line, 1, 16) ? 0.0 : RealField(line, 1, 16);
     if (FieldBlank(line, 1, 16) || BadNumber() || !std::isfinite(time)) {
-        postProcessor::ReportPostError("No time at line no: " + std::to_string(FileLine()));
+        postProcessor::ReportPostError("No time.", FileLine(), line);
         return false;
     }
     header.m_time = time;
@@ -122,7 +121,7 @@ bool CIDEASPostReader::HeaderTime(std::string_view line, CPostStepData& header) 
 int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
     // the file ends inside the dataset: where a stopped run left it
     std::optional<int> step;
-    auto eof = [&] { return m_cut.Mark(step); };
+    auto eof = [&] { return m_cut.Mark(step, FileLine()); };
     CPostStepData header;
     if (dataset == 2414) {
         if (!ReadLine())
@@ -179,7 +178,7 @@ int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
         const bool whole = !BadNumber() && !FieldBlank(idLine, 0, 10) && BlankFrom(idLine, 10);
         if (!whole && CutHere())
             return eof();
-        if (!postProcessor::AcceptPostId(whole, FileLine()))
+        if (!postProcessor::AcceptPostId(whole, FileLine(), idLine))
             return 0;
         if (id < 0)
             break;
@@ -204,22 +203,29 @@ int CIDEASPostReader::ReadDataset(CPostData& data, int dataset) {
             return eof();
         const std::string_view valueLine = values; // the reader's line, until the next one is read
         if (!BlankFrom(valueLine, static_cast<std::size_t>(kFieldWidth * m_columnCount))) {
-            postProcessor::ReportPostError("The record at line no: " + std::to_string(FileLine()) + " holds more than the " +
-                                           std::to_string(m_columnCount) + " values of its dataset.");
+            postProcessor::ReportPostError("The record holds more than the " + std::to_string(m_columnCount) +
+                                               " values of its dataset.",
+                                           FileLine(), valueLine);
             return 0;
         }
         for (int j = 0; j < m_columnCount; ++j) {
-            // a field the line leaves blank is a value missing, not a 0
+            float value = 0.0f;
+            // A field the line leaves blank reads as 0, as fixed columns are read: told, unless
+            // the line is the file's last, where a stopped run cut it.
             if (FieldBlank(valueLine, kFieldWidth * j, kFieldWidth)) {
                 if (CutHere())
                     return eof();
-                postProcessor::ReportPostError("Value missing at line no: " + std::to_string(FileLine()));
-                return 0;
+                if (auto* frame = postProcessor::CResultRead::Current())
+                    frame->Tell(FileLine(), valueLine,
+                                "columns " + std::to_string(kFieldWidth * j + 1) + " to " +
+                                    std::to_string(kFieldWidth * (j + 1)) + " blank: value " + std::to_string(j + 1) +
+                                    " of record " + std::to_string(id) + " read as 0");
+            } else {
+                ClearBadNumber(); // the value alone decides
+                if (!postProcessor::AcceptPostValue(*this, RealField(valueLine, kFieldWidth * j, kFieldWidth), value,
+                                                    valueLine))
+                    return 0;
             }
-            float value = 0.0f;
-            ClearBadNumber(); // the value alone decides
-            if (!postProcessor::AcceptPostValue(*this, RealField(valueLine, kFieldWidth * j, kFieldWidth), value))
-                return 0;
             if (j == 0 && !writer->SeekReported(id, FileLine() - 1))
                 return 0;
             writer->Put(static_cast<std::size_t>(j), value);

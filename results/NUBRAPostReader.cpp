@@ -28,54 +28,78 @@ int CNUBRAPostReader::ReadPostData(CPostData* data, std::FILE* file, const std::
     m_fileName = fileName;
     ClassifyFileName();
     m_cut = {};
-    return postProcessor::ReadIntoStaging(data, [&](CPostData& staging) {
-        const int read = ReadSteps(staging);
-        return read == 0 && m_cut.cut ? postProcessor::KeepFinishedSteps(staging, m_cut, m_fileName) : read;
-    });
+    m_inSection = false;
+    m_valuesTold = false;
+    return postProcessor::ReadIntoStaging(data, m_fileName, m_cut, [&](CPostData& staging) { return ReadSteps(staging); });
+}
+
+void CNUBRAPostReader::OnCommentLine(std::string_view line) {
+    if (m_inSection && postProcessor::OverflowedLine(line))
+        if (auto* read = postProcessor::CResultRead::Current())
+            read->Tell(FileLine(), line, "a record whose id overflowed its field: passed over as a comment");
 }
 
 int CNUBRAPostReader::ReadSteps(CPostData& staging) {
     // A section met before any "STEP" header belongs to step 0 at time 0.
     CPostStepData header;
+    // A step header with no section behind it before the file ends: a run stopped there.
+    bool stepOpen = false;
+    auto tell = [&](std::string_view stood, std::string read) {
+        if (auto* frame = postProcessor::CResultRead::Current())
+            frame->Tell(FileLine(), stood, std::move(read));
+    };
     while (const char* line = ReadLine()) {
         if (std::strncmp(line, "STEP", 4) == 0) {
             const char* stepLine = ReadLine();
             if (!stepLine)
-                return m_cut.Mark(std::nullopt);
-            // The step number and time stand on the step line itself: a line without its
-            // number would take the time for it, and two steps would merge.
+                return m_cut.Mark(std::nullopt, FileLine());
+            // The step number and time stand on the step line itself, read as the solver's
+            // reader reads them (a word as its leading number, a missing time as 0), each told;
+            // a step number given before joins that step, told too.
             header.m_label = stepLine;
             const std::string_view text = stepLine;
             std::size_t pos = 0;
             std::string_view field;
             bool whole = LineToken(text, pos, field);
             header.m_stepNumber = whole ? ParseIntField(field, &whole) : 0;
-            if (!whole) {
-                postProcessor::ReportPostError("The step line at line no: " + std::to_string(FileLine()) +
-                                               " does not begin with its step number.");
+            if (!whole)
+                tell(text, "step number \"" + std::string(field) + "\": read as " + std::to_string(header.m_stepNumber));
+            std::string_view timeField;
+            bool timeOk = LineToken(text, pos, timeField);
+            double time = timeOk ? ParseRealNotation(timeField, &timeOk) : 0.0;
+            if (!std::isfinite(time) || !(std::fabs(time) <= std::numeric_limits<float>::max())) {
+                postProcessor::ReportPostError("The step line holds a time no field can hold.", FileLine(), text);
                 return 0;
             }
-            double time = 0.0;
-            if (!LineReal(text, pos, time) || !std::isfinite(time)) {
-                postProcessor::ReportPostError("The step line at line no: " + std::to_string(FileLine()) +
-                                               " holds no time behind its step number.");
-                return 0;
-            }
+            if (!timeOk)
+                tell(text, timeField.empty() ? std::string("no time: read as 0")
+                                             : "time \"" + std::string(timeField) + "\": read as " + postProcessor::ShownValue(time));
             header.m_time = time;
+            // a step given twice is the layout's own; one whose number was damaged into another's is told
+            if (!whole && !staging.IsNewStep(header.m_stepNumber))
+                tell(text, "step " + std::to_string(header.m_stepNumber) +
+                               " is given before: the sections behind this line join it");
+            stepOpen = true;
         } else if (std::strncmp(line, "DISP", 4) == 0) {
+            stepOpen = false;
             if (!ReadSection(staging, header, 0, true))
                 return 0;
         } else if (std::strncmp(line, "EVAL", 4) == 0) {
+            stepOpen = false;
             if (!ReadSection(staging, header, 1, false))
                 return 0;
         } else if (std::strncmp(line, "STRE", 4) == 0) {
+            stepOpen = false;
             if (!ReadSection(staging, header, 0, false))
                 return 0;
-        } else if (StartsWithNumber(line)) {
-            postProcessor::ReportValuesOutsideSection(FileLine());
-            return 0;
+        } else {
+            stepOpen = false;
+            if (StartsWithNumber(line))
+                postProcessor::TellValuesOutsideSection(FileLine(), line, m_valuesTold);
         }
     }
+    if (stepOpen)
+        return m_cut.Mark(header.m_stepNumber, FileLine());
     return 1;
 }
 
@@ -218,7 +242,11 @@ int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, 
         data.m_hasDisplacement = 1;
 
     // the file ends inside the section: where a stopped run left it
-    auto endOfFile = [&] { return m_cut.Mark(header.m_stepNumber); };
+    auto endOfFile = [&] {
+        m_inSection = false;
+        return m_cut.Mark(header.m_stepNumber, FileLine());
+    };
+    m_inSection = true;
     // The first record decides the columns.
     std::string_view line;
     if (!NextLineView(line))
@@ -228,7 +256,7 @@ int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, 
     m_pos = 0;
     const std::int64_t n = tokens > 0 ? tokens - 1 : 0;
     if (n > postProcessor::kPostColumns) {
-        postProcessor::ReportPostError("More values per record than the component table holds.");
+        postProcessor::ReportPostError("More values per record than the component table holds.", FileLine(), line);
         return 0;
     }
     m_columnCount = static_cast<int>(n);
@@ -248,9 +276,12 @@ int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, 
         if (onLine && !NextLineView(line))
             return endOfFile();
         // The rest of the record goes through the tokeniser.
+        std::string recordText; // the record's line, once the tokeniser reads on behind it
         auto leaveLine = [&] {
-            if (onLine)
+            if (onLine) {
                 TakeLine(line, pos);
+                recordText = m_line;
+            }
             onLine = false;
         };
         int id = 0;
@@ -269,12 +300,15 @@ int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, 
             whole = !BadNumber();
         }
         const long long recordLine = FileLine();
-        if (!postProcessor::AcceptPostId(whole, recordLine))
+        // what stood on the line being read, and on the record's own line, for the messages
+        auto stood = [&] { return onLine ? line : std::string_view(m_line); };
+        auto stoodRecord = [&] { return onLine ? line : recordText.empty() ? std::string_view(m_line) : std::string_view(recordText); };
+        if (!postProcessor::AcceptPostId(whole, recordLine, stood()))
             return 0;
         auto recordEnds = [&] { return onLine ? LineEnds(line, pos) : LineDone(); };
         if (id < 0) {
             // the end record is a negative id alone: one with values is a damaged record
-            if (!postProcessor::AcceptPostRecordEnd(recordEnds(), recordLine, -1))
+            if (!postProcessor::AcceptPostRecordEnd(recordEnds(), recordLine, -1, stoodRecord()))
                 return 0;
             break;
         }
@@ -295,16 +329,17 @@ int CNUBRAPostReader::ReadSection(CPostData& data, const CPostStepData& header, 
                     if (AtEnd())
                         return endOfFile();
                 }
-                if (!postProcessor::AcceptPostValue(*this, read, value))
+                if (!postProcessor::AcceptPostValue(*this, read, value, stood()))
                     return 0;
             }
-            if (j == 0 && !writer.SeekReported(id, recordLine))
+            if (j == 0 && !writer.SeekReported(id, recordLine, postProcessor::kPostOverflowText, stoodRecord()))
                 return 0;
             writer.Put(j, value);
         }
-        if (!postProcessor::AcceptPostRecordEnd(recordEnds(), recordLine, m_columnCount))
+        if (!postProcessor::AcceptPostRecordEnd(recordEnds(), recordLine, m_columnCount, stoodRecord()))
             return 0;
     }
+    m_inSection = false;
     for (int component : components)
         data.UpdateComponentRange(component);
     return 1;

@@ -25,8 +25,13 @@ public:
     // Bytes the file is read by at a time.
     std::size_t m_blockSize = std::size_t(1) << 20;
     postProcessor::CPostCut m_cut;
+    bool m_inSection = false;
+    bool m_valuesTold = false; // values outside any section told
 
 private:
+    // A record whose id the solver could not print ("*****") is a comment line to the layout:
+    // passed over, and told.
+    void OnCommentLine(std::string_view line) override;
     int ReadSteps(postProcessor::CPostData& staging);
     int ReadSection(postProcessor::CPostData& data, const postProcessor::CPostStepData& header, int location,
                     bool displacement);

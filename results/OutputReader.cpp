@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <charconv>
 #include <new>
 #include <optional>
 
 #include "common/LineFunctions.h"
 #include "platform/Platform.h"
 #include "results/ReadProgress.h"
+#include "results/ResultRead.h"
 #include "results/SectionText.h"
 
 namespace parsers {
@@ -27,23 +29,67 @@ struct BrokenNumber {
 // Raised where the file ends inside a block or an item: a run that stopped there.
 struct CutShort {};
 
-// A number where the layout puts one: whole, finite and within range ("1x", "nan", "inf",
-// 1e400, a word are refused with the line).
-double WholeReal(const char* token) {
+// "nan" and "inf" in any case, signed or not: what atof would take for no finite number.
+bool NotFiniteWord(std::string_view token) {
+    if (!token.empty() && (token.front() == '-' || token.front() == '+'))
+        token.remove_prefix(1);
+    auto begins = [&](const char* word) {
+        if (token.size() < 3)
+            return false;
+        for (std::size_t i = 0; i < 3; ++i)
+            if ((token[i] | 0x20) != word[i])
+                return false;
+        return true;
+    };
+    return begins("nan") || begins("inf");
+}
+
+// A number where the layout puts one, read as the solver's log is read: a word reads as its
+// leading number or 0 (`otherwise` is then set, for the note). What no double field can hold
+// ("nan", "inf", 1e400) is refused with the line.
+double ReadReal(std::string_view token, bool& otherwise) {
     bool ok = true;
     const double value = ParseRealNotation(token, &ok);
-    if (!ok || !std::isfinite(value))
-        throw BrokenNumber{"\"" + std::string(token) + "\" is no number."};
+    double leading = 0.0;
+    const bool beyond = !ok && std::from_chars(token.data(), token.data() + token.size(), leading).ec ==
+                                   std::errc::result_out_of_range;
+    if (!std::isfinite(value) || (!ok && NotFiniteWord(token)) || beyond)
+        throw BrokenNumber{"\"" + std::string(token) + "\" is no finite number."};
+    otherwise = !ok;
     return value;
 }
 
-int WholeInt(const char* token) {
+// A whole number, read as atoi reads it: its leading digits, 0 for a word (`otherwise` set). A
+// number beyond an int is refused.
+int ReadWhole(std::string_view token, bool& otherwise) {
     bool ok = true;
     const int value = ParseIntField(token, &ok);
-    if (!ok)
-        throw BrokenNumber{"\"" + std::string(token) + "\" is no whole number."};
+    otherwise = !ok;
+    if (ok)
+        return value;
+    std::size_t i = 0;
+    while (i < token.size() && (token[i] == ' ' || token[i] == '\t'))
+        ++i;
+    if (i < token.size() && (token[i] == '-' || token[i] == '+'))
+        ++i;
+    std::size_t j = i;
+    while (j < token.size() && token[j] >= '0' && token[j] <= '9')
+        ++j;
+    int leading = 0;
+    const char* from = token.data() + (i > 0 && token[i - 1] == '-' ? i - 1 : i);
+    if (j > i && std::from_chars(from, token.data() + j, leading).ec != std::errc())
+        throw BrokenNumber{"\"" + std::string(token) + "\" does not fit an integer."};
     return value;
 }
+
+// Whether a word begins with a number ("1x" does, "x1" does not).
+bool LeadingNumber(std::string_view word) {
+    std::size_t i = !word.empty() && (word[0] == '-' || word[0] == '+') ? 1 : 0;
+    if (i < word.size() && word[i] == '.')
+        ++i;
+    return i < word.size() && word[i] >= '0' && word[i] <= '9';
+}
+
 
 // A block's header without its asterisks, as messages name the block.
 std::string BlockName(std::string_view marker) {
@@ -147,20 +193,12 @@ bool Begins(const std::string& line, const char* marker, std::size_t length = st
     return line.size() >= n && std::memcmp(line.data(), marker, n) == 0;
 }
 
-// The int of the first word of a line, as atoi takes it.
-std::string FirstWordOf(const std::string& line) {
-    std::size_t i = 0;
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == ','))
-        ++i;
-    std::size_t j = i;
-    while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != ',')
-        ++j;
-    return line.substr(i, j - i);
+// The first word of a line.
+std::string_view FirstWordOf(std::string_view line) {
+    std::size_t pos = 0;
+    std::string_view word;
+    return LineToken(line, pos, word) ? word : std::string_view();
 }
-
-// The first word as a whole int; std::nullopt for anything else (a word such as "1x", a value
-// beyond int).
-std::optional<int> FirstIntChecked(const std::string& line) { return ToInt(FirstWordOf(line)); }
 
 // "r11.1" -> 11, "10" -> 10.
 int VersionFromText(std::string text) {
@@ -183,31 +221,35 @@ std::string LinesText(const char* what, long long count) {
     return text;
 }
 
-void ReportAt(long long line, const std::string& reason = {}) {
-    platform::MessageBox("Error reading output file at line no: " + std::to_string(line) + (reason.empty() ? "" : "\n" + reason),
-                         platform::MB_ICONERROR);
-}
 } // namespace
 
-int COutputReader::FieldInt(std::size_t start, std::size_t width) {
+int COutputReader::FieldInt(std::size_t start, std::size_t width, const char* name) {
     std::string_view field = start < m_line.size() ? std::string_view(m_line).substr(start, width) : std::string_view();
     while (!field.empty() && field.front() == ' ')
         field.remove_prefix(1);
     while (!field.empty() && field.back() == ' ')
         field.remove_suffix(1);
-    // a field left blank is a number missing, not a 0
-    if (field.empty())
-        throw BrokenNumber{"columns " + std::to_string(start + 1) + " to " + std::to_string(start + width) +
-                           " hold no number."};
-    ClearBadNumber();
-    const int value = FixedInt(m_line, start, width);
-    if (!BadNumber())
-        return value;
-    if (Overflowed(field)) {
-        ++m_overflowed;
+    m_pos = std::min(m_line.size(), start + width);
+    if (field.empty()) {
+        Tell(std::string(name) + " missing: read as 0");
         return 0;
     }
-    throw BrokenNumber{"\"" + std::string(field) + "\" is no whole number."};
+    if (Overflowed(field)) {
+        Tell(std::string(name) + " \"" + std::string(field) + "\": read as 0");
+        return 0;
+    }
+    bool otherwise = false;
+    const int value = ReadWhole(field, otherwise);
+    // a number that runs on behind its field is read in part, as the field is
+    const std::size_t behind = start + width;
+    const bool runsOn = behind < m_line.size() && field.size() + (field.data() - m_line.data()) == behind &&
+                        m_line[behind] != ' ' && m_line[behind] != '\t';
+    if (otherwise || runsOn) {
+        const std::string_view stood = runsOn ? FirstWordOf(std::string_view(m_line).substr(field.data() - m_line.data()))
+                                              : field;
+        Tell(std::string(name) + " \"" + std::string(stood) + "\": read as " + std::to_string(value));
+    }
+    return value;
 }
 
 bool COutputReader::LineBegins(const char* marker) const { return Begins(m_line, marker); }
@@ -266,30 +308,55 @@ bool DamagedHeader(const std::string& line) {
 
 bool COutputReader::HeaderLine() const { return LineBegins(kStepMarker) || BlockOf(m_line) != nullptr; }
 
-void COutputReader::RefuseDamagedHeader() const {
-    if (DamagedHeader(m_line))
-        throw BrokenNumber{"the line is a damaged step or block header."};
+bool COutputReader::TellDamagedHeader() {
+    if (!DamagedHeader(m_line))
+        return false;
+    Tell("looks like a damaged step or block header: passed over with the lines behind it");
+    m_valuesTold = true; // its values are told with it
+    return true;
 }
 
-int COutputReader::ReadOutputFile(CPostOutputData* output, CConvergenceData* convergence, std::FILE* file) {
+void COutputReader::TellValuesOutsideBlock(const char* what) {
+    if (m_valuesTold)
+        return;
+    m_valuesTold = true;
+    Tell(what);
+}
+
+void COutputReader::Tell(std::string read) {
+    if (m_read)
+        m_read->Tell(FileLine(), m_line, std::move(read));
+}
+
+void COutputReader::Refuse(long long line, const std::string& reason) const {
+    const std::string stood = line == FileLine() ? m_line : std::string();
+    if (m_read)
+        m_read->Refuse("Error reading output file", line, stood, reason);
+}
+
+int COutputReader::ReadOutputFile(CPostOutputData* output, CConvergenceData* convergence, std::FILE* file,
+                                  const std::string& path) {
     if (!output || !convergence)
         return 0;
     Attach(file);
+    CResultRead read("output", path);
+    m_read = &read;
     ReadProgress progress("Read output data:");
     m_progress = &progress;
+    auto failed = [&] {
+        m_progress = nullptr;
+        m_read = nullptr;
+        return 0;
+    };
     try {
         Progress(LinesText("lines", m_lineCount));
         while (ReadRawLine()) {
-            if (LineBegins(kTimeStepMarker) && !ReadConvergenceBlock(*convergence)) {
-                m_progress = nullptr;
-                return 0;
-            }
+            if (LineBegins(kTimeStepMarker) && !ReadConvergenceBlock(*convergence))
+                return failed();
             if (LineBegins(kStepMarker)) {
                 Progress(LinesText("lines", m_lineCount));
-                if (!ReadStepBlock(*output)) {
-                    m_progress = nullptr;
-                    return 0;
-                }
+                if (!ReadStepBlock(*output))
+                    return failed();
             } else if (LineBegins(kBannerMarker)) {
                 m_pos = 0;
                 NextToken();
@@ -297,65 +364,68 @@ int COutputReader::ReadOutputFile(CPostOutputData* output, CConvergenceData* con
                 m_solverVersion = VersionFromText(version ? version : "");
                 Progress("Read VENDR version: " + std::to_string(m_solverVersion));
             } else if (BlockOf(m_line)) {
-                // Its values would be passed over with it.
-                throw BrokenNumber{"a block outside any step: the step header before it is missing or damaged."};
-            } else if (!LineBegins(kTimeStepMarker)) {
-                RefuseDamagedHeader();
+                // passed over with its values, as every line outside a step is
+                Tell("a block outside any step (the step header before it may be missing or damaged): passed over");
+                m_valuesTold = true;
+            } else if (!LineBegins(kTimeStepMarker) && !TellDamagedHeader() && ItemLine(m_line)) {
+                TellValuesOutsideBlock("a line of values outside any block: passed over");
             }
         }
     } catch (const std::bad_alloc&) {
-        ReportAt(m_lineCount);
-        m_progress = nullptr;
-        return 0;
+        Refuse(m_lineCount, {});
+        return failed();
     } catch (const BrokenNumber& broken) {
         // A line cut off by the end of the file is where a stopped run left it.
         const long long line = FileLine();
         if (broken.shortLine && m_stepOpen && !ReadRawLine())
             return CutShortEnd(*output);
         // the line that holds the fault, in the block being read
-        ReportAt(broken.line >= 0 ? broken.line : line,
-                 m_block.empty() || broken.reason.empty() ? broken.reason : m_block + ": " + broken.reason);
-        m_progress = nullptr;
-        return 0;
+        Refuse(broken.line >= 0 ? broken.line : line,
+               m_block.empty() || broken.reason.empty() ? broken.reason : m_block + ": " + broken.reason);
+        return failed();
     } catch (const CutShort&) {
         return CutShortEnd(*output);
     }
     m_progress = nullptr;
-    WarnOverflowed();
+    if (m_timeStep)
+        read.Cut(FileLine(), "the iteration log of time step " + std::to_string(*m_timeStep),
+                 "the time steps before it are read; its iteration counts are not.");
+    read.Finish();
+    m_read = nullptr;
     return 1;
 }
 
-void COutputReader::WarnOverflowed() const {
-    if (m_overflowed == 1)
-        platform::MessageBox("1 value of the output file overflowed its field (\"*****\"): it reads as 0.",
-                             platform::MB_ICONWARNING);
-    else if (m_overflowed > 1)
-        platform::MessageBox(std::to_string(m_overflowed) +
-                                 " values of the output file overflowed their fields (\"*****\"): they read as 0.",
-                             platform::MB_ICONWARNING);
-}
-
 int COutputReader::CutShortEnd(CPostOutputData& output) {
-    // A run that stopped inside a step: the finished steps are kept, the unfinished one is not.
+    // A run that stopped inside a step: the finished steps stay, and the unfinished one as far
+    // as it stands; an item cut short is left out, as its values are not all there.
     m_progress = nullptr;
-    if (m_stepOpen) {
-        output.m_steps.erase(output.m_steps.begin() + static_cast<std::ptrdiff_t>(m_stepsBefore), output.m_steps.end());
-        platform::MessageBox("The output file ends inside step " +
-                                 (m_openStepNumber ? std::to_string(*m_openStepNumber) : std::string("?")) +
-                                 ": the results of the steps before it are read.",
-                             platform::MB_ICONWARNING);
+    if (m_stepOpen && m_groupOpen && !output.m_steps.empty() && !output.m_steps.back().m_sets.empty()) {
+        auto& groups = output.m_steps.back().m_sets.back().m_groups;
+        if (!groups.empty())
+            groups.pop_back();
     }
-    WarnOverflowed();
+    if (m_read) {
+        const std::string step = m_openStepNumber ? "step " + std::to_string(*m_openStepNumber) : std::string("a step");
+        m_read->Cut(FileLine(), m_stepOpen ? step : "a block",
+                    m_stepOpen ? "the steps before it are read, and " + step +
+                                     " as far as it stands (an item cut short is left out)."
+                               : "the steps before it are read.");
+        m_read->Finish();
+    }
+    m_read = nullptr;
     return 1;
 }
 
 int COutputReader::ReadConvergenceBlock(CConvergenceData& convergence) {
     try {
-        convergence.m_steps.emplace_back(FieldInt(16, 8));
+        const int first = FieldInt(16, 8, "time step number");
+        convergence.m_steps.emplace_back(first);
         std::size_t current = convergence.m_steps.size() - 1;
+        m_timeStep = first;
         if (!ReadRawLine())
             return 1;
         if (LineBegins(kTimeStepMarker)) {
+            m_timeStep.reset();
             while (ReadRawLine())
                 if (LineBegins(kStepMarker))
                     break;
@@ -370,15 +440,18 @@ int COutputReader::ReadConvergenceBlock(CConvergenceData& convergence) {
         for (;;) {
             if (!ReadRawLine())
                 return 1;
-            if (LineBegins(kStepMarker))
+            if (LineBegins(kStepMarker)) {
+                m_timeStep.reset();
                 return 1;
+            }
             if (LineBegins(kTimeStepMarker)) {
                 store();
                 iccg = 0;
                 nonlinear = 0;
-                const int stepNumber = FieldInt(16, 8);
+                const int stepNumber = FieldInt(16, 8, "time step number");
                 convergence.m_steps.emplace_back(stepNumber);
                 current = convergence.m_steps.size() - 1;
+                m_timeStep = stepNumber;
                 ReadRawLine();
                 if (stepNumber % 10 == 0) {
                     char text[80];
@@ -391,36 +464,45 @@ int COutputReader::ReadConvergenceBlock(CConvergenceData& convergence) {
                 if (LineBegins("*** ICCG doesn't converge"))
                     convergence.m_steps[current].m_iccgConverged = 0;
                 if (ReadRawLine()) {
-                    // A count the solver could not print adds 0, as in every such field; one that
-                    // is no int, or a step total beyond one, is refused.
-                    std::optional<int> count = 0;
-                    if (Overflowed(FirstWordOf(m_line)))
-                        ++m_overflowed;
-                    else
-                        count = FirstIntChecked(m_line);
-                    if (!count || *count < 0 || iccg + *count > std::numeric_limits<int>::max()) {
-                        ReportAt(m_lineCount);
-                        return 0;
+                    // The count is the line's first word, as atoi takes it; a word is told. A
+                    // count beyond an int, or a step total beyond one, is refused.
+                    const std::string_view word = FirstWordOf(m_line);
+                    int count = 0;
+                    if (Overflowed(word)) {
+                        Tell("an ICCG count \"" + std::string(word) + "\": read as 0");
+                    } else {
+                        bool otherwise = false;
+                        count = ReadWhole(word, otherwise);
+                        if (otherwise)
+                            Tell("an ICCG count \"" + std::string(word) + "\": read as " + std::to_string(count));
                     }
-                    iccg += *count;
+                    if (iccg + count > std::numeric_limits<int>::max() || iccg + count < std::numeric_limits<int>::min())
+                        throw BrokenNumber{"the ICCG iterations of the time step add up beyond an integer."};
+                    iccg += count;
                 }
             } else if (LineBegins("Max non_linear iteration.")) {
                 convergence.m_steps[current].m_nonlinearConverged = 0;
             } else if (LineBegins("**** Total number of ICCG interations:")) {
                 store();
-                convergence.m_totalIccgIterations = FieldInt(39, 10);
+                convergence.m_totalIccgIterations = FieldInt(39, 10, "the ICCG total");
                 iccg = convergence.m_totalIccgIterations;
-                if (nonlinear == 0)
+                if (nonlinear == 0) {
+                    m_timeStep.reset();
                     return 1;
+                }
             } else if (LineBegins("**** Total number of nonlinear interations:")) {
-                convergence.m_totalNonlinearIterations = FieldInt(44, 4);
+                convergence.m_totalNonlinearIterations = FieldInt(44, 4, "the nonlinear total");
+                m_timeStep.reset();
                 return 1;
             } else if (NearMarker(m_line, kStepMarker) || NearMarker(m_line, kTimeStepMarker)) {
-                throw BrokenNumber{"the line is a damaged step header."};
+                Tell("looks like a damaged step header: passed over");
             }
         }
     } catch (const std::bad_alloc&) {
-        ReportAt(m_lineCount);
+        Refuse(m_lineCount, {});
+        return 0;
+    } catch (const BrokenNumber& broken) {
+        Refuse(broken.line >= 0 ? broken.line : FileLine(), broken.reason);
         return 0;
     }
 }
@@ -429,13 +511,15 @@ void COutputReader::StartStep(CPostOutputData& output) {
     // Only the position goes back: line numbers in messages keep counting from the start.
     m_pos = 0;
     m_stepOpen = true;
-    m_stepsBefore = output.m_steps.size();
+    m_groupOpen = false;
     m_openStepNumber.reset();
-    const int stepNumber = FieldInt(37, 8);
+    m_stepHeaderLine = FileLine();
+    const int stepNumber = FieldInt(37, 8, "step number");
     m_openStepNumber = stepNumber;
     LineToken();
     const double time = NextValue();
     output.m_steps.emplace_back(stepNumber, time);
+    m_valuesTold = false;
     ReadRawLine();
 }
 
@@ -465,20 +549,22 @@ int COutputReader::ReadStepBlock(CPostOutputData& output) {
             }
             const Block* found = BlockOf(m_line);
             if (found && std::find(blocks.begin(), blocks.end(), found) != blocks.end())
-                throw BrokenNumber{"the block is given twice in the step: the step header before it is missing or damaged.",
-                                   FileLine()};
+                Tell("the block is given twice in step " + std::to_string(output.m_steps.back().m_stepNumber) +
+                     " (the step header before it may be missing or damaged): read into that step");
             if (found)
                 blocks.push_back(found);
             if (!found) {
-                RefuseDamagedHeader();
-                // Values right behind a block belong to it: its end or an item word was damaged.
-                if ((behindBlock || kept) && NumberWords(m_line) >= 2)
-                    throw BrokenNumber{"a line of values behind the end of the block.", FileLine()};
-                if (ItemLine(m_line))
-                    throw BrokenNumber{"a line of values outside any block: its block header may be damaged.", FileLine()};
+                if (!TellDamagedHeader()) {
+                    // Values right behind a block belong to it: its end or an item word was damaged.
+                    if ((behindBlock || kept) && NumberWords(m_line) >= 2)
+                        TellValuesOutsideBlock("a line of values behind the end of the block: passed over");
+                    else if (ItemLine(m_line))
+                        TellValuesOutsideBlock("a line of values outside any block: passed over");
+                }
                 behindBlock = false;
                 continue;
             }
+            m_valuesTold = false;
             CPostOutputStep& step = output.m_steps.back();
             m_block = BlockName(found->marker);
             m_items.clear();
@@ -498,23 +584,28 @@ int COutputReader::ReadStepBlock(CPostOutputData& output) {
                 }
             } catch (const std::bad_alloc&) {
                 // A block that fails is reported and reading goes on with the next line.
-                ReportAt(m_lineCount);
+                Refuse(m_lineCount, {});
             }
             behindBlock = true;
             m_block.clear();
         }
-        // the file ends behind a step's last block: that step is finished
+        // the file ends behind a step's last block: that step is finished; a step that ends
+        // right behind its header holds nothing, where a stopped run leaves it
+        if (!output.m_steps.empty() && output.m_steps.back().m_sets.empty() && FileLine() <= m_stepHeaderLine + 1) {
+            m_groupOpen = false;
+            throw CutShort{};
+        }
         m_stepOpen = false;
         return 1;
     } catch (const std::bad_alloc&) {
-        ReportAt(m_lineCount);
+        Refuse(m_lineCount, {});
         return 0;
     }
 }
 
 // The values of an item stand on its line and may run on to the lines below that hold numbers
-// alone; the item ends with a line. A line that holds fewer is refused (taken from the next item,
-// they would shift every value after them), as is one that holds more.
+// alone; the item ends with a line. A line that holds fewer is refused: taken from the next item,
+// they would shift every value after them.
 const char* COutputReader::LineToken() {
     if (LineDone())
         throw BrokenNumber{"the line holds fewer values than the block takes.", -1, true};
@@ -525,19 +616,31 @@ const char* COutputReader::NumberToken() {
     const char* token = LineToken();
     if (!Overflowed(token))
         return token;
-    ++m_overflowed;
+    Tell("\"" + std::string(token) + "\": read as 0");
     return nullptr;
 }
 
 double COutputReader::NextValue() {
     const char* token = NumberToken();
-    return token ? WholeReal(token) : 0.0;
+    if (!token)
+        return 0.0;
+    bool otherwise = false;
+    const double value = ReadReal(token, otherwise);
+    if (otherwise)
+        Tell("\"" + std::string(token) + "\": read as " + ShownValue(value));
+    return value;
 }
 
 int COutputReader::NextId() {
     const char* token = NumberToken();
     m_idOverflowed = token == nullptr;
-    return token ? WholeInt(token) : 0;
+    if (!token)
+        return 0;
+    bool otherwise = false;
+    const int id = ReadWhole(token, otherwise);
+    if (otherwise)
+        Tell("\"" + std::string(token) + "\": read as " + std::to_string(id));
+    return id;
 }
 
 void COutputReader::EndOfFileInBlock() const {
@@ -548,10 +651,9 @@ void COutputReader::EndOfFileInBlock() const {
 void COutputReader::NewItem(int word, int id) {
     if (m_idOverflowed)
         return; // an id the solver could not print says nothing about the others
-    // A line given twice (or an id repeated by a damaged line) would add the item twice.
     const long long key = (static_cast<long long>(word) << 32) ^ static_cast<unsigned>(id);
     if (!m_items.insert(key).second)
-        throw BrokenNumber{"item " + std::to_string(id) + " is given twice in the block."};
+        Tell("item " + std::to_string(id) + " is given twice in the block: both are read");
 }
 
 void COutputReader::AddComponent(CPostOutputGroup& group, int kind, int column) {
@@ -561,6 +663,7 @@ void COutputReader::AddComponent(CPostOutputGroup& group, int kind, int column) 
 void COutputReader::AddGroup(CPostOutputSet& set, int id, int values) {
     const long long itemLine = FileLine();
     set.m_groups.emplace_back(id);
+    m_groupOpen = true;
     CPostOutputGroup& group = set.m_groups.back();
     bool ranOn = false;
     for (int c = 0; c < values; ++c) {
@@ -575,16 +678,18 @@ void COutputReader::AddGroup(CPostOutputSet& set, int id, int values) {
         }
         AddComponent(group, set.m_kind, c);
     }
+    m_groupOpen = false;
+    // values left on a line the item ran on to: it took the next item's in place of its own
+    if (ranOn && !LineDone())
+        throw BrokenNumber{"the line holds fewer values than the block takes.", itemLine};
     if (!LineDone())
-        throw BrokenNumber{ranOn ? "the line holds fewer values than the block takes."
-                                 : "the line holds more values than the block takes.",
-                           itemLine};
+        Tell("more values than the block takes (" + std::to_string(values) + "): those behind them are passed over");
 }
 
 bool COutputReader::SkipStarLines() {
     while (ReadRawLine())
         if (!LineBegins("*")) {
-            RefuseItemAsTitle();
+            TellItemAsTitle();
             return true;
         }
     return false;
@@ -594,24 +699,29 @@ bool COutputReader::SkipRawLines(int count) {
     for (int i = 0; i < count; ++i) {
         if (!ReadRawLine())
             return false;
-        RefuseItemAsTitle();
+        TellItemAsTitle();
     }
     return true;
 }
 
-void COutputReader::RefuseItemAsTitle() const {
-    // An item where a title line stands: a title line deleted or moved, and the item would go.
+void COutputReader::TellItemAsTitle() {
+    // An item where a title line stands: a title line deleted or moved, and the item goes with it.
     if (ItemLine(m_line))
-        throw BrokenNumber{"a line of values where the block's titles stand: a title line is missing."};
+        Tell("a line of values where the block's titles stand (a title line may be missing): passed over");
 }
 
-void COutputReader::OtherForceLine() const {
-    // A block or step header before the Total line: the Total line is missing or damaged.
-    if (HeaderLine())
-        throw BrokenNumber{"the block ends without its Total line."};
+bool COutputReader::OtherForceLine() {
+    // A block or step header before the Total line: the Total line is missing or damaged. The
+    // block ends there, so that the header opens its own.
+    if (HeaderLine()) {
+        Tell("the block before this line ends without its Total line: no total is read");
+        m_keepLine = true;
+        return true;
+    }
     // Values under a word that names no item: an item word or the Total line damaged.
     if (NumberWords(m_line) >= 2)
-        throw BrokenNumber{"a line of values that names no item of the block."};
+        Tell("a line of values that names no item of the block: passed over");
+    return false;
 }
 
 void COutputReader::ReadJxBForces(CPostOutputStep& step) {
@@ -633,8 +743,8 @@ void COutputReader::ReadJxBForces(CPostOutputStep& step) {
             const int id = NextId();
             NewItem(material ? 0 : 1, id);
             AddGroup(set, id, 6);
-        } else {
-            OtherForceLine();
+        } else if (OtherForceLine()) {
+            return;
         }
     }
     EndOfFileInBlock();
@@ -680,8 +790,8 @@ void COutputReader::ReadNodalForces(CPostOutputStep& step) {
             const int id = NextId();
             NewItem(isMaterial ? 0 : 1, id);
             AddGroup(set, id, 6);
-        } else {
-            OtherForceLine();
+        } else if (OtherForceLine()) {
+            return;
         }
     }
     EndOfFileInBlock();
@@ -699,8 +809,11 @@ void COutputReader::ReadRegions(CPostOutputStep& step, int kind, int values) {
             AddGroup(set, 0, values);
             return;
         }
-        if (HeaderLine())
-            throw BrokenNumber{"the block ends without its Total line."};
+        if (HeaderLine()) {
+            Tell("the block before this line ends without its Total line: no total is read");
+            m_keepLine = true;
+            return;
+        }
         const int id = NextId();
         NewItem(0, id);
         AddGroup(set, id, values);
@@ -759,8 +872,8 @@ void COutputReader::ReadSources(CPostOutputStep& step, int kind) {
         m_pos = 0;
         const std::int64_t tokens = CountTokens();
         if (tokens > 4)
-            throw BrokenNumber{"the line holds more values than the block takes."};
-        const int present = static_cast<int>(tokens > 1 ? tokens - 1 : 0);
+            Tell("more values than the block takes (3): those behind them are passed over");
+        const int present = static_cast<int>(tokens > 1 ? std::min<std::int64_t>(tokens - 1, 3) : 0);
         m_pos = 0;
         const int id = NextId();
         NewItem(0, id);
@@ -795,35 +908,36 @@ void CMotionReader::AddComponent(CPostOutputGroup& group, int kind, int column) 
     group.m_components.emplace_back(NextValue(), kind, column);
 }
 
-// The records are numbers only, each on its own line (checked by RecordValues first).
+// A value of a record, from this line or the lines below (a record may run over).
 double CMotionReader::NextValue() {
     const char* token = NextToken();
     if (!token)
-        throw BrokenNumber{"the file ends inside a record."};
-    return WholeReal(token);
+        throw CutShort{};
+    if (Overflowed(token)) {
+        m_read->Tell(FileLine(), m_line, "\"" + std::string(token) + "\": read as 0");
+        return 0.0;
+    }
+    bool otherwise = false;
+    const double value = ReadReal(token, otherwise);
+    if (otherwise)
+        m_read->Tell(FileLine(), m_line, "\"" + std::string(token) + "\": read as " + ShownValue(value));
+    return value;
 }
 
-int CMotionReader::ScannedValues(int read, int wanted) {
-    // Values after the last one read are optional, but a word where one stands must be one.
-    m_pos = 0;
-    const std::int64_t words = CountTokens();
-    m_pos = 0;
-    return read < wanted && words > read ? -1 : read;
-}
-
-void CMotionReader::EndOfRecord(long long recordLine, int columns) const {
-    // A record may run over onto the next line, but it ends with a line: one a value short would
-    // take the next record's time for its last value, one with a value too many would lose it.
+void CMotionReader::EndOfRecord(int columns) {
+    // A record ends with its line: values behind its layout are passed over with the line.
     if (!LineDone())
-        throw BrokenNumber{"The record does not end with its line: the header announces " + std::to_string(columns) +
-                               " columns.",
-                           recordLine};
+        m_read->Tell(FileLine(), m_line,
+                     "more values than the header's " + std::to_string(columns) +
+                         " columns: those behind them are passed over");
 }
 
-int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file) {
+int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file, const std::string& path) {
     if (!motion)
         return 0;
     Attach(file);
+    CResultRead read("motion", path);
+    m_read = &read;
     ReadProgress progress("Read motion data:");
     auto linesText = [this] {
         char text[80];
@@ -831,8 +945,11 @@ int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file) {
         return std::string(text);
     };
     // The message names the line that holds the fault, or the missing one after the last.
-    auto fail = [&] {
-        ReportAt(FileLine() + (AtEnd() ? 1 : 0));
+    std::string recordText; // the line of the record being read
+    auto fail = [&](const std::string& reason = {}, long long line = -1) {
+        const long long at = line >= 0 ? line : FileLine() + (AtEnd() ? 1 : 0);
+        read.Refuse("Error reading output file", at, at == FileLine() ? m_line : line >= 0 ? recordText : std::string(), reason);
+        m_read = nullptr;
         return 0;
     };
     progress.SetText(linesText());
@@ -840,26 +957,52 @@ int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file) {
     // Records read whole; a file that ends after the first of them is a run that stopped there.
     int complete = 0;
     int records = 0;
+    auto finish = [&] {
+        read.Finish();
+        m_read = nullptr;
+        return 1;
+    };
     auto cut = [&] {
         motion->m_steps.erase(motion->m_steps.begin() + complete, motion->m_steps.end());
-        platform::MessageBox("The motion file ends after " + std::to_string(complete) + " of its " +
-                                 std::to_string(records) + " records: the records before its end are read.",
-                             platform::MB_ICONWARNING);
-        return 1;
+        read.Cut(FileLine(), "record " + std::to_string(complete + 1) + " of its " + std::to_string(records),
+                 complete == 1 ? std::string("the record before it is read.")
+                               : "the " + std::to_string(complete) + " records before it are read.");
+        return finish();
+    };
+    // The words of the current line as the header and the first record are scanned ("%d %d",
+    // "%lf %lf %lf %lf"): up to `n` numbers, the scan stopping at a word; a word read in part is told.
+    auto scan = [&](double* values, int n, bool whole) {
+        std::size_t pos = 0;
+        std::string_view word;
+        int count = 0;
+        while (count < n && LineToken(m_line, pos, word)) {
+            bool otherwise = false;
+            values[count] = whole ? ReadWhole(word, otherwise) : ReadReal(word, otherwise);
+            const bool leading = !otherwise || LeadingNumber(word);
+            if (otherwise)
+                read.Tell(FileLine(), m_line, "\"" + std::string(word) + "\": read as " + ShownValue(values[count]));
+            if (leading)
+                ++count;
+            if (otherwise)
+                break;
+        }
+        if (count == n && LineToken(m_line, pos, word))
+            read.Tell(FileLine(), m_line, "a value behind the line's " + std::to_string(n) + ": passed over");
+        return count;
     };
     try {
         if (!ReadLine())
             return fail();
-        int rc[2] = {0, 0};
-        if (ScannedValues(ScanInts(m_line, rc, 2), 2) < 1)
-            return fail();
-        records = rc[0];
-        const int columns = rc[1] == 0 ? 4 : rc[1];
-        // A record holds the time and at least one value.
-        if (records < 0 || columns < 2) {
-            ReportAt(FileLine(), "The header's " + std::string(records < 0 ? "record" : "column") + " count " +
-                                     std::to_string(records < 0 ? records : rc[1]) + " is out of range.");
-            return 0;
+        double rc[2] = {0.0, 0.0};
+        if (scan(rc, 2, true) < 1)
+            return fail("The header holds no record count.");
+        records = static_cast<int>(rc[0]);
+        int columns = rc[1] == 0 ? 4 : static_cast<int>(rc[1]);
+        if (records < 0)
+            read.Tell(FileLine(), m_line, "record count " + std::to_string(records) + ": read as 1");
+        if (columns < 1) {
+            read.Tell(FileLine(), m_line, "column count " + std::to_string(columns) + ": read as 1 (the time alone)");
+            columns = 1;
         }
 
         if (!ReadRawLine())
@@ -877,12 +1020,9 @@ int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file) {
             if (!ReadLine())
                 return fail();
             double v[4] = {0.0, 0.0, 0.0, 0.0};
-            if (ScannedValues(ScanReals(m_line, v, 4), 4) < 3)
-                return fail();
-            // the force may be left out of the first record (it reads 0), but nothing is added
-            m_pos = 0;
-            if (CountTokens() > 4)
-                EndOfRecord(FileLine(), 4);
+            if (scan(v, 4, false) < 3)
+                return fail("The first record holds fewer than three numbers.");
+            // the force may be left out of the first record (it reads 0)
             CPostOutputGroup& group = addStep(0, v[0]);
             for (int c = 0; c < 3; ++c)
                 group.m_components.emplace_back(v[c + 1], kMotion, c);
@@ -891,47 +1031,64 @@ int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file) {
             if (!ReadRawLine())
                 return fail();
             const long long recordLine = FileLine();
+            recordText = m_line;
             const double time = NextValue();
             CPostOutputGroup& group = addStep(0, time);
             for (int c = 0; c < columns - 1; ++c)
                 AddComponent(group, kMotion, c);
-            EndOfRecord(recordLine, columns);
+            if (FileLine() != recordLine && !LineDone())
+                throw BrokenNumber{"The record does not end with its line: the header announces " +
+                                       std::to_string(columns) + " columns.",
+                                   recordLine};
+            EndOfRecord(columns);
             complete = 1;
         }
         for (int i = 1; i < records; ++i) {
             if (!ReadRawLine())
                 return cut();
             const long long recordLine = FileLine();
+            recordText = m_line;
             const double time = NextValue();
             CPostOutputGroup& group = addStep(i, time);
-            // A column count far beyond the file fails where the file ends.
+            // A column count far beyond the file ends where the file ends.
             for (int c = 0; c < columns - 1; ++c)
                 AddComponent(group, kMotion, c);
-            EndOfRecord(recordLine, columns);
+            // A record that runs over onto the next line but leaves something on it took the
+            // next record's time for its last value.
+            if (FileLine() != recordLine && !LineDone())
+                throw BrokenNumber{"The record does not end with its line: the header announces " +
+                                       std::to_string(columns) + " columns.",
+                                   recordLine};
+            EndOfRecord(columns);
             complete = i + 1;
             if (m_lineCount % 10 == 0) {
                 progress.SetText(linesText());
                 progress.StepIt();
             }
         }
-        // Records behind the count would be lost without a word.
+        // Records behind the count are passed over, as the solver's reader stops at the count.
+        long long behind = 0, first = 0;
+        std::string firstText;
         while (ReadRawLine()) {
             m_pos = 0;
-            if (!LineDone() && m_line[0] != '*') {
-                ReportAt(FileLine(), "The header announces " + std::to_string(std::max(records, 1)) +
-                                         " records; the file holds more.");
-                return 0;
+            if (!LineDone() && m_line[0] != '*' && behind++ == 0) {
+                first = FileLine();
+                firstText = m_line;
             }
         }
+        if (behind > 0)
+            read.Tell(first, firstText,
+                      "the header announces " + std::to_string(std::max(records, 1)) + (records > 1 ? " records" : " record") +
+                          (behind == 1 ? std::string(": the line is passed over")
+                                       : ": the line and the " + std::to_string(behind - 1) + " behind it are passed over"));
     } catch (const std::bad_alloc&) {
         return fail();
+    } catch (const CutShort&) {
+        return complete > 0 ? cut() : fail("The file ends inside its first record.");
     } catch (const BrokenNumber& broken) {
-        if (AtEnd() && complete > 0)
-            return cut(); // the last record cut off where the run stopped
-        ReportAt(broken.line >= 0 ? broken.line : FileLine() + (AtEnd() ? 1 : 0), broken.reason);
-        return 0;
+        return fail(broken.reason, broken.line);
     }
-    return 1;
+    return finish();
 }
 
 } // namespace parsers

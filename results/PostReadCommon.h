@@ -11,11 +11,13 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
 #include "results/PostData.h"
+#include "results/ResultRead.h"
 
 namespace postProcessor {
 
@@ -26,17 +28,22 @@ inline bool PostLineBegins(const char* line, const char* marker) {
     return std::strncmp(line, marker, std::strlen(marker)) == 0;
 }
 
-inline void ReportPostError(const std::string& what) {
-    platform::MessageBox("Error reading post data file: " + what, platform::MB_ICONERROR);
+// The error message of a post read: names the file (the read's frame), the line when given and
+// what stood there.
+inline void ReportPostError(const std::string& what, long long line = 0, std::string_view stood = {}) {
+    if (CResultRead* read = CResultRead::Current())
+        read->Refuse("Error reading post data file", line, stood, what);
+    else
+        platform::MessageBox("Error reading post data file: " + what, platform::MB_ICONERROR);
 }
 
 // A result value for the float tables: false after the message naming the line when the
 // text was no number as a whole ("1x", "nan", "inf", 1e400) or the value is beyond float range,
 // which a float would hold as inf.
 template <typename Reader>
-bool AcceptPostValue(Reader& reader, double value, float& out) {
+bool AcceptPostValue(Reader& reader, double value, float& out, std::string_view stood = {}) {
     if (reader.BadNumber() || !(std::fabs(value) <= std::numeric_limits<float>::max())) {
-        ReportPostError("Value out of range or not a number at line no: " + std::to_string(reader.FileLine()));
+        ReportPostError("Value out of range or not a number.", reader.FileLine(), stood);
         return false;
     }
     out = static_cast<float>(value);
@@ -45,29 +52,44 @@ bool AcceptPostValue(Reader& reader, double value, float& out) {
 
 // A record id read from the file: false after the message naming the line when the word is no
 // whole number ("x", "4x" and "6003x" are no ids 0, 4 and 6003).
-inline bool AcceptPostId(bool whole, long long line) {
+inline bool AcceptPostId(bool whole, long long line, std::string_view stood = {}) {
     if (!whole)
-        ReportPostError("Id not a whole number at line no: " + std::to_string(line));
+        ReportPostError("Id not a whole number.", line, stood);
     return whole;
 }
 
-// A line of values where no section is open: its section's keyword is damaged or missing, and
-// the values would be passed over without a word.
-inline void ReportValuesOutsideSection(long long line) {
-    ReportPostError("A line of values outside any section at line no: " + std::to_string(line));
+// A line of values where no section is open: its section's keyword is damaged or missing. The
+// values are passed over, as the solver's reader passes them over, and told once for the file.
+inline void TellValuesOutsideSection(long long line, std::string_view stood, bool& told) {
+    if (told)
+        return;
+    told = true;
+    if (CResultRead* read = CResultRead::Current())
+        read->Tell(line, stood, "a line of values outside any section: passed over (with any like it)");
+}
+
+// A line that begins with "*" is a comment to the post formats; one whose first word is asterisks
+// alone with values behind it is a record whose id a solver could not print ("*****"), and
+// passing it over drops the record.
+inline bool OverflowedLine(std::string_view line) {
+    const std::size_t end = line.find_first_of(" \t,");
+    const std::string_view first = line.substr(0, end);
+    return first.size() >= 2 && first.find_first_not_of('*') == std::string_view::npos && end != std::string_view::npos &&
+           line.find_first_not_of(" \t,", end) != std::string_view::npos;
 }
 
 // A record ends with its line (it may run over onto following lines first): a word behind its
 // last value means a value of it was missing and the next record's id was taken in its place.
 // `values` < 0: the record that ends the section, which holds its id alone.
-inline bool AcceptPostRecordEnd(bool lineEnds, long long recordLine, int values) {
+inline bool AcceptPostRecordEnd(bool lineEnds, long long recordLine, int values, std::string_view stood = {}) {
     if (lineEnds)
         return true;
     if (values < 0)
-        ReportPostError("The end record at line no: " + std::to_string(recordLine) + " holds more than its id.");
+        ReportPostError("The end record holds more than its id.", recordLine, stood);
     else
-        ReportPostError("The record at line no: " + std::to_string(recordLine) + " does not hold the " +
-                        std::to_string(values) + (values == 1 ? " value" : " values") + " of its section.");
+        ReportPostError("The record does not hold the " + std::to_string(values) + (values == 1 ? " value" : " values") +
+                            " of its section.",
+                        recordLine, stood);
     return false;
 }
 
@@ -102,16 +124,14 @@ public:
         m_range = m_data.MaterialRangeIndex(id, m_first);
         return kSeekDone;
     }
-    // Seek with the reader's message: false after it.
-    bool SeekReported(int id, long long line, const char* outsideText = kPostOverflowText) {
-        switch (Seek(id)) {
-        case kSeekDone: return true;
-        case kSeekOutside: ReportPostError(outsideText); return false;
-        case kSeekTwice:
-            ReportPostError("Id " + std::to_string(id) + " is given twice in its section at line no: " +
-                            std::to_string(line));
-            return false;
-        }
+    // Seek with the reader's message (naming `stood`, or the id without it): false after it.
+    bool SeekReported(int id, long long line, const char* outsideText = kPostOverflowText, std::string_view stood = {}) {
+        const SeekResult result = Seek(id);
+        if (result == kSeekDone)
+            return true;
+        const std::string idText = std::to_string(id);
+        ReportPostError(result == kSeekOutside ? std::string(outsideText) : "Id " + idText + " is given twice in its section.",
+                        line, stood.empty() ? std::string_view(idText) : stood);
         return false;
     }
     // The value of a column of the selected record, with its material's range widened.
@@ -133,49 +153,56 @@ private:
     std::vector<unsigned char> m_seen; // positions given a record in this section
 };
 
-// Where a read met the end of the file inside a step: a run that stopped there.
+// Where a read met the end of the file inside a step: a run that stopped there. The step keeps
+// what it read (values not reached stay 0), and the read's one warning says where the file ends.
 struct CPostCut {
     bool cut = false;
     std::optional<int> step; // the step being read, when its number was read
-    int Mark(std::optional<int> inStep) {
+    long long line = 0;      // the last line read
+    int Mark(std::optional<int> inStep, long long lastLine = 0) {
         cut = true;
         step = inStep;
+        line = lastLine;
         return 0;
     }
 };
 
-// The finished steps of a file cut inside a step: what that step read is dropped, and one warning
-// names the file and the step. 1: the rest of the file stands.
-inline int KeepFinishedSteps(CPostData& staging, const CPostCut& cut, const std::string& path) {
-    if (cut.step) {
-        const int step = *cut.step;
-        std::erase_if(staging.m_components, [step](const CPostComponentData& c) { return c.m_stepNumber == step; });
-        std::erase_if(staging.m_steps, [step](const CPostStepData& s) { return s.m_stepNumber == step; });
-    }
-    staging.m_componentCount = static_cast<int>(staging.m_components.size());
-    staging.m_stepCount = static_cast<int>(staging.m_steps.size());
-    const std::string name = std::filesystem::path(path).filename().string();
-    platform::MessageBox("The post file " + (name.empty() ? std::string() : "'" + name + "' ") + "ends inside " +
-                             (cut.step ? "step " + std::to_string(*cut.step) : std::string("a step")) +
-                             ": the steps before it are read.",
-                         platform::MB_ICONWARNING);
+// A read that met the end of the file inside a step: everything read stands, the components of
+// the unfinished step with what they hold. 1: the rest of the file stands.
+inline int KeepCutStep(CPostData& staging, const CPostCut& cut) {
+    for (std::size_t c = 0; c < staging.m_components.size(); ++c)
+        if (cut.step && staging.m_components[c].m_stepNumber == *cut.step)
+            staging.UpdateComponentRange(static_cast<int>(c));
+    if (CResultRead* read = CResultRead::Current())
+        read->Cut(cut.line, cut.step ? "step " + std::to_string(*cut.step) : std::string("a step"),
+                  "the steps before it are read, and " +
+                      (cut.step ? "step " + std::to_string(*cut.step) : std::string("that step")) +
+                      " as far as it stands (the values it does not reach are 0).");
     return 1;
 }
 
+// Reads a post file (`path` names it in messages) into a staging copy, merged when the read
+// keeps it; a cut (`cut` marked) keeps what was read. One warning after the read tells the cut
+// and each line read otherwise.
 template <typename Read>
-int ReadIntoStaging(CPostData* data, Read&& read) {
+int ReadIntoStaging(CPostData* data, const std::string& path, const CPostCut& cut, Read&& read) {
     if (!data)
         return 0;
+    CResultRead frame("post", path);
     CPostData staging = data->MakeStaging();
     int ok = 0;
     try {
         ok = read(staging);
+        if (!ok && cut.cut)
+            ok = KeepCutStep(staging, cut);
     } catch (const std::bad_alloc&) {
         platform::MessageBox("Alloc error: component", platform::MB_ICONERROR);
         ok = 0;
     }
-    if (ok)
+    if (ok) {
         data->MergeFrom(std::move(staging));
+        frame.Finish();
+    }
     return ok;
 }
 

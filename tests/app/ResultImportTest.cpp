@@ -87,17 +87,16 @@ TEST(ResultImport, PostDataOfEachFormatAndABrokenFileKeepsWhatWasRead) {
         const int components = s.doc.m_pPostData->m_componentCount;
         EXPECT_GT(steps, 0);
 
-        // Cut off inside its first step, as a stopped run leaves it: one warning, nothing of the
-        // cut step added, the results as they were.
+        // Cut off inside its first step, as a stopped run leaves it: one warning naming the file,
+        // and what was read of the cut step added.
         const std::string whole = ReadFileBytes(Fixture(c.file));
         const fs::path cut = s.Write(std::string("cut") + fs::path(c.file).extension().string(),
                                      whole.substr(0, whole.size() / 2 + 3));
         s.Import(ID_IMPORT_POST, cut);
         ASSERT_EQ(s.rec.Texts().size(), 1u);
-        EXPECT_EQ(s.rec.Texts()[0].rfind("The post file ", 0), 0u);
-        EXPECT_NE(s.rec.Texts()[0].find("ends inside step "), std::string::npos);
+        EXPECT_EQ(s.rec.Texts()[0].rfind("The post file '" + cut.string() + "' ends inside step ", 0), 0u);
         EXPECT_EQ(s.doc.m_pPostData->m_stepCount, steps);
-        EXPECT_EQ(s.doc.m_pPostData->m_componentCount, components);
+        EXPECT_GT(s.doc.m_pPostData->m_componentCount, components);
     }
 }
 
@@ -152,13 +151,14 @@ TEST(ResultImport, OutputAndMotionFilesAndFailuresThatKeepEarlierResults) {
     s.Import(ID_IMPORT_OUTPUT, s.dir / "none");
     s.Import(ID_IMPORT_OUTPUT, s.Write("notes.txt", "shopping list\nmilk\n"));
     s.Import(ID_IMPORT_MOTION, s.dir / "none");
-    s.Import(ID_IMPORT_MOTION, s.Write("motion", "3 4\ntitles\n0 1 2 3\n1 x 1 1\n2 2 2 2\n"));
+    const fs::path broken = s.Write("motion", "3 4\ntitles\n0 1 2 3\n1 nan 1 1\n2 2 2 2\n");
+    s.Import(ID_IMPORT_MOTION, broken);
     const std::vector<std::string> texts = s.rec.Texts();
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[0], "Couldn't open output file.");
     EXPECT_EQ(texts[1], "No results found in the 'output' file.");
     EXPECT_EQ(texts[2], "Couldn't open motion file.");
-    EXPECT_EQ(texts[3].rfind("Error reading output file at line no: ", 0), 0u);
+    EXPECT_EQ(texts[3].rfind("Error reading output file '" + broken.string() + "' at line no: 4", 0), 0u);
     EXPECT_EQ(s.doc.m_pPostOutputData->m_steps.size(), outputSteps);
     EXPECT_EQ(s.doc.m_pConvergence->m_steps.size(), convergence);
     EXPECT_EQ(s.doc.m_pPostMotionData->m_steps.size(), motionSteps);

@@ -19,13 +19,16 @@ struct Loaded {
     int version = 0;
 };
 
+// The path the messages name (the text is read from a temporary file).
+const std::string kPath = "run/output";
+
 Loaded ReadOutputText(const std::string& text) {
     Loaded l;
     std::FILE* f = std::tmpfile();
     std::fputs(text.c_str(), f);
     std::rewind(f);
     parsers::COutputReader reader;
-    l.result = reader.ReadOutputFile(&l.output, &l.convergence, f);
+    l.result = reader.ReadOutputFile(&l.output, &l.convergence, f, kPath);
     l.version = reader.m_solverVersion;
     std::fclose(f);
     return l;
@@ -48,7 +51,7 @@ int ReadMotionText(const std::string& text, CPostMotionData& motion) {
     std::fputs(text.c_str(), f);
     std::rewind(f);
     parsers::CMotionReader reader;
-    const int result = reader.ReadMotionFile(&motion, f);
+    const int result = reader.ReadMotionFile(&motion, f, "run/motion");
     std::fclose(f);
     return result;
 }
@@ -68,6 +71,35 @@ std::vector<double> Values(const CPostOutputGroup& group) {
 }
 
 const std::string kStep = "*                            Step No.";
+
+// A refusal: the file, the line, what stood there and why.
+std::string Refused(const std::string& path, int line, const std::string& stood, const std::string& reason) {
+    return "Error reading output file '" + path + "' at line no: " + std::to_string(line) +
+           (stood.empty() ? std::string() : "\n\"" + stood + "\"") + "\n" + reason;
+}
+
+// The one warning of a file read otherwise than it stands; each note "line N: "stood": read".
+std::string ToldText(const std::string& file, const std::vector<std::string>& notes) {
+    std::string text = file + " was read otherwise than it stands in " +
+                       (notes.size() == 1 ? std::string("1 place:\n") : std::to_string(notes.size()) + " places:\n");
+    for (const std::string& note : notes)
+        text += "\n" + note;
+    return text;
+}
+
+// The warning of a file cut short: where it ends, what is kept, and the notes before the end.
+std::string CutText(const std::string& file, const std::string& where, const std::string& kept,
+                    const std::vector<std::string>& notes = {}) {
+    std::string text = file + " ends inside " + where + ", where a stopped run would leave it: " + kept;
+    if (!notes.empty())
+        text += "\n\n" + ToldText("Before its end, the file", notes);
+    return text;
+}
+
+std::string StepKept(int step) {
+    return "the steps before it are read, and step " + std::to_string(step) +
+           " as far as it stands (an item cut short is left out).";
+}
 
 } // namespace
 
@@ -172,18 +204,25 @@ TEST(OutputReader, OlderLayoutsFollowTheBannerVersion) {
         EXPECT_DOUBLE_EQ(sets[0].m_groups[1].m_components[0].m_value, old ? 2.0 : 3.0);
         EXPECT_DOUBLE_EQ(sets[1].m_groups[2].m_components[0].m_value, old ? 5.0 : 7.0);
     }
-    // A Total line of the other layout is a line of values that names no item of the block.
+    // A Total line of the other layout is a line of values that names no item of the block: passed
+    // over, as the solver's log is read, and told.
     platform::RecordingPlatform rec;
     Loaded other = ReadOutputText(kStep + "       1  T= 0.5\n***\n***   Force J*B (N)\n  titles\n"
                                           "      Total   2 2 2 2 2 2\n Total   3 3 3 3 3 3\n");
-    EXPECT_EQ(other.result, 0);
-    EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading output file at line no: 5\nForce J*B (N): a line of values that names no item of the block."});
+    EXPECT_EQ(other.result, 1);
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{ToldText(
+                               "The output file '" + kPath + "'",
+                               {"line 5: \"      Total   2 2 2 2 2 2\": a line of values that names no item of the block: passed over"})});
+    EXPECT_EQ(GroupIds(other.output.m_steps.at(0).m_sets.at(0)), (std::vector<int>{0}));
     rec.messages.clear();
     // the older material line in a newer file: the word "No." stands where the id does
     Loaded l = ReadOutputText(kStep + "       1  T= 0.5\n***\n***   Force to nodes (N)\n  titles\n"
                                       "   MAT No.  5   1 1 1 1 1 1\n Total   6 6 6 6 6 6\n\n");
-    EXPECT_EQ(l.result, 0);
-    EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading output file at line no: 5\nForce to nodes (N): \"No.\" is no whole number."});
+    EXPECT_EQ(l.result, 1);
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{ToldText(
+                               "The output file '" + kPath + "'",
+                               {"line 5: \"   MAT No.  5   1 1 1 1 1 1\": \"No.\": read as 0",
+                                "line 5: \"   MAT No.  5   1 1 1 1 1 1\": more values than the block takes (6): those behind them are passed over"})});
 }
 
 TEST(OutputReader, ConvergenceEdgesAndCrLf) {
@@ -219,73 +258,6 @@ TEST(OutputReader, ConvergenceEdgesAndCrLf) {
     EXPECT_EQ(lin.output.m_steps.size(), 1u);
 }
 
-TEST(OutputReader, IccgCountsBeyondAnIntAreRefusedWithTheirLine) {
-    platform::RecordingPlatform rec;
-    CPostOutputData output;
-    CConvergenceData convergence;
-    UniqueFile f = OpenRead(ResultFixture("output_iccg_overflow"));
-    parsers::COutputReader reader;
-    // its time-step line holds no step number, which is refused first
-    EXPECT_EQ(reader.ReadOutputFile(&output, &convergence, f.get()), 0);
-    EXPECT_EQ(rec.LastText(), "Error reading output file at line no: 1\ncolumns 17 to 24 hold no number.");
-
-    Loaded one = ReadOutputText("----- Time step        1\n\n*** ICCG converges\n11111111111\n");
-    EXPECT_EQ(one.result, 0);
-    EXPECT_EQ(rec.LastText(), "Error reading output file at line no: 4");
-
-    // Two counts that each fit but whose sum does not.
-    Loaded sum = ReadOutputText("----- Time step        1\nx\n*** ICCG converges\n2147483000\n"
-                                "*** ICCG converges\n1000\n");
-    EXPECT_EQ(sum.result, 0);
-    EXPECT_EQ(rec.LastText(), "Error reading output file at line no: 6");
-}
-
-TEST(OutputReader, AWordWhereANumberStandsIsRefusedWithItsLineAndBlock) {
-    struct Case {
-        std::string text;
-        std::string message; // after "Error reading output file at line no: "
-    };
-    std::vector<Case> refused;
-    const std::string network = kStep + "       2  T= 0.5\n***\n***  Network elements\n  titles\n   4  ";
-    for (const char* word : {"1x", "nan", "-inf", "1e400", "0x10", "abc", "--"})
-        refused.push_back({network + word + " 2.5\n", "5\nNetwork elements: \"" + std::string(word) + "\" is no number."});
-    refused.push_back({kStep + "       2  T= 0.5\n***\n*** Joule loss in sources\n  titles\n   99999999999  1.0\n",
-                       "5\nJoule loss in sources: \"99999999999\" is no whole number."});
-    refused.push_back({kStep + "       2  T= 1e999\n", "1\n\"1e999\" is no number."});
-    refused.push_back({kStep + "      2x  T= 0.5\n", "1\n\"2x\" is no whole number."});
-    refused.push_back({"\n----- Time step       1x\n", "2\n\"1x\" is no whole number."});
-    refused.push_back({"----- Time step        1\nx\n*** ICCG converges\n 7\n"
-                       "**** Total number of ICCG interations:       12y\n",
-                       "5\n\"12y\" is no whole number."});
-    // fewer values than the block takes, here and in the fixture: the missing ones are not
-    // taken from the lines below, nor read as 0
-    refused.push_back({kStep + "       2  T= 0.5\n***\n*** Total magnetic energy in regions\n  titles\n   1  1.0 2.0\n"
-                               "   2  1.0 2.0 3.0\n        Total  4.0 5.0 6.0\n",
-                       "5\nTotal magnetic energy in regions: the line holds fewer values than the block takes."});
-    refused.push_back({ReadFixture("damaged/output_short_jxb_line"),
-                       "29\nTotal J*B Forces: the line holds fewer values than the block takes."});
-    for (const Case& c : refused) {
-        SCOPED_TRACE(c.text.substr(0, 200));
-        platform::RecordingPlatform rec;
-        Loaded l = ReadOutputText(c.text);
-        EXPECT_EQ(l.result, 0);
-        ASSERT_EQ(rec.messages.size(), 1u);
-        EXPECT_EQ(rec.LastText(), "Error reading output file at line no: " + c.message);
-        EXPECT_EQ(rec.messages[0].type & platform::MB_ICONERROR, platform::MB_ICONERROR);
-    }
-    // "*****" is what the solver prints where a number overflowed its field: it reads as 0, and
-    // the file says so once
-    platform::RecordingPlatform rec;
-    Loaded l = ReadOutputText(network + "***** 2.5\n   5  1.0 ******\n");
-    EXPECT_EQ(l.result, 1);
-    EXPECT_EQ(rec.Texts(), std::vector<std::string>{
-                               "2 values of the output file overflowed their fields (\"*****\"): they read as 0."});
-    EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
-    ASSERT_EQ(l.output.m_steps.size(), 1u);
-    EXPECT_EQ(Values(l.output.m_steps[0].m_sets.at(0).m_groups.at(0)), (std::vector<double>{0.0, 2.5, 0.0}));
-    EXPECT_EQ(Values(l.output.m_steps[0].m_sets.at(0).m_groups.at(1)), (std::vector<double>{1.0, 0.0, 0.0}));
-}
-
 TEST(OutputReader, UnknownLinesAndACutOffBlockAreNotRefused) {
     platform::RecordingPlatform rec;
     // No banner, lines that match no marker, a block cut off by the end of the file.
@@ -302,48 +274,6 @@ TEST(OutputReader, UnknownLinesAndACutOffBlockAreNotRefused) {
     EXPECT_TRUE(ReadOutputText("").output.m_steps.empty());
 }
 
-TEST(OutputReader, ARunStoppedInsideAStepKeepsTheStepsBeforeIt) {
-    struct Case {
-        std::string text;
-        std::size_t steps;   // finished steps kept
-        std::string warning; // the one message
-    };
-    const std::string step1 = kStep + "       1  T= 0.5\n***\n***   Total J*B Forces\n  titles\n   MAT    3   1 2 3 4 5 6\n"
-                                      " Total   7 8 9 10 11 12\n";
-    const std::string inside2 = "The output file ends inside step 2: the results of the steps before it are read.";
-    const Case cases[] = {
-        // the solver's file: ends after the first item of step 2's J*B block
-        {ReadFixture("damaged/output_run_stopped_in_step2"), 1, inside2},
-        // inside a nodal block, behind its header, inside an item line cut in the middle, and
-        // inside an item whose values run on to the next line
-        {step1 + kStep + "       2  T= 1.0\n***\n***   Total NODAL\n  titles\n   MAT   1   1 0 0 0 0 0\n", 1, inside2},
-        {step1 + kStep + "       2  T= 1.0\n***\n*** Total magnetic energy in regions\n", 1, inside2},
-        {step1 + kStep + "       2  T= 1.0\n***\n***   Total J*B Forces\n  titles\n   MAT    3   1 2", 1, inside2},
-        {step1 + kStep + "       2  T= 1.0\n***\n***   Total J*B Forces\n  titles\n   MAT    3   1 2 3\n", 1, inside2},
-        // the first step unfinished: no step, the convergence history stays
-        {"----- Time step        1\n  x\n" + kStep + "       1  T= 0.5\n***\n*** Total Joule heatin loss in regions\n"
-                                                    "  titles\n     1   10.5\n",
-         0, "The output file ends inside step 1: the results of the steps before it are read."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        platform::RecordingPlatform rec;
-        Loaded l = ReadOutputText(c.text);
-        EXPECT_EQ(l.result, 1);
-        ASSERT_EQ(l.output.m_steps.size(), c.steps);
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.warning});
-        EXPECT_EQ(rec.messages.at(0).type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
-        if (c.steps > 0) {
-            EXPECT_EQ(l.output.m_steps[0].m_stepNumber, 1);
-            EXPECT_FALSE(l.output.m_steps[0].m_sets.empty());
-        }
-    }
-    // The fixture's first step is whole, and so is its convergence history.
-    Loaded l = ReadOutputText(ReadFixture("damaged/output_run_stopped_in_step2"));
-    EXPECT_EQ(l.output.m_steps.at(0).m_sets.size(), 11u);
-    EXPECT_EQ(l.convergence.m_steps.size(), 2u);
-}
-
 TEST(OutputReader, ItemValuesMayRunOnToTheNextLine) {
     platform::RecordingPlatform rec;
     Loaded l = ReadOutputText(kStep + "       1  T= 0.5\n***\n***   Total J*B Forces\n  titles\n"
@@ -358,162 +288,198 @@ TEST(OutputReader, ItemValuesMayRunOnToTheNextLine) {
     EXPECT_EQ(Values(sets[1].m_groups.at(0)), (std::vector<double>{0, 0, 0, 0.1, 0.2, 0.3, 0.374}));
 }
 
-// Damaged lines of every block: a value too many or too few, a line doubled or deleted, an item
-// word, a Total line or a header damaged. Each is refused with its line and block.
-TEST(OutputReader, DamagedLinesAreRefusedWithTheirLineAndBlock) {
+// The reader refuses only where a value cannot be held (nan, inf, beyond range) or where values
+// would be taken from the next item; the message names the file, the line, what stood there and
+// the block.
+TEST(OutputReader, RefusedOnlyWhereAValueCannotBeHeld) {
     struct Case {
         std::string text;
-        std::string message; // after "Error reading output file at line no: "
+        int line;
+        std::string stood;
+        std::string reason;
+    };
+    const std::string network = kStep + "       2  T= 0.5\n***\n***  Network elements\n  titles\n   4  ";
+    std::vector<Case> refused;
+    for (const char* word : {"nan", "-inf", "1e400", "INF"})
+        refused.push_back({network + word + " 2.5\n", 5, "   4  " + std::string(word) + " 2.5",
+                           "Network elements: \"" + std::string(word) + "\" is no finite number."});
+    refused.push_back({kStep + "       2  T= 0.5\n***\n*** Joule loss in sources\n  titles\n   99999999999  1.0\n", 5,
+                       "   99999999999  1.0", "Joule loss in sources: \"99999999999\" does not fit an integer."});
+    refused.push_back({kStep + "       2  T= 1e999\n", 1, kStep + "       2  T= 1e999", "\"1e999\" is no finite number."});
+    // ICCG counts beyond an int, alone or summed over a time step
+    refused.push_back({ReadFixture("output_iccg_overflow"), 4, "11111111111", "\"11111111111\" does not fit an integer."});
+    refused.push_back({"----- Time step        1\nx\n*** ICCG converges\n2147483000\n*** ICCG converges\n1000\n", 6, "1000",
+                       "the ICCG iterations of the time step add up beyond an integer."});
+    // fewer values than the block takes: the missing ones are not taken from the next item
+    refused.push_back({kStep + "       2  T= 0.5\n***\n*** Total magnetic energy in regions\n  titles\n   1  1.0 2.0\n"
+                               "   2  1.0 2.0 3.0\n        Total  4.0 5.0 6.0\n",
+                       5, "", "Total magnetic energy in regions: the line holds fewer values than the block takes."});
+    refused.push_back({ReadFixture("damaged/output_short_jxb_line"), 29, "",
+                       "Total J*B Forces: the line holds fewer values than the block takes."});
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.text.substr(0, 200));
+        platform::RecordingPlatform rec;
+        Loaded l = ReadOutputText(c.text);
+        EXPECT_EQ(l.result, 0);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{Refused(kPath, c.line, c.stood, c.reason)});
+        EXPECT_EQ(rec.messages.at(0).type & platform::MB_ICONERROR, platform::MB_ICONERROR);
+    }
+}
+
+// No line of the file is refused for what it says: it is read as the solver's log is read, and
+// one warning after the read lists each line read otherwise. Lines that match no marker say
+// nothing.
+TEST(OutputReader, LinesReadOtherwiseAreToldOnce) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> notes;
     };
     const std::string h = kStep + "       1  T= 0.5\n***\n"; // lines 1 and 2
     const std::string jxb = "***   Total J*B Forces\n  titles\n";
     const std::string nodal = "***   Total NODAL\n  titles\n";
     const std::string regions = "*** Total Joule heatin loss in regions\n  titles\n";
-    const std::string energy = "*** Total magnetic energy in regions\n  titles\n";
-    const std::string loops = "*            Magnetic fluxes of flux loops\n l1\n l2\n l3\n  loop name flux\n";
     const std::string sources = "***  Sources   *\n  titles\n";
-    const std::string network = "***  Network elements\n  titles\n";
-    const std::string bint = "*   B by v_element integration (T)\n l1\n l2\n l3\n l4\n";
-    const std::string more = ": the line holds more values than the block takes.";
-    const std::string fewer = ": the line holds fewer values than the block takes.";
+    const std::string energy = "*** Total magnetic energy in regions\n  titles\n";
+    const std::string next = kStep + "       2  T= 1.0\n***\n" + sources + "   1  2.0\n\n";
+    const std::string network = kStep + "       2  T= 0.5\n***\n***  Network elements\n  titles\n   4  ";
+    const std::string iccg = "----- Time step        1\nx\n*** ICCG converges\n";
     const Case cases[] = {
-        // the reproducers: an item word damaged, and a force line with 7 values for 6
-        {ReadFixture("damaged/output_item_word_damaged"), "37\nTotal NODAL: a line of values that names no item of the block."},
-        {ReadFixture("damaged/output_item_extra_value"), "37\nTotal NODAL" + more},
-        // a value too many
-        {h + jxb + "   MAT    3   1 2 3 4 5 6 7\n Total 1 1 1 1 1 1\n", "5\nTotal J*B Forces" + more},
-        {h + jxb + "   MAT    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1 1\n", "6\nTotal J*B Forces" + more},
-        {h + regions + "     1   10.5 3\n        Total   31.0\n", "5\nTotal Joule heatin loss in regions" + more},
-        {h + energy + "   1  1.0 2.0 3.0 4.0\n        Total  4.0 5.0 6.0\n", "5\nTotal magnetic energy in regions" + more},
-        {h + loops + "   1  loopA  1.0e-3  0.5\n\n", "8\nMagnetic fluxes of flux loops" + more},
-        {h + sources + "   1  1.0 2.0 3.0 4.0\n\n", "5\nSources" + more},
-        {h + network + "   3  1.0 2.0 3.0 4.0\n\n", "5\nNetwork elements" + more},
-        {h + bint + "   1  0 0 0 0.1 0.2 0.3 0.374 9\n\n", "8\nB by v_element integration (T)" + more},
-        // a value too few: not taken from the next item, nor read as 0
-        {h + jxb + "   MAT    3   1 2 3 4 5\n   MAT    4   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n", "5\nTotal J*B Forces" + fewer},
-        {h + regions + "     1\n     2   20.5\n        Total   31.0\n", "5\nTotal Joule heatin loss in regions" + fewer},
-        {h + bint + "   1  0 0 0 0.1 0.2 0.3\n   2  0 0 0 0.1 0.2 0.3 0.4\n\n", "8\nB by v_element integration (T)" + fewer},
-        // a line doubled
-        {h + jxb + "   MAT    3   1 2 3 4 5 6\n   MAT    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n",
-         "6\nTotal J*B Forces: item 3 is given twice in the block."},
-        {h + network + "   3  1.0 2.0\n   3  1.0 2.0\n\n", "6\nNetwork elements: item 3 is given twice in the block."},
-        {h + jxb + "   MAT    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n Total 1 1 1 1 1 1\n",
-         "7\na line of values behind the end of the block."},
-        {h + nodal + "   MAT   1   1 0 0 0 0 0\n Total 1 1 1 1 1 1\n Stator 1 1 1 1 1 1\n Stator 1 1 1 1 1 1\n",
-         "8\na line of values behind the end of the block."},
-        // a line deleted: the Total line, or the empty line that ends a block inserted
+        // a word where a number stands: its leading number, or 0
+        {network + "1x 2.5\n", {"line 5: \"   4  1x 2.5\": \"1x\": read as 1"}},
+        {network + "abc 2.5\n", {"line 5: \"   4  abc 2.5\": \"abc\": read as 0"}},
+        {network + "-- 2.5\n", {"line 5: \"   4  -- 2.5\": \"--\": read as 0"}},
+        {network + "***** 2.5\n   5  1.0 ******\n",
+         {"line 5: \"   4  ***** 2.5\": \"*****\": read as 0", "line 6: \"   5  1.0 ******\": \"******\": read as 0"}},
+        {kStep + "      2x  T= 0.5\n***\n" + sources + "   1  2.0\n\n",
+         {"line 1: \"" + kStep + "      2x  T= 0.5\": step number \"2x\": read as 2"}},
+        {kStep + "          T= 0.5\n***\n" + sources + "   1  2.0\n\n",
+         {"line 1: \"" + kStep + "          T= 0.5\": step number missing: read as 0"}},
+        {"----- Time step       1x\nx\n*** ICCG converges\n 7\n**** Total number of ICCG interations:         7\n",
+         {"line 1: \"----- Time step       1x\": time step number \"1x\": read as 1"}},
+        {iccg + " 7x\n**** Total number of ICCG interations:       12y\n",
+         {"line 4: \" 7x\": an ICCG count \"7x\": read as 7", "line 5: \"**** Total number of ICCG interations:       12y\": the ICCG total \"12y\": read as 12"}},
+        // an ICCG total that runs past its field is read as far as the field goes
+        {iccg + " 7\n**** Total number of ICCG interations: 123456789012\n",
+         {"line 5: \"**** Total number of ICCG interations: 123456789012\": the ICCG total \"123456789012\": read as 1234567890"}},
+        {"----- Time step        1\n  x\n----- Tine step        2\n  x\n**** Total number of ICCG interations:         7\n",
+         {"line 3: \"----- Tine step        2\": looks like a damaged step header: passed over"}},
+        // the reproducers: an item word damaged, a value too many
+        {ReadFixture("damaged/output_item_word_damaged"),
+         {"line 37: \"   MA7   2   2.0 0 0 0 0 0\": a line of values that names no item of the block: passed over"}},
+        {ReadFixture("damaged/output_item_extra_value"),
+         {"line 37: \"   MAT   2   2.0 0 7 0 0 0 0\": more values than the block takes (6): those behind them are passed over"}},
+        {h + sources + "   1  2.0 3.0 4.0 5.0\n\n",
+         {"line 5: \"   1  2.0 3.0 4.0 5.0\": more values than the block takes (3): those behind them are passed over"}},
+        // an item given twice: both are read
+        {h + sources + "   1  2.0\n   1  3.0\n\n", {"line 6: \"   1  3.0\": item 1 is given twice in the block: both are read"}},
+        // a Total line missing or damaged: the block ends at the next header
         {h + jxb + "   MAT    3   1 2 3 4 5 6\n" + energy + "   1  1.0 2.0 3.0\n        Total  4.0 5.0 6.0\n",
-         "6\nTotal J*B Forces: the block ends without its Total line."},
-        {h + regions + "     1   10.5\n" + kStep + "       2  T= 0.5\n", "6\nTotal Joule heatin loss in regions: the block ends without its Total line."},
-        {h + network + "   3  1.0 2.0\n\n   4  1.0 2.0\n\n", "7\na line of values behind the end of the block."},
-        // a keyword damaged: an item word, the Total line, a Stator line, a block or step header
-        {h + jxb + "   MA7    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n", "5\nTotal J*B Forces: a line of values that names no item of the block."},
-        {h + jxb + "   MAT    3   1 2 3 4 5 6\n Tota1 1 1 1 1 1 1\n", "6\nTotal J*B Forces: a line of values that names no item of the block."},
-        {h + regions + "     1   10.5\n        Tota1   31.0\n", "6\nTotal Joule heatin loss in regions: \"Tota1\" is no whole number."},
+         {"line 6: \"*** Total magnetic energy in regions\": the block before this line ends without its Total line: no total is read"}},
+        {h + jxb + "   MAT    3   1 2 3 4 5 6\n Tota1 1 1 1 1 1 1\n" + next,
+         {"line 6: \" Tota1 1 1 1 1 1 1\": a line of values that names no item of the block: passed over",
+          "line 7: \"" + kStep + "       2  T= 1.0\": the block before this line ends without its Total line: no total is read"}},
+        {h + regions + "     1   10.5\n        Tota1   31.0\n" + next,
+         {"line 6: \"        Tota1   31.0\": \"Tota1\": read as 0",
+          "line 7: \"" + kStep + "       2  T= 1.0\": the block before this line ends without its Total line: no total is read"}},
         {h + nodal + "   MAT   1   1 0 0 0 0 0\n Total 1 1 1 1 1 1\n Stat0r 1 1 1 1 1 1\n",
-         "7\na line of values behind the end of the block."},
+         {"line 7: \" Stat0r 1 1 1 1 1 1\": a line of values behind the end of the block: passed over"}},
+        // a header damaged: passed over with its block, told once
         {h + "***   Tota1 J*B Forces\n  titles\n   MAT    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n",
-         "3\nthe line is a damaged step or block header."},
-        {h + "*** Total Joule heatin loss in regoins\n  titles\n     1   10.5\n        Total   31.0\n",
-         "3\nthe line is a damaged step or block header."},
-        {h + jxb + "   MAT    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n*                            Stap No.       2  T= 1.0\n",
-         "7\nthe line is a damaged step or block header."},
-        {"----- Time step        1\n  x\n----- Tine step        2\n  x\n", "3\nthe line is a damaged step header."},
-        // a header damaged past recognition: the items of its block stand outside any block
+         {"line 3: \"***   Tota1 J*B Forces\": looks like a damaged step or block header: passed over with the lines behind it"}},
         {h + "*** Total Joule heatin loss in x\n  titles\n     1   10.5\n        Total   31.0\n",
-         "5\na line of values outside any block: its block header may be damaged."},
-        {h + "x  Sources   *\n  titles\n   1  2.0\n\n", "5\na line of values outside any block: its block header may be damaged."},
-        {h + "***   Total J*B x\n  titles\n   MAT    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n",
-         "5\na line of values outside any block: its block header may be damaged."},
-        {h + "*            Magnetic fluxes of x\n l1\n l2\n l3\n  loop name flux\n   1  loopA  1.0e-3\n\n",
-         "8\na line of values outside any block: its block header may be damaged."},
-        // a title line deleted, or swapped with the header: the first item would be read as a title
+         {"line 5: \"     1   10.5\": a line of values outside any block: passed over"}},
+        // a title line missing: the item where it stood is passed over with it
         {h + "***   Total J*B Forces\n   MAT    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n",
-         "4\nTotal J*B Forces: a line of values where the block's titles stand: a title line is missing."},
-        {h + "  titles\n*** Total Joule heatin loss in regions\n     1   10.5\n     2   20.5\n        Total   31.0\n",
-         "5\nTotal Joule heatin loss in regions: a line of values where the block's titles stand: a title line is missing."},
-        {h + "*            Magnetic fluxes of flux loops\n l1\n l2\n  loop name flux\n   1  loopA  1.0e-3\n   2  loopB  2.0e-3\n\n",
-         "7\nMagnetic fluxes of flux loops: a line of values where the block's titles stand: a title line is missing."},
-        // the step header deleted: the blocks behind it stand in no step, or in the step before
+         {"line 4: \"   MAT    3   1 2 3 4 5 6\": a line of values where the block's titles stand (a title line may be missing): passed over"}},
+        // the step header lost: a block given twice is read into the step before it
         {h + sources + "   1  2.0\n\n" + sources + "   1  4.0\n\n",
-         "7\nthe block is given twice in the step: the step header before it is missing or damaged."},
+         {"line 7: \"***  Sources   *\": the block is given twice in step 1 (the step header before it may be missing or damaged): read into that step"}},
         {"  a line\n" + jxb + "   MAT    3   1 2 3 4 5 6\n Total 1 1 1 1 1 1\n",
-         "2\na block outside any step: the step header before it is missing or damaged."},
+         {"line 2: \"***   Total J*B Forces\": a block outside any step (the step header before it may be missing or damaged): passed over"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 300));
         platform::RecordingPlatform rec;
         Loaded l = ReadOutputText(c.text);
-        EXPECT_EQ(l.result, 0);
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading output file at line no: " + c.message});
+        EXPECT_EQ(l.result, 1);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{ToldText("The output file '" + kPath + "'", c.notes)});
+        EXPECT_EQ(rec.messages.at(0).type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
     }
+    // What was read: the leading number, 0 for "*****", both items given twice, the total read in part.
+    Loaded words = ReadOutputText(network + "1x 2.5\n   5  ***** 3\n");
+    EXPECT_EQ(Values(words.output.m_steps.at(0).m_sets.at(0).m_groups.at(0)), (std::vector<double>{1.0, 2.5, 0.0}));
+    EXPECT_EQ(Values(words.output.m_steps.at(0).m_sets.at(0).m_groups.at(1)), (std::vector<double>{0.0, 3.0, 0.0}));
+    Loaded twice = ReadOutputText(h + sources + "   1  2.0\n   1  3.0\n\n");
+    EXPECT_EQ(GroupIds(twice.output.m_steps.at(0).m_sets.at(0)), (std::vector<int>{1, 1}));
+    Loaded total = ReadOutputText(iccg + " 7\n**** Total number of ICCG interations: 123456789012\n");
+    EXPECT_EQ(total.convergence.m_totalIccgIterations, 1234567890);
+    Loaded other = ReadOutputText(h + jxb + "   MAT    3   1 2 3 4 5 6\n" + energy + "   1  1.0 2.0 3.0\n        Total  4.0 5.0 6.0\n");
+    ASSERT_EQ(other.output.m_steps.at(0).m_sets.size(), 2u);
+    EXPECT_EQ(GroupIds(other.output.m_steps[0].m_sets[0]), (std::vector<int>{3}));
+    EXPECT_EQ(GroupIds(other.output.m_steps[0].m_sets[1]), (std::vector<int>{1, 0}));
 }
 
-// "*****" is what the solver prints where a number overflowed its field: read as 0 with one
-// warning, in a value and in an integer field alike. A blank integer field is a number missing.
-TEST(OutputReader, OverflowedAndBlankFields) {
-    const std::string sources = "***  Sources   *\n  titles\n";
-    {
-        platform::RecordingPlatform rec;
-        Loaded l = ReadOutputText(kStep + "       1  T= 0.5\n***\n" + sources + "   1  ***** 2.0\n\n");
-        EXPECT_EQ(l.result, 1);
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"1 value of the output file overflowed its field (\"*****\"): it reads as 0."});
-        EXPECT_EQ(Values(l.output.m_steps.at(0).m_sets.at(0).m_groups.at(0)), (std::vector<double>{0.0, 2.0, 0.0}));
-    }
-    {
-        platform::RecordingPlatform rec;
-        Loaded l = ReadOutputText("----- Time step ********\n  x\n" + kStep + "********  T= 0.5\n***\n" + sources + "   1  1.0\n\n");
-        EXPECT_EQ(l.result, 1);
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{
-                                   "2 values of the output file overflowed their fields (\"*****\"): they read as 0."});
-        EXPECT_EQ(l.convergence.m_steps.at(0).m_stepNumber, 0);
-        EXPECT_EQ(l.output.m_steps.at(0).m_stepNumber, 0);
-        EXPECT_DOUBLE_EQ(l.output.m_steps.at(0).m_time, 0.5);
-    }
-    {
-        // Ids that overflowed read as 0 and are no item given twice; an ICCG count that
-        // overflowed adds 0 to its step.
-        platform::RecordingPlatform rec;
-        Loaded l = ReadOutputText("----- Time step        1\n  x\n*** ICCG converges\n*****\n*** ICCG converges\n   12\n"
-                                  "**** Total number of ICCG interations:        12\n" +
-                                  kStep + "       1  T= 0.5\n***\n" + sources + "*****  1.0\n******  2.0 3.0\n   4  4.0\n\n");
-        EXPECT_EQ(l.result, 1);
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{
-                                   "3 values of the output file overflowed their fields (\"*****\"): they read as 0."});
-        ASSERT_EQ(l.convergence.m_steps.size(), 1u);
-        EXPECT_EQ(l.convergence.m_steps[0].m_iccgIterations, 12);
-        const auto& set = l.output.m_steps.at(0).m_sets.at(0);
-        EXPECT_EQ(GroupIds(set), (std::vector<int>{0, 0, 4}));
-        EXPECT_EQ(Values(set.m_groups.at(1)), (std::vector<double>{2.0, 3.0, 0.0}));
-    }
-    {
-        // A run stopped after an overflowed value: both are told, each once.
-        platform::RecordingPlatform rec;
-        Loaded l = ReadOutputText(kStep + "       1  T= 0.5\n***\n" + sources + "   1  ***** 2.0\n\n" + kStep +
-                                  "       2  T= 1.0\n***\n*** Total magnetic energy in regions\n  titles\n   1  1.0 *****");
-        EXPECT_EQ(l.result, 1);
-        EXPECT_EQ(rec.Texts(), (std::vector<std::string>{
-                                   "The output file ends inside step 2: the results of the steps before it are read.",
-                                   "2 values of the output file overflowed their fields (\"*****\"): they read as 0."}));
-        EXPECT_EQ(l.output.m_steps.size(), 1u);
-    }
-    struct Blank {
+// A run that stopped leaves its 'output' file cut anywhere: everything read stays (the finished
+// steps, and the unfinished one as far as it stands, without an item cut short), with one warning.
+TEST(OutputReader, ARunStoppedAnywhereKeepsWhatWasRead) {
+    struct Case {
         std::string text;
-        std::string message;
+        std::size_t steps;    // steps kept
+        std::size_t lastSets; // sets of the last step kept
+        std::string warning;
     };
-    const Blank blanks[] = {
-        {kStep + "          T= 0.5\n", "1\ncolumns 38 to 45 hold no number."},
-        {kStep + "\n", "1\ncolumns 38 to 45 hold no number."},
-        {"----- Time step           t = 0.1\n", "1\ncolumns 17 to 24 hold no number."},
-        {"----- Time step        1\nx\n*** ICCG converges\n 7\n**** Total number of ICCG interations:           \n",
-         "5\ncolumns 40 to 49 hold no number."},
+    const std::string step1 = kStep + "       1  T= 0.5\n***\n***   Total J*B Forces\n  titles\n   MAT    3   1 2 3 4 5 6\n"
+                                      " Total   7 8 9 10 11 12\n"; // lines 1 to 6
+    const std::string file = "The output file '" + kPath + "'";
+    const Case cases[] = {
+        // the solver's file: ends after the first item of step 2's J*B block
+        {ReadFixture("damaged/output_run_stopped_in_step2"), 2, 1, CutText(file, "step 2 (line 94)", StepKept(2))},
+        // inside a nodal block, behind its header, inside an item line cut in the middle, and
+        // inside an item whose values run on to the next line
+        {step1 + kStep + "       2  T= 1.0\n***\n***   Total NODAL\n  titles\n   MAT   1   1 0 0 0 0 0\n", 2, 1,
+         CutText(file, "step 2 (line 11)", StepKept(2))},
+        {step1 + kStep + "       2  T= 1.0\n***\n*** Total magnetic energy in regions\n", 2, 1, CutText(file, "step 2 (line 9)", StepKept(2))},
+        {step1 + kStep + "       2  T= 1.0\n***\n***   Total J*B Forces\n  titles\n   MAT    3   1 2", 2, 1,
+         CutText(file, "step 2 (line 11)", StepKept(2))},
+        {step1 + kStep + "       2  T= 1.0\n***\n***   Total J*B Forces\n  titles\n   MAT    3   1 2 3\n", 2, 1,
+         CutText(file, "step 2 (line 11)", StepKept(2))},
+        // right after a step header, and inside the step header
+        {step1 + kStep + "       2  T= 1.0\n***\n", 2, 0, CutText(file, "step 2 (line 8)", StepKept(2))},
+        {step1 + kStep + "       2  T= 1.0\n", 2, 0, CutText(file, "step 2 (line 7)", StepKept(2))},
+        {step1 + kStep + "       2  T=", 1, 1, CutText(file, "step 2 (line 7)", StepKept(2))},
+        // inside the iteration log: its time steps stay, the counts of the last are not read
+        {"----- Time step        1\n  x\n*** ICCG converges\n  7\n", 0, 0,
+         CutText(file, "the iteration log of time step 1 (line 4)", "the time steps before it are read; its iteration counts are not.")},
+        // the first step unfinished
+        {"----- Time step        1\n  x\n**** Total number of ICCG interations:         7\n" + kStep +
+             "       1  T= 0.5\n***\n*** Total Joule heatin loss in regions\n  titles\n     1   10.5\n",
+         1, 1, CutText(file, "step 1 (line 8)", StepKept(1))},
+        // a value that overflowed its field before the cut: told in the same warning
+        {step1 + kStep + "       2  T= 1.0\n***\n*** Total magnetic energy in regions\n  titles\n   1  1.0 *****", 2, 1,
+         CutText(file, "step 2 (line 11)", StepKept(2), {"line 11: \"   1  1.0 *****\": \"*****\": read as 0"})},
     };
-    for (const Blank& b : blanks) {
-        SCOPED_TRACE(b.text);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         platform::RecordingPlatform rec;
-        EXPECT_EQ(ReadOutputText(b.text).result, 0);
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading output file at line no: " + b.message});
+        Loaded l = ReadOutputText(c.text);
+        EXPECT_EQ(l.result, 1);
+        ASSERT_EQ(l.output.m_steps.size(), c.steps);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.warning});
+        EXPECT_EQ(rec.messages.at(0).type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
+        if (c.steps > 0) {
+            EXPECT_EQ(l.output.m_steps[0].m_stepNumber, 1);
+            EXPECT_EQ(l.output.m_steps.back().m_sets.size(), c.lastSets);
+        }
     }
+    // The fixture's first step is whole, and so is its convergence history; step 2 keeps its
+    // J*B block with the one item read.
+    Loaded l = ReadOutputText(ReadFixture("damaged/output_run_stopped_in_step2"));
+    EXPECT_EQ(l.output.m_steps.at(0).m_sets.size(), 11u);
+    EXPECT_EQ(l.convergence.m_steps.size(), 2u);
+    EXPECT_EQ(GroupIds(l.output.m_steps.at(1).m_sets.at(0)), (std::vector<int>{3}));
+    // an item cut short is left out
+    Loaded cutItem = ReadOutputText(step1 + kStep + "       2  T= 1.0\n***\n***   Total J*B Forces\n  titles\n   MAT    3   1 2 3\n");
+    EXPECT_TRUE(cutItem.output.m_steps.at(1).m_sets.at(0).m_groups.empty());
 }
 
 TEST(MotionReader, ReadsRecordsOfFourColumns) {
@@ -550,15 +516,13 @@ TEST(MotionReader, HeaderVariantsAndFailures) {
         {"3 6\ntitles\n0 1 2 3 4 5\n1 1 1 1 1 1\n2 2 2 2 2 2\n", 1, 3, 5},
         {"0\ntitles\n0 1 2 3\n", 1, 1, 3},                   // R of 0 reads one record
         {"1 2\ntitles\n0 9\n", 1, 1, 1},
+        {"2 1\ntitles\n0\n1\n", 1, 2, 0},                    // the time alone
+        {"1 4\ntitles\n0 1 2 3\n\n* end\n", 1, 1, 3},        // blank and comment lines behind them
         {"* only comments\n", 0, 0, 0},                      // no header
         {"x y\ntitles\n", 0, 0, 0},                          // header without numbers
         {"2 4\n", 0, 0, 0},                                  // no title line
         {"2 4\ntitles\n0 1\n", 0, 0, 0},                     // first record of two numbers
-        {"2 2000000000\ntitles\n0 1\n1 1\n", 0, 1, 3},       // a column count beyond the file fails at its end
-        {"2 4\ntitles\n0 1 2 3\n1 1 1 1\n2 2 2 2\n", 0, 2, 3}, // more records than the header counts
-        {"1 4\ntitles\n0 1 2 3\n\n* end\n", 1, 1, 3},        // blank and comment lines behind them
-        {"-1 4\ntitles\n0 1 2 3\n1 1 1 1\n", 0, 0, 0},      // counts out of range
-        {"2 -4\ntitles\n0 1 2 3\n1 1 1 1\n", 0, 0, 0},
+        {"3 3\ntitles\n0 1\n", 0, 1, 1},                     // the file ends inside the first record
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -571,39 +535,76 @@ TEST(MotionReader, HeaderVariantsAndFailures) {
         }
         if (c.result == 0) {
             ASSERT_EQ(rec.messages.size(), 1u);
-            EXPECT_EQ(rec.messages[0].text.rfind("Error reading output file at line no: ", 0), 0u);
+            EXPECT_EQ(rec.messages[0].text.rfind("Error reading output file 'run/motion' at line no: ", 0), 0u);
         } else {
-            EXPECT_TRUE(rec.messages.empty());
+            EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
         }
     }
 }
 
-TEST(MotionReader, AValueThatIsNoWholeNumberIsRefusedWithItsLine) {
+// Refused where a value cannot be held, or where a record a value short would take the next
+// record's time: the message names the file, the line and what stood there.
+TEST(MotionReader, RefusedOnlyWhereAValueCannotBeHeld) {
     struct Case {
         const char* text;
-        int line; // named in the message
+        int line;
+        const char* stood;
+        const char* reason;
     };
     const Case cases[] = {
-        {"* comment\n2 x\ntitles\n0 1 2 3\n1 1 1 1\n", 2},  // header: a word where C stands
-        {"2 1x\ntitles\n0 1 2 3\n1 1 1 1\n", 1},
-        {"99999999999 4\ntitles\n0 1 2 3\n", 1},
-        {"2 4\ntitles\n* comment\n0 1 2 abc\n1 1 1 1\n", 4}, // first record: the force a word
-        {"2 4\ntitles\n0 nan 2 3\n1 1 1 1\n", 3},
-        {"2 4\ntitles\n0 1 2 3\n1 1 inf 1\n", 4},          // later records, token by token
-        {"2 4\ntitles\n0 1 2 3\n1 1 1e400 1\n", 4},
-        {"2 4\ntitles\n0 1 2 3\n1 1 ***** 1\n", 4},
-        {"3 4\ntitles\n0 1 2 3\nabc 1 1 1\n2 2 2 2\n", 4},
-        {"2 4\ntitles\n0 1 2 3\n1 1\n2x\n", 5},            // a value lent by the next line
-        {"2 3\ntitles\n0 -1.5 NaN\n1 1 1\n", 3},           // C other than 4: first record
+        {"99999999999 4\ntitles\n0 1 2 3\n", 1, "99999999999 4", "\"99999999999\" does not fit an integer."},
+        {"2 4\ntitles\n0 nan 2 3\n1 1 1 1\n", 3, "0 nan 2 3", "\"nan\" is no finite number."},
+        {"2 4\ntitles\n0 1 2 3\n1 1 inf 1\n", 4, "1 1 inf 1", "\"inf\" is no finite number."},
+        {"2 4\ntitles\n0 1 2 3\n1 1 1e400 1\n", 4, "1 1 1e400 1", "\"1e400\" is no finite number."},
+        {"2 3\ntitles\n0 -1.5 NaN\n1 1 1\n", 3, "0 -1.5 NaN", "\"NaN\" is no finite number."},
+        // a record a value short would take the next record's time in its place
+        {"3 4\ntitles\n0 1 2 3\n1 1 1\n2 2 2 2\n", 4, "1 1 1", "The record does not end with its line: the header announces 4 columns."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         platform::RecordingPlatform rec;
         CPostMotionData motion;
         EXPECT_EQ(ReadMotionText(c.text, motion), 0);
-        ASSERT_EQ(rec.messages.size(), 1u);
-        const std::string text = rec.LastText();
-        EXPECT_EQ(text.substr(0, text.find('\n')), "Error reading output file at line no: " + std::to_string(c.line));
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{Refused("run/motion", c.line, c.stood, c.reason)});
+    }
+}
+
+// Read as the solver's reader reads the file: a word as its leading number, a value after a
+// record's layout and the lines behind the header's count passed over, a count out of range as
+// it is taken; one warning lists each line.
+TEST(MotionReader, LinesReadOtherwiseAreToldOnce) {
+    struct Case {
+        std::string text;
+        std::size_t steps;
+        std::size_t columns;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        // the reproducer: a record count of -1 reads one record
+        {ReadFixture("damaged/motion_records_m1"), 1, 3, {}},
+        {"-1 4\ntitles\n0 1 2 3\n1 1 1 1\n", 1, 3,
+         {"line 1: \"-1 4\": record count -1: read as 1", "line 4: \"1 1 1 1\": the header announces 1 record: the line is passed over"}},
+        {"2 4\ntitles\n0 1 2 3\n1 1 1 1\n2 2 2 2\n3 3 3 3\n", 2, 3,
+         {"line 5: \"2 2 2 2\": the header announces 2 records: the line and the 1 behind it are passed over"}},
+        {"2 -4\ntitles\n0\n1\n", 2, 0, {"line 1: \"2 -4\": column count -4: read as 1 (the time alone)"}},
+        {"* comment\n2 x\ntitles\n0 1 2 3\n1 1 1 1\n", 2, 3, {"line 2: \"2 x\": \"x\": read as 0"}},
+        {"2 4\ntitles\n* comment\n0 1 2 abc\n1 1 1 1\n", 2, 3, {"line 4: \"0 1 2 abc\": \"abc\": read as 0"}},
+        {"3 4\ntitles\n0 1 2 3\nabc 1 1 1\n2 2 2 2\n", 3, 3, {"line 4: \"abc 1 1 1\": \"abc\": read as 0"}},
+        {"2 4\ntitles\n0 1 2 3\n1 1 ***** 1\n", 2, 3, {"line 4: \"1 1 ***** 1\": \"*****\": read as 0"}},
+        {"2 4\ntitles\n0 1 2 3\n1 1 1\n2x\n", 2, 3, {"line 5: \"2x\": \"2x\": read as 2"}},
+        {"2 4\ntitles\n0 1 2 3 4\n1 1 1 1\n", 2, 3, {"line 3: \"0 1 2 3 4\": a value behind the line's 4: passed over"}},
+        {"2 3\ntitles\n0 1 2\n1 1 1 1\n", 2, 2,
+         {"line 4: \"1 1 1 1\": more values than the header's 3 columns: those behind them are passed over"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::RecordingPlatform rec;
+        CPostMotionData motion;
+        EXPECT_EQ(ReadMotionText(c.text, motion), 1);
+        ASSERT_EQ(motion.m_steps.size(), c.steps);
+        EXPECT_EQ(motion.m_steps[0].m_sets[0].m_groups[0].m_components.size(), c.columns);
+        if (!c.notes.empty())
+            EXPECT_EQ(rec.Texts(), std::vector<std::string>{ToldText("The motion file 'run/motion'", c.notes)});
     }
 }
 
@@ -613,12 +614,13 @@ TEST(MotionReader, ARunStoppedEarlyKeepsItsWholeRecords) {
     struct Case {
         const char* text;
         std::size_t steps;
-        const char* warning;
+        const char* where;
+        const char* kept;
     };
     const Case cases[] = {
-        {"3 4\ntitles\n0 1 2 3\n1 1 1 1\n", 2, "The motion file ends after 2 of its 3 records: the records before its end are read."},
-        {"3 4\ntitles\n0 1 2 3\n1 1 1\n", 1, "The motion file ends after 1 of its 3 records: the records before its end are read."},
-        {"5 3\ntitles\n0 1 2\n1 1 1\n2 2\n", 2, "The motion file ends after 2 of its 5 records: the records before its end are read."},
+        {"3 4\ntitles\n0 1 2 3\n1 1 1 1\n", 2, "record 3 of its 3 (line 4)", "the 2 records before it are read."},
+        {"3 4\ntitles\n0 1 2 3\n1 1 1\n", 1, "record 2 of its 3 (line 4)", "the record before it is read."},
+        {"5 3\ntitles\n0 1 2\n1 1 1\n2 2\n", 2, "record 3 of its 5 (line 5)", "the 2 records before it are read."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -626,33 +628,6 @@ TEST(MotionReader, ARunStoppedEarlyKeepsItsWholeRecords) {
         CPostMotionData motion;
         EXPECT_EQ(ReadMotionText(c.text, motion), 1);
         EXPECT_EQ(motion.m_steps.size(), c.steps);
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.warning});
-    }
-    // a file that ends inside its first record holds nothing to show
-    platform::RecordingPlatform rec;
-    CPostMotionData motion;
-    EXPECT_EQ(ReadMotionText("3 3\ntitles\n0 1\n", motion), 0);
-}
-
-TEST(MotionReader, HeaderCountsAreCheckedAgainstTheRecords) {
-    struct Case {
-        std::string text;
-        std::string message;
-    };
-    const Case cases[] = {
-        {ReadFixture("damaged/motion_records_m1"), "1\nThe header's record count -1 is out of range."},
-        {"2 1\ntitles\n0\n1\n", "1\nThe header's column count 1 is out of range."},
-        // a record a value short would take the next record's time in its place
-        {"3 4\ntitles\n0 1 2 3\n1 1 1\n2 2 2 2\n", "4\nThe record does not end with its line: the header announces 4 columns."},
-        {"2 3\ntitles\n0 1 2\n1 1 1 1\n", "4\nThe record does not end with its line: the header announces 3 columns."},
-        {"2 4\ntitles\n0 1 2 3 4\n1 1 1 1\n", "3\nThe record does not end with its line: the header announces 4 columns."},
-        {"2 4\ntitles\n0 1 2 3\n1 1 1 1\n2 2 2 2\n", "5\nThe header announces 2 records; the file holds more."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        platform::RecordingPlatform rec;
-        CPostMotionData motion;
-        EXPECT_EQ(ReadMotionText(c.text, motion), 0);
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading output file at line no: " + c.message});
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{CutText("The motion file 'run/motion'", c.where, c.kept)});
     }
 }

@@ -35,7 +35,7 @@ int ReadFemap(CPostData& data, const std::string& path) {
     UniqueFile f = OpenRead(path);
     EXPECT_TRUE(f) << path;
     parsers::CFEMAPPostReader reader;
-    return reader.ReadPostData(&data, f.get());
+    return reader.ReadPostData(&data, f.get(), path);
 }
 
 const postProcessor::CPostComponentData& Component(const CPostData& data, const std::string& name, int step) {
@@ -56,14 +56,32 @@ std::string ReadFixtureText(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string WriteTemp(const std::string& name, const std::string& text) {
+std::string TempPath(const std::string& name) {
     // One folder per process: ctest runs the cases of this file side by side, and a shared name
     // let one case read the file another was writing.
     const auto dir = std::filesystem::temp_directory_path() / ("tolv-results-tests-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const auto path = dir / name;
+    return (dir / name).string();
+}
+
+std::string WriteTemp(const std::string& name, const std::string& text) {
+    const std::string path = TempPath(name);
     std::ofstream(path, std::ios::binary) << text;
-    return path.string();
+    return path;
+}
+
+// The message of a refused post file after its path: the line, what stood there, the reason.
+std::string At(int line, const std::string& stood, const std::string& reason) {
+    return " at line no: " + std::to_string(line) + (stood.empty() ? std::string() : "\n\"" + stood + "\"") + "\n" + reason;
+}
+
+// The one warning of a post file read otherwise than it stands: each note "line N: "stood": read".
+std::string Told(const std::string& path, const std::vector<std::string>& notes) {
+    std::string text = "The post file '" + path + "' was read otherwise than it stands in " +
+                       (notes.size() == 1 ? std::string("1 place:\n") : std::to_string(notes.size()) + " places:\n");
+    for (const std::string& note : notes)
+        text += "\n" + note;
+    return text;
 }
 
 } // namespace
@@ -148,7 +166,7 @@ TEST(NUBRAPostReader, CommaSeparatedDisplacementAddsToEarlierResults) {
 // components, the render choice), with one message and no progress bar left behind.
 struct DamagedPostCase {
     std::string text;
-    std::string message; // after "Error reading post data file: "
+    std::string message; // after "Error reading post data file '<path>'"
 };
 
 using PostRead = int (*)(CPostData&, const std::string&);
@@ -168,7 +186,7 @@ void ExpectRefused(PostRead read, const std::string& name, const std::vector<Dam
         platform::RecordingPlatform rec;
         CPostData data;
         EXPECT_EQ(ReadAfterMagnetic(data, read, name, c.text), 0);
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading post data file: " + c.message});
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading post data file '" + TempPath(name) + "'" + c.message});
         EXPECT_EQ(data.m_stepCount, 2);
         EXPECT_EQ(data.m_componentCount, 7);
         EXPECT_EQ(data.m_contourComponent, 3);
@@ -180,20 +198,22 @@ void ExpectRefused(PostRead read, const std::string& name, const std::vector<Dam
 TEST(NUBRAPostReader, BrokenFilesReportAndLeaveEarlierResults) {
     ExpectRefused(ReadNubra, "magnetic_broken",
                   {
-                      {"STEP\n1 0.0\nEVAL\n0 1.0\n-1\n", "Post data array overflow."},
-                      {"STEP\n1 0.0\nSTRE\n7 1.0\n-1\n", "Post data array overflow."},
-                      {"STEP\n1 0.0\nSTRE\n5 1.0\n-1\n", "Post data array overflow."},
-                      {"STEP\n1 0.0\nSTRE\n1 1 2 3 4 5 6 7\n-1\n", "More values per record than the component table holds."},
+                      {"STEP\n1 0.0\nEVAL\n0 1.0\n-1\n", At(4, "0 1.0", "Post data array overflow.")},
+                      {"STEP\n1 0.0\nSTRE\n7 1.0\n-1\n", At(4, "7 1.0", "Post data array overflow.")},
+                      {"STEP\n1 0.0\nSTRE\n5 1.0\n-1\n", At(4, "5 1.0", "Post data array overflow.")},
+                      {"STEP\n1 0.0\nSTRE\n1 1 2 3 4 5 6 7\n-1\n",
+                       At(4, "1 1 2 3 4 5 6 7", "More values per record than the component table holds.")},
                       // Values that are no numbers or beyond float are refused with their line.
-                      {"STEP\n1 0.0\nSTRE\n1 nan\n-1\n", "Value out of range or not a number at line no: 4"},
-                      {"STEP\n1 0.0\nSTRE\n1 1.0\n2 1x\n-1\n", "Value out of range or not a number at line no: 5"},
-                      {"STEP\n1 0.0\nSTRE\n1 1e39\n-1\n", "Value out of range or not a number at line no: 4"},
+                      {"STEP\n1 0.0\nSTRE\n1 nan\n-1\n", At(4, "1 nan", "Value out of range or not a number.")},
+                      {"STEP\n1 0.0\nSTRE\n1 1.0\n2 1x\n-1\n", At(5, "2 1x", "Value out of range or not a number.")},
+                      {"STEP\n1 0.0\nSTRE\n1 1e39\n-1\n", At(4, "1 1e39", "Value out of range or not a number.")},
                       // A record ends with its line: one short of a value takes the next record's id in its
                       // place, and a first record short of one would drop a component.
-                      {"STEP\n1 0.0\nSTRE\n1 1.0 2.0\n2 3.0\n3 4.0 5.0\n-1\n", "The record at line no: 5 does not hold the 2 values of its section."},
-                      {"STEP\n1 0.0\nSTRE\n1 1.0\n2 3.0 4.0\n-1\n", "The record at line no: 5 does not hold the 1 value of its section."},
-                      {"STEP\n1 0.0\nSTRE\n1 1.0\n2x 3.0\n-1\n", "Id not a whole number at line no: 5"},
-                      {"STEP\n1 0.0\nSTRE\n1 1.0\n-1 2.0\n2 3.0\n-1\n", "The end record at line no: 5 holds more than its id."},
+                      {"STEP\n1 0.0\nSTRE\n1 1.0 2.0\n2 3.0\n3 4.0 5.0\n-1\n",
+                       At(5, "2 3.0", "The record does not hold the 2 values of its section.")},
+                      {"STEP\n1 0.0\nSTRE\n1 1.0\n2 3.0 4.0\n-1\n", At(5, "2 3.0 4.0", "The record does not hold the 1 value of its section.")},
+                      {"STEP\n1 0.0\nSTRE\n1 1.0\n2x 3.0\n-1\n", At(5, "2x 3.0", "Id not a whole number.")},
+                      {"STEP\n1 0.0\nSTRE\n1 1.0\n-1 2.0\n2 3.0\n-1\n", At(5, "-1 2.0", "The end record holds more than its id.")},
                   });
 }
 
@@ -255,8 +275,8 @@ TEST(NUBRAPostReader, RecordsAcrossBlockEdgesReadAsWholeLines) {
         parsers::CNUBRAPostReader reader;
         reader.m_blockSize = blockSize;
         EXPECT_EQ(reader.ReadPostData(&data, f.get(), "magnetic_edges_broken"), 0);
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{
-                                   "Error reading post data file: Value out of range or not a number at line no: 7"});
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Error reading post data file 'magnetic_edges_broken'" +
+                                                        At(7, "4 1x", "Value out of range or not a number.")});
     }
 }
 
@@ -270,8 +290,10 @@ TEST(NUBRAPostReader, ARecordShortOfAValueIsRefusedNotShifted) {
     EXPECT_FLOAT_EQ(static_cast<float>(data.GetValue(6, 1, 1)), 0.25f);
     // node 6's record lacks its second value: node 7's id must not become its |B|
     EXPECT_EQ(ReadNubra(data, ResultFixture("damaged/post_small_value_missing.nbl")), 0);
-    EXPECT_EQ(rec.Texts(), std::vector<std::string>{
-                               "Error reading post data file: The record at line no: 10 does not hold the 4 values of its section."});
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.LastText(), "Error reading post data file '" + ResultFixture("damaged/post_small_value_missing.nbl") + "'" +
+                                  At(10, "       6  -2.500000e-01   4.500000e-01   5.722762e-01",
+                                     "The record does not hold the 4 values of its section."));
     EXPECT_EQ(data.m_componentCount, 4);
     EXPECT_FLOAT_EQ(static_cast<float>(data.GetValue(6, 1, 3)), 0.5722762f);
 }
@@ -312,24 +334,20 @@ TEST(IDEASPostReader, Dataset2414GivesThreeDisplacementsAndBrokenFilesKeepResult
     EXPECT_DOUBLE_EQ(data.m_steps[0].m_time, 1.5);
     EXPECT_NEAR(data.GetValue(6, 1, 1), 0.5, 1e-7);
 
-    // An id outside the mesh, a value that is none or missing.
+    // An id outside the mesh, a value that is none; ids are whole numbers.
+    const std::string path = TempPath("magnetic.unv");
     const std::pair<std::string, std::string> broken[] = {
         {"    -1\n    55\nNODE\n2\n3\n4\n5\n6\n7\n  1.00000000E+00 t\n         9\n  1.00000E+00\n        -1\n",
-         "Error reading post data file: Post data array overflow."},
+         At(11, "9", "Post data array overflow.")},
         {"    -1\n    55\nNODE\n2\n3\n4\n5\n6\n7\n  1.00000000E+00 t\n         1\n          inf\n        -1\n",
-         "Error reading post data file: Value out of range or not a number at line no: 12"},
-        // ids are whole numbers, and a value the line leaves out is missing, not 0
+         At(12, "          inf", "Value out of range or not a number.")},
         {"    -1\n    55\nNODE\n2\n3\n4\n5\n6\n7\n  1.00000000E+00 t\n        4x\n  1.00000E+00  2.00000E+00  3.00000E+00\n        -1\n",
-         "Error reading post data file: Id not a whole number at line no: 11"},
-        {"    -1\n    55\nNODE\n2\n3\n4\n5\n6\n7\n  1.00000000E+00 t\n         1\n  1.00000E+00               3.00000E+00\n        -1\n",
-         "Error reading post data file: Value missing at line no: 12"},
-        {"    -1\n    55\nNODE\n2\n3\n4\n5\n6\n7\n  1.00000000E+00 t\n         1\n  1.00000E+00  2.00000E+00\n        -1\n",
-         "Error reading post data file: Value missing at line no: 12"},
+         At(11, "        4x", "Id not a whole number.")},
     };
     for (const auto& [text, message] : broken) {
         rec.messages.clear();
         EXPECT_EQ(ReadIdeas(data, WriteTemp("magnetic.unv", text)), 0);
-        EXPECT_EQ(rec.LastText(), message);
+        EXPECT_EQ(rec.LastText(), "Error reading post data file '" + path + "'" + message);
         EXPECT_EQ(data.m_componentCount, 3);
         EXPECT_EQ(data.m_stepCount, 1);
     }
@@ -368,23 +386,23 @@ TEST(FEMAPPostReader, ReadsOutputSetsAndBothVectorLayouts) {
 
 TEST(FEMAPPostReader, RefusedFilesKeepEarlierResults) {
     TestPostMesh mesh = TestPostMesh::Gapped();
+    const std::string path = TempPath("broken.neu");
+    const std::string error = "Error reading post data file '" + path + "'";
+    const std::string head = "   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n";
     const std::pair<std::string, std::string> broken[] = {
         {"   -1\n   200\n", "Wrong data file or invalid FEMAP version"},
         {"   -1\n   100\ntitle\n0.5,\n   -1\n", "Wrong data file or invalid FEMAP version"},
-        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n9,1.0,\n-1,0.\n   -1\n",
-         "Error reading post data file: Post data array overflow"},
-        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1e400,\n-1,0.\n   -1\n",
-         "Error reading post data file: Value out of range or not a number at line no: 24"},
+        {head + "   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n9,1.0,\n-1,0.\n   -1\n", error + At(24, "9,1.0,", "Post data array overflow")},
+        {head + "   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1e400,\n-1,0.\n   -1\n",
+         error + At(24, "1,1e400,", "Value out of range or not a number.")},
         // ids are whole numbers: "x", "4x" and "6003x" are no ids
-        {ReadFixtureText("damaged/femap_post_range_x.neu"), "Error reading post data file: Id not a whole number at line no: 24"},
-        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n4x,1.0,\n-1,0.\n   -1\n",
-         "Error reading post data file: Id not a whole number at line no: 24"},
-        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n   -1\n   451\n1,6003x,1,\nB\n1\n2\n3\n4\n5\n1,1.0,\n-1,0.\n   -1\n",
-         "Error reading post data file: Id not a whole number at line no: 17"},
-        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n   -1\n  1051\n1,31,1,\nB\n1\n2\n3\n4\n5\n3,1,1.0,\n-1,0,0.\n   -1\n",
-         "Error reading post data file: The id range at line no: 24 ends before it begins."},
-        {"   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1.0,2.0,\n-1,0.\n   -1\n",
-         "Error reading post data file: The record at line no: 24 does not hold the 1 value of its section."},
+        {ReadFixtureText("damaged/femap_post_range_x.neu"), error + At(24, "1,x,1.0,2.0,-3.0", "Id not a whole number.")},
+        {head + "   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n4x,1.0,\n-1,0.\n   -1\n", error + At(24, "4x,1.0,", "Id not a whole number.")},
+        {head + "   -1\n   451\n1,6003x,1,\nB\n1\n2\n3\n4\n5\n1,1.0,\n-1,0.\n   -1\n", error + At(17, "1,6003x,1,", "Id not a whole number.")},
+        {head + "   -1\n  1051\n1,31,1,\nB\n1\n2\n3\n4\n5\n3,1,1.0,\n-1,0,0.\n   -1\n",
+         error + At(24, "3,1,1.0,", "The id range ends before it begins.")},
+        {head + "   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1.0,2.0,\n-1,0.\n   -1\n",
+         error + At(24, "1,1.0,2.0,", "The record does not hold the 1 value of its section.")},
     };
     for (const auto& [text, message] : broken) {
         SCOPED_TRACE(message);
@@ -399,6 +417,29 @@ TEST(FEMAPPostReader, RefusedFilesKeepEarlierResults) {
     }
 }
 
+// A file the layout's reader opens, read as it reads it: one warning lists each line read otherwise.
+struct ToldPostCase {
+    std::string text;
+    std::vector<std::string> notes; // "line N: "stood": read"
+    int steps;                      // steps the file adds to Magnetic.nbl's two
+    int components;                 // components it adds to Magnetic.nbl's seven
+};
+
+void ExpectTold(PostRead read, const std::string& name, const std::vector<ToldPostCase>& cases) {
+    for (const ToldPostCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::RecordingPlatform rec;
+        CPostData data;
+        EXPECT_EQ(ReadAfterMagnetic(data, read, name, c.text), 1);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{Told(TempPath(name), c.notes)});
+        if (!rec.messages.empty())
+            EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
+        EXPECT_EQ(data.m_stepCount, 2 + c.steps);
+        EXPECT_EQ(data.m_componentCount, 7 + c.components);
+        EXPECT_FALSE(rec.progressActive);
+    }
+}
+
 TEST(NUBRAPostReader, DamagedLinesAreRefusedWithTheirLine) {
     const std::string step1 = "STEP\n1 0.0 first\nSTRE\n1 1.0 2.0\n";
     const std::string rest = "3 5.0 6.0\n-1\nSTEP\n2 0.5 second\nEVAL\n1 1.0\n-1\n";
@@ -407,24 +448,38 @@ TEST(NUBRAPostReader, DamagedLinesAreRefusedWithTheirLine) {
         platform::RecordingPlatform rec;
         CPostData data;
         EXPECT_EQ(ReadAfterMagnetic(data, ReadNubra, "magnetic", good), 1) << rec.LastText();
+        EXPECT_TRUE(rec.messages.empty());
         EXPECT_EQ(data.m_stepCount, 2);
     }
     ExpectRefused(ReadNubra, "magnetic",
                   {
-                      // the reproducer: step 2's line without its number would merge the steps
-                      {ReadFixtureText("damaged/post_nubra_step_number_missing.nbl"),
-                       "The step line at line no: 10 does not begin with its step number."},
-                      {step1 + "2 3.0 4.0 9.0\n" + rest, "The record at line no: 5 does not hold the 2 values of its section."},
-                      {step1 + "2 3.0\n" + rest, "The record at line no: 5 does not hold the 2 values of its section."},
-                      {step1 + "2 3.0 4.0\n2 3.0 4.0\n" + rest, "Id 2 is given twice in its section at line no: 6"},
-                      {step1 + "2 3.0 4.0\n3 5.0 6.0\nSTEP\n2 0.5 second\nEVAL\n1 1.0\n-1\n", "Id not a whole number at line no: 7"},
-                      {"1 0.0 first\nSTRE\n1 1.0 2.0\n-1\n", "A line of values outside any section at line no: 1"},
-                      {"STEP\n1 0.0 first\nSTRF\n1 1.0 2.0\n-1\n", "A line of values outside any section at line no: 4"},
-                      {step1 + "2 3.0 4.0\n3 5.0 6.0\n-1\nSTEQ\n2 0.5 second\nEVAL\n1 1.0\n-1\n",
-                       "A line of values outside any section at line no: 9"},
-                      {"STEP\n1\nSTRE\n1 1.0\n-1\n", "The step line at line no: 2 holds no time behind its step number."},
-                      {"STEP\n1 x\nSTRE\n1 1.0\n-1\n", "The step line at line no: 2 holds no time behind its step number."},
+                      {step1 + "2 3.0 4.0 9.0\n" + rest, At(5, "2 3.0 4.0 9.0", "The record does not hold the 2 values of its section.")},
+                      {step1 + "2 3.0\n" + rest, At(5, "2 3.0", "The record does not hold the 2 values of its section.")},
+                      {step1 + "2 3.0 4.0\n2 3.0 4.0\n" + rest, At(6, "2 3.0 4.0", "Id 2 is given twice in its section.")},
+                      {step1 + "2 3.0 4.0\n3 5.0 6.0\nSTEP\n2 0.5 second\nEVAL\n1 1.0\n-1\n", At(7, "STEP", "Id not a whole number.")},
+                      {"STEP\n1 nan\nSTRE\n1 1.0\n-1\n", At(2, "1 nan", "The step line holds a time no field can hold.")},
                   });
+    // As the layout's reader reads them: values outside any section passed over, a step line's
+    // number or time read as its leading number (a step given before joins it), a record whose
+    // id overflowed passed over as a comment.
+    ExpectTold(ReadNubra, "magnetic",
+               {
+                   {ReadFixtureText("damaged/post_nubra_step_number_missing.nbl"),
+                    {"line 10: \"       1.0D-2   second step\": step number \"1.0D-2\": read as 1",
+                     "line 10: \"       1.0D-2   second step\": time \"second\": read as 0",
+                     "line 10: \"       1.0D-2   second step\": step 1 is given before: the sections behind this line join it"},
+                    0, 7},
+                   {"1 0.0 first\nSTRE\n1 1.0 2.0\n-1\n",
+                    {"line 1: \"1 0.0 first\": a line of values outside any section: passed over (with any like it)"}, 1, 2},
+                   {"STEP\n1 0.0 first\nSTRF\n1 1.0 2.0\n-1\n",
+                    {"line 4: \"1 1.0 2.0\": a line of values outside any section: passed over (with any like it)"}, 0, 0},
+                   {step1 + "2 3.0 4.0\n3 5.0 6.0\n-1\nSTEQ\n2 0.5 second\nEVAL\n1 1.0\n-1\n",
+                    {"line 9: \"2 0.5 second\": a line of values outside any section: passed over (with any like it)"}, 0, 3},
+                   {"STEP\n1\nSTRE\n1 1.0\n-1\n", {"line 2: \"1\": no time: read as 0"}, 0, 1},
+                   {"STEP\n1 x\nSTRE\n1 1.0\n-1\n", {"line 2: \"1 x\": time \"x\": read as 0"}, 0, 1},
+                   {"STEP,\n1,0.0,a\nSTRE,\n1,1.0,\n*****,2.0,\n3,3.0,\n-1,\n",
+                    {"line 5: \"*****,2.0,\": a record whose id overflowed its field: passed over as a comment"}, 0, 1},
+               });
 }
 
 TEST(IDEASPostReader, DamagedLinesAreRefusedWithTheirLine) {
@@ -440,28 +495,36 @@ TEST(IDEASPostReader, DamagedLinesAreRefusedWithTheirLine) {
         platform::RecordingPlatform rec;
         CPostData data;
         EXPECT_EQ(ReadAfterMagnetic(data, ReadIdeas, "disp.unv", good + good), 1) << rec.LastText();
+        EXPECT_TRUE(rec.messages.empty());
         EXPECT_EQ(data.m_componentCount, 13);
     }
     const std::string h = header + time + "line 13\n";
     ExpectRefused(ReadIdeas, "disp.unv",
                   {
                       // the reproducer: an id of 1e400 would be read as 1
-                      {ReadFixtureText("damaged/post_ideas_2414_id_1e400.unv"), "Id not a whole number at line no: 18"},
+                      {ReadFixtureText("damaged/post_ideas_2414_id_1e400.unv"), At(18, "         1e400", "Id not a whole number.")},
                       {h + "         1\n  1.00000E-01  2.00000E-01  3.00000E-01  4.00000E-01\n" + r2 + end,
-                       "The record at line no: 17 holds more than the 3 values of its dataset."},
-                      {h + "         1\n  1.00000E-01  2.00000E-01\n" + r2 + end, "Value missing at line no: 17"},
-                      {h + r1 + r1 + r2 + end, "Id 1 is given twice in its section at line no: 18"},
-                      {h + r1 + "  4.00000E-01  5.00000E-01  6.00000E-01\n" + end, "Id not a whole number at line no: 18"},
-                      {h + r1 + "         3\n" + r2 + end, "Value missing at line no: 19"},
-                      {h + "          \n  1.00000E-01  2.00000E-01  3.00000E-01\n" + end, "Id not a whole number at line no: 16"},
-                      {header + "                 time line\nline 13\n" + r1 + end, "No time at line no: 14"},
-                      {"    -l\n" + good.substr(7), "A dataset delimiter that is none at line no: 1"},
-                      {"    -1\n  24l4\n" + good.substr(14), "A dataset number that is none at line no: 2"},
-                      {good + "  2414\n", "A dataset delimiter that is none at line no: 21"},
+                       At(17, "  1.00000E-01  2.00000E-01  3.00000E-01  4.00000E-01", "The record holds more than the 3 values of its dataset.")},
+                      {h + r1 + r1 + r2 + end, At(18, "1", "Id 1 is given twice in its section.")},
+                      {h + r1 + "  4.00000E-01  5.00000E-01  6.00000E-01\n" + end,
+                       At(18, "  4.00000E-01  5.00000E-01  6.00000E-01", "Id not a whole number.")},
+                      {h + "          \n  1.00000E-01  2.00000E-01  3.00000E-01\n" + end, At(16, "", "Id not a whole number.")},
+                      {header + "                 time line\nline 13\n" + r1 + end, At(14, "                 time line", "No time.")},
+                      {"    -l\n" + good.substr(7), At(1, "    -l", "A dataset delimiter that is none.")},
+                      {"    -1\n  24l4\n" + good.substr(14), At(2, "  24l4", "A dataset number that is none.")},
+                      {good + "  2414\n", At(21, "  2414", "A dataset delimiter that is none.")},
                       // a delimiter given twice: the dataset behind it is no other dataset to pass over
-                      {"    -1\n" + good, "A dataset number that is none at line no: 2"},
-                      {good + "    -1\n" + good, "A dataset number that is none at line no: 22"},
+                      {"    -1\n" + good, At(2, "    -1", "A dataset number that is none.")},
+                      {good + "    -1\n" + good, At(22, "    -1", "A dataset number that is none.")},
                   });
+    // A gap in a record's fixed columns reads as 0, as fixed columns are read.
+    ExpectTold(ReadIdeas, "disp.unv",
+               {
+                   {h + "         1\n  1.00000E-01               3.00000E-01\n" + r2 + end,
+                    {"line 17: \"  1.00000E-01               3.00000E-01\": columns 14 to 26 blank: value 2 of record 1 read as 0"}, 0, 3},
+                   {h + "         1\n  1.00000E-01  2.00000E-01\n" + r2 + end,
+                    {"line 17: \"  1.00000E-01  2.00000E-01\": columns 27 to 39 blank: value 3 of record 1 read as 0"}, 0, 3},
+               });
 }
 
 TEST(FEMAPPostReader, DamagedLinesAreRefusedWithTheirLine) {
@@ -473,27 +536,42 @@ TEST(FEMAPPostReader, DamagedLinesAreRefusedWithTheirLine) {
         platform::RecordingPlatform rec;
         CPostData data;
         EXPECT_EQ(ReadAfterMagnetic(data, ReadFemap, "good.neu", good), 1) << rec.LastText();
+        EXPECT_TRUE(rec.messages.empty());
         EXPECT_EQ(data.m_componentCount, 8);
     }
     const std::string runs = head + set + "   -1\n  1051\n1,31,1,\nB\n1\n2\n3\n4\n5\n";
     ExpectRefused(ReadFemap, "broken.neu",
                   {
-                      {head + set + vector + "1,1.0,\n1,1.0,\n-1,0.\n   -1\n", "Id 1 is given twice in its section at line no: 25"},
-                      {head + set + vector + "1,\n2,2.0,\n-1,0.\n   -1\n",
-                       "The record at line no: 24 does not hold the 1 value of its section."},
+                      {head + set + vector + "1,1.0,\n1,1.0,\n-1,0.\n   -1\n", At(25, "1,1.0,", "Id 1 is given twice in its section.")},
+                      {head + set + vector + "1,\n2,2.0,\n-1,0.\n   -1\n", At(24, "2,2.0,", "The record does not hold the 1 value of its section.")},
                       // an id range one too long or too short for its values
-                      {runs + "1,3,1.0,2.0\n-1,0,0.\n   -1\n", "The record at line no: 24 does not hold the 3 values of its section."},
-                      {runs + "1,2,1.0,2.0,3.0\n-1,0,0.\n   -1\n", "The record at line no: 24 does not hold the 2 values of its section."},
-                      {head + set + "   -1\n   45l\n", "Id not a whole number at line no: 16"},
-                      {head + set + "   -l\n   451\n1,31,1,\n", "A block delimiter that is none at line no: 15"},
+                      {runs + "1,3,1.0,2.0\n-1,0,0.\n   -1\n", At(24, "-1,0,0.", "The record does not hold the 3 values of its section.")},
+                      {runs + "1,2,1.0,2.0,3.0\n-1,0,0.\n   -1\n", At(24, "1,2,1.0,2.0,3.0", "The record does not hold the 2 values of its section.")},
                       {head + set + "   -1\n   451\n2,31,1,\nB\n1\n2\n3\n4\n5\n1,1.0,\n-1,0.\n   -1\n",
-                       "The vector at line no: 17 names output set 2, which the file does not give."},
-                      {head + "   -1\n   450\n1,\nlabel\n0,0,\n\n0,0,0,\n<NULL>\n   -1\n", "No time at line no: 11"},
-                      {head + "   -1\n   450\n\nlabel\n", "Id not a whole number at line no: 8"},
-                      // the block number line lost: the vector line behind the delimiter is no number of a block to pass over
-                      {head + set + "   -1\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1.0,\n-1,0.\n   -1\n",
-                       "A block number that is none at line no: 16"},
+                       At(17, "2,31,1,", "The vector names output set 2, which the file does not give.")},
+                      {head + "   -1\n   450\n1,\nlabel\n0,0,\n\n0,0,0,\n<NULL>\n   -1\n", At(11, "", "No time.")},
+                      {head + "   -1\n   450\n\nlabel\n", At(8, "", "Id not a whole number.")},
                   });
+    // Lines passed over as the layout's reader passes them over, and a vector header shifted by
+    // a lost or commented line: each told.
+    ExpectTold(ReadFemap, "broken.neu",
+               {
+                   {head + set + "   -1\n   45l\n1,31,1,\n   -1\n",
+                    {"line 16: \"   45l\": a block number that is none: the block is passed over"}, 0, 0},
+                   {head + set + "   -l\n   451\n   -1\n",
+                    {"line 15: \"   -l\": a line between blocks: passed over", "line 16: \"   451\": a line between blocks: passed over"}, 0, 0},
+                   // the block number line lost: the vector line behind the delimiter is no number of a block
+                   {head + set + "   -1\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1.0,\n-1,0.\n   -1\n",
+                    {"line 16: \"1,31,1,\": a block number that is none: the block is passed over"}, 0, 0},
+                   // a header line lost: the first record is passed over as one, and the vector is empty
+                   {head + set + "   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n1,1.0,\n-1,0.\n   -1\n",
+                    {"line 24: \"-1,0.\": vector 31 of set 1 ends before its first record: its values are 0 (a header line may be lost)"}, 0, 1},
+                   // the title line lost: a header line of numbers stands in its place
+                   {head + set + "   -1\n   451\n1,31,1,\n0,0,0,\n1\n2\n3\n4\n5\n1,1.0,\n-1,0.\n   -1\n",
+                    {"line 18: \"0,0,0,\": a line of numbers where the vector's title stands: a header line may be lost, read as the title"}, 0, 1},
+                   {head + set + "   -1\n   451\n1,31,1,\nB\n1\n2\n***** 3\n4\n5\n6\n1,1.0,\n-1,0.\n   -1\n",
+                    {"line 21: \"***** 3\": a line beginning with \"*\" inside a block: passed over as a comment, the lines behind it read one earlier"}, 0, 1},
+               });
 }
 
 // Values as the solver and other programs print them, halfway cases between two floats
@@ -532,9 +610,10 @@ TEST(NUBRAPostReader, ValuesAreTheFloatsOfTheNumbersWritten) {
     }
 }
 
-// A run that stopped inside a step leaves its post files cut there: the steps before it are read
-// and added to the results, and one warning names the file and the step.
-TEST(PostReaders, AFileCutInsideAStepKeepsTheStepsBeforeIt) {
+// A run that stopped inside a step leaves its post files cut there: everything read is added to
+// the results, the unfinished step as far as it stands, and one warning names the file, the step
+// and the line.
+TEST(PostReaders, AFileCutInsideAStepKeepsWhatWasRead) {
     std::string ideasStep1 = "    -1\n  2414\n         1\nDISP analysis\nline 3\nlabel\n";
     for (int i = 5; i <= 11; ++i)
         ideasStep1 += "line " + std::to_string(i) + "\n";
@@ -551,35 +630,45 @@ TEST(PostReaders, AFileCutInsideAStepKeepsTheStepsBeforeIt) {
         std::string text;
         int steps;      // steps the file adds
         int components; // components the file adds
-        std::string warning;
+        std::string where; // "step 8 (line 13)"
     };
     const Case cases[] = {
-        {ReadNubra, "magnetic_cut", "STEP\n7 0.0 a\nSTRE\n1 1.0\n2 2.0\n-1\nSTEP\n8 0.5 b\nEVAL\n1 3.0\n-1\nSTRE\n1 3.0\n", 1, 1,
-         "The post file 'magnetic_cut' ends inside step 8: the steps before it are read."},
-        {ReadNubra, "magnetic_cut", "STEP\n7 0.0 a\nSTRE\n1 1.0 2.0\n2 2.0\n", 0, 0,
-         "The post file 'magnetic_cut' ends inside step 7: the steps before it are read."},
-        {ReadNubra, "magnetic_cut", "STEP\n", 0, 0, "The post file 'magnetic_cut' ends inside a step: the steps before it are read."},
-        // its step 1 is the results' step 1 already there
-        {ReadIdeas, "disp.unv", ideasStep1 + ideasRecords + "        -1\n" + ideasStep1 + ideasRecords, 0, 3,
-         "The post file 'disp.unv' ends inside step 2: the steps before it are read."},
+        {ReadNubra, "magnetic_cut", "STEP\n7 0.0 a\nSTRE\n1 1.0\n2 2.0\n-1\nSTEP\n8 0.5 b\nEVAL\n1 3.0\n-1\nSTRE\n1 3.0\n", 2, 3,
+         "step 8 (line 13)"},
+        {ReadNubra, "magnetic_cut", "STEP\n7 0.0 a\nSTRE\n1 1.0 2.0\n2 2.0\n", 1, 2, "step 7 (line 5)"},
+        {ReadNubra, "magnetic_cut", "STEP\n", 0, 0, "a step (line 1)"},
+        // the file ends right after a step line: the step holds nothing yet
+        {ReadNubra, "magnetic_cut", "STEP\n7 0.0 a\nSTRE\n1 1.0\n-1\nSTEP\n8 0.5 b\n", 1, 1, "step 8 (line 7)"},
+        // its steps 1 and 2 are the results' steps already there
+        {ReadIdeas, "disp.unv", ideasStep1 + ideasRecords + "        -1\n" + ideasStep1 + ideasRecords, 0, 6, "step 2 (line 35)"},
         // a value line cut in the middle
-        {ReadIdeas, "disp.unv", ideasStep1 + ideasRecords + "        -1\n" + ideasStep1 + "         1\n  1.00000E-01  2.0", 0, 3,
-         "The post file 'disp.unv' ends inside step 2: the steps before it are read."},
-        {ReadIdeas, "disp.unv", "    -1\n    55\nNODE\nx\n", 0, 0, "The post file 'disp.unv' ends inside step 1: the steps before it are read."},
-        {ReadFemap, "cut.neu", femapHead + femapSet(7) + "-1,0.\n   -1\n" + femapSet(8), 1, 1,
-         "The post file ends inside step 8: the steps before it are read."},
-        {ReadFemap, "cut.neu", femapHead + "   -1\n   450\n8,\nlabel\n", 0, 0, "The post file ends inside step 8: the steps before it are read."},
+        {ReadIdeas, "disp.unv", ideasStep1 + ideasRecords + "        -1\n" + ideasStep1 + "         1\n  1.00000E-01  2.0", 0, 6,
+         "step 2 (line 35)"},
+        {ReadIdeas, "disp.unv", "    -1\n    55\nNODE\nx\n", 0, 0, "step 1 (line 4)"},
+        {ReadFemap, "cut.neu", femapHead + femapSet(7) + "-1,0.\n   -1\n" + femapSet(8), 2, 2, "step 8 (line 45)"},
+        {ReadFemap, "cut.neu", femapHead + "   -1\n   450\n8,\nlabel\n", 0, 0, "step 8 (line 9)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         platform::RecordingPlatform rec;
         CPostData data;
         EXPECT_EQ(ReadAfterMagnetic(data, c.read, c.name, c.text), 1);
-        EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.warning});
+        const std::string step = c.where.substr(0, c.where.find(" ("));
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{
+                                   "The post file '" + TempPath(c.name) + "' ends inside " + c.where +
+                                   ", where a stopped run would leave it: the steps before it are read, and " +
+                                   (step == "a step" ? std::string("that step") : step) +
+                                   " as far as it stands (the values it does not reach are 0)."});
+        EXPECT_EQ(rec.messages.at(0).type & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
         EXPECT_EQ(data.m_stepCount, 2 + c.steps);
         EXPECT_EQ(data.m_componentCount, 7 + c.components);
         EXPECT_DOUBLE_EQ(data.GetValue(4, 2, IndexOf(data, "BMAG-node-1", 2)), 12.0);
     }
+    // The unfinished step keeps the values it read: step 8's STRE holds node 1's 3.0.
+    platform::RecordingPlatform rec;
+    CPostData data;
+    ReadAfterMagnetic(data, ReadNubra, "magnetic_cut", cases[0].text);
+    EXPECT_DOUBLE_EQ(data.GetValue(1, 8, static_cast<int>(data.m_components.size()) - 1), 3.0);
 }
 
 // Every kind code of a post file reads to its kind: each NUBRA kind (by the file's base name)

@@ -97,7 +97,8 @@ private slots:
     }
 
     // A run that stopped inside step 3: its 'output' file ends inside that step. The finished
-    // steps are shown with one warning, and the motion and post files of the run load too.
+    // steps and step 3 as far as it stands are shown with one warning, and the motion and post
+    // files of the run load too.
     void aRunStoppedInsideAStepShowsItsFinishedSteps() {
         rec = std::make_unique<platform::RecordingPlatform>();
         w = testsupport::StartMainWindow({}, QSize(1366, 768));
@@ -114,9 +115,13 @@ private slots:
         qunsetenv("TOLV_FAKESOLVER_STEPS");
         qunsetenv("TOLV_FAKESOLVER_STOP_IN_STEP");
 
-        QCOMPARE(rec->Texts(), std::vector<std::string>{
-                                   "The output file ends inside step 3: the results of the steps before it are read."});
-        QCOMPARE(doc->m_pPostOutputData->m_steps.size(), std::size_t(2));
+        // one warning naming the file; step 3 is kept as far as it stands
+        QCOMPARE(rec->Texts().size(), std::size_t(1));
+        const std::string warning = rec->Texts()[0];
+        QVERIFY(warning.rfind("The output file '", 0) == 0);
+        QVERIFY(warning.find("/output' ends inside step 3 (line 54), where a stopped run would leave it: the steps "
+                             "before it are read, and step 3 as far as it stands") != std::string::npos);
+        QCOMPARE(doc->m_pPostOutputData->m_steps.size(), std::size_t(3));
         QCOMPARE(doc->m_pPostMotionData->m_steps.size(), std::size_t(2));
         QCOMPARE(doc->m_pPostData->m_stepCount, 2);
 
@@ -128,9 +133,9 @@ private slots:
         tree->setCurrentItem(tree->FindItem(PANEL_OUTPUT_PLOT));
         auto* output = qobject_cast<CPostOutputDataPlotSelectionDlg*>(panel->Page());
         QVERIFY(output);
-        QCOMPARE(output->StartStepCombo()->count(), 2);
+        QCOMPARE(output->StartStepCombo()->count(), 3);
         output->StartStepCombo()->setCurrentIndex(0);
-        output->EndStepCombo()->setCurrentIndex(0);
+        output->EndStepCombo()->setCurrentIndex(2); // the unfinished step too
         QTest::mouseClick(output->findChild<QPushButton*>("1244"), Qt::LeftButton);
         QTest::mouseClick(output->findChild<QPushButton*>("1128"), Qt::LeftButton);
         const auto before = doc->m_graphPicture;
