@@ -350,6 +350,12 @@ TEST(OutputReader, LinesReadOtherwiseAreToldOnce) {
         {network + "-- 2.5\n", {"line 5: \"   4  -- 2.5\": \"--\": read as 0"}},
         {network + "***** 2.5\n   5  1.0 ******\n",
          {"line 5: \"   4  ***** 2.5\": \"*****\": read as 0", "line 6: \"   5  1.0 ******\": \"******\": read as 0"}},
+        // ids the solver could not print read as 0 and are no item given twice; an ICCG count
+        // that overflowed adds 0
+        {h + sources + "*****  1.0\n******  2.0 3.0\n   4  4.0\n\n",
+         {"line 5: \"*****  1.0\": \"*****\": read as 0", "line 6: \"******  2.0 3.0\": \"******\": read as 0"}},
+        {iccg + "*****\n*** ICCG converges\n   12\n**** Total number of ICCG interations:        12\n",
+         {"line 4: \"*****\": an ICCG count \"*****\": read as 0"}},
         {kStep + "      2x  T= 0.5\n***\n" + sources + "   1  2.0\n\n",
          {"line 1: \"" + kStep + "      2x  T= 0.5\": step number \"2x\": read as 2"}},
         {kStep + "          T= 0.5\n***\n" + sources + "   1  2.0\n\n",
@@ -581,7 +587,9 @@ TEST(MotionReader, LinesReadOtherwiseAreToldOnce) {
     };
     const Case cases[] = {
         // the reproducer: a record count of -1 reads one record
-        {ReadFixture("damaged/motion_records_m1"), 1, 3, {}},
+        {ReadFixture("damaged/motion_records_m1"), 1, 3,
+         {"line 1: \"   -1    4\": record count -1: read as 1",
+          "line 4: \"0.001 0.01 10.0 5.5\": the header announces 1 record: the line and the 1 behind it are passed over"}},
         {"-1 4\ntitles\n0 1 2 3\n1 1 1 1\n", 1, 3,
          {"line 1: \"-1 4\": record count -1: read as 1", "line 4: \"1 1 1 1\": the header announces 1 record: the line is passed over"}},
         {"2 4\ntitles\n0 1 2 3\n1 1 1 1\n2 2 2 2\n3 3 3 3\n", 2, 3,
@@ -603,8 +611,7 @@ TEST(MotionReader, LinesReadOtherwiseAreToldOnce) {
         EXPECT_EQ(ReadMotionText(c.text, motion), 1);
         ASSERT_EQ(motion.m_steps.size(), c.steps);
         EXPECT_EQ(motion.m_steps[0].m_sets[0].m_groups[0].m_components.size(), c.columns);
-        if (!c.notes.empty())
-            EXPECT_EQ(rec.Texts(), std::vector<std::string>{ToldText("The motion file 'run/motion'", c.notes)});
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{ToldText("The motion file 'run/motion'", c.notes)});
     }
 }
 
