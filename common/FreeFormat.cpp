@@ -187,7 +187,7 @@ int ParseIntField(std::string_view text, bool* ok)
     return value;
 }
 
-bool ReadLineInto(std::FILE* file, std::string& line, bool& nul)
+bool ReadLineInto(std::FILE* file, std::string& line, bool& nul, bool* ended)
 {
     // One buffer per thread that getline grows to the longest line: no allocation per line.
     struct Buffer {
@@ -203,6 +203,8 @@ bool ReadLineInto(std::FILE* file, std::string& line, bool& nul)
     if (n < 0)
         return false;
     std::size_t length = static_cast<std::size_t>(n);
+    if (ended)
+        *ended = length > 0 && buffer.data[length - 1] == '\n';
     if (length > 0 && buffer.data[length - 1] == '\n')
         --length;
     if (length > 0 && buffer.data[length - 1] == '\r')
@@ -228,6 +230,7 @@ void CFreeFormat::AttachBlocks(std::FILE* file, std::size_t blockSize)
 void CFreeFormat::Attach(std::FILE* file)
 {
     m_blocks.reset();
+    m_lineEnded = true;
     m_file = file;
     m_pos = 0;
     m_lineCount = 0;
@@ -254,7 +257,7 @@ bool CFreeFormat::NextRawLine()
         return true;
     }
     bool nul = false;
-    if (!ReadLineInto(m_file, m_spare, nul))
+    if (!ReadLineInto(m_file, m_spare, nul, &m_lineEnded))
         return false;
     ++m_fileLine;
     if (nul)

@@ -28,8 +28,9 @@ namespace parsers {
 double ParseRealNotation(std::string_view text, bool* ok = nullptr);
 // Next line of `file` into `line` without its line end ("\n", and a "\r" before it), reusing the
 // capacity of `line`: the mesh and result readers read millions of lines. False at end of file.
-// `nul` tells whether the line holds a NUL byte (kept in `line`).
-bool ReadLineInto(std::FILE* file, std::string& line, bool& nul);
+// `nul` tells whether the line holds a NUL byte (kept in `line`); `ended` (optional) whether the
+// line had its line end (only a file's last line may lack it).
+bool ReadLineInto(std::FILE* file, std::string& line, bool& nul, bool* ended = nullptr);
 
 // A plain decimal ("-1.234560e+01") at the start of begin..end whose digits and power of ten are
 // exact in a double, converted by one multiplication or division, which rounds as the full
@@ -257,6 +258,9 @@ public:
     std::int64_t FileLine() const { return m_fileLine; }
     // Share of the file read so far, in percent; -1 when unknown (not attached in blocks).
     int PercentRead() const;
+    // Whether the line read last from a file attached line by line had its line end: a file whose
+    // last line lacks it was cut there, perhaps inside a number.
+    bool LineEnded() const { return m_lineEnded; }
 
     bool AtEnd() const { return m_atEnd; }
     bool BadNumber() const { return m_badNumber; }
@@ -282,6 +286,7 @@ protected:
     std::int64_t m_fileLine = 0;
     bool m_atEnd = false;
     bool m_badNumber = false;
+    bool m_lineEnded = true;
 };
 
 } // namespace parsers

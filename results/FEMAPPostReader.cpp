@@ -81,7 +81,7 @@ void CFEMAPPostReader::OnCommentLine(std::string_view line) {
 int CFEMAPPostReader::ReadBlocks(CPostData& staging, std::FILE* file) {
     staging.m_femapVersion = ReadHeader(file);
     if (staging.m_femapVersion == 0.0) {
-        platform::MessageBox("Wrong data file or invalid FEMAP version", platform::MB_ICONERROR);
+        postProcessor::ReportPostError("Wrong data file or invalid FEMAP version", 0);
         return 0;
     }
     postProcessor::ReadProgress progress("Read step data:");

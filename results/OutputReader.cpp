@@ -390,6 +390,11 @@ int COutputReader::ReadOutputFile(CPostOutputData* output, CConvergenceData* con
     if (m_timeStep)
         read.Cut(FileLine(), "the iteration log of time step " + std::to_string(*m_timeStep),
                  "the time steps before it are read; its iteration counts are not.");
+    // The solver ends every line: a last line of values without its line end was cut, perhaps
+    // inside its last number.
+    if (!LineEnded() && m_lastValueLine == FileLine() && m_openStepNumber)
+        read.Cut(FileLine(), "step " + std::to_string(*m_openStepNumber),
+                 "everything is read, but the last value of its last line may be cut short (the line has no line end).");
     read.Finish();
     m_read = nullptr;
     return 1;
@@ -658,6 +663,7 @@ void COutputReader::NewItem(int word, int id) {
 
 void COutputReader::AddComponent(CPostOutputGroup& group, int kind, int column) {
     group.m_components.emplace_back(NextValue(), kind, column);
+    m_lastValueLine = FileLine();
 }
 
 void COutputReader::AddGroup(CPostOutputSet& set, int id, int values) {
@@ -1066,6 +1072,10 @@ int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file, cons
                 progress.StepIt();
             }
         }
+        // The solver ends every line: a last record without its line end was cut, perhaps inside
+        // its last number.
+        const long long lastRecordLine = FileLine();
+        const bool lastRecordEnded = LineEnded();
         // Records behind the count are passed over, as the solver's reader stops at the count.
         long long behind = 0, first = 0;
         std::string firstText;
@@ -1076,6 +1086,9 @@ int CMotionReader::ReadMotionFile(CPostMotionData* motion, std::FILE* file, cons
                 firstText = m_line;
             }
         }
+        if (!lastRecordEnded && FileLine() == lastRecordLine)
+            read.Cut(lastRecordLine, "record " + std::to_string(complete) + " of its " + std::to_string(std::max(records, 1)),
+                     "every record is read, but the last value of the last may be cut short (its line has no line end).");
         if (behind > 0)
             read.Tell(first, firstText,
                       "the header announces " + std::to_string(std::max(records, 1)) + (records > 1 ? " records" : " record") +

@@ -100,6 +100,7 @@ private:
     std::optional<int> m_openStepNumber;
     long long m_stepHeaderLine = 0;
     bool m_groupOpen = false; // the last group of the step is being read
+    long long m_lastValueLine = 0; // the line of the last value read
     std::optional<int> m_timeStep; // the time step whose iteration log is being read
 };
 

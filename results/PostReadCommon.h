@@ -29,10 +29,13 @@ inline bool PostLineBegins(const char* line, const char* marker) {
 }
 
 // The error message of a post read: names the file (the read's frame), the line when given and
-// what stood there.
+// what stood there. Without a line, `what` is the message itself with the file behind it.
 inline void ReportPostError(const std::string& what, long long line = 0, std::string_view stood = {}) {
-    if (CResultRead* read = CResultRead::Current())
+    CResultRead* read = CResultRead::Current();
+    if (read && line > 0)
         read->Refuse("Error reading post data file", line, stood, what);
+    else if (read)
+        read->Refuse(what, 0, stood, {});
     else
         platform::MessageBox("Error reading post data file: " + what, platform::MB_ICONERROR);
 }
@@ -196,7 +199,7 @@ int ReadIntoStaging(CPostData* data, const std::string& path, const CPostCut& cu
         if (!ok && cut.cut)
             ok = KeepCutStep(staging, cut);
     } catch (const std::bad_alloc&) {
-        platform::MessageBox("Alloc error: component", platform::MB_ICONERROR);
+        frame.Refuse("Alloc error: component", 0, {}, {});
         ok = 0;
     }
     if (ok) {

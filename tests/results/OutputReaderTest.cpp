@@ -260,17 +260,24 @@ TEST(OutputReader, ConvergenceEdgesAndCrLf) {
 
 TEST(OutputReader, UnknownLinesAndACutOffBlockAreNotRefused) {
     platform::RecordingPlatform rec;
-    // No banner, lines that match no marker, a block cut off by the end of the file.
+    // No banner, lines that match no marker, a block cut off by the end of the file inside its
+    // last line (no line end): read, with one warning that its last value may be cut short.
     const std::string text = "garbage\n" + kStep + "       2  T= 0.5\n***\nnothing known\n"
                              "***  Network elements\n  titles\n   3  1.0 -2.5D+01\n   4  2.0";
     Loaded l = ReadOutputText(text);
     EXPECT_EQ(l.result, 1);
-    EXPECT_TRUE(rec.messages.empty());
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{CutText(
+                               "The output file '" + kPath + "'", "step 2 (line 8)",
+                               "everything is read, but the last value of its last line may be cut short (the line has no line end).")});
     ASSERT_EQ(l.output.m_steps.size(), 1u);
     EXPECT_EQ(l.output.m_steps[0].m_time, 0.5);
     const auto& set = l.output.m_steps[0].m_sets.at(0);
     EXPECT_EQ(GroupIds(set), (std::vector<int>{3, 4}));
     EXPECT_EQ(Values(set.m_groups[0]), (std::vector<double>{1.0, -25.0, 0.0}));
+    rec.messages.clear();
+    // with its line end the same file is whole
+    EXPECT_EQ(ReadOutputText(text + "\n").output.m_steps.size(), 1u);
+    EXPECT_TRUE(rec.messages.empty());
     EXPECT_TRUE(ReadOutputText("").output.m_steps.empty());
 }
 
@@ -628,6 +635,9 @@ TEST(MotionReader, ARunStoppedEarlyKeepsItsWholeRecords) {
         {"3 4\ntitles\n0 1 2 3\n1 1 1 1\n", 2, "record 3 of its 3 (line 4)", "the 2 records before it are read."},
         {"3 4\ntitles\n0 1 2 3\n1 1 1\n", 1, "record 2 of its 3 (line 4)", "the record before it is read."},
         {"5 3\ntitles\n0 1 2\n1 1 1\n2 2\n", 2, "record 3 of its 5 (line 5)", "the 2 records before it are read."},
+        // the last record without its line end: its last value may be cut short
+        {"2 4\ntitles\n0 1 2 3\n1 1 1 1", 2, "record 2 of its 2 (line 4)",
+         "every record is read, but the last value of the last may be cut short (its line has no line end)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -390,8 +390,8 @@ TEST(FEMAPPostReader, RefusedFilesKeepEarlierResults) {
     const std::string error = "Error reading post data file '" + path + "'";
     const std::string head = "   -1\n   100\nt\n4.1,\n   -1\n   -1\n   450\n1,\nlabel\n0,0,\n0.5,\n0,0,0,\n<NULL>\n   -1\n";
     const std::pair<std::string, std::string> broken[] = {
-        {"   -1\n   200\n", "Wrong data file or invalid FEMAP version"},
-        {"   -1\n   100\ntitle\n0.5,\n   -1\n", "Wrong data file or invalid FEMAP version"},
+        {"   -1\n   200\n", "Wrong data file or invalid FEMAP version '" + path + "'"},
+        {"   -1\n   100\ntitle\n0.5,\n   -1\n", "Wrong data file or invalid FEMAP version '" + path + "'"},
         {head + "   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n9,1.0,\n-1,0.\n   -1\n", error + At(24, "9,1.0,", "Post data array overflow")},
         {head + "   -1\n   451\n1,31,1,\nB\n1\n2\n3\n4\n5\n1,1e400,\n-1,0.\n   -1\n",
          error + At(24, "1,1e400,", "Value out of range or not a number.")},
