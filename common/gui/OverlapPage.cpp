@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QComboBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -154,6 +155,13 @@ void COverlapPage::SetModified(bool modified) {
         return;
     m_modified = modified;
     UpdateApplyButton();
+}
+
+bool COverlapPage::DialogChanged(int result) {
+    if (result != QDialog::Accepted)
+        return false;
+    SetModified();
+    return true;
 }
 
 void COverlapPage::UpdateApplyButton() {

@@ -8,6 +8,7 @@
 //   - Apply() calls OnApply: the page takes its controls (UpdateData(true)), checks, writes
 //     the model and returns true; Apply then disables the button again. A failed OnApply
 //     (a refused value, say) returns false and the button stays enabled.
+//   - A dialog the page opens changes the page only when it ends with OK (DialogChanged).
 //   - The wheel over a page scrolls it: a combo or spin box turns with the wheel only while it
 //     has the focus, and what it changes then is a change like any other.
 //   - A page that is closed (PrepareClose, done by the panel views before they delete it)
@@ -49,6 +50,10 @@ public:
     // Enables Apply; ignored while the page opens, shows values, or closes.
     void SetModified(bool modified = true);
     bool IsModified() const { return m_modified; }
+    // The end of a dialog the page opened, as exec() or DoModal() returned it: OK (Accepted) is a
+    // change of the page and enables Apply; Cancel, Escape or the close box leave the page as it
+    // was. True for OK. A dialog that edits the page's values works on a copy taken back on OK.
+    bool DialogChanged(int result);
     // Runs OnApply; on success disables Apply. Returns OnApply's result. The button given to
     // SetApplyButton runs it once per click: a page never connects that button itself.
     bool Apply();

@@ -216,10 +216,13 @@ void CModelAutoMeshDlg::OnSetRatio()
         if (platform::MessageBox(question, platform::MB_YESNO) != platform::IDYES)
             return;
         m_ratios.assign(static_cast<size_t>(asked), 1.0);
+        SetModified(true);
     }
-    SetModified(true);
-    CModelAutoMeshRatioDlg dialog(m_ratios, m_divisions, this);
-    dialog.exec();
+    // The dialog updates its rows as it goes: it works on a copy, kept on OK.
+    std::vector<double> ratios = m_ratios;
+    CModelAutoMeshRatioDlg dialog(ratios, m_divisions, this);
+    if (DialogChanged(dialog.exec()))
+        m_ratios = ratios;
 }
 
 // ---- ratio dialog ----

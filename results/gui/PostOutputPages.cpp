@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+#include <vector>
+
 namespace postProcessorGUI {
 
 namespace {
@@ -310,33 +313,55 @@ bool CPostOutputOutputFileDlg::OnApply() {
     return true;
 }
 
+bool CPostOutputOutputFileDlg::RunRequestDialog(QDialog& dialog) {
+    const postProcessor::CPostOutput request = *m_pRequest;
+    std::vector<std::pair<int, int>> materials; // nodal-force region, integration flag
+    std::vector<int> coils;
+    if (m_pDoc) {
+        for (int i = 0; i < m_pDoc->m_materials.GetVolumeMaterialCount(); ++i) {
+            const auto* m = m_pDoc->m_materials.GetVolumeMaterial(i);
+            materials.emplace_back(m->m_nodalForceRegion, m->m_bIntegMaterial);
+        }
+        for (int i = 0; i < m_pDoc->m_fieldSources.CountCoils(); ++i)
+            coils.push_back(m_pDoc->m_fieldSources.GetCoil(i)->m_bIntegCoil);
+    }
+    if (DialogChanged(dialog.exec()))
+        return true;
+    *m_pRequest = request;
+    if (m_pDoc) {
+        for (int i = 0; i < m_pDoc->m_materials.GetVolumeMaterialCount() && i < static_cast<int>(materials.size()); ++i) {
+            auto* m = m_pDoc->m_materials.GetVolumeMaterial(i);
+            m->m_nodalForceRegion = materials[static_cast<std::size_t>(i)].first;
+            m->m_bIntegMaterial = materials[static_cast<std::size_t>(i)].second;
+        }
+        for (int i = 0; i < m_pDoc->m_fieldSources.CountCoils() && i < static_cast<int>(coils.size()); ++i)
+            m_pDoc->m_fieldSources.GetCoil(i)->m_bIntegCoil = coils[static_cast<std::size_t>(i)];
+    }
+    return false;
+}
+
 void CPostOutputOutputFileDlg::OnDefineIntegration() {
     CPostOutputIntegralDlg dlg(m_pRequest, m_pDoc, this);
-    QObject::connect(&dlg, &QDialog::finished, this, [this] {
-        if (m_pDoc && m_pDoc->Views())
-            m_pDoc->Views()->Redraw3DView();
-    });
-    dlg.exec();
-    SetModified();
+    RunRequestDialog(dlg);
+    // The integration points drawn are those kept.
+    if (m_pDoc && m_pDoc->Views())
+        m_pDoc->Views()->Redraw3DView();
 }
 
 void CPostOutputOutputFileDlg::OnDefineLoops() {
     CPostOutputLoopDlg dlg(&m_pRequest->m_loops, m_pRequest->m_loopReadOption, this);
-    if (dlg.exec() == QDialog::Accepted)
+    if (RunRequestDialog(dlg))
         m_pRequest->m_loopReadOption = dlg.m_readOption;
-    SetModified();
 }
 
 void CPostOutputOutputFileDlg::OnDefineSurfaces() {
     CPostOutputCurrentFluxDlg dlg(m_pRequest, m_pDoc, this);
-    dlg.exec();
-    SetModified();
+    RunRequestDialog(dlg);
 }
 
 void CPostOutputOutputFileDlg::OnDefineDomains() {
     CPostOutputNodalForceDlg dlg(m_pRequest, m_pDoc, this);
-    dlg.exec();
-    SetModified();
+    RunRequestDialog(dlg);
 }
 
 void CPostOutputOutputFileDlg::OnIronLoss() {
@@ -345,13 +370,12 @@ void CPostOutputOutputFileDlg::OnIronLoss() {
     dlg.m_alpha = m_pRequest->m_ironLossAlpha;
     dlg.m_beta = m_pRequest->m_ironLossBeta;
     dlg.m_gamma = m_pRequest->m_ironLossGamma;
-    if (dlg.DoModal() == QDialog::Accepted) {
+    if (DialogChanged(dlg.DoModal())) {
         m_pRequest->m_ironLossFrequency = dlg.m_frequency;
         m_pRequest->m_ironLossAlpha = dlg.m_alpha;
         m_pRequest->m_ironLossBeta = dlg.m_beta;
         m_pRequest->m_ironLossGamma = dlg.m_gamma;
     }
-    SetModified();
 }
 
 } // namespace postProcessorGUI

@@ -71,6 +71,10 @@ protected:
     bool OnApply() override;
 
 private:
+    // Runs a dialog that edits the request, and the materials' and coils' output flags, in place:
+    // Cancel puts back what it changed. True for OK.
+    bool RunRequestDialog(QDialog& dialog);
+
     postProcessor::CPostOutput* m_pRequest;
     CTOLVDoc* m_pDoc;
     QCheckBox* m_checks[CheckCount] = {};

@@ -225,7 +225,7 @@ bool CExternalConnectionCircuitDlg::RunSupplyDialog(CExternalConnectionCircuitPo
     dialog.m_initialCurrent = supply.m_initialCurrent;
     dialog.m_drivenType = supply.m_currentDriven ? 0 : 1;
     dialog.Load();
-    if (dialog.exec() != QDialog::Accepted)
+    if (!DialogChanged(dialog.exec()))
         return false;
     supply.m_timeId = dialog.m_timeId;
     supply.m_currentDriven = dialog.m_drivenType == 0 ? 1 : 0;
@@ -253,7 +253,6 @@ void CExternalConnectionCircuitDlg::OnEditSupply()
         return;
     if (RunSupplyDialog(m_work.m_powerSupplies[static_cast<size_t>(row)], row + 1))
         FillSupplyRow(row, false);
-    SetModified(true);
 }
 
 void CExternalConnectionCircuitDlg::OnDeleteSupply()
@@ -324,9 +323,11 @@ void CExternalConnectionCircuitDlg::OnDefineRL()
     };
     resize(m_work.m_inductances, m_inductanceMode->currentIndex());
     resize(m_work.m_resistances, m_resistanceMode->currentIndex());
-    CExternalConnectionCircuitConectDlg dialog(m_work, this);
-    dialog.exec();
-    SetModified(true);
+    // The dialog updates its rows as it goes: it works on a copy, kept on OK.
+    externalCircuitConnection::CExternalConnectionCircuit edited = m_work;
+    CExternalConnectionCircuitConectDlg dialog(edited, this);
+    if (DialogChanged(dialog.exec()))
+        m_work = edited;
 }
 
 void CExternalConnectionCircuitDlg::OnConnectivity()
@@ -334,8 +335,7 @@ void CExternalConnectionCircuitDlg::OnConnectivity()
     if (m_work.m_connections.size() != m_work.m_series.size() * m_work.m_powerSupplies.size())
         m_work.MakeUnitConnections();
     CExternalConnectionCircuitConectivityDlg dialog(m_work, this);
-    dialog.exec();
-    SetModified(true);
+    DialogChanged(dialog.exec());
 }
 
 bool CExternalConnectionCircuitDlg::OnApply()

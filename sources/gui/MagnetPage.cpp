@@ -216,16 +216,19 @@ void CFieldSourceMagnetDlg::OnSet() {
             platform::MessageBox("Please add the magnet's material first.", platform::MB_ICONEXCLAMATION);
             return;
         }
-        CFieldSourceMagnetDistributionDlg dialog(*source, this);
-        if (dialog.exec() == QDialog::Accepted)
-            SetModified(true);
+        // The dialog loads and takes its table as it goes: it works on a copy, kept on OK.
+        CFieldSourceMAGNET edited = *source;
+        CFieldSourceMagnetDistributionDlg dialog(edited, this);
+        if (DialogChanged(dialog.exec()))
+            *source = edited;
         return;
     }
     if (type == MAGNET_HANDWRITTEN) {
         CHandWrittenDlg dialog(HAND_WRITTEN_MAGNET, this);
         dialog.m_lines = m_handLines;
-        if (dialog.exec() == QDialog::Accepted)
+        if (DialogChanged(dialog.exec()))
             m_handLines = dialog.m_lines;
+        return;
     }
     SetModified(true);
 }

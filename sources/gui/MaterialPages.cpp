@@ -171,11 +171,10 @@ void CMaterialVolumeDlg::OnMore() {
     CMaterialPropertyVolume shown = *m;
     shown.m_nonlinear = m_checkNonlinear->isChecked();
     CMaterialDlg dialog(shown, m_doc.m_coords, m_doc.m_materials.m_bhCurves, this);
-    if (dialog.exec() == QDialog::Accepted) {
+    if (DialogChanged(dialog.exec())) {
         shown.m_nonlinear = m->m_nonlinear;
         *m = shown;
     }
-    SetModified(true);
 }
 
 // ------------------------------------------------------------------ surface
@@ -293,8 +292,7 @@ void CMaterialSurfaceDlg::OnMore() {
     if (!m)
         return;
     CMaterialSurfaceMoreDlg dialog(*m, m_doc.m_coords, this);
-    if (dialog.exec() == QDialog::Accepted)
-        SetModified(true);
+    DialogChanged(dialog.exec());
 }
 
 // ------------------------------------------------------------------ permittivity / conductivity

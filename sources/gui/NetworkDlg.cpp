@@ -290,6 +290,8 @@ void CExternalConnectionNetworkDlg::OnKindChosen(int kind)
         return;
     ShowKindFields(kind);
     CExternalConnectionNetworkElement* e = Selected();
+    // A dialog's Cancel changes nothing; only another kind or a dialog's OK is a change.
+    const int before = e ? e->m_kind : kind;
     if (kind == NET_EQ) {
         if (e) {
             // The selected element's own lines are edited and stored back.
@@ -302,6 +304,7 @@ void CExternalConnectionNetworkDlg::OnKindChosen(int kind)
                     e->SetEquationLine(i, lines[static_cast<size_t>(i)]);
                 e->m_equationLineCount = static_cast<int>(lines.size());
                 m_workingLines = lines;
+                SetModified(true);
             }
         } else {
             EditEquationLines(m_workingLines);
@@ -310,13 +313,13 @@ void CExternalConnectionNetworkDlg::OnKindChosen(int kind)
         if (!e)
             return;
         CExternalConnectionNetworkElementSwitchDlg dialog(*e, m_pDoc, this);
-        dialog.exec();
+        DialogChanged(dialog.exec());
     } else if (kind == NET_TAB) {
         if (!e)
             return;
         std::optional<int> asked = ToInt(m_fields[F_INT1]->text().toStdString());
         CNetworkTableDlg dialog(m_work, asked.value_or(0), this);
-        if (dialog.exec() == QDialog::Accepted) {
+        if (DialogChanged(dialog.exec())) {
             m_fields[F_INT1]->setText(QString::number(dialog.ChosenId()));
             e->m_value1 = dialog.ChosenId();
         }
@@ -324,7 +327,8 @@ void CExternalConnectionNetworkDlg::OnKindChosen(int kind)
     if (e) {
         e->m_kind = kind;
         RefreshRow(m_elementList->currentRow());
-        SetModified(true);
+        if (kind != before)
+            SetModified(true);
     }
 }
 

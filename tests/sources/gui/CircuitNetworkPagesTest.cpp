@@ -144,7 +144,19 @@ private slots:
             d->List(0)->setCurrentRow(2);
             d->Edit(0)->setText("4");
             d->OnUpdate(0);
-            d->reject(); // updates stay
+            d->reject(); // Cancel drops the updates: the page is as it was
+        });
+        page->OnDefineRL();
+        QCOMPARE(page->m_work.m_inductances, (std::vector<double>{0, 0, 0}));
+        QCOMPARE(page->m_work.m_resistances, (std::vector<double>{0, 0, 0}));
+        WhenModal<CExternalConnectionCircuitConectDlg>([](auto* d) {
+            d->List(1)->setCurrentRow(1);
+            d->Edit(1)->setText("2.5e-3");
+            d->OnUpdate(1);
+            d->List(0)->setCurrentRow(2);
+            d->Edit(0)->setText("4");
+            d->OnUpdate(0);
+            PressOk(d);
         });
         page->OnDefineRL();
         WhenModal<CExternalConnectionCircuitConectivityDlg>([](auto* d) {
