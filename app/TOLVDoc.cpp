@@ -53,21 +53,30 @@ void CTOLVDoc::SetPathName(const std::string& path) {
 }
 
 bool CTOLVDoc::OpenDocumentFile(const std::string& path) {
+    CBusyGuard busy(m_bBusy);
+    if (!busy.Acquired() || !SaveModifiedBeforeReset())
+        return false;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         std::string text = kCannotOpenProjectText;
         text.replace(text.find("%s"), 2, path);
         platform::MessageBox(text, platform::MB_ICONERROR);
-        OnNewDocument();
         return false;
     }
-    if (!OnOpenDocument(path)) {
-        // The reader has shown what went wrong; go on with an empty project.
-        OnNewDocument();
-        return false;
+    return OnOpenDocument(path);
+}
+
+bool CTOLVDoc::CanReadInputFile(const std::string& path) {
+    // The scratch document makes itself the current one while it lives.
+    CTOLVDoc* const current = g_pDoc;
+    bool readable = false;
+    {
+        CTOLVDoc scratch;
+        scratch.ResetModelObjects();
+        readable = scratch.ReadInputFile(path, false);
     }
-    SetPathName(path);
-    return true;
+    g_pDoc = current;
+    return readable;
 }
 
 void CTOLVDoc::ResetModelObjects() {

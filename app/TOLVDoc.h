@@ -70,14 +70,23 @@ public:
 
     // The reset of File > New; also run at start-up and at the start of an open.
     bool OnNewDocument();
-    // The reset File > Open runs before reading the input file.
+    // The model's reset alone, leaving the tree, the panels and the colour map. File > Open no
+    // longer runs it before the read: the open resets once the file is known to read.
     void ResetForOpen();
     // Builds the command tree afresh with the optional items the analysis settings call for
     // (File > New and File > Open, once the model is set up).
     void RebuildCommandTree();
 
-    // The input file (writer and reader frame): true on success.
+    // The input file (writer and reader frame): true on success. A file that cannot be read
+    // leaves the model, its name and its mesh as they were (after the message saying why).
     bool OnOpenDocument(const std::string& path);
+    // Reads the input file's sections into this document, reset before: true when every section
+    // read; otherwise one box says where the file broke off or went wrong. `sayWarnings`: what the
+    // readers said of a file they read is shown too.
+    bool ReadInputFile(const std::string& path, bool sayWarnings);
+    // Whether the input file reads whole, tried on a scratch document (this one untouched); the
+    // box of ReadInputFile when it does not.
+    bool CanReadInputFile(const std::string& path);
     bool OnSaveDocument(const std::string& path);
     // checkConnection false: a circuit or network not yet defined is left out without a word
     // (the first save of a new project, before the user could define it). `held`: what the
@@ -165,8 +174,9 @@ public:
     // to `warnings`.
     bool WriteProjectFiles(const std::string& path, std::vector<std::string>& warnings);
 
-    // A project file from the command line or dropped on the window: opens it without the
-    // file dialog. When it cannot be opened the error is shown and a new document follows.
+    // A project file from the command line or dropped on the window: the road of File > Open
+    // without its dialog. The question before a model is replaced comes first (Cancel keeps it);
+    // a file that cannot be opened is said and leaves the project as it was. True when opened.
     bool OpenDocumentFile(const std::string& path);
 
     // Closing the main window: true when it may close. Asks "Save current file content ?"
@@ -374,4 +384,7 @@ inline constexpr const char* kSavePromptText = "Save current file content ?";
 inline constexpr const char* kCloseWhileRunningText =
     "The solver is still running. Close TOLV anyway ?";
 inline constexpr const char* kCannotOpenProjectText = "Couldn't open project file '%s'";
+// Why Save is grayed in an empty window.
+inline constexpr const char* kNoProjectOpenText =
+    "No project is open: open one with File > Open, or make one with File > New.";
 inline constexpr const char* kSolverName = "VENDRALUME";

@@ -48,6 +48,9 @@ void CTOLVDoc::OnUpdateBusyFree(CCmdUI& ui) { ui.Enable(!m_bBusy.IsSet()); }
 std::string CTOLVDoc::WhyNotSaveable() const {
     if (m_bBusy.IsSet())
         return "Wait until the command or the solver run under way has ended.";
+    // An empty window: nothing of a model yet, not even an imported mesh.
+    if (m_strPathName.empty() && !HasTimeEvolution() && !HasMaterial() && m_pMesh->HasNoElements())
+        return kNoProjectOpenText;
     if (!HasTimeEvolution())
         return "The model has no time evolution: add one on the Time evolutions page.";
     if (!HasMaterial() && m_geometry.m_meshless == 0)
@@ -101,7 +104,8 @@ void CTOLVDoc::OnFileOpen() {
     if (!path)
         return;
 
-    ResetForOpen();
+    // The open resets the model itself, once the file is known to read: a file that cannot be
+    // read leaves the project as it was.
     if (!OnOpenDocument(*path))
         return;
     SetPathName(*path);

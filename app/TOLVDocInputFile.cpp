@@ -203,9 +203,19 @@ bool CTOLVDoc::ReadCoordinateSection(std::FILE* file)
 
 namespace {
 
-// The input file's sections written into `file` and finished, not yet in the target's place;
-// false after the message.
-bool FinishInputFile(CTOLVDoc& doc, CAtomicFile& file)
+// "Couldn't write to specified file", with the reason where it is plain: a folder not there.
+std::string CouldNotWriteText(const std::string& path)
+{
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !fs::is_directory(folder, ec))
+        return std::string(kCouldNotWrite) + ":\nthe folder " + folder.string() + " does not exist.";
+    return kCouldNotWrite;
+}
+
+// The input file's sections written into `file` (for `path`) and finished, not yet in the
+// target's place; false after the message.
+bool FinishInputFile(CTOLVDoc& doc, CAtomicFile& file, const std::string& path)
 {
     bool ok = static_cast<bool>(file);
     if (ok) {
@@ -213,15 +223,15 @@ bool FinishInputFile(CTOLVDoc& doc, CAtomicFile& file)
         ok = file.Finish(doc.WriteInputSections(file.Get()));
     }
     if (!ok)
-        platform::MessageBox(kCouldNotWrite, platform::MB_ICONERROR);
+        platform::MessageBox(CouldNotWriteText(path), platform::MB_ICONERROR);
     return ok;
 }
 
-bool ReplaceInputFile(CAtomicFile& file)
+bool ReplaceInputFile(CAtomicFile& file, const std::string& path)
 {
     if (file.Replace())
         return true;
-    platform::MessageBox(kCouldNotWrite, platform::MB_ICONERROR);
+    platform::MessageBox(CouldNotWriteText(path), platform::MB_ICONERROR);
     return false;
 }
 
@@ -230,17 +240,17 @@ bool ReplaceInputFile(CAtomicFile& file)
 bool CTOLVDoc::WriteInputFile(const std::string& path)
 {
     CAtomicFile file(path);
-    return FinishInputFile(*this, file) && ReplaceInputFile(file);
+    return FinishInputFile(*this, file, path) && ReplaceInputFile(file, path);
 }
 
 bool CTOLVDoc::WriteProjectFiles(const std::string& path, std::vector<std::string>& warnings)
 {
     CAtomicFile input(path);
-    if (!FinishInputFile(*this, input))
+    if (!FinishInputFile(*this, input, path))
         return false;
     expansion::CExpansion& extrusion = m_geometry.m_expansion;
     if (m_geometry.m_geometryKind != GEOMETRY_3D_FROM_2D_EXPANSION)
-        return ReplaceInputFile(input);
+        return ReplaceInputFile(input, path);
     // A file the open could not read wholly is never replaced by the less that was read of it,
     // until the user changes the expansion.
     if (extrusion.KeepsUnreadFile()) {
@@ -252,7 +262,7 @@ bool CTOLVDoc::WriteProjectFiles(const std::string& path, std::vector<std::strin
             platform::MessageBox("Couldn't write to 2D_to_3D file", platform::MB_ICONERROR);
             return false;
         }
-        if (!ReplaceInputFile(input))
+        if (!ReplaceInputFile(input, path))
             return false;
         platform::MessageBox("The 2D_to_3D file " + ExpansionFilePath(path).string() +
                                  " could not be read wholly when the project was opened: it is kept as it stands.",
@@ -274,7 +284,7 @@ bool CTOLVDoc::WriteProjectFiles(const std::string& path, std::vector<std::strin
         platform::MessageBox("Couldn't write to 2D_to_3D file", platform::MB_ICONERROR);
         return false;
     }
-    if (!ReplaceInputFile(input))
+    if (!ReplaceInputFile(input, path))
         return false;
     if (stale)
         warnings.push_back(expansion::kStaleLayerMaterials);
@@ -503,10 +513,8 @@ bool CTOLVDoc::CarryMeshFiles(const fs::path& folder, std::vector<std::string>& 
 
 // ---- open -------------------------------------------------------------------------------
 
-bool CTOLVDoc::OnOpenDocument(const std::string& path)
+bool CTOLVDoc::ReadInputFile(const std::string& path, bool sayWarnings)
 {
-    if (!OnNewDocument())
-        return false;
     FilePtr file(std::fopen(path.c_str(), "r"));
     if (!file) {
         platform::MessageBox(kCouldNotRead, platform::MB_ICONERROR);
@@ -527,38 +535,52 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
         saidTypes = std::move(collected.types);
     }
     if (ok) {
-        for (std::size_t i = 0; i < said.size(); ++i)
+        for (std::size_t i = 0; sayWarnings && i < said.size(); ++i)
             platform::MessageBox(said[i], saidTypes[i]);
-        notes.Show("The project file " + path);
-    } else {
-        // The section's own message names the line it wanted (often only its comment banner);
-        // this one says in words where the file broke off or went wrong.
-        std::string text;
-        for (const std::string& line : said)
-            text += line + "\n\n";
-        if (std::feof(file.get()))
-            text += "The project file " + path + " ended early, in its " + m_readingSection + " section.";
-        else if (!m_readingSection.empty()) {
-            const long line = sectionio::LastLineNumber(file.get());
-            std::string why = sectionio::RefusalReason(file.get());
-            if (why.empty())
-                why = "holds a value that is missing, is not as the solver writes it, or does not fit";
-            text += "The project file " + path + " could not be read: line " + std::to_string(line) + ", in its " +
-                    m_readingSection + " section, " + why + ".";
-            const std::string stood = sectionio::LineText(file.get(), line);
-            if (!stood.empty())
-                text += "\n\nIt reads: \"" + stood.substr(0, 80) + (stood.size() > 80 ? "...\"" : "\"");
-        }
-        // What was read otherwise before the refusal often explains it (a line one value short
-        // that moved the lines after it).
-        if (const std::string before = notes.Message("Before that, the file"); !before.empty())
-            text += "\n\n" + before;
-        while (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        if (!text.empty())
-            platform::MessageBox(text, platform::MB_ICONERROR);
-        // A half-read model under no name: a later save cannot overwrite the project with it.
-        file.reset();
+        if (sayWarnings)
+            notes.Show("The project file " + path);
+        return true;
+    }
+    // The section's own message names the line it wanted (often only its comment banner);
+    // this one says in words where the file broke off or went wrong.
+    std::string text;
+    for (const std::string& line : said)
+        text += line + "\n\n";
+    if (std::feof(file.get()))
+        text += "The project file " + path + " ended early, in its " + m_readingSection + " section.";
+    else if (!m_readingSection.empty()) {
+        const long line = sectionio::LastLineNumber(file.get());
+        std::string why = sectionio::RefusalReason(file.get());
+        if (why.empty())
+            why = "holds a value that is missing, is not as the solver writes it, or does not fit";
+        text += "The project file " + path + " could not be read: line " + std::to_string(line) + ", in its " +
+                m_readingSection + " section, " + why + ".";
+        const std::string stood = sectionio::LineText(file.get(), line);
+        if (!stood.empty())
+            text += "\n\nIt reads: \"" + stood.substr(0, 80) + (stood.size() > 80 ? "...\"" : "\"");
+    }
+    // What was read otherwise before the refusal often explains it (a line one value short
+    // that moved the lines after it).
+    if (const std::string before = notes.Message("Before that, the file"); !before.empty())
+        text += "\n\n" + before;
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    if (!text.empty())
+        platform::MessageBox(text, platform::MB_ICONERROR);
+    return false;
+}
+
+bool CTOLVDoc::OnOpenDocument(const std::string& path)
+{
+    // A file that cannot be read leaves the open project as it was: only a file that reads
+    // whole replaces the model.
+    if (!CanReadInputFile(path))
+        return false;
+    if (!OnNewDocument())
+        return false;
+    if (!ReadInputFile(path, true)) {
+        // The file changed since it was checked. A half-read model under no name: a later
+        // save cannot overwrite the project with it.
         OnNewDocument();
         return false;
     }
@@ -570,7 +592,6 @@ bool CTOLVDoc::OnOpenDocument(const std::string& path)
     m_simulation.SetCurrentRelease();
     SetPathName(path);
     platform::Profile().WriteString("Recent File List", "File1", path);
-    file.reset();
 
     if (m_geometry.m_geometryKind == GEOMETRY_3D_FROM_2D_EXPANSION) {
         std::vector<int> coordIds;

@@ -36,6 +36,27 @@ void CTOLVDoc::OnFileNew() {
 }
 
 bool CTOLVDoc::BuildNewProject(const NewProjectChoice& choice) {
+    // The mesh files go into the new folder first: one that cannot be copied leaves the project
+    // open as it was.
+    const fs::path folder = choice.projectPath;
+    const int format = choice.inputMeshFile;
+    const int motion = choice.motionType;
+    const int noMeshes = motion == analysis::MOTION_SLIDE && choice.noMeshes < 2 ? 2 : choice.noMeshes;
+    const bool further = format != MESH_BLOCK && motion == analysis::MOTION_SLIDE && noMeshes >= 2;
+    if (format != MESH_BLOCK) {
+        // The first mesh goes in as "pre_geom…" whatever its own name, so the project opens again.
+        if (!CopyMeshIntoProject(choice.meshFile, folder / ProjectMeshFileName(choice.geometryKind, format, 0))) {
+            platform::MessageBox(kCopyMeshFailed);
+            return false;
+        }
+        for (int i = 1; further && i < noMeshes; ++i)
+            if (!CopyMeshIntoProject(choice.meshFiles[static_cast<std::size_t>(i - 1)],
+                                     folder / ProjectMeshFileName(choice.geometryKind, format, i))) {
+                platform::MessageBox(kCopySecondMeshFailed);
+                return false;
+            }
+    }
+
     OnNewDocument();
     m_simulation.m_analysisType = choice.analysisType;
     m_simulation.m_motionType = choice.motionType;
@@ -47,21 +68,15 @@ bool CTOLVDoc::BuildNewProject(const NewProjectChoice& choice) {
     m_geometry.m_meshFiles = choice.meshFiles;
 
     RebuildCommandTree();
-    const fs::path folder = choice.projectPath;
     const fs::path input = folder / choice.fileName;
 
     m_pMesh->ResetMesh();
     platform::PumpPendingMessages();
     m_stepAndInit.SetStep(0, 1, 0.001);
 
-    const int format = m_geometry.m_inputMeshFile;
-    const int motion = m_simulation.m_motionType;
     std::string held;
     if (format != MESH_BLOCK) {
-        if (motion == analysis::MOTION_SLIDE && m_geometry.m_noMeshes < 2)
-            m_geometry.m_noMeshes = 2;
-        const int noMeshes = m_geometry.m_noMeshes;
-        const bool further = motion == analysis::MOTION_SLIDE && noMeshes >= 2;
+        m_geometry.m_noMeshes = noMeshes;
         if (motion == analysis::MOTION_SOURCE || motion == analysis::MOTION_MESH_DEFORM) {
             CMotion m;
             m.m_motionId = 1;
@@ -70,28 +85,13 @@ bool CTOLVDoc::BuildNewProject(const NewProjectChoice& choice) {
             g.m_id = 1;
             m_motions.m_globalMotions.push_back(g);
         }
-        // The first mesh goes in as "pre_geom…" whatever its own name, so the project opens again.
-        const fs::path first = folder / ProjectMeshFileName(m_geometry.m_geometryKind, format, 0);
-        if (!CopyMeshIntoProject(choice.meshFile, first)) {
-            platform::MessageBox(kCopyMeshFailed);
-            return false;
-        }
-        if (further) {
-            for (int i = 1; i < noMeshes; ++i) {
-                CMotion m;
-                m.m_motionId = i;
-                m_motions.m_motions.push_back(m);
-                CMotionGlobal g;
-                g.m_id = i;
-                m_motions.m_globalMotions.push_back(g);
-            }
-            for (int i = 1; i < noMeshes; ++i) {
-                const fs::path copy = folder / ProjectMeshFileName(m_geometry.m_geometryKind, format, i);
-                if (!CopyMeshIntoProject(m_geometry.m_meshFiles[i - 1], copy)) {
-                    platform::MessageBox(kCopySecondMeshFailed);
-                    return false;
-                }
-            }
+        for (int i = 1; further && i < noMeshes; ++i) {
+            CMotion m;
+            m.m_motionId = i;
+            m_motions.m_motions.push_back(m);
+            CMotionGlobal g;
+            g.m_id = i;
+            m_motions.m_globalMotions.push_back(g);
         }
         // Read as File > Open reads them. A mesh that cannot be read in the chosen format still
         // gives the project, with an empty mesh, to be mended on the Mesh > File page.

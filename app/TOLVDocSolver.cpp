@@ -21,6 +21,13 @@ constexpr const char* kCopyFailed = "Error: copy solutions file.";
 const std::string kNotStarted = "The solver is not started. The model needs these mended first:";
 constexpr const char* kSolverNotFound = "External program Vendralume not found.\n";
 
+// The solver missing, and where its path is set.
+std::string SolverNotFoundText(const std::string& path) {
+    return std::string(kSolverNotFound) +
+           (path.empty() ? "No path is set for it" : "There is no file at " + path) +
+           ": choose the program with Tools > \"Set Vendralume path...\".";
+}
+
 bool SolverExists(const std::string& path) {
     std::error_code ec;
     return !path.empty() && fs::is_regular_file(path, ec);
@@ -86,7 +93,7 @@ void CTOLVDoc::OnRunSolver() {
     }
 
     if (!SolverExists(m_strSolverPath)) {
-        platform::MessageBox(kSolverNotFound, platform::MB_ICONERROR);
+        platform::MessageBox(SolverNotFoundText(m_strSolverPath), platform::MB_ICONERROR);
         m_bBusy.Clear();
         return;
     }
@@ -99,7 +106,7 @@ void CTOLVDoc::OnAboutSolver() {
         return;
     m_nRunKind = 1;
     if (!SolverExists(m_strSolverPath)) {
-        platform::MessageBox(kSolverNotFound, platform::MB_ICONERROR);
+        platform::MessageBox(SolverNotFoundText(m_strSolverPath), platform::MB_ICONERROR);
         m_bBusy.Clear();
         return;
     }

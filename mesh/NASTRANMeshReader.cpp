@@ -278,6 +278,7 @@ bool CNASTRANReader::ReadCard(Card& card, bool whole) {
     card.large = false;
     card.continuations = 0;
     card.firstLineFull = false;
+    card.last = false;
     if (!PeekLine())
         return false;
     const std::string_view line = m_next;
@@ -337,6 +338,7 @@ bool CNASTRANReader::ReadCard(Card& card, bool whole) {
         AddFixedFields(card, next, next[0] == '*' ? 16 : 8, whole);
         m_marker.assign(Trim(Columns(next, 73, 7)));
     }
+    card.last = !m_hasNext;
     for (const auto& [at, size] : card.spans)
         card.fields.emplace_back(card.text.data() + at, size);
     return true;
@@ -456,6 +458,8 @@ void CNASTRANMeshReader::Pass(std::vector<CRangeCounts>* counts, std::vector<CRa
             }
             line = before + card.line;
             ++tally.cards;
+            // A range other than the last is followed by the next card.
+            card.last = card.last && r + 1 == ranges;
             if (card.name == "GRID") {
                 ReadNodes(card, c, s, tally);
             } else if (const ElementCard* e = FindElementCard(card.name)) {
@@ -631,6 +635,9 @@ void CNASTRANMeshReader::ReadElements(const Card& card, int code, CRangeCounts* 
     const int propertyId = noProperty ? 0 : FieldInt(card.fields[1], &ok);
     if (!ok)
         ElementError(id, "The element card is malformed.");
+    // The file's last card whose last grid is blank was cut short, not written with a node 0.
+    if (card.last && Trim(card.fields[static_cast<std::size_t>(1 + n)]).empty())
+        ElementError(id, "The file ends inside the element card.");
     std::array<int, 8> nodes{};
     for (int k = 0; k < n; ++k) {
         const int g = FieldInt(card.fields[static_cast<std::size_t>(2 + k)], &ok);

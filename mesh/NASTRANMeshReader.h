@@ -35,6 +35,7 @@ public:
         long long line = 0;                   // its first line (counted from the start of the lines read)
         std::string_view first;               // its first line as it stands, until the next card is read
         std::string firstCopy;                // that line, where the card reads on past it
+        bool last = false;                    // no line follows it in the file (or range) read
     };
     // Next card of the file; false at its end. Comment ("$") and blank lines are passed over.
     // Without `whole`, only the first field is kept (a pass that counts cards).

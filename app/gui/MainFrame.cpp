@@ -954,8 +954,9 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 void CMainFrame::OpenDroppedFiles(const QList<QUrl>& urls) {
     if (!m_pDoc || !ResolvePendingEdits())
         return;
-    // Several files open one after the other, as from the command line.
+    // Several files open one after the other, as from the command line, each as File > Open
+    // opens it; the first that does not open (Cancel, a file that is no project) ends the drop.
     for (const QUrl& url : urls)
-        if (url.isLocalFile() && !m_pDoc->m_bBusy.IsSet())
-            m_pDoc->OpenDocumentFile(url.toLocalFile().toStdString());
+        if (url.isLocalFile() && !m_pDoc->OpenDocumentFile(url.toLocalFile().toStdString()))
+            return;
 }

@@ -55,9 +55,7 @@ bool CTOLVApp::InitInstance(const QStringList& args) {
     m_frame->showMaximized();
     // A project file on the command line is opened as with File > Open, without the dialog;
     // when it cannot be opened the program goes on with a new document.
-    if (!args.isEmpty() && !args.first().isEmpty())
-        m_pDoc->OpenDocumentFile(args.first().toStdString());
-    else
+    if (args.isEmpty() || args.first().isEmpty() || !m_pDoc->OpenDocumentFile(args.first().toStdString()))
         m_pDoc->OnNewDocument();
     m_frame->InitialUpdate();
     m_frame->TitleChanged();

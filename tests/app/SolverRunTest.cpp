@@ -149,12 +149,15 @@ TEST(SolverRun, CommandsThatStopBeforeTheSolverStarts) {
     doc.SetPathName((dir / "m.vdr").string());
     doc.m_strSolverPath = (dir / "nothing").string();
     doc.OnRunSolver();
-    EXPECT_EQ(rec.LastText(), "External program Vendralume not found.\n");
+    // The box says where the path is set, and which path it tried.
+    const std::string setPath = ": choose the program with Tools > \"Set Vendralume path...\".";
+    EXPECT_EQ(rec.LastText(),
+              "External program Vendralume not found.\nThere is no file at " + doc.m_strSolverPath + setPath);
     EXPECT_FALSE(doc.m_bBusy.IsSet());
     EXPECT_TRUE(fs::exists(dir / "m.vdr")); // saved before the check
     doc.m_strSolverPath.clear();
     doc.OnAboutSolver();
-    EXPECT_EQ(rec.LastText(), "External program Vendralume not found.\n");
+    EXPECT_EQ(rec.LastText(), "External program Vendralume not found.\nNo path is set for it" + setPath);
     EXPECT_FALSE(doc.m_bBusy.IsSet());
 
     // A restart needs the 'solutions' of the earlier run.
@@ -172,7 +175,7 @@ TEST(SolverRun, CommandsThatStopBeforeTheSolverStarts) {
     rec.answers = {platform::IDYES};
     doc.OnRunSolver();
     EXPECT_EQ(ReadFileBytes(dir / "old_solutions"), "new");
-    EXPECT_EQ(rec.LastText(), "External program Vendralume not found.\n");
+    EXPECT_EQ(rec.LastText(), "External program Vendralume not found.\nNo path is set for it" + setPath);
 }
 
 // The whole road without a window: save, start with blanks in folder and file name, the log

@@ -6,6 +6,7 @@
 #include "platform/RecordingPlatform.h"
 
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 using namespace mesh;
@@ -315,6 +316,18 @@ TEST(NASTRANMeshReader, CutFilesAndDamagedCardNamesAreTold) {
         EXPECT_EQ(rec.messages[0].text, c.message);
         EXPECT_EQ(rec.messages[0].type & platform::MB_ICONMASK, c.icon);
         EXPECT_EQ(m.m_volumeCount, c.volumes);
+    }
+    // A file cut inside its last card, in either field form, says so rather than naming a node 0.
+    for (const auto& [name, whole, cutAfter] :
+         {std::tuple{"small fields", SmallFile(), std::string("CPENTA  4       8       1       2       3")},
+          std::tuple{"free fields", FreeFile(), std::string("CPENTA,4,8,1,2,3,4,5,")}}) {
+        SCOPED_TRACE(name);
+        platform::RecordingPlatform rec;
+        CMeshData m;
+        const std::string text = whole.substr(0, whole.find(cutAfter) + cutAfter.size());
+        EXPECT_EQ(Load(m, MFF_NASTRAN, WriteText("cut_in_card.bdf", text)), 0);
+        ASSERT_EQ(rec.messages.size(), 1u) << rec.LastText();
+        EXPECT_NE(rec.LastText().find("The file ends inside the element card."), std::string::npos) << rec.LastText();
     }
     // A card whose name was lost reads as a continuation of the card before it: behind a grid,
     // or behind a solid whose first line leaves fields blank, it is told; the card before it stays.

@@ -205,7 +205,7 @@ TEST(SourceDocument, SaveRuleSavesUnfinishedModelsAndRunRefusesThem) {
         doc.OnRunSolver();
         ASSERT_FALSE(rec.messages.empty()) << c.name;
         if (c.problems.empty())
-            EXPECT_EQ(rec.Texts().front(), "External program Vendralume not found.\n") << c.name;
+            EXPECT_EQ(rec.Texts().front().rfind("External program Vendralume not found.\n", 0), 0u) << c.name;
         else
             EXPECT_EQ(rec.Texts(), std::vector<std::string>{
                                        "The solver is not started. The model needs these mended first:" + list})

@@ -257,7 +257,8 @@ private slots:
         QVERIFY(w.doc->OpenDocumentFile(input.string()));
         w.doc->m_strSolverPath = (dir / "no solver").string();
         w.doc->OnRunSolver();
-        QCOMPARE(rec->LastText(), std::string("External program Vendralume not found.\n"));
+        QVERIFY2(QString::fromStdString(rec->LastText()).startsWith("External program Vendralume not found.\n"),
+                 rec->LastText().c_str());
         QVERIFY(!w.doc->m_bBusy.IsSet());
         QCOMPARE(w.doc->m_pPostData->m_stepCount, 0);
 

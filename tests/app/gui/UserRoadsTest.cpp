@@ -189,8 +189,9 @@ private slots:
         QCOMPARE(Joined(w.doc->SolverProblems(true)), QString());
         QVERIFY(w.frame->ExecuteCommand(ID_FILE_SAVE));
         QCOMPARE(Joined(rec->Texts()), QString());
+        rec->answers = {platform::IDNO};
         QVERIFY(w.doc->OpenDocumentFile(input.string()));
-        QCOMPARE(Joined(rec->Texts()), QString());
+        QCOMPARE(Joined(rec->Texts()), QString(kSavePromptText) + "\n");
         QCOMPARE(w.doc->m_pMesh->m_nodeCount, nodes);
     }
 
