@@ -230,7 +230,7 @@ TEST(InputFile, OlderReleaseIsReadAndSavedAsTheCurrentOne)
     EXPECT_NE(ReadAll(path).find("*RLS_NO\nr11.1\n"), std::string::npos);
 }
 
-TEST(InputFile, BrokenFilesGiveTheirMessageAndLeaveANewDocument)
+TEST(InputFile, BrokenFilesGiveTheirMessageAndLeaveTheProjectOpen)
 {
     platform::RecordingPlatform setup;
     ScratchFolder folder;
@@ -289,10 +289,10 @@ TEST(InputFile, BrokenFilesGiveTheirMessageAndLeaveANewDocument)
         EXPECT_EQ(rec.Texts().front().rfind(c.message + "\n\n", 0), 0u) << c.name;
         EXPECT_NE(rec.LastText().find("\n\nThe project file " + path.string() + " "), std::string::npos);
         EXPECT_NE(rec.LastText().find(" section"), std::string::npos);
-        // Nothing of the half-read model, nor the previous project's path, survives.
-        EXPECT_EQ(doc.GetPathName(), "") << c.name;
-        EXPECT_EQ(doc.m_coords.size(), 1u) << c.name;
-        EXPECT_EQ(doc.m_simulation.m_analysisType, 0) << c.name;
+        // Nothing of the half-read model: the project open before stays, under its name.
+        EXPECT_EQ(doc.GetPathName(), goodPath.string()) << c.name;
+        EXPECT_EQ(doc.m_coords.size(), 3u) << c.name;
+        EXPECT_EQ(doc.m_simulation.m_analysisType, 2) << c.name;
     }
 
     platform::RecordingPlatform rec;
@@ -332,7 +332,10 @@ TEST(InputFile, FailedSaveKeepsThePreviousFile)
     EXPECT_FALSE(doc.WriteInputFile(blocked.string()));
     EXPECT_FALSE(doc.WriteInputFile((folder.path / "no-such-folder" / "x.vdr").string()));
     EXPECT_EQ(rec.messages.size(), 3u);
-    EXPECT_EQ(rec.LastText(), "Couldn't write to specified file");
+    EXPECT_EQ(rec.messages[1].text, "Couldn't write to specified file");
+    // A folder that is not there is named.
+    EXPECT_EQ(rec.LastText(), "Couldn't write to specified file:\nthe folder " + (folder.path / "no-such-folder").string() +
+                                  " does not exist.");
 
     // No temporary file is left behind.
     std::vector<std::string> names;
