@@ -59,8 +59,10 @@ private slots:
         QVERIFY(fs::exists(moved / "pre_geom"));
 
         // Opened in its new folder it runs there.
+        // The project open is replaced: the question first, No as it was just saved.
+        rec->answers = {platform::IDNO};
         QVERIFY(w.doc->OpenDocumentFile((moved / "copy.vdr").string()));
-        QCOMPARE(Joined(rec->Texts()), QString());
+        QCOMPARE(Joined(rec->Texts()), QString(kSavePromptText) + "\n");
         w.doc->m_strSolverPath = StandInSolver();
         w.doc->OnRunSolver();
         QTRY_VERIFY_WITH_TIMEOUT(w.doc->m_pPostData->m_stepCount > 0 && !w.doc->m_bBusy.IsSet(), 30000);
@@ -140,8 +142,10 @@ private slots:
         QVERIFY(w.frame->ExecuteCommand(ID_FILE_SAVE));
 
         rec->messages.clear();
+        // The project open is replaced: the question first, No as it was just saved.
+        rec->answers = {platform::IDNO};
         QVERIFY(w.doc->OpenDocumentFile((folder / "input.vdr").string()));
-        QCOMPARE(Joined(rec->Texts()), QString());
+        QCOMPARE(Joined(rec->Texts()), QString(kSavePromptText) + "\n");
         QCOMPARE(w.doc->m_geometry.m_inputMeshFile, 2);
         QVERIFY(w.doc->m_pMesh->m_nodeCount > 0);
         testsupport::Screenshot(w.frame, "reopened_with_mesh");
@@ -169,8 +173,10 @@ private slots:
         QCOMPARE(Joined(rec->Texts()), QString());
         QVERIFY(fs::exists(dir / "pre_geom"));
         const int nodes = w.doc->m_pMesh->m_nodeCount;
+        // The project open is replaced: the question first, No as it was just saved.
+        rec->answers = {platform::IDNO};
         QVERIFY(w.doc->OpenDocumentFile((dir / "imported.vdr").string()));
-        QCOMPARE(Joined(rec->Texts()), QString());
+        QCOMPARE(Joined(rec->Texts()), QString(kSavePromptText) + "\n");
         QCOMPARE(w.doc->m_pMesh->m_nodeCount, nodes);
         QCOMPARE(w.frame->windowTitle(), QString("imported.vdr - TOLV"));
     }

@@ -266,7 +266,7 @@ private slots:
             ratios->RatioList()->setCurrentRow(1);
             ratios->RatioEdit()->setText("3");
             ratios->OnUpdate();
-            dialog->reject(); // the updated ratio stays
+            dialog->accept(); // OK keeps the updated ratio; Cancel would drop it
         });
         page->OnSetRatio();
         QCOMPARE(f.rec.LastText(), std::string("Ratio number changed(  3 -->   0)\nIf you continue, old Ratio list will be "
