@@ -63,6 +63,7 @@ private slots:
         rec->answers = {platform::IDNO};
         QVERIFY(w.doc->OpenDocumentFile((moved / "copy.vdr").string()));
         QCOMPARE(Joined(rec->Texts()), QString(kSavePromptText) + "\n");
+        rec->messages.clear();
         w.doc->m_strSolverPath = StandInSolver();
         w.doc->OnRunSolver();
         QTRY_VERIFY_WITH_TIMEOUT(w.doc->m_pPostData->m_stepCount > 0 && !w.doc->m_bBusy.IsSet(), 30000);
