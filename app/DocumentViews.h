@@ -39,7 +39,7 @@ public:
     // of both panels. False when the user keeps a page (Cancel, or a value the page refuses).
     virtual bool ResolvePendingEdits() { return true; }
 
-    // Main frame
+    // Main frame. A panel hidden closes its page, committing nothing.
     virtual void ShowFirstPanel(bool /*show*/, bool /*large*/) {}
     virtual void ShowSecondPanel(bool /*show*/) {}
     virtual void ShowAnimationBar(bool /*show*/) {}

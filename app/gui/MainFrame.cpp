@@ -218,6 +218,7 @@ void CMainFrame::OnCreate() {
     CreateAccelerators();
     setAcceptDrops(true);
     qApp->installEventFilter(new controlnames::DialogNamer(this));
+    controlnames::InstallComboNames();
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -447,11 +448,16 @@ void CMainFrame::OnCreateClient() {
     // A width stored by an earlier run, or dragged now, is the user's: the tree's texts do not
     // override it.
     m_bColumnChosen = !platform::Profile().GetString(kSplitterSection, SplitterEntry(1), "").empty();
-    connect(m_pUpperSplitter, &QSplitter::splitterMoved, this, [this] { m_bColumnChosen = true; });
+    connect(m_pUpperSplitter, &QSplitter::splitterMoved, this, [this] {
+        m_bColumnChosen = true;
+        m_nColumnWidth = m_pUpperSplitter->sizes().value(0);
+        m_pUpperSplitter->KeepStoredSize(-1, -1);
+    });
     connect(m_pMainSplitter, &QSplitter::splitterMoved, this, [this] { m_bRowChosen = true; });
     connect(m_pTreeSplitter, &QSplitter::splitterMoved, this, [this] { m_bTreeChosen = true; });
     m_pTreeSplitter->SetKeepShare(true);
     m_pMainSplitter->LoadPaneSizes();
+    m_nColumnWidth = m_pUpperSplitter->PaneSize(0);
     auto* panel = qobject_cast<CPanelView*>(m_pPanelView);
     auto* second = qobject_cast<CSecondPanelView*>(m_pSecondPanelView);
     if (panel && second) {
@@ -461,7 +467,7 @@ void CMainFrame::OnCreateClient() {
     if (auto* tree = qobject_cast<CCommandTreeView*>(m_pTreeView))
         tree->SetPanelViews(panel, second);
     if (panel)
-        connect(panel, &CPageHost::PageShown, this, [this] { FitToFirstPanelPage(); });
+        connect(panel, &CPanelView::PanelShown, this, [this] { FitToFirstPanelPage(); });
     if (second)
         connect(second, &CPageHost::PageShown, this, [this] { FitToSecondPanelPage(); });
 }
@@ -476,6 +482,9 @@ QSize CMainFrame::ClientSize() const {
 void CMainFrame::ShowSecondPanel(bool show) {
     const QSize client = ClientSize();
     const int tree = TreeHeight();
+    // A page out of sight goes: kept hidden, a screen reader would still find its grid's cells.
+    if (!show)
+        CloseItemEditor();
     m_pMainSplitter->ShowPane(1, show);
     // Rows the user has sized keep their sizes.
     if (show && !m_bRowChosen) {
@@ -487,6 +496,9 @@ void CMainFrame::ShowSecondPanel(bool show) {
 
 void CMainFrame::ShowFirstPanel(bool show, bool large) {
     const QSize client = ClientSize();
+    if (!show)
+        if (auto* panel = qobject_cast<CPageHost*>(m_pPanelView))
+            panel->ClosePage();
     m_pTreeSplitter->ShowPane(1, show);
     if (show && !m_bTreeChosen) {
         PanelSizes s = FirstPanelSizes(client.width(), client.height(), large);
@@ -516,21 +528,34 @@ constexpr int kMinTreeHeight = 120;
 constexpr int kMinUpperRowHeight = 220;
 } // namespace
 
+void CMainFrame::FitColumn() {
+    if (!m_pUpperSplitter || m_pUpperSplitter->IsPaneHidden(0))
+        return;
+    const QList<int> columns = m_pUpperSplitter->sizes();
+    if (columns.size() != 2)
+        return;
+    int wanted = m_nColumnWidth;
+    auto* panel = qobject_cast<CPageHost*>(m_pPanelView);
+    if (COverlapPage* page = panel ? panel->Page() : nullptr; page && !m_pTreeSplitter->IsPaneHidden(1)) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // As wide as the page with room for a scroll bar, up to half the window: the view is what
+        // the user came for.
+        const int need = panel->NeededSize(page).width() + panel->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        wanted = std::max(wanted, std::min(need, std::max(width() / 2, 150)));
+    }
+    m_pUpperSplitter->KeepStoredSize(m_nColumnWidth, wanted);
+    if (wanted != columns[0])
+        m_pUpperSplitter->SetPaneSizes(wanted, std::max(columns[0] + columns[1] - wanted, 0));
+}
+
 void CMainFrame::FitToFirstPanelPage() {
+    FitColumn();
     auto* panel = qobject_cast<CPageHost*>(m_pPanelView);
     COverlapPage* page = panel ? panel->Page() : nullptr;
     if (!page || m_pTreeSplitter->IsPaneHidden(1))
         return;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QSize need = panel->NeededSize(page);
-    // The column: as wide as the page with room for a scroll bar, up to half the window.
-    const QList<int> columns = m_pUpperSplitter->sizes();
-    const int width = need.width() + panel->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    if (!m_bColumnChosen && !m_pUpperSplitter->IsPaneHidden(0) && columns.size() == 2 && columns[0] < width) {
-        const int wanted = std::min(width, std::max(this->width() / 2, 150));
-        if (wanted > columns[0])
-            m_pUpperSplitter->SetPaneSizes(wanted, std::max(columns[0] + columns[1] - wanted, 0));
-    }
     // The height: taken from the tree for a page with an Apply (a list page shows all it needs
     // in a smaller panel, and keeps the tree where the user clicked).
     const QList<int> rows = m_pTreeSplitter->sizes();
@@ -603,9 +628,10 @@ void CMainFrame::FitColumnToTree() {
                        tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
     // Never more than a third of the window: the view is what the user came for.
     const int wanted = std::min(needed, std::max(width() / 3, 150));
-    const QList<int> sizes = m_pUpperSplitter->sizes();
-    if (sizes.size() == 2 && sizes[0] < wanted)
-        m_pUpperSplitter->SetPaneSizes(wanted, std::max(sizes[0] + sizes[1] - wanted, 0));
+    if (m_nColumnWidth < wanted) {
+        m_nColumnWidth = wanted;
+        FitColumn();
+    }
 }
 
 void CMainFrame::ShowExpansionItem(bool show) {

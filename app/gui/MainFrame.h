@@ -141,6 +141,9 @@ private:
     void CyclePane(int direction);
     // Widens the left column to the tree's texts once, unless the user has chosen its width.
     void FitColumnToTree();
+    // The left column at its width (the user's, or the tree's), widened while the first panel's
+    // page needs more, up to half the window; back to its width for a narrower page.
+    void FitColumn();
     // The panel rows follow the page they show, unless the user has sized them: the left column
     // widens to its page, the first panel takes height from the tree for a page with an Apply,
     // and the item-editor row grows to its page, so that no caption is cut and Apply shows.
@@ -165,6 +168,9 @@ private:
     QToolBar* m_wndAnimationBar = nullptr;
     int m_bGraphView = 0;
     bool m_bColumnChosen = false;
+    // The left column's width without a page that widens it: the one stored, dragged or fitted
+    // to the tree.
+    int m_nColumnWidth = 0;
     bool m_bRowChosen = false;
     bool m_bTreeChosen = false;
 

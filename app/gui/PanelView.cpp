@@ -265,24 +265,29 @@ CPanelView::CPanelView(CTOLVDoc* doc, QWidget* parent) : CPageHost(doc, parent) 
 
 int CPanelView::ShowPanel(int kind, const QString& caption) {
     ClosePage();
+    if (COverlapPage* page = MakePage(kind))
+        SetPage(page, kind, caption);
+    emit PanelShown();
+    return 1;
+}
+
+COverlapPage* CPanelView::MakePage(int kind) {
     if (!m_pDoc)
-        return 1;
+        return nullptr;
     // The 3D view's boundary display follows the boundary page's flag on every selection.
     m_pDoc->m_viewOptions.m_showBoundary = m_pDoc->m_boundary.m_showInMeshView;
 
     // The mesh item of a meshless block-mesh model has no page.
     if (kind == PANEL_MESH_SOURCE && m_pDoc->m_geometry.m_inputMeshFile == MESH_BLOCK &&
         m_pDoc->m_geometry.m_meshless != 0)
-        return 1;
+        return nullptr;
     auto it = PageRegistry().find(kind);
     if (it == PageRegistry().end() || !it->second)
-        return 1;
+        return nullptr;
     COverlapPage* page = it->second(*m_pDoc, kind, *this);
-    if (!page)
-        return 1;
-    page->Create(this);
-    SetPage(page, kind, caption);
-    return 1;
+    if (page)
+        page->Create(this);
+    return page;
 }
 
 CSecondPanelView* CPanelView::SecondPanel() const { return qobject_cast<CSecondPanelView*>(Partner()); }

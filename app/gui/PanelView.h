@@ -125,6 +125,14 @@ public:
 
     // The item-editor row beside this panel; null when the frame set none.
     CSecondPanelView* SecondPanel() const;
+
+signals:
+    // ShowPanel has put the page of a kind in the view, or left it empty.
+    void PanelShown();
+
+private:
+    // The page of `kind` for the model as it stands, built; null for none.
+    COverlapPage* MakePage(int kind);
 };
 
 // From a page of the first panel: the item-editor row, where it opens an item's editor.

@@ -1,10 +1,15 @@
 #include "common/gui/ControlNames.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolBar>
 #include <QWidget>
 
@@ -20,7 +25,87 @@ QString Trimmed(QString name) {
     return name.trimmed();
 }
 
+// A combo box as the toolkit shows it (role, popup list, line edit, actions), but named by its
+// caption.
+class CaptionedComboAccessible : public QAccessibleWidget {
+public:
+    explicit CaptionedComboAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            if (const QString caption = Caption(); !caption.isEmpty())
+                return caption;
+            return Value();
+        }
+        if (t == QAccessible::Value)
+            return Value();
+        return QAccessibleWidget::text(t);
+    }
+
+    int childCount() const override { return static_cast<int>(Parts().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> parts = Parts();
+        return index >= 0 && index < parts.size() ? QAccessible::queryAccessibleInterface(parts[index]) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? static_cast<int>(Parts().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override {
+        if (action != showMenuAction() && action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (Combo()->view()->isVisible())
+            Combo()->hidePopup();
+        else
+            Combo()->showPopup();
+    }
+
+private:
+    QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
+
+    // The rows only while the popup shows them: closed, they are not there to read (the toolkit
+    // would read every row as shown), and the value says which is chosen.
+    QList<QWidget*> Parts() const {
+        QList<QWidget*> parts;
+        if (Combo()->view()->isVisible())
+            parts << Combo()->view();
+        if (Combo()->lineEdit())
+            parts << Combo()->lineEdit();
+        return parts;
+    }
+
+    QString Value() const { return Combo()->lineEdit() ? Combo()->lineEdit()->text() : Combo()->currentText(); }
+
+    QString Caption() const {
+        if (!Combo()->accessibleName().isEmpty())
+            return Combo()->accessibleName();
+        for (const QLabel* label : Combo()->window()->findChildren<QLabel*>())
+            if (label->buddy() == Combo())
+                return FromCaption(label->text());
+        return {};
+    }
+};
+
+QAccessibleInterface* ComboAccessible(const QString& /*className*/, QObject* object) {
+    if (auto* combo = qobject_cast<QComboBox*>(object))
+        return new CaptionedComboAccessible(combo);
+    return nullptr;
+}
+
 } // namespace
+
+void InstallComboNames() {
+    static const bool installed = (QAccessible::installFactory(ComboAccessible), true);
+    Q_UNUSED(installed);
+}
 
 QString FromCaption(const QString& caption) {
     QString name;

@@ -30,6 +30,12 @@ void NameToolButtons(QToolBar* bar);
 // without them.
 void NameControls(QWidget* root);
 
+// Makes screen readers read a combo box by its caption (its accessible name, else the label whose
+// buddy it is), with the row chosen as its value: left to the toolkit, a combo is named after
+// its current row on this platform. Installed once however often called; the pages and the main
+// window call it.
+void InstallComboNames();
+
 // Names the controls of each dialog (see NameControls) when it is shown; installed on the
 // application by the main window.
 class DialogNamer : public QObject {

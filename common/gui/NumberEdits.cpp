@@ -1,10 +1,16 @@
 #include "common/gui/NumberEdits.h"
 
 #include "common/LineFunctions.h"
+#include "common/gui/ControlNames.h"
 #include "platform/Platform.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <charconv>
 #include <cmath>
@@ -33,26 +39,39 @@ void Show(QLineEdit* edit, float value)
 
 namespace {
 
-QString CaptionOf(const QLabel* label)
+QString CaptionOf(const QLabel* label) { return controlnames::FromCaption(label->text()); }
+
+// A control the user types or chooses a value in; the parts of a combo or a spin box are the
+// control itself.
+bool IsField(const QWidget* w)
 {
-    QString caption = label->text().trimmed();
-    if (caption.endsWith(':'))
-        caption.chop(1);
-    return caption.trimmed();
+    for (const QObject* p = w->parent(); p; p = p->parent())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p))
+            return false;
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return !edit->isReadOnly();
+    if (auto* text = qobject_cast<const QTextEdit*>(w))
+        return !text->isReadOnly();
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(w))
+        return !text->isReadOnly();
+    if (auto* view = qobject_cast<const QAbstractItemView*>(w))
+        return view->editTriggers() != QAbstractItemView::NoEditTriggers;
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
 }
 
-// True when the user typed into another field of the window than `edit` too: a refusal then
-// names its field.
-bool OthersTyped(QLineEdit* edit)
+// True when the window shows a field other than `edit`: a refusal then names its field, so that
+// the user knows which one to mend.
+bool OtherFields(QLineEdit* edit)
 {
-    for (const QLineEdit* other : edit->window()->findChildren<QLineEdit*>())
-        if (other != edit && other->isModified() && other->isVisible() && !other->isReadOnly())
+    QWidget* window = edit->window();
+    for (const QWidget* other : window->findChildren<QWidget*>())
+        if (other != edit && IsField(other) && other->isVisibleTo(window))
             return true;
     return false;
 }
 
 // "Stop error (Nonlinear problem options): " where the window shows two "Stop error:" captions;
-// "Radius: " where several fields were typed.
+// "Radius: " where the window has other fields.
 QString FieldPrefix(QLineEdit* edit)
 {
     QWidget* window = edit->window();
@@ -69,7 +88,7 @@ QString FieldPrefix(QLineEdit* edit)
         if (CaptionOf(label) == caption)
             ++same;
     if (same < 2)
-        return OthersTyped(edit) ? caption + ": " : QString();
+        return OtherFields(edit) ? caption + ": " : QString();
     for (QWidget* w = edit->parentWidget(); w && w != window; w = w->parentWidget())
         if (auto* group = qobject_cast<QGroupBox*>(w); group && !group->title().isEmpty())
             return caption + " (" + group->title() + "): ";
@@ -83,9 +102,10 @@ bool Unbounded(double bound, bool integer)
 
 } // namespace
 
-void Refuse(QLineEdit* edit, const std::string& text)
+void Refuse(QLineEdit* edit, const std::string& text, bool informationIcon)
 {
-    platform::MessageBox(FieldPrefix(edit).toStdString() + text, platform::MB_ICONEXCLAMATION);
+    platform::MessageBox(FieldPrefix(edit).toStdString() + text,
+                         informationIcon ? platform::MB_ICONINFORMATION : platform::MB_ICONEXCLAMATION);
     edit->setFocus();
     edit->selectAll();
 }

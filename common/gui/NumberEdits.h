@@ -39,7 +39,8 @@ std::string RangeText(const Limits& limits, bool integer);
 QString Typed(double value);
 // Shows `text` about `edit` (exclamation icon), then focuses and selects the field. Where another
 // field of the same window carries the same caption, the message names the field by its group.
-void Refuse(QLineEdit* edit, const std::string& text);
+// `informationIcon`: an information icon in place of the exclamation mark.
+void Refuse(QLineEdit* edit, const std::string& text, bool informationIcon = false);
 
 // Range checks of a value already taken from `edit`: false after the range prompt.
 bool InRange(QLineEdit* edit, double value, const Limits& limits, bool integer = false);

@@ -105,7 +105,10 @@ private:
 
 } // namespace
 
-COverlapPage::COverlapPage(QWidget* parent) : QWidget(parent) { WheelGuard::Install(); }
+COverlapPage::COverlapPage(QWidget* parent) : QWidget(parent) {
+    WheelGuard::Install();
+    controlnames::InstallComboNames();
+}
 
 COverlapPage::~COverlapPage() {
     // Whatever deletes the page, its controls report nothing more while they go.

@@ -197,6 +197,10 @@ void ST_SplitterWnd::SavePaneSizes() {
     l.size0 = m_paneSize[0];
     l.hiddenRow = m_hiddenRow;
     l.size1 = m_paneSize[1];
+    if (m_storedWhile[0] >= 0 && m_paneSize[0] == m_storedWhile[1]) {
+        l.size0 = m_storedWhile[0];
+        l.size1 = std::max(m_paneSize[0] + m_paneSize[1] - l.size0, 0);
+    }
     platform::Profile().WriteString(kSplitterSection, SplitterEntry(m_level), FormatSplitterLayout(l));
     m_saved = true;
     for (ST_SplitterWnd* sub : m_pSubSplitter)

@@ -39,6 +39,10 @@ public:
     void SetKeepShare(bool keep) { m_keepShare = keep; }
     void LoadPaneSizes();
     void SavePaneSizes();
+    // While pane 0 is `shown` wide (widened for what it shows now), the profile keeps `stored`
+    // for it, so that the next run starts at the width the user had; any other width is kept
+    // as it is.
+    void KeepStoredSize(int stored, int shown) { m_storedWhile = {stored, shown}; }
 
     int Level() const { return m_level; }
     bool IsVertical() const { return m_vertical; }
@@ -74,4 +78,5 @@ private:
     bool m_applyPending = false;
     bool m_keepShare = false;
     bool m_saved = false;
+    std::array<int, 2> m_storedWhile{-1, -1};
 };

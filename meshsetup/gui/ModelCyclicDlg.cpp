@@ -194,7 +194,11 @@ bool CModelCyclicDlg::TakeForm(int& type, int& anti, double distance[3], double&
     // A translation or a helix without a length repeats nothing: the solver cannot use it.
     if (forDirection && (type == CYCLIC_TRANSLATIONAL || type == CYCLIC_HELICAL) && distance[0] == 0.0 &&
         distance[1] == 0.0 && distance[2] == 0.0) {
-        numberedits::Refuse(m_distance[0], "Enter a periodicity distance greater than 0: X, Y and Z cannot all be 0.");
+        // The text names the three fields itself.
+        platform::MessageBox("Enter a periodicity distance greater than 0: X, Y and Z cannot all be 0.",
+                             platform::MB_ICONEXCLAMATION);
+        m_distance[0]->setFocus();
+        m_distance[0]->selectAll();
         return false;
     }
     std::optional<double> a = numberedits::Take(m_angle);

@@ -128,7 +128,7 @@ void CTOLVView::OnEndEditMode() {
 void CTOLVView::PickInEditMode(ViewPoint p) {
     if (m_editMode == kEditNone || !m_pDoc)
         return;
-    const auto at = ScreenToModel(p, width(), height());
+    const auto at = ScreenToModel(p, SceneWidth(), height());
     const geometryModel::CGeometryPoint position(at[0], at[1], at[2], 1);
     CTOLVDoc& doc = *m_pDoc;
     auto handTo = [](QDialog* dlg) {
@@ -199,7 +199,7 @@ void CTOLVView::EndPointDrag(ViewPoint p) {
     if (m_dragPointId == -1 || !m_pDoc)
         return;
     if (m_editMode == kEditDragPoint) {
-        const auto at = ScreenToModel(p, width(), height());
+        const auto at = ScreenToModel(p, SceneWidth(), height());
         m_pDoc->m_points.MovePoint(m_dragPointId, geometryModel::CGeometryPoint(at[0], at[1], at[2], 1));
     }
     m_pDoc->m_points.ClearSelection();
@@ -218,7 +218,7 @@ void CTOLVView::DrawGeometryModel() {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
-    glLoadMatrixd(ProjectionMatrix(m_aspect, Options().m_perspective != 0).Data());
+    glLoadMatrixd(ProjectionMatrix(SceneAspect(), Options().m_perspective != 0).Data());
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadMatrixd(ModelMatrix().Data());

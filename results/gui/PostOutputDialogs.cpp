@@ -51,17 +51,10 @@ QDialogButtonBox* OkCancel(QDialog* dlg, bool cancel = true) {
 QString Number(int value) { return QString::number(value); }
 
 bool ReadInt(QLineEdit* edit, int& value, int low, int high) {
-    bool ok = false;
-    const int v = edit->text().trimmed().toInt(&ok);
-    if (!ok || v < low || v > high) {
-        platform::MessageBox(ok ? "Enter an integer between " + std::to_string(low) + " and " + std::to_string(high) + "."
-                                : std::string("Enter an integer."),
-                             platform::MB_ICONEXCLAMATION);
-        edit->setFocus();
-        edit->selectAll();
+    const std::optional<int> read = numberedits::TakeInt(edit);
+    if (!read || !numberedits::InRange(edit, *read, low, high))
         return false;
-    }
-    value = v;
+    value = *read;
     return true;
 }
 

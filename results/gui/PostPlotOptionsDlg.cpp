@@ -1,6 +1,6 @@
 #include "results/gui/PostPlotOptionsDlg.h"
 
-#include "platform/Platform.h"
+#include "common/gui/NumberEdits.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -62,18 +62,13 @@ int CPostPlotOptionsDlg::DoModal() {
 }
 
 void CPostPlotOptionsDlg::accept() {
-    bool ok = false;
-    const int count = m_countEdit->text().trimmed().toInt(&ok);
-    if (!ok) {
-        platform::MessageBox("Enter an integer.", platform::MB_ICONEXCLAMATION);
-        m_countEdit->setFocus();
-        m_countEdit->selectAll();
+    const std::optional<int> count = numberedits::TakeInt(m_countEdit);
+    if (!count)
         return;
-    }
     m_analysisKind = m_spectrumRadio->isChecked() ? 1 : 0;
     m_logX = m_logXCheck->isChecked() ? 1 : 0;
     m_logY = m_logYCheck->isChecked() ? 1 : 0;
-    m_harmonicCount = count;
+    m_harmonicCount = *count;
     QDialog::accept();
 }
 

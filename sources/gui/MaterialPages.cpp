@@ -4,6 +4,7 @@
 #include "app/TOLVDoc.h"
 #include "common/gui/ControlNames.h"
 #include "common/gui/ColorEdit.h"
+#include "common/gui/NumberEdits.h"
 #include "common/gui/PageFields.h"
 #include "common/gui/PageLayout.h"
 #include "platform/Platform.h"
@@ -261,13 +262,11 @@ bool CMaterialSurfaceDlg::OnApply() {
     if (!m || !UpdateData(true))
         return false;
     if (m_type == SURFACE_PLATE && m_thickness <= 0) {
-        platform::MessageBox("Please insert a strictly positive number.", platform::MB_ICONINFORMATION);
-        m_editThickness->setFocus();
+        numberedits::Refuse(m_editThickness, "Please insert a strictly positive number.", true);
         return false;
     }
     if (m_type == SURFACE_GAP && m_thickness < 0) {
-        platform::MessageBox("Please insert a positive number.", platform::MB_ICONINFORMATION);
-        m_editThickness->setFocus();
+        numberedits::Refuse(m_editThickness, "Please insert a positive number.", true);
         return false;
     }
     sourcepages::ShowIdColour(m_editId, *m_doc.m_pMesh, m_id, 3);
@@ -374,8 +373,7 @@ bool CMaterialElectrostaticsDlg::OnApply() {
     }
     // A conductivity of 0 cannot carry the anisotropy's sign; the file would expect no block.
     if (m_aniso && m_value <= 0) {
-        platform::MessageBox("An anisotropic value must be above 0.", platform::MB_ICONEXCLAMATION);
-        m_editValue->setFocus();
+        numberedits::Refuse(m_editValue, "An anisotropic value must be above 0.");
         return false;
     }
     sourcepages::ShowIdColour(m_editId, *m_doc.m_pMesh, m_id, 3);

@@ -21,6 +21,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <functional>
+
 namespace testsupport {
 
 namespace sweepdetail {
@@ -42,15 +44,11 @@ inline const QLabel* BuddyLabel(const QWidget* field) {
 }
 
 // The name a screen reader gets: the one given, else what the toolkit derives (a button's text,
-// a buddy label's text as it stands).
+// a buddy label's text as it stands). A combo is read through its accessible interface, which
+// could name it by its current row.
 inline QString NameOf(QWidget* w) {
-    if (!w->accessibleName().isEmpty())
+    if (!w->accessibleName().isEmpty() && !qobject_cast<QComboBox*>(w))
         return w->accessibleName();
-    if (qobject_cast<QComboBox*>(w)) {
-        // The toolkit reads a combo's current row as its name on this platform; its label names it.
-        const QLabel* label = BuddyLabel(w);
-        return label ? label->text().remove('&') : QString();
-    }
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
     return iface ? iface->text(QAccessible::Name) : QString();
 }
@@ -112,6 +110,53 @@ inline QStringList NameProblems(QWidget* root, const QString& where) {
         else if (IsCaption(caption) && name != caption)
             problems << QString("%1: %2 named '%3' shows '%4'").arg(where, Describe(w), name, caption);
     }
+    return problems;
+}
+
+// The combo boxes under `root` that a screen reader does not read by their caption (the name
+// given, else the label whose buddy the combo is), one line each beginning with `where`; a combo
+// without a caption is one of them.
+inline QStringList ComboNameProblems(QWidget* root, const QString& where) {
+    QStringList problems;
+    for (QComboBox* combo : root->findChildren<QComboBox*>()) {
+        if (!combo->isVisibleTo(root))
+            continue;
+        QString caption = combo->accessibleName();
+        if (caption.isEmpty())
+            if (const QLabel* label = sweepdetail::BuddyLabel(combo))
+                caption = controlnames::FromCaption(label->text());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo);
+        const QString read = iface ? iface->text(QAccessible::Name) : QString();
+        if (caption.isEmpty() || read != caption)
+            problems << QString("%1: %2 showing '%3' read as '%4', caption '%5'")
+                            .arg(where, sweepdetail::Describe(combo), combo->currentText(), read, caption);
+    }
+    return problems;
+}
+
+// What the accessibility bus shows under `root` that the user does not see: every object it reads
+// as shown (not invisible) whose widget, or the widget of the nearest object above it that has
+// one, is hidden. Hidden objects are walked too, since their parts may say otherwise.
+inline QStringList ShownButHidden(QWidget* root) {
+    QStringList problems;
+    std::function<void(QAccessibleInterface*, QWidget*, int)> walk = [&](QAccessibleInterface* node, QWidget* owner,
+                                                                        int depth) {
+        if (!node || depth > 60)
+            return;
+        if (auto* w = qobject_cast<QWidget*>(node->object()))
+            owner = w;
+        // A grid or list that a shown page hides itself (a mode without it): the toolkit reads its
+        // cells as shown wherever it is, so that only a page left behind is told here.
+        if (auto* view = qobject_cast<QAbstractItemView*>(owner);
+            view && view->isHidden() && view->parentWidget() && view->parentWidget()->isVisible())
+            return;
+        if (!node->state().invisible && owner && !owner->isVisible() && problems.size() < 20)
+            problems << QString("%1 '%2' of %3 is read as shown")
+                            .arg(QString::number(node->role()), node->text(QAccessible::Name), sweepdetail::Describe(owner));
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i), owner, depth + 1);
+    };
+    walk(QAccessible::queryAccessibleInterface(root), nullptr, 0);
     return problems;
 }
 

@@ -127,6 +127,12 @@ void CGLEnabledView::CreateBitmapFont() {
     m_bFontReady = 1;
 }
 
+QFont CGLEnabledView::TextFont() const {
+    QFont f = font();
+    f.setPixelSize(12);
+    return f;
+}
+
 void CGLEnabledView::DrawBitmapText(const char* text) {
     if (!m_bFontReady || !text || !*text || !s_bDrawing)
         return;
@@ -156,8 +162,7 @@ void CGLEnabledView::DrawPendingTexts() {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);
     QPainter painter(this);
-    QFont font = painter.font();
-    font.setPixelSize(12);
+    const QFont font = TextFont();
     painter.setFont(font);
     const qreal dpr = devicePixelRatioF();
     const qreal heightPx = height() * dpr;

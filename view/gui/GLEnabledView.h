@@ -7,6 +7,7 @@
 #include "view/GLText.h"
 
 #include <QColor>
+#include <QFont>
 #include <QOpenGLWidget>
 #include <QStaticText>
 #include <QString>
@@ -27,6 +28,8 @@ public:
     void DrawBitmapText(const char* text) override;
     // Marks the text as ready (the glyphs come from the system font at paint time).
     void CreateBitmapFont();
+    // The font the texts are drawn in, so that a frame can make room for them.
+    QFont TextFont() const;
 
     // True once a GL context failed: the view stays blank and the program goes on.
     bool GLFailed() const { return m_bGLFailed; }

@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,7 +33,10 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <numbers>
+#include <string>
 
 namespace {
 
@@ -148,7 +152,7 @@ void CTOLVView::FitView() {
     if (!m || m->HasNoElements())
         return;
     ViewBox box{m->m_minX, m->m_minY, m->m_minZ, m->m_maxX, m->m_maxY, m->m_maxZ};
-    const double aspect = width() > 0 && height() > 0 ? static_cast<double>(width()) / height() : m_aspect;
+    const double aspect = SceneWidth() > 0 && height() > 0 ? static_cast<double>(SceneWidth()) / height() : m_aspect;
     FitBox(box, aspect);
     m_meshDraw.Invalidate(); // a fit follows every mesh load
     update();
@@ -280,7 +284,7 @@ void CTOLVView::OnSolverFinished() {
 void CTOLVView::mousePressEvent(QMouseEvent* event) {
     const ViewPoint p{static_cast<int>(event->position().x()), static_cast<int>(event->position().y())};
     if (event->button() == Qt::LeftButton) {
-        LeftPress(p, width(), height());
+        LeftPress(p, SceneWidth(), height());
         PickInEditMode(p);
     } else if (event->button() == Qt::RightButton)
         RightPress(p);
@@ -291,12 +295,12 @@ void CTOLVView::mouseMoveEvent(QMouseEvent* event) {
     const ViewPoint p{static_cast<int>(event->position().x()), static_cast<int>(event->position().y())};
     if ((m_bLeftDown || m_bRightDown)) {
         if (m_editMode == 0)
-            Move(p, width(), height());
+            Move(p, SceneWidth(), height());
         else
             m_lastMouse = p;
         update();
     }
-    const auto model = ScreenToModel(p, width(), height());
+    const auto model = ScreenToModel(p, SceneWidth(), height());
     char text[128];
     std::snprintf(text, sizeof text, "Pos:[%g : %g] Val: {%g %g %g}", model[0], model[1], 0.0, 0.0, 0.0);
     m_statusText = QString::fromLatin1(text);
@@ -373,13 +377,18 @@ void CTOLVView::ApplyRenderMode(bool frame) {
 }
 
 void CTOLVView::SetupProjection() {
-    const double a = m_aspect;
+    const double a = SceneAspect();
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixd(ProjectionMatrix(a, Options().m_perspective != 0).Data());
     glMatrixMode(GL_MODELVIEW);
 }
 
 void CTOLVView::RenderScene() {
+    // The scene keeps clear of the legend's strip.
+    const LegendLayout legend = ColourLegendLayout();
+    m_sceneWidth = legend.shown ? static_cast<int>(legend.stripLeft) : width();
+    const qreal dpr = devicePixelRatioF();
+    glViewport(0, 0, static_cast<GLint>(m_sceneWidth * dpr), static_cast<GLint>(height() * dpr));
     if (!MeshReady()) {
         DrawGeometryModel(); // a model drawn before any mesh
         return;
@@ -447,8 +456,8 @@ void CTOLVView::RenderScene() {
     m_meshDraw.WaitOutlines();
     if (o.m_showAxes)
         DrawAxes();
-    if (o.m_showColourScale)
-        DrawColourLegend();
+    if (legend.shown)
+        DrawColourLegend(legend);
     DrawTitle();
     // No glFinish: the texts and the buffer swap follow, and a renderer that draws on the
     // CPU would wake its threads once more for it.
@@ -663,7 +672,7 @@ void CTOLVView::DrawBoundaryLine(const CLine& line) {
 void CTOLVView::DrawAxes() {
     const EnableState s = EnableState::Get();
     s.DisableAll();
-    const double a = m_aspect;
+    const double a = SceneAspect();
     const bool perspective = Options().m_perspective != 0;
     PushOverlayProjection(a, perspective);
     if (perspective) glTranslated(-3.5 * a, -3.1, 0);
@@ -704,13 +713,59 @@ void CTOLVView::SetBandedRampColor(float v, int levels) {
     SetRampColor(colourRamp::Banded(v, levels));
 }
 
-void CTOLVView::DrawColourLegend() {
-    if (!HasResults() || Options().m_resultStyle <= 0)
-        return;
-    const postProcessor::CPostData& post = *m_scene.post;
-    float max = 0.f, min = 0.f;
-    if (!CMeshDraw::LegendRange(post, Options().m_resultStyle, max, min))
-        return;
+namespace {
+
+std::string LegendLabel(float min, float max, int i) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%3.2e", min + (max - min) * i / 20.0);
+    return buf;
+}
+
+} // namespace
+
+CTOLVView::LegendLayout CTOLVView::ColourLegendLayout() const {
+    LegendLayout l;
+    if (!MeshReady() || !Options().m_showColourScale || !HasResults() || Options().m_resultStyle <= 0 || width() <= 0 ||
+        height() <= 0)
+        return l;
+    if (!CMeshDraw::LegendRange(*m_scene.post, Options().m_resultStyle, l.max, l.min))
+        return l;
+    l.shown = true;
+    const double w = width(), h = height();
+    // The bar as a 40 degree view shows a plane 20 units away: 0.5 units wide at 6.5 units right
+    // of the centre (scaled by the aspect), 10 units high.
+    const double unit = h / (40.0 * std::tan(20.0 * std::numbers::pi / 180.0));
+    l.barWidth = 0.5 * unit;
+    l.barLeft = std::min(w / 2 + 6.5 * (w / h) * unit, w - 4 - l.barWidth);
+    l.bottom = h / 2 - 5 * unit;
+    l.bandHeight = 0.5 * unit;
+    // The labels two units left of the bar, or further where they are wider than that.
+    const QFontMetricsF metrics(TextFont());
+    double widest = 0;
+    for (int i = 0; i <= 20; ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(LegendLabel(l.min, l.max, i))));
+    l.labelsLeft = std::min(l.barLeft - 2 * unit, l.barLeft - 4 - widest);
+    // A short view labels every second band, or fewer, so that no label runs into the next.
+    for (int step : {1, 2, 4, 5, 10, 20}) {
+        l.labelStep = step;
+        if (step * l.bandHeight >= metrics.height())
+            break;
+    }
+    l.stripLeft = std::max(16.0, std::floor(l.labelsLeft - 6));
+    return l;
+}
+
+int CTOLVView::SceneWidth() const {
+    const LegendLayout legend = ColourLegendLayout();
+    return legend.shown ? static_cast<int>(legend.stripLeft) : width();
+}
+
+double CTOLVView::SceneAspect() const {
+    const int w = m_sceneWidth > 0 ? m_sceneWidth : width();
+    return height() > 0 ? static_cast<double>(w) / height() : m_aspect;
+}
+
+void CTOLVView::DrawColourLegend(const LegendLayout& l) {
     const EnableState s = EnableState::Get();
     GLint polygonMode[2];
     glGetIntegerv(GL_POLYGON_MODE, polygonMode);
@@ -719,54 +774,54 @@ void CTOLVView::DrawColourLegend() {
     glDisable(GL_LIGHTING);
     glPolygonMode(GL_FRONT, GL_FILL);
     glPolygonMode(GL_BACK, GL_FILL);
-    const double a = m_aspect;
+    // The whole view, in its pixels.
+    const qreal dpr = devicePixelRatioF();
+    glViewport(0, 0, static_cast<GLint>(width() * dpr), static_cast<GLint>(height() * dpr));
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(40.0, a, 1.0, 30.0);
-    glTranslated(0, 0, -20);
+    glOrtho(0, width(), 0, height(), -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glTranslated(6.5 * a, 0, 0);
+    const double x0 = l.barLeft, x1 = l.barLeft + l.barWidth, band = l.bandHeight;
+    const double bottom = l.bottom, top = l.bottom + 20 * band, edge = 0.01 * 2 * band;
     glColor4f(0.f, 0.f, 0.f, 0.f);
     glBegin(GL_LINE_LOOP);
-    glVertex3d(0, -5.01, 0);
-    glVertex3d(0.5, -5.01, 0);
-    glVertex3d(0.5, 5.01, 0);
-    glVertex3d(0, 5.01, 0);
+    glVertex2d(x0, bottom - edge);
+    glVertex2d(x1, bottom - edge);
+    glVertex2d(x1, top + edge);
+    glVertex2d(x0, top + edge);
     glEnd();
     const bool discrete = Options().m_discreteColours != 0;
     glBegin(GL_QUADS);
     for (int i = 0; i < 20; ++i) {
-        const double y0 = -5 + 0.5 * i, y1 = y0 + 0.5;
+        const double y0 = bottom + band * i, y1 = y0 + band;
         SetBandedRampColor(i / 20.f, 20);
-        glVertex3d(0, y0, 0);
-        glVertex3d(0.5, y0, 0);
+        glVertex2d(x0, y0);
+        glVertex2d(x1, y0);
         if (!discrete) SetBandedRampColor((i + 1) / 20.f, 20);
-        glVertex3d(0.5, y1, 0);
-        glVertex3d(0, y1, 0);
+        glVertex2d(x1, y1);
+        glVertex2d(x0, y1);
     }
     glEnd();
     const bool white = Options().m_whiteBackground != 0;
     if (discrete) {
         glColor4f(white ? 0.f : 1.f, white ? 0.f : 1.f, white ? 0.f : 1.f, 1.f);
         for (int i = 0; i < 20; ++i) {
-            const double y0 = -5 + 0.5 * i;
+            const double y0 = bottom + band * i;
             glBegin(GL_LINE_LOOP);
-            glVertex3d(0, y0, 0);
-            glVertex3d(0.5, y0, 0);
-            glVertex3d(0.5, y0 + 0.5, 0);
-            glVertex3d(0, y0 + 0.5, 0);
+            glVertex2d(x0, y0);
+            glVertex2d(x1, y0);
+            glVertex2d(x1, y0 + band);
+            glVertex2d(x0, y0 + band);
             glEnd();
         }
     }
     glColor4f(white ? 0.f : 1.f, white ? 0.f : 1.f, white ? 0.f : 1.f, 1.f);
-    char buf[48];
-    for (int i = 0; i <= 20; ++i) {
-        std::snprintf(buf, sizeof buf, "%3.2e", min + (max - min) * i / 20.0);
-        Text(-2, -5 + 0.5 * i - 0.125, 0, buf);
-    }
+    for (int i = 0; i <= 20; i += l.labelStep)
+        Text(l.labelsLeft, bottom + band * i - band / 4, 0, LegendLabel(l.min, l.max, i).c_str());
     glPopMatrix();
+    glViewport(0, 0, static_cast<GLint>(m_sceneWidth * dpr), static_cast<GLint>(height() * dpr));
     s.Restore();
     glPolygonMode(GL_FRONT, polygonMode[0]);
     glPolygonMode(GL_BACK, polygonMode[1]);
@@ -795,7 +850,7 @@ void CTOLVView::DrawTitle() {
         return;
     const EnableState s = EnableState::Get();
     s.DisableAll();
-    const double a = m_aspect;
+    const double a = SceneAspect();
     const bool perspective = Options().m_perspective != 0;
     PushOverlayProjection(a, perspective);
     if (perspective) glTranslated(-3.5 * a, 3.25, 0);

@@ -112,6 +112,22 @@ public:
     // The options the frame reads.
     const CViewOptions& Options() const;
 
+    // Where the colour legend goes (logical pixels, y upwards as in GL): its bar at the right, its
+    // labels left of the bar, and the strip of the view they take, which the scene leaves free so
+    // that no label is drawn over the model. Not shown: the scene has the whole view.
+    struct LegendLayout {
+        bool shown = false;
+        double stripLeft = 0;
+        double barLeft = 0, barWidth = 0, bottom = 0, bandHeight = 0;
+        double labelsLeft = 0;
+        int labelStep = 1; // every labelStep-th of the 21 labels, so that they stand a line apart
+        float max = 0.f, min = 0.f;
+    };
+    LegendLayout ColourLegendLayout() const;
+    // The width of the view the scene is drawn in: the view less the legend's strip. Mouse
+    // positions map to the model through it.
+    int SceneWidth() const;
+
     // The ramp colour of the legend and the arrows, with the options' transparency.
     void SetRampColor(float v);
     void SetBandedRampColor(float v, int levels);
@@ -185,7 +201,9 @@ private:
     void DrawBoundaryPlane(const CPlane& plane, bool ht0);
     void DrawBoundaryLine(const CLine& line);
     void DrawAxes();
-    void DrawColourLegend();
+    void DrawColourLegend(const LegendLayout& layout);
+    // Width over height of the scene's part of the view in the frame being drawn.
+    double SceneAspect() const;
     void DrawTitle();
     void Text(double x, double y, double z, const char* text);
     bool HasResults() const;
@@ -200,4 +218,5 @@ private:
     QPointer<QDialog> m_pExpansionWindow;
     QString m_statusText;
     int m_meshFrames = 0;
+    int m_sceneWidth = 0; // of the frame being drawn
 };

@@ -2,8 +2,8 @@
 
 #include "app/TOLVDoc.h"
 #include "common/LineFunctions.h"
+#include "common/gui/NumberEdits.h"
 #include "mesh/MeshData.h"
-#include "platform/Platform.h"
 #include "sources/FieldSource.h"
 #include "view/ViewOptions.h"
 
@@ -106,6 +106,8 @@ CViewOptionsDlg::CViewOptionsDlg(CViewOptions* options, CTOLVDoc* doc, QWidget* 
     auto* transparencyRow = new QHBoxLayout;
     m_transparency = new QLineEdit(styleBox);
     m_transparency->setObjectName("transparency");
+    // No caption of its own: named for what it holds, so that a refusal says which field it means.
+    m_transparency->setAccessibleName("Transparency");
     transparencyRow->addWidget(m_transparency);
     styleLayout->addLayout(transparencyRow);
     layout->addWidget(styleBox, 0, 1);
@@ -279,12 +281,11 @@ bool CViewOptionsDlg::Apply() {
     if (!ok)
         transparency = QLocale().toDouble(text, &ok);
     if (!ok) {
-        platform::MessageBox("Enter a number.", platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        m_transparency->setFocus();
+        numberedits::Refuse(m_transparency, "Enter a number.");
         return false;
     }
     if (transparency < 0.0 || transparency > 1.0) {
-        platform::MessageBox("Enter a number between 0 and 1.", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        numberedits::Refuse(m_transparency, numberedits::RangeText({0.0, 1.0}, false));
         transparency = std::clamp(transparency, 0.0, 1.0);
     }
     // Rows are matched to the property list by id, so a list that changed since it was filled

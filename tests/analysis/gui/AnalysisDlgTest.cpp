@@ -380,7 +380,7 @@ private slots:
             dlg.reject();
         };
         QTest::mouseClick(Child<QPushButton>(page, "formulationSettings"), Qt::LeftButton);
-        QCOMPARE(f.rec.LastText(), std::string("Enter an integer."));
+        QCOMPARE(f.rec.LastText(), std::string("Parallel No: Enter an integer."));
         QCOMPARE(f.doc.m_calcOptions.m_treeGauge, 3);
         // PARALLEL_NO's ten columns follow another field: a longer number would run into it.
         page.drive = [](QDialog& dlg) {
@@ -391,7 +391,7 @@ private slots:
             Ok(dlg);
         };
         QTest::mouseClick(Child<QPushButton>(page, "formulationSettings"), Qt::LeftButton);
-        QCOMPARE(f.rec.LastText(), std::string("Enter an integer between -99999999 and 999999999."));
+        QCOMPARE(f.rec.LastText(), std::string("Parallel No: Enter an integer between -99999999 and 999999999."));
         QCOMPARE(f.doc.m_calcOptions.m_parallelNo, 999999999);
     }
 
@@ -399,14 +399,14 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("relaxation") << "relaxation" << "0.4" << "Enter a number between 0.5 and 1.";
-        QTest::newRow("iterations") << "noIterations" << "101" << "Enter an integer between 1 and 100.";
+        QTest::newRow("relaxation") << "relaxation" << "0.4" << "Relaxation factor: Enter a number between 0.5 and 1.";
+        QTest::newRow("iterations") << "noIterations" << "101" << "Maximum number of iterations: Enter an integer between 1 and 100.";
         // Two fields read "Stop error:": the message says which one refused.
         QTest::newRow("iccg stop") << "iccgConv" << "0.2" << "Stop error (ICCG options): Enter a number between 1e-15 and 0.1.";
         QTest::newRow("iccg stop low") << "iccgConv" << "1e-16" << "Stop error (ICCG options): Enter a number between 1e-15 and 0.1.";
         QTest::newRow("nonlinear stop") << "conv" << "0.11" << "Stop error (Nonlinear problem options): Enter a number between 1e-14 and 0.1.";
-        QTest::newRow("theta") << "theta" << "1.5" << "Enter a number between 0 and 1.";
-        QTest::newRow("not a number") << "accelFactor" << "fast" << "Enter a number.";
+        QTest::newRow("theta") << "theta" << "1.5" << "Time integration factor (Theta CrankNicholson): Enter a number between 0 and 1.";
+        QTest::newRow("not a number") << "accelFactor" << "fast" << "Acceleration factor: Enter a number.";
     }
     void solverDialogRefusesOutOfRange() {
         QFETCH(QString, field);
@@ -511,9 +511,9 @@ private slots:
                                                           << "N_BACK > 0, Time correction steps must be >0";
         // FREQUENCY is saved with five decimals: a smaller one would come back as 0.
         QTest::newRow("frequency lost on saving") << 1 << QStringList{"frequency=0.000001"}
-                                                  << "Enter a number between 1e-5 and 1e12.";
+                                                  << "Frequency [Hz]: Enter a number between 1e-5 and 1e12.";
         QTest::newRow("out of range") << 0 << QStringList{"outputFirstStep=0"}
-                                      << "Enter an integer between 1 and 10000000.";
+                                      << "Initial step: Enter an integer between 1 and 10000000.";
         // The solver steps forward, and writes no step it did not calculate.
         QTest::newRow("time step below 0") << 2 << QStringList{"cell 0 1=-0.0025"}
                                            << "Time step [s], row 1: Enter a number greater than 0.";
@@ -521,9 +521,9 @@ private slots:
                                      << "Time step [s], row 1: Enter a number greater than 0.";
         QTest::newRow("no step") << 2 << QStringList{"cell 0 0=0"} << "No. steps, row 1: Enter an integer not below 1.";
         QTest::newRow("last step beyond the steps") << 2 << QStringList{"cell 0 0=8", "outputLastStep=100"}
-                                                    << "Enter an integer between 1 and 8.";
+                                                    << "Last step: Enter an integer between 1 and 8.";
         QTest::newRow("last step one beyond") << 0 << QStringList{"cell 0 0=8", "outputLastStep=9"}
-                                              << "Enter an integer between 1 and 8.";
+                                              << "Last step: Enter an integer between 1 and 8.";
     }
     void stepsDialogRefusesWithoutStoring() {
         QFETCH(int, type);

@@ -119,7 +119,7 @@ private slots:
         page.Create(nullptr);
         page.IdEdit()->setText("100001");
         QVERIFY(!page.Apply());
-        QCOMPARE(f.rec.LastText(), std::string("Enter an integer between 1 and 100000."));
+        QCOMPARE(f.rec.LastText(), std::string("ID: Enter an integer between 1 and 100000."));
         QCOMPARE(f.doc.m_motions.m_motions[0].m_motionId, 1);
         page.IdEdit()->setText("2");
         page.ComponentBox(0)->setChecked(false);
@@ -169,7 +169,7 @@ private slots:
         page.findChild<QLineEdit*>("controlVolumeId")->setText("3");
         page.findChild<QLineEdit*>("thetaMotion")->setText("2");
         QVERIFY(!page.Apply());
-        QCOMPARE(f.rec.LastText(), std::string("Enter a number between 0 and 1."));
+        QCOMPARE(f.rec.LastText(), std::string("Theta Motion: Enter a number between 0 and 1."));
         page.findChild<QLineEdit*>("thetaMotion")->setText("0.5");
         QVERIFY(page.Apply());
         QCOMPARE(f.doc.m_motions.m_controlVolumeId, 3);

@@ -207,7 +207,7 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("message");
-        QTest::newRow("id out of range") << 0 << "0" << QStringList{} << "Enter an integer between 1 and 100000000.";
+        QTest::newRow("id out of range") << 0 << "0" << QStringList{} << "ID: Enter an integer between 1 and 100000000.";
         QTest::newRow("no end") << 3 << "4" << QStringList{"f(t)=t;"}
                                 << "The lines cannot be read back as written:\nThe last line does not end the function with \";;\".";
         QTest::newRow("comment line") << 3 << "4" << QStringList{"* f", "f(t)=t;;"}

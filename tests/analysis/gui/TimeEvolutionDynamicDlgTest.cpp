@@ -168,7 +168,7 @@ private slots:
         page.LawGrid()->SetItem(0, 0, "F(x,v)=-2*x;;");
         page.findChild<QLineEdit*>("regionFactor")->setText("0.5");
         QVERIFY(!page.Apply());
-        QCOMPARE(f.rec.LastText(), std::string("Enter a number between 1 and 1000."));
+        QCOMPARE(f.rec.LastText(), std::string("Region factor: Enter a number between 1 and 1000."));
         QVERIFY(f.doc.m_dynamicTimeEvolution.m_forces.empty());
         page.findChild<QLineEdit*>("regionFactor")->setText("2");
         QVERIFY(page.Apply());

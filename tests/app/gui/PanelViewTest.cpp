@@ -310,15 +310,27 @@ private slots:
         QVERIFY(!frame->IsGraphViewShown());
         QCOMPARE(panel->Page()->objectName(), QString("first 26"));
         QVERIFY(panel->Page()->isVisible());
+        // As the list opens an item's editor: the editor finds the list page that opened it, and
+        // the list page the editor row.
+        frame->ShowSecondPanel(true);
+        second->ShowItem(26, 0, "Coordinate systems 0");
+        QCOMPARE(FirstPanelPageOf(second->Page()), panel->Page());
+        QCOMPARE(SecondPanelOf(panel->Page()), second);
 
+        // A page whose panel is hidden goes: out of sight, it is off the accessibility bus too.
+        QPointer<COverlapPage> list = panel->Page();
         tree->setCurrentItem(tree->FindItem(PANEL_DYNAMIC_MOTION));
         QVERIFY(frame->TreeSplitter()->IsPaneHidden(1));
         QVERIFY(!frame->MainSplitter()->IsPaneHidden(1));
         QCOMPARE(second->Page()->objectName(), QString("second 53"));
-        QCOMPARE(panel->Page()->objectName(), QString("first 26"));
-        // An editor finds the list page that opened it, and the list page the editor row.
-        QCOMPARE(FirstPanelPageOf(second->Page()), panel->Page());
-        QCOMPARE(SecondPanelOf(panel->Page()), second);
+        QVERIFY(!panel->Page());
+        FlushDeletes();
+        QVERIFY(!list);
+        tree->setCurrentItem(tree->FindItem(PANEL_ANALYSIS));
+        QVERIFY(!second->Page());
+        QCOMPARE(panel->Page()->objectName(), QString("first 3"));
+        frame->ShowSecondPanel(true);
+        second->ShowItem(53, 0, "Dynamic motion");
 
         // File > New: the pages go before the model is reset, and the tree is emptied.
         QPointer<COverlapPage> first = panel->Page();

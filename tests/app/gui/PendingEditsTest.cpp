@@ -140,7 +140,7 @@ private slots:
         rec->answers = {platform::IDYES};
         SelectItem(s, PANEL_ANALYSIS);
         QCOMPARE(rec->Texts(), (std::vector<std::string>{"Apply the changes to Time evolutions 1?",
-                                                         "Enter an integer between 1 and 100000000."}));
+                                                         "ID: Enter an integer between 1 and 100000000."}));
         QCOMPARE(Second(s)->Page(), editor);
         QCOMPARE(CCommandTreeView::ItemId(Tree(s)->currentItem()), int(PANEL_TIME_EVOLUTIONS));
     }

@@ -7,6 +7,7 @@
 #include "analysis/AnalysisSimulation.h"
 #include "analysis/gui/HandWrittenDlg.h"
 #include "analysis/gui/NewProjectDlg.h"
+#include "app/ListEdit.h"
 #include "app/NewProject.h"
 #include "app/PanelKinds.h"
 #include "app/gui/AboutDlg.h"
@@ -20,6 +21,7 @@
 #include "common/gui/OverlapPage.h"
 #include "common/gui/TableCtrl.h"
 #include "common/gui/SplitterWnd.h"
+#include "common/SplitterLayout.h"
 #include "mesh/MeshData.h"
 #include "platform/RecordingPlatform.h"
 #include "results/PostOutputData.h"
@@ -41,6 +43,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidgetItemIterator>
@@ -165,9 +168,13 @@ class WindowWalkTest : public QObject {
     ScratchDir m_dir;
     std::filesystem::path m_input;
 
-    // The main window at `size` on the example project with its results; every item of the tree shown.
-    std::unique_ptr<Window> Start(const QSize& size) {
+    // The main window at `size` on the example project with its results; every item of the tree
+    // shown. `columns`: the layout of the left column and the view an earlier run left in the
+    // profile.
+    std::unique_ptr<Window> Start(const QSize& size, const std::string& columns = {}) {
         auto win = std::make_unique<Window>();
+        if (!columns.empty())
+            win->rec->profile.WriteString(kSplitterSection, SplitterEntry(1), columns);
         win->w = testsupport::StartMainWindow({}, size);
         if (!win->w.frame || !win->w.doc->OpenDocumentFile(m_input.string()))
             return nullptr;
@@ -430,6 +437,97 @@ private slots:
             for (const QString& problem : ApplyProblems(win.panel, page))
                 problems << (*it)->text(0) + ": " + problem;
         }
+        Report(problems);
+    }
+
+    void pagesFitTheirPanelAndGiveItsWidthBack_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("remembered"); // 0: none, a new user's column
+        for (const QSize& size : {QSize(1366, 768), QSize(1600, 1000)})
+            for (int remembered : {0, 260})
+                QTest::addRow("%dx%d %s", size.width(), size.height(), remembered ? "remembered" : "new")
+                    << size << remembered;
+    }
+
+    // Every page kind registered shows whole in its panel, also where an earlier run left the
+    // left column narrow: no horizontal scroll bar. The column widens for a page that needs it and
+    // gives the width back for a narrower page, a page-less item and the next start.
+    void pagesFitTheirPanelAndGiveItsWidthBack() {
+        QFETCH(QSize, size);
+        QFETCH(int, remembered);
+        int width = 0;
+        std::string stored;
+        {
+            auto win = Start(size, remembered ? "-1 " + std::to_string(remembered) + " -1 900" : std::string());
+            QVERIFY(win);
+            ST_SplitterWnd* columns = win->w.frame->UpperSplitter();
+            QVERIFY(Select(*win, PANEL_PROJECT) == nullptr);
+            width = columns->sizes().at(0);
+            if (remembered)
+                QCOMPARE(width, remembered);
+            const int scrollBar = win->panel->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            std::set<int> firstKinds, editorKinds;
+            QStringList problems;
+            WalkPages(*win, [&](const QString& where, CPageHost* host, COverlapPage* page) {
+                (host == win->panel ? firstKinds : editorKinds).insert(host->Kind());
+                if (host->horizontalScrollBar()->isVisible())
+                    problems << where + ": a horizontal scroll bar";
+                if (host != win->panel)
+                    return;
+                const int column = columns->sizes().at(0);
+                const bool narrow = host->NeededSize(page).width() + scrollBar <= width;
+                if (column < width || (narrow && column != width) || column > size.width() / 2)
+                    problems << QString("%1: the column %2 px wide, %3 px before").arg(where).arg(column).arg(width);
+                Screenshot(win->w.frame, qPrintable(QString("fit-%1-%2").arg(QTest::currentDataTag(), where).replace(' ', '-')));
+            });
+            for (int kind : CPanelView::RegisteredKinds())
+                if (!firstKinds.count(kind))
+                    problems << QString("page %1 not walked").arg(kind);
+            for (int kind : CSecondPanelView::RegisteredKinds())
+                if (!editorKinds.count(kind))
+                    problems << QString("editor %1 not walked").arg(kind);
+            Report(problems);
+            // The CIRCUIT page, among the widest, then an item without a page.
+            QVERIFY(Select(*win, PANEL_CIRCUIT));
+            QVERIFY(!win->panel->horizontalScrollBar()->isVisible());
+            QVERIFY(Select(*win, PANEL_PROJECT) == nullptr);
+            QCOMPARE(columns->sizes().at(0), width);
+            QVERIFY(Select(*win, PANEL_CIRCUIT));
+            QVERIFY(win->w.frame->close());
+            stored = win->rec->profile.GetString(kSplitterSection, SplitterEntry(1), "");
+        }
+        // Closed on a wide page: the next start has the column's own width.
+        QCOMPARE(ParseSplitterLayout(stored).size0, width);
+        auto win = Start(size, stored);
+        QVERIFY(win);
+        QCOMPARE(win->w.frame->UpperSplitter()->sizes().at(0), width);
+    }
+
+    // On the accessibility bus: every combo box is read by its caption, not by the row chosen, and
+    // a page no longer shown is gone, its grid's cells with it (the coil's element grid while the
+    // Analysis page is open).
+    void theBusReadsWhatShows() {
+        auto win = Start(QSize(1600, 1000));
+        QVERIFY(win);
+        QStringList problems;
+        auto hidden = [&](const QString& where) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            for (CPageHost* host : {static_cast<CPageHost*>(win->panel), static_cast<CPageHost*>(win->second)})
+                for (const QString& p : testsupport::ShownButHidden(host))
+                    problems << where + ": " + p;
+        };
+        WalkPages(*win, [&](const QString& where, CPageHost*, COverlapPage* page) {
+            problems << testsupport::ComboNameProblems(page, where);
+            hidden(where);
+        });
+        auto* list = qobject_cast<CListEditDlg*>(Select(*win, PANEL_FIELD_SOURCES));
+        QVERIFY(list);
+        list->OnNewItem(listEdit::CMD_NEW_COIL);
+        QCoreApplication::processEvents();
+        QVERIFY(win->second->Page() && win->second->Page()->findChild<CTableCtrl*>());
+        QVERIFY(Select(*win, PANEL_ANALYSIS));
+        QVERIFY(!win->second->Page());
+        hidden("Analysis after a coil");
         Report(problems);
     }
 

@@ -54,7 +54,7 @@ private slots:
 
         SetText(dlg, "endY", "abc");
         ClickOk(dlg);
-        QCOMPARE(rec.LastText(), std::string("Enter a number."));
+        QCOMPARE(rec.LastText(), std::string("End point Y: Enter a number."));
         QVERIFY(dlg.isVisible());
 
         SetText(dlg, "endY", "2e-3");

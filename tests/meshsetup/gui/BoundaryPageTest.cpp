@@ -169,11 +169,11 @@ private slots:
         QTest::addColumn<QString>("order");
         QTest::addColumn<QString>("centreX");
         QTest::addColumn<QString>("message");
-        QTest::newRow("order 7") << "7" << "1" << "Enter an integer between 1 and 6.";
-        QTest::newRow("order 0") << "0" << "1" << "Enter an integer between 1 and 6.";
-        QTest::newRow("order text") << "x" << "1" << "Enter an integer.";
-        QTest::newRow("centre 11") << "3" << "11" << "Enter a number between 0 and 10.";
-        QTest::newRow("centre -1") << "3" << "-1" << "Enter a number between 0 and 10.";
+        QTest::newRow("order 7") << "7" << "1" << "Expansion order: Enter an integer between 1 and 6.";
+        QTest::newRow("order 0") << "0" << "1" << "Expansion order: Enter an integer between 1 and 6.";
+        QTest::newRow("order text") << "x" << "1" << "Expansion order: Enter an integer.";
+        QTest::newRow("centre 11") << "3" << "11" << "Cnt. X [m]: Enter a number between 0 and 10.";
+        QTest::newRow("centre -1") << "3" << "-1" << "Cnt. X [m]: Enter a number between 0 and 10.";
     }
     void refusedFieldsStoreNothing() {
         QFETCH(QString, order);
@@ -663,7 +663,7 @@ private slots:
         QCOMPARE(dlg.PitchLabel()->text(), QStringLiteral("Separate Angle(deg):"));
         dlg.AngleEdit()->setText("0");
         dlg.OnAddDirection();
-        QCOMPARE(f.rec.LastText(), std::string("Enter a number greater than 0 and not above 360."));
+        QCOMPARE(f.rec.LastText(), std::string("Angle (deg): Enter a number greater than 0 and not above 360."));
         QVERIFY(c.m_directions.empty());
         dlg.AngleEdit()->setText("180");
         dlg.PitchEdit()->setText("45");

@@ -85,7 +85,7 @@ private slots:
         QVERIFY(!page->DeltaEdit()->isEnabled());
         page->DeltaEdit()->setText("2000");
         QVERIFY(!page->Apply());
-        QCOMPARE(f.rec.LastText(), std::string("Enter a number between 0 and 1000."));
+        QCOMPARE(f.rec.LastText(), std::string("Expansion [m]: Enter a number between 0 and 1000."));
         QCOMPARE(f.doc.m_geometry.m_geometryKind, 1);
         page->DeltaEdit()->setText("1000");
         QVERIFY(page->Apply());
@@ -155,7 +155,7 @@ private slots:
         page->UnitButtons()->button(2)->click();
         page->DistanceEdit()->setText("5");
         QVERIFY(!page->Apply());
-        QCOMPARE(f.rec.LastText(), std::string("Enter a number between 1e-12 and 1."));
+        QCOMPARE(f.rec.LastText(), std::string("Distance judge [m]: Enter a number between 1e-12 and 1."));
         QCOMPARE(f.doc.m_geometry.m_unit, 1);
     }
 

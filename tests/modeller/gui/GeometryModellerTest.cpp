@@ -46,7 +46,7 @@ class GeometryModellerTest : public QObject {
         // Ends the mode the dialog asked to end (a queued call).
         void Settle() { QTRY_COMPARE(view->m_editMode, 0); }
         QPoint At(double x, double y) const {
-            const auto p = view->Project({x, y, 0.0}, view->width(), view->height(), false);
+            const auto p = view->Project({x, y, 0.0}, view->SceneWidth(), view->height(), false);
             return {static_cast<int>(std::lround(p[0])), static_cast<int>(std::lround(p[1]))};
         }
         void Click(double x, double y) { QTest::mouseClick(view, Qt::LeftButton, {}, At(x, y)); }
@@ -123,7 +123,7 @@ private slots:
         dlg->m_editId->setText("10001");
         dlg->accept();
         QCOMPARE(f.doc.m_points.GetCount(), 1);
-        QCOMPARE(f.rec.LastText(), std::string("Enter an integer between 1 and 10000."));
+        QCOMPARE(f.rec.LastText(), std::string("ID: Enter an integer between 1 and 10000."));
         // A click in the view fills X and Y.
         f.Click(0.5, 0.25);
         QVERIFY(std::abs(dlg->m_dX - 0.5) < 0.01 && std::abs(dlg->m_dY - 0.25) < 0.01);

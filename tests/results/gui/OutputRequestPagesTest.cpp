@@ -503,7 +503,8 @@ private slots:
         QCOMPARE(q.m_symmetryX, taken ? 2 : 0);
         QCOMPARE(rec->messages.size(), size_t(taken ? 0 : 1));
         if (!taken)
-            QCOMPARE(rec->LastText(), std::string(text == "two" ? "Enter an integer." : "Enter an integer between 1 and 36000."));
+            QCOMPARE(rec->LastText(), std::string(text == "two" ? "Rotational symmetry: Enter an integer."
+                                                                 : "Rotational symmetry: Enter an integer between 1 and 36000."));
     }
 
     // The loop dialog, opened from the page, for each way of defining the loops: two loops with

@@ -197,7 +197,7 @@ private slots:
         const postProcessor::CPostData& data = *run->doc.m_pPostData;
         const int maxId = data.m_components[size_t(page->m_component)].m_location == 0 ? data.Mesh().m_maxNodeId
                                                                                      : data.Mesh().m_maxElementId;
-        const std::string range = "Enter an integer between 1 and " + std::to_string(maxId) + ".";
+        const std::string range = "ID: Enter an integer between 1 and " + std::to_string(maxId) + ".";
         for (const QString& id : {QString("-1"), QString("0"), QString::number(maxId + 1), QString("99999")}) {
             run->rec.messages.clear();
             page->IdEdit()->setText(id);
@@ -211,7 +211,7 @@ private slots:
         }
         page->IdEdit()->setText("x");
         QVERIFY(!page->BuildTimeGraph());
-        QCOMPARE(run->rec.LastText(), std::string("Enter an integer."));
+        QCOMPARE(run->rec.LastText(), std::string("ID: Enter an integer."));
     }
 };
 

@@ -93,13 +93,13 @@ private slots:
         const Case cases[] = {
             {"0.001", "0", "1", ""},
             {"1", "-2", "-2", ""},
-            {"0.0009", "0", "1", "Enter a number between 0.001 and 1."},
-            {"1.01", "0", "1", "Enter a number between 0.001 and 1."},
+            {"0.0009", "0", "1", "Frame delay  [s]: Enter a number between 0.001 and 1."},
+            {"1.01", "0", "1", "Frame delay  [s]: Enter a number between 0.001 and 1."},
             // A legend from 5 down to 1 would be drawn upside down.
-            {"0.5", "5", "1", "Enter a number not below 5."},
+            {"0.5", "5", "1", "Max: Enter a number not below 5."},
             // A vector scale turns no arrow round and draws every one.
-            {"0.5", "0", "1", "Enter a number greater than 0.", "-1"},
-            {"0.5", "0", "1", "Enter a number greater than 0.", "0"},
+            {"0.5", "0", "1", "Scale: Enter a number greater than 0.", "-1"},
+            {"0.5", "0", "1", "Scale: Enter a number greater than 0.", "0"},
             {"0.5", "0", "1", "", "1e-6"},
         };
         for (const Case& c : cases) {
@@ -198,7 +198,7 @@ private slots:
         page->CylindricalCheck()->setChecked(true);
         page->FrameDelayEdit()->setText("2");
         QVERIFY(!page->OnApplyButton()); // a frame delay beyond 1 s is refused
-        QCOMPARE(rec->LastText(), std::string("Enter a number between 0.001 and 1."));
+        QCOMPARE(rec->LastText(), std::string("Frame delay  [s]: Enter a number between 0.001 and 1."));
         page->FrameDelayEdit()->setText("0.25");
         QVERIFY(page->OnApplyButton());
         const postProcessor::CPostData& d = *doc->m_pPostData;

@@ -407,7 +407,7 @@ private slots:
         page->OnAddSeries();
         page->RegionFactorEdit()->setText("0.5");
         QVERIFY(!page->Apply());
-        QCOMPARE(QString::fromStdString(f.rec.LastText()), QString::fromStdString(std::string("Enter a number between 1 and 1000000.")));
+        QCOMPARE(QString::fromStdString(f.rec.LastText()), QString::fromStdString(std::string("Region factor: Enter a number between 1 and 1000000.")));
         QVERIFY(f.doc.m_circuit.m_powerSupplies.empty());
         page->RegionFactorEdit()->setText("3");
         QVERIFY(page->Apply());
@@ -887,9 +887,9 @@ private slots:
         QVERIFY(f.doc.m_network.m_elements.empty()); // not before Apply
 
         for (auto [field, text, message] :
-             {std::tuple{page->RegionParallelEdit(), "0", "Enter a number between 1 and 1000000."},
-              std::tuple{page->ThetaEdit(), "1.5", "Enter a number between 0 and 1."},
-              std::tuple{page->ThetaEdit(), "x", "Enter a number."}}) {
+             {std::tuple{page->RegionParallelEdit(), "0", "Region parallel: Enter a number between 1 and 1000000."},
+              std::tuple{page->ThetaEdit(), "1.5", "Theta Network: Enter a number between 0 and 1."},
+              std::tuple{page->ThetaEdit(), "x", "Theta Network: Enter a number."}}) {
             const QString before = field->text();
             field->setText(text);
             QVERIFY(!page->Apply());

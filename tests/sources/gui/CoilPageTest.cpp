@@ -236,8 +236,8 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("message");
         QTest::newRow("taken") << "2" << "Field source ID allready existent.\nPlease insert different field source ID";
-        QTest::newRow("zero") << "0" << "Enter an integer between 1 and 100000.";
-        QTest::newRow("too big") << "100001" << "Enter an integer between 1 and 100000.";
+        QTest::newRow("zero") << "0" << "ID: Enter an integer between 1 and 100000.";
+        QTest::newRow("too big") << "100001" << "ID: Enter an integer between 1 and 100000.";
     }
     void applyRefusesATakenIdAndARange() {
         QFETCH(QString, id);
@@ -278,7 +278,7 @@ private slots:
         f.rec.messages.clear();
         page->OnUpdate();
         if (!accepted) {
-            QCOMPARE(f.rec.Texts(), std::vector<std::string>{"Enter a number greater than 0."});
+            QCOMPARE(f.rec.Texts(), std::vector<std::string>{"Radius [m]: Enter a number greater than 0."});
             QCOMPARE(CoilBlock(f.doc, 0), before);
             QVERIFY(coil->m_elements[0]->m_params[1] != radius.toDouble());
             return;

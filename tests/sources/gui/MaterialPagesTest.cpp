@@ -91,10 +91,10 @@ private slots:
         QTest::addColumn<bool>("nonlinear");
         QTest::addColumn<QString>("message");
         QTest::newRow("negative conductivity") << "sigma" << "-5" << false
-                                               << "Enter a number between 0 and 1e24.";
-        QTest::newRow("zero permeability") << "mu" << "0" << false << "Enter a number between 1e-6 and 1e10.";
-        QTest::newRow("id 0") << "id" << "0" << false << "Enter an integer between 1 and 1000000.";
-        QTest::newRow("not a number") << "sigma" << "1,5" << false << "Enter a number.";
+                                               << "Conductivity [S/m]: Enter a number between 0 and 1e24.";
+        QTest::newRow("zero permeability") << "mu" << "0" << false << "Relative permeability: Enter a number between 1e-6 and 1e10.";
+        QTest::newRow("id 0") << "id" << "0" << false << "Material ID: Enter an integer between 1 and 1000000.";
+        QTest::newRow("not a number") << "sigma" << "1,5" << false << "Conductivity [S/m]: Enter a number.";
         QTest::newRow("nonlinear without curve") << "sigma" << "3" << true
                                                  << "Please select a B-H curve for a nonlinear material.";
     }
@@ -277,7 +277,7 @@ private slots:
         QVERIFY(page->m_more->isEnabled()); // a plate
         page->m_editThickness->setText("0");
         QVERIFY(!page->Apply());
-        QCOMPARE(f.rec.LastText(), std::string("Please insert a strictly positive number."));
+        QCOMPARE(f.rec.LastText(), std::string("Thickness [m]: Please insert a strictly positive number."));
         page->m_comboType->setCurrentIndex(1); // gap: 0 is fine
         QVERIFY(!page->m_more->isEnabled());
         QVERIFY(!page->m_comboImpType->isEnabled());

@@ -66,7 +66,7 @@ private slots:
         page->m_editCurrent->setText("0.25");
         page->m_surface[1]->setText("7");
         QVERIFY(!page->Apply());
-        QCOMPARE(f.rec.LastText(), std::string("Enter an integer between 1 and 6."));
+        QCOMPARE(f.rec.LastText(), std::string("Output surface: Enter an integer between 1 and 6."));
         page->m_surface[1]->setText("4");
         page->m_checkDensity->setChecked(true);
         QVERIFY(page->Apply());
@@ -349,7 +349,7 @@ private slots:
         QCOMPARE(page->m_editSurface->GetBkColor(), COLORREF(0xE9E9E9));
         page->m_editCurrent->setText("3");
         QVERIFY(!page->Apply()); // surface -1
-        QCOMPARE(f.rec.LastText(), std::string("Enter an integer between 1 and 1000000."));
+        QCOMPARE(f.rec.LastText(), std::string("Surface ID: Enter an integer between 1 and 1000000."));
         page->m_editSurface->setText("9");
         QVERIFY(!page->Apply());
         QCOMPARE(f.rec.LastText(), std::string("Surface not existent in the mesh"));

@@ -58,7 +58,7 @@ private:
     }
 
     static QPoint At(CTOLVView& view, double x, double y, double z) {
-        const auto p = view.Project({x, y, z}, view.width(), view.height(), view.Options().m_perspective != 0);
+        const auto p = view.Project({x, y, z}, view.SceneWidth(), view.height(), view.Options().m_perspective != 0);
         return {static_cast<int>(std::floor(p[0])), static_cast<int>(std::floor(p[1]))};
     }
 
@@ -117,9 +117,9 @@ private:
                 continue;
             // Turned to the eye: its outward corners run clockwise on the screen (y down).
             const double outward = at(0)[plane] > centre[plane] ? 1 : -1;
-            const auto p0 = view.Project(at(0), view.width(), view.height(), false);
-            const auto p1 = view.Project(at(1), view.width(), view.height(), false);
-            const auto p2 = view.Project(at(2), view.width(), view.height(), false);
+            const auto p0 = view.Project(at(0), view.SceneWidth(), view.height(), false);
+            const auto p1 = view.Project(at(1), view.SceneWidth(), view.height(), false);
+            const auto p2 = view.Project(at(2), view.SceneWidth(), view.height(), false);
             const auto a = at(0), b = at(1), c = at(2);
             const double normal = ((b[(plane + 1) % 3] - a[(plane + 1) % 3]) * (c[(plane + 2) % 3] - a[(plane + 2) % 3]) -
                                    (b[(plane + 2) % 3] - a[(plane + 2) % 3]) * (c[(plane + 1) % 3] - a[(plane + 1) % 3]));
@@ -130,8 +130,8 @@ private:
                 const int u = corners[k], v = corners[(k + 1) % corners.size()];
                 if (!seen.insert({std::min(u, v), std::max(u, v)}).second)
                     continue;
-                const auto pu = view.Project(at(k), view.width(), view.height(), false);
-                const auto pv = view.Project(at((k + 1) % corners.size()), view.width(), view.height(), false);
+                const auto pu = view.Project(at(k), view.SceneWidth(), view.height(), false);
+                const auto pv = view.Project(at((k + 1) % corners.size()), view.SceneWidth(), view.height(), false);
                 edges.push_back({pu[0], pu[1], pv[0], pv[1]});
             }
         }
@@ -386,6 +386,64 @@ private slots:
         QVERIFY2(Near(left, 0, 0, 64), qPrintable(Describe(left)));
     }
 
+    void legendLabelsStayClearOfTheModel_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wide") << QSize(640, 400);
+        QTest::newRow("narrow") << QSize(260, 480);
+        QTest::newRow("short") << QSize(700, 200);
+    }
+
+    // The model zoomed over the whole view: the legend keeps a strip of its own at the right, in
+    // which only the background, the labels' white text and the bar show; each label stands
+    // apart from the next, however short the view.
+    void legendLabelsStayClearOfTheModel() {
+        QFETCH(QSize, size);
+        Scene s;
+        Plain(s.options);
+        s.post = viewtest::OneStep();
+        s.post.m_contourComponent = viewtest::AddValues(s.post, 1, 1, "J", {0.25f, 0.75f});
+        s.post.m_userRange = 1;
+        s.post.m_rangeMin = -1.5f;
+        s.post.m_rangeMax = 1.f;
+        s.options.m_resultStyle = ResultStyleContour;
+        s.options.m_showColourScale = 1;
+        auto view = Show(s);
+        QVERIFY(view);
+        view->resize(size);
+        QCoreApplication::processEvents();
+        view->FitView();
+        for (int i = 0; i < 40; ++i)
+            view->OnZoomIn();
+        const QImage image = Frame(*view);
+        const CTOLVView::LegendLayout legend = view->ColourLegendLayout();
+        QVERIFY(legend.shown);
+        const int scene = view->SceneWidth();
+        QVERIFY2(scene > 16 && scene < view->width(), qPrintable(QString::number(scene)));
+        // The model reaches the strip's edge, and no further.
+        auto grey = [](QRgb p) { return std::abs(qRed(p) - qGreen(p)) <= 8 && std::abs(qGreen(p) - qBlue(p)) <= 8; };
+        QVERIFY2(!grey(image.pixel(scene - 2, image.height() / 2)), qPrintable(Describe(image.pixel(scene - 2, image.height() / 2))));
+        const int barLeft = static_cast<int>(std::floor(legend.barLeft));
+        QVERIFY(barLeft > scene);
+        int coloured = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = scene; x < barLeft; ++x)
+                coloured += grey(image.pixel(x, y)) ? 0 : 1;
+        QCOMPARE(coloured, 0);
+        // The labels: as many bands of text rows as labels drawn, each apart from the next.
+        const int background = qGray(image.pixel(image.width() - 1, 0));
+        int bands = 0;
+        bool inText = false;
+        for (int y = 0; y < image.height(); ++y) {
+            bool text = false;
+            for (int x = scene; x < barLeft && !text; ++x)
+                text = std::abs(qGray(image.pixel(x, y)) - background) > 64;
+            bands += text && !inText ? 1 : 0;
+            inText = text;
+        }
+        QCOMPARE(bands, 20 / legend.labelStep + 1);
+        QVERIFY(bands >= 2);
+    }
+
     void copyViewTakesTheFrameBuffer() {
         platform::RecordingPlatform recording;
         Scene s;
@@ -469,7 +527,7 @@ private slots:
         QCOMPARE(s.options.m_perspective, 1);
         QCOMPARE(s.options.m_transparency, 1.f);
         QCOMPARE(dlg.m_transparency->text(), QString("1"));
-        QCOMPARE(recording.LastText(), std::string("Enter a number between 0 and 1."));
+        QCOMPARE(recording.LastText(), std::string("Transparency: Enter a number between 0 and 1."));
         QCOMPARE(s.mesh.m_properties[0].m_visible, 0);
         QCOMPARE(s.mesh.m_properties[1].m_visible, 1);
 
