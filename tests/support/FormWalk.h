@@ -6,6 +6,9 @@
 // opens again. Shared by the walks over every page, dialog and grid.
 
 #include "ControlNamesSweep.h"
+#include "app/DocumentViews.h"
+#include "app/ListEdit.h"
+#include "app/TOLVDoc.h"
 #include "common/gui/TableCtrl.h"
 #include "platform/RecordingPlatform.h"
 
@@ -29,6 +32,24 @@
 namespace formwalk {
 
 using Values = QMap<QString, QString>;
+
+// The views a walked document talks to: none.
+struct NoViews : IDocumentViews {};
+
+// A document holding one item of every kind its lists offer for the analysis type.
+inline void FillLists(CTOLVDoc& doc) {
+    using namespace listEdit;
+    for (int kind : {LIST_MATERIALS, LIST_FIELD_SOURCES, LIST_COORDINATES, LIST_MOTIONS, LIST_TIME_EVOLUTIONS,
+                     LIST_BH_CURVES}) {
+        CListEdit list(doc, kind);
+        const std::vector<CAddChoice> choices = list.AddChoices();
+        if (choices.empty())
+            list.Add(0);
+        for (const CAddChoice& c : choices)
+            if (c.command)
+                list.Add(c.command);
+    }
+}
 
 // The rows of a grid, each its cells joined by " | ".
 inline QStringList GridRows(const CTableCtrl* grid) {
@@ -152,7 +173,9 @@ inline bool ChoiceList(const QListWidget* list) {
     if (list->count() < 2)
         return false;
     for (int r = 0; r < list->count(); ++r)
-        if (!list->item(r)->text().contains(numbered) || (list->item(r)->flags() & Qt::ItemIsUserCheckable))
+        // (Every item of a QListWidget is user-checkable by default; a box shows only once a
+        // check state is set.)
+        if (!list->item(r)->text().contains(numbered) || list->item(r)->data(Qt::CheckStateRole).isValid())
             return false;
     return true;
 }
@@ -164,6 +187,8 @@ inline void Undo(const Change& c) {
         Choose(combo, c.row);
     else if (auto* list = qobject_cast<QListWidget*>(c.control))
         list->setCurrentRow(c.row);
+    else if (auto* box = qobject_cast<QCheckBox*>(c.control))
+        box->click();
 }
 
 // The row `pattern` moves a choice of `count` rows to: down in round 0, up in round 1.
@@ -175,16 +200,19 @@ inline int Moved(int row, int count, int pattern) {
 // Flips every other check box (the even ones for `pattern` 0, the odd for 1, so that two boxes
 // side by side differ in one of the two rounds), moves every radio group, combo and list of
 // choices a row (down in round 0, up in round 1), then types a value of its own into every
-// field the user can reach. `leave`
-// names controls left as they are. Returns the fields and combos changed.
+// field the user can reach. `leave` names controls left as they are. Returns the boxes,
+// fields and combos changed.
 inline QList<Change> Vary(QWidget* root, int pattern, const QStringList& leave = {}) {
     auto reachable = [&](QWidget* w) {
         return w->isEnabled() && w->isVisibleTo(root) && !leave.contains(testsupport::sweepdetail::NameOf(w));
     };
+    QList<Change> changes;
     int box = 0;
     for (QWidget* w : ValueControls(root))
-        if (auto* check = qobject_cast<QCheckBox*>(w); check && reachable(w) && box++ % 2 == pattern)
+        if (auto* check = qobject_cast<QCheckBox*>(w); check && reachable(w) && box++ % 2 == pattern) {
             check->click();
+            changes << Change{check, {}, -1};
+        }
     // Radio buttons: the next (or the one before) of each group of buttons side by side.
     QMap<QWidget*, QList<QRadioButton*>> groups;
     for (QRadioButton* radio : root->findChildren<QRadioButton*>())
@@ -197,7 +225,6 @@ inline QList<Change> Vary(QWidget* root, int pattern, const QStringList& leave =
                 ++on;
             group[Moved(on < group.size() ? on : 0, int(group.size()), pattern)]->click();
         }
-    QList<Change> changes;
     for (QWidget* w : ValueControls(root)) {
         if (auto* combo = qobject_cast<QComboBox*>(w); combo && reachable(w) && combo->count() > 1) {
             const int row = combo->currentIndex();

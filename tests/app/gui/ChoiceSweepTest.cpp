@@ -8,6 +8,7 @@
 #include "common/gui/OverlapPage.h"
 #include "platform/RecordingPlatform.h"
 
+#include "FormWalk.h"
 #include "PageTestHelpers.h"
 
 #include <QAbstractButton>
@@ -28,8 +29,6 @@
 #include <set>
 
 namespace {
-
-struct NoViews : IDocumentViews {};
 
 struct Row {
     const char* name;
@@ -150,7 +149,7 @@ void SetState(const Choice& choice, int state) {
 struct Fixture {
     platform::RecordingPlatform rec;
     CTOLVDoc doc;
-    NoViews views;
+    formwalk::NoViews views;
     CPanelView panel{&doc};
     Fixture() {
         RegisterPanelPages();

@@ -5,18 +5,19 @@
 // without a word here; a dialog a page opens joins by a row of `kOpeners`.
 
 #include "analysis/TimeEvolution.h"
-#include "app/DocumentViews.h"
-#include "app/ListEdit.h"
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
 #include "app/gui/PageRegistration.h"
 #include "app/gui/PanelView.h"
 #include "app/gui/SecondPanelView.h"
 #include "common/gui/OverlapPage.h"
+#include "meshsetup/Expansion.h"
+#include "meshsetup/ModelGeometry.h"
 #include "platform/RecordingPlatform.h"
 #include "sources/CircuitEdit.h"
 #include "sources/FieldSource.h"
 #include "sources/MagnetFieldSource.h"
+#include "sources/MaterialSet.h"
 #include "sources/MeshFieldSources.h"
 #include "sources/Network.h"
 
@@ -36,14 +37,6 @@
 using namespace formwalk;
 
 namespace {
-
-class NoViews : public IDocumentViews {
-public:
-    void ShowFirstPanel(bool, bool) override {}
-    void ShowSecondPanel(bool) override {}
-    void RefreshCommandState() override {}
-    void Redraw3DView() override {}
-};
 
 // A page's button that opens a dialog of item values: the page (first-panel kind, or editor
 // kind of the second panel), the button, and controls the walk leaves as they are.
@@ -81,19 +74,17 @@ const QMap<int, QStringList> kLeave = {
     {EDITOR_BH_CURVE, {"Add last point"}}, // a point added on Apply
 };
 
-// A document holding one item of every kind its lists offer for the analysis type.
-void FillLists(CTOLVDoc& doc) {
-    using namespace listEdit;
-    for (int kind : {LIST_MATERIALS, LIST_FIELD_SOURCES, LIST_COORDINATES, LIST_MOTIONS, LIST_TIME_EVOLUTIONS,
-                     LIST_BH_CURVES}) {
-        CListEdit list(doc, kind);
-        const std::vector<CAddChoice> choices = list.AddChoices();
-        if (choices.empty())
-            list.Add(0);
-        for (const CAddChoice& c : choices)
-            if (c.command)
-                list.Add(c.command);
-    }
+// Controls that list what the mesh holds rather than a value of the item: the surface a
+// source is given joins the mesh's surfaces on Apply.
+const QStringList kMeshLists = {"Surface material properties"};
+
+// What the page shows of its item.
+Values ItemValues(QWidget* page) {
+    Values values = Read(page);
+    for (const QString& name : kMeshLists)
+        for (auto it = values.begin(); it != values.end();)
+            it = it.key().startsWith(name + " #") ? values.erase(it) : std::next(it);
+    return values;
 }
 
 // What the lists leave empty: time steps, a network of two elements, a circuit of two field
@@ -140,12 +131,38 @@ void Populate(CTOLVDoc& doc) {
         else if (auto* p = dynamic_cast<CFieldSourcePHICOIL*>(source.get()))
             p->m_parts.push_back(part);
         else if (auto* m = dynamic_cast<CFieldSourceMAGNET*>(source.get())) {
+            // A magnet's page shows the first evolution for one it does not know.
+            m->m_timeId = 1;
             CFieldSourceMagnetElement material;
             material.m_matId = 1;
             material.m_m = {0.5, 1.5, 2.5};
             m->m_materials.push_back(material);
         }
     }
+    // A motion moves along every axis and turns; a surface source has a surface.
+    for (CMotion& motion : doc.m_motions.m_motions) {
+        motion.m_xTimeId = motion.m_yTimeId = motion.m_zTimeId = motion.m_phiTimeId = 1;
+        motion.m_rotation = 1;
+    }
+    for (const auto& source : doc.m_fieldSources.m_sources)
+        if (auto* s = dynamic_cast<CFieldSourceSUFCUR*>(source.get()))
+            s->m_surfaceMatId = 2;
+        else if (auto* e = dynamic_cast<CFieldSourceEPOTSUF*>(source.get()))
+            e->m_surfaceMatId = 2;
+    // An expansion stores its plane and system only with a layer.
+    expansion::CExpansion& stack = doc.m_geometry.m_expansion;
+    stack.m_layers.assign(1, expansion::CExpansionLayer());
+    stack.m_zDivisions.assign(1, expansion::CExpansionZDivision());
+    stack.m_zDivisions[0].m_divisions = 2;
+    stack.m_zDivisions[0].m_zEnd = 0.5;
+    stack.m_baseZ = 0.25;
+    // A plate is refused without a thickness; the nonlinear factors hold values of their own.
+    for (const auto& material : doc.m_materials.m_materials)
+        if (auto* surface = dynamic_cast<CMaterialPropertySurface*>(material.get())) {
+            surface->m_thickness = 0.5;
+            surface->m_agarwal = 0.25;
+            surface->m_kFactor = 1.5;
+        }
     CExternalConnectionCircuitPowerSource supply;
     supply.m_timeId = doc.m_timeEvolutions.empty() ? 1 : doc.m_timeEvolutions.front()->m_timeId;
     supply.m_initialCurrent = 0.75;
@@ -237,31 +254,35 @@ class FormShowSweepTest : public QObject {
     static inline std::set<int> s_panelsWalked, s_editorsWalked;
 
     // Opened afresh, an Apply without a change keeps the file; then given values of its own in
-    // two rounds, each taken and shown again when the page opens again. `what` names the page.
+    // two rounds, each taken and shown again when the page opens again. A page without Apply (a
+    // list whose box takes effect at once) is given its values and opened again. `what` names
+    // the page.
     static void WalkPage(Panels& p, int panelKind, int editorKind, int index, int pattern, const QString& what) {
         for (int round : {pattern, 1 - pattern}) {
             COverlapPage* page = p.Open(panelKind, editorKind, index);
-            if (!page || !page->ApplyButton())
+            if (!page)
                 return;
-            const std::string saved = p.Saved();
-            // A page that refuses the model as it stands (a motion list without a motion) is
-            // left to its own tests.
-            if (!ForcedApply(page)) {
-                page->SetModified(false);
-                p.rec.messages.clear();
-                return;
+            if (page->ApplyButton()) {
+                const std::string saved = p.Saved();
+                // A page that refuses the model as it stands (a motion list without a motion) is
+                // left to its own tests.
+                if (!ForcedApply(page)) {
+                    page->SetModified(false);
+                    p.rec.messages.clear();
+                    return;
+                }
+                QVERIFY2(p.Saved() == saved, qPrintable(what + ": Apply without a change changed the file:\n" +
+                                                        Difference(saved, p.Saved())));
             }
-            QVERIFY2(p.Saved() == saved, qPrintable(what + ": Apply without a change changed the file:\n" +
-                                                    Difference(saved, p.Saved())));
             QList<Change> changes = Vary(page, round, kLeave.value(panelKind + editorKind));
             QString why;
-            if (page->ApplyButton()->isEnabled())
+            if (page->ApplyButton() && page->ApplyButton()->isEnabled())
                 QVERIFY2(Commit(page, changes, p.rec, [page] { return pagetest::PressApply(page); }, &why),
                          qPrintable(what + ": " + why));
-            const Values taken = Read(page);
+            const Values taken = ItemValues(page);
             page = p.Open(panelKind, editorKind, index);
             QVERIFY2(page, qPrintable(what + ": not shown again"));
-            const QStringList moved = Differences(taken, Read(page));
+            const QStringList moved = Differences(taken, ItemValues(page));
             QVERIFY2(moved.isEmpty(), qPrintable(what + " opened again:\n  " + Lines(moved)));
             (panelKind ? s_panelsWalked : s_editorsWalked).insert(panelKind ? panelKind : editorKind);
         }
@@ -312,6 +333,9 @@ class FormShowSweepTest : public QObject {
     }
 
 private slots:
+    // The walks below go over the kinds registered, so the pages are registered before any.
+    void initTestCase() { RegisterPanelPages(); }
+
     void everyPageShowsWhatItTook_data() {
         QTest::addColumn<int>("analysisType");
         QTest::addColumn<int>("pattern");
@@ -335,7 +359,8 @@ private slots:
         for (int kind : CSecondPanelView::RegisteredKinds())
             for (int index = 0;; ++index) {
                 Panels p(analysisType);
-                if (index >= CSecondPanelView::ListSize(p.doc, kind))
+                // (An item of its own, not of a list, has no size.)
+                if (index >= std::max(CSecondPanelView::ListSize(p.doc, kind), 1))
                     break;
                 WalkPage(p, 0, kind, index, pattern, QString("editor %1 of item %2").arg(kind).arg(index));
                 if (QTest::currentTestFailed())
@@ -348,11 +373,15 @@ private slots:
     void theWalkReachedEveryPage() {
         const std::set<int> notWalked{PANEL_POST_VIEW_SELECTION, PANEL_POST_PLOT, PANEL_OUTPUT_PLOT,
                                       PANEL_MOTION_PLOT, PANEL_POST_FILES};
+        QStringList missed;
         for (int kind : CPanelView::RegisteredKinds())
-            if (!notWalked.count(kind))
-                QVERIFY2(s_panelsWalked.count(kind), qPrintable(QString("panel page %1 never walked").arg(kind)));
+            if (!notWalked.count(kind) && !s_panelsWalked.count(kind))
+                missed << QString("panel page %1").arg(kind);
         for (int kind : CSecondPanelView::RegisteredKinds())
-            QVERIFY2(s_editorsWalked.count(kind), qPrintable(QString("editor %1 never walked").arg(kind)));
+            if (!s_editorsWalked.count(kind))
+                missed << QString("editor %1").arg(kind);
+        QVERIFY(!CPanelView::RegisteredKinds().empty());
+        QVERIFY2(missed.isEmpty(), qPrintable("never walked: " + missed.join(", ")));
     }
 
     void everyDialogShowsWhatItTook_data() {

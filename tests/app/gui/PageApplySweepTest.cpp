@@ -2,8 +2,6 @@
 // receiver, and a click runs the page's Apply once (a page that connected the button again ran
 // it twice: refusals shown twice, a good Apply done twice).
 
-#include "app/DocumentViews.h"
-#include "app/ListEdit.h"
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
 #include "app/gui/PageRegistration.h"
@@ -11,6 +9,8 @@
 #include "app/gui/SecondPanelView.h"
 #include "common/gui/OverlapPage.h"
 #include "platform/RecordingPlatform.h"
+
+#include "FormWalk.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -22,14 +22,6 @@
 
 namespace {
 
-class NoViews : public IDocumentViews {
-public:
-    void ShowFirstPanel(bool, bool) override {}
-    void ShowSecondPanel(bool) override {}
-    void RefreshCommandState() override {}
-    void Redraw3DView() override {}
-};
-
 // The number of connections to a signal of `object` (QObject keeps the count protected).
 struct Connections : QObject {
     static int Of(const QObject* object, const char* signal) {
@@ -38,21 +30,6 @@ struct Connections : QObject {
         return (object->*count)(signal);
     }
 };
-
-// A document holding one item of every kind its lists offer for the analysis type.
-void FillLists(CTOLVDoc& doc) {
-    using namespace listEdit;
-    for (int kind : {LIST_MATERIALS, LIST_FIELD_SOURCES, LIST_COORDINATES, LIST_MOTIONS, LIST_TIME_EVOLUTIONS,
-                     LIST_BH_CURVES}) {
-        CListEdit list(doc, kind);
-        const std::vector<CAddChoice> choices = list.AddChoices();
-        if (choices.empty())
-            list.Add(0);
-        for (const CAddChoice& c : choices)
-            if (c.command)
-                list.Add(c.command);
-    }
-}
 
 } // namespace
 
@@ -88,12 +65,12 @@ private slots:
         QFETCH(int, analysisType);
         platform::RecordingPlatform rec;
         CTOLVDoc doc;
-        NoViews views;
+        formwalk::NoViews views;
         RegisterPanelPages();
         doc.SetViews(&views);
         doc.OnNewDocument();
         doc.m_simulation.m_analysisType = analysisType;
-        FillLists(doc);
+        formwalk::FillLists(doc);
         QWidget window;
         auto* layout = new QHBoxLayout(&window);
         auto* panel = new CPanelView(&doc, &window);

@@ -5,7 +5,6 @@
 // Apply or OK shows the rows as they were left. A list joins by a row of `Cases`.
 
 #include "analysis/TimeEvolution.h"
-#include "app/DocumentViews.h"
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
 #include "app/gui/PageRegistration.h"
@@ -34,14 +33,6 @@ using namespace formwalk;
 using namespace fieldSource;
 
 namespace {
-
-class NoViews : public IDocumentViews {
-public:
-    void ShowFirstPanel(bool, bool) override {}
-    void ShowSecondPanel(bool) override {}
-    void RefreshCommandState() override {}
-    void Redraw3DView() override {}
-};
 
 enum Kind {
     Removes,     // the chosen row leaves, the others stay in order
