@@ -7,14 +7,21 @@
 
 namespace fieldSource {
 
-int ScanKeywordLine(const std::string& line, const char* format, ...) {
+namespace {
+// The text after the line's first word; null for a line without one.
+const char* AfterKeyword(const std::string& line) {
     const std::string word = FirstWord(line);
-    if (word.empty())
+    return word.empty() ? nullptr : line.c_str() + line.find(word) + word.size();
+}
+} // namespace
+
+int ScanKeywordLine(const std::string& line, const char* format, ...) {
+    const char* after = AfterKeyword(line);
+    if (!after)
         return 0;
-    const std::size_t after = line.find(word) + word.size();
     va_list args;
     va_start(args, format);
-    int n = VScanLine(line.c_str() + after, format, args);
+    int n = VScanLine(after, format, args);
     va_end(args);
     return 1 + (n < 0 ? 0 : n);
 }
@@ -28,13 +35,12 @@ int ScanValueLine(const std::string& line, const char* format, ...) {
 }
 
 int ScanKeywordLineToWord(const std::string& line, const char* format, ...) {
-    const std::string word = FirstWord(line);
-    if (word.empty())
+    const char* after = AfterKeyword(line);
+    if (!after)
         return 0;
-    const std::size_t after = line.find(word) + word.size();
     va_list args;
     va_start(args, format);
-    const int n = VScanLineToWord(line.c_str() + after, format, args);
+    const int n = VScanLineToWord(after, format, args);
     va_end(args);
     return n < 0 ? kRefusedLine : 1 + n;
 }
