@@ -178,6 +178,23 @@ const Failure kFailures[] = {
      },
      [](Env& e) { e.doc.OnRunSolver(); },
      {kNotStarted, "no material is marked for the force computation"}},
+    {"Run Solver, the input file cannot be written",
+     [](Env& e) {
+         fs::remove(e.project);
+         e.Write(e.project / "held", "a folder stands where the input file goes");
+     },
+     [](Env& e) { e.doc.OnRunSolver(); },
+     {"Couldn't write"}},
+    {"Run Solver from a restart, the solutions cannot be kept",
+     [](Env& e) {
+         e.doc.m_stepAndInit.m_restartStep = 1;
+         e.Write(e.dir / "solutions", "the last run's solutions\n");
+         e.Write(e.dir / "old_solutions" / "held", "a folder stands where the copy goes");
+         e.rec.answers = {platform::IDYES};
+     },
+     [](Env& e) { e.doc.OnRunSolver(); },
+     {"Error: copy solutions file."},
+     {"model.vdr"}},
     {"Run Solver, a model without time evolution",
      [](Env& e) { e.doc.m_timeEvolutions.clear(); },
      [](Env& e) { e.doc.OnRunSolver(); },
@@ -305,4 +322,22 @@ TEST(FailedCommands, APostFileWithoutExtensionIsReadInTheProjectsFormat) {
             EXPECT_GT(e.doc.m_pPostData->m_componentCount, 0);
             EXPECT_EQ(e.views.calls, std::vector<std::string>{"post"});
         }
+}
+
+// A mesh imported into a project whose copy of it cannot be made is read from where it was
+// chosen, not from the project's file name that the copy did not fill.
+TEST(FailedCommands, AMeshImportWhoseCopyFailsReadsTheChosenFile) {
+    Env e;
+    e.SavedProjectWithResults();
+    ASSERT_FALSE(HasFatalFailure());
+    e.rec.profile.WriteInt("Settings", "FileFormat", MESH_FORMAT_NUBRA);
+    const fs::path chosen = e.Write(e.inputs / "mesh.nbl", ReadFileBytes(e.dir / "pre_geom"));
+    fs::remove(e.dir / "pre_geom");
+    e.Write(e.dir / "pre_geom" / "held", "a folder stands where the copy goes");
+    e.rec.answers = {platform::IDYES, platform::IDYES, platform::IDYES};
+    e.rec.messages.clear();
+    e.Import(ID_IMPORT_MESH, chosen);
+    EXPECT_NE(e.rec.LastText().find("Couldn't copy " + chosen.string()), std::string::npos) << e.rec.LastText();
+    ASSERT_FALSE(e.doc.m_meshSources.empty());
+    EXPECT_EQ(e.doc.m_meshSources.front(), chosen.string());
 }

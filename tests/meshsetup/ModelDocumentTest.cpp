@@ -180,6 +180,13 @@ TEST(ModelDocument, AnExpansionFileTheOpenCouldNotReadIsKept) {
     EXPECT_NE(rec.LastText().find("could not be read wholly when the project was opened: it is kept as it stands"),
               std::string::npos)
         << rec.LastText();
+    // Where the copy cannot be made, the save fails and writes no input file without it.
+    const fs::path blocked = folder.path / "blocked";
+    fs::create_directories(blocked / "2D_to_3D" / "held");
+    rec.messages.clear();
+    EXPECT_FALSE(read.OnSaveDocument((blocked / "model.vdr").string()));
+    EXPECT_EQ(rec.LastText(), "Couldn't write to 2D_to_3D file");
+    EXPECT_FALSE(fs::exists(blocked / "model.vdr"));
     const fs::path other = folder.path / "other";
     fs::create_directories(other);
     ASSERT_TRUE(read.OnSaveDocument((other / "model.vdr").string())) << rec.LastText();
