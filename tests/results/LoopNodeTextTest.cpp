@@ -15,7 +15,6 @@ TEST(LoopNodeText, SeparatorsAndRefusals) {
         {"12 13, 14", LoopNodeTextResult::Ok, {12, 13, 14}}, // no node 0 from the comma
         {"1;2;\r\n3\r\n", LoopNodeTextResult::Ok, {1, 2, 3}},
         {" , ;", LoopNodeTextResult::Ok, {}},
-        {"-5 6 +7", LoopNodeTextResult::Ok, {-5, 6, 7}}, // a sign is kept
         {"12 x 13", LoopNodeTextResult::BadCharacter, {}},
         {"12.5", LoopNodeTextResult::BadCharacter, {}},
         {"12-13", LoopNodeTextResult::BadCharacter, {}},

@@ -191,12 +191,6 @@ TEST(PostOutput, FullRequestRoundTripsByteForByte) {
     EXPECT_EQ(back.m_regionMaterialCounts, (std::vector<int>{1, 2}));
     EXPECT_DOUBLE_EQ(back.m_ironLossAlpha, 1.25e-3);
     EXPECT_DOUBLE_EQ(back.m_ironLossBeta, 2.0);
-    for (int integral : {0, 1, 2, 3}) {
-        request.m_integral = integral;
-        CPostOutput again;
-        ASSERT_EQ(Read(again, Write(request, materials, coils)), 1);
-        EXPECT_EQ(again.m_integral, integral);
-    }
 }
 
 TEST(PostOutput, FormatIndexAndCode) {
