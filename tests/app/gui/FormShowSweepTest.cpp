@@ -2,7 +2,8 @@
 // control: each field the user can reach is given a value of its own (every other box flipped),
 // taken, and the form opened again shows exactly what was taken; Apply and OK pressed there
 // without a change leave the saved file byte for byte. A page added to the panels is walked
-// without a word here; a dialog a page opens joins by a row of `kOpeners`.
+// without a word here; a dialog a page opens joins by a row of `kOpeners`, one the main frame
+// opens by a row of `kFrameDialogs`.
 
 #include "analysis/TimeEvolution.h"
 #include "app/PanelKinds.h"
@@ -20,6 +21,9 @@
 #include "sources/MaterialSet.h"
 #include "sources/MeshFieldSources.h"
 #include "sources/Network.h"
+#include "view/ViewOptions.h"
+#include "view/gui/ColorMapDlg.h"
+#include "view/gui/ViewOptionsDlg.h"
 
 #include "FormWalk.h"
 #include "PageDriver.h"
@@ -47,6 +51,7 @@ struct Opener {
     std::vector<pagetest::Entry> first = {}; // what the page is given (and applied) before
     QStringList leave = {};
     int analysisType = analysis::ANALYSIS_TRANSIENT;
+    int row = -1; // the row of the list `button` whose choice opens the dialog, if not a button
 };
 
 const Opener kOpeners[] = {
@@ -67,7 +72,22 @@ const Opener kOpeners[] = {
     {PANEL_OUTPUT_FILE, 0, "Define surfaces", {{"Total curents [A]", true}}},
     {PANEL_OUTPUT_FILE, 0, "Define domains", {{"Nodal force [N]", true}}},
     {PANEL_OUTPUT_FILE, 0, "Iron loss constants", {{"Iron loss", 1}}},
+    // Choosing a switch element opens its dialog.
+    {PANEL_NETWORK, 0, "Network elements list", {}, {}, analysis::ANALYSIS_TRANSIENT, 1},
 };
+
+// Opens the opener's dialog: presses its button, or chooses its row of the list (coming from
+// another row, so that it is a choice).
+bool OpenDialog(QWidget* page, const Opener& opener) {
+    if (opener.row < 0)
+        return pagetest::Press(page, opener.button);
+    auto* list = pagetest::Named<QListWidget>(page, opener.button);
+    if (!list || list->count() <= opener.row)
+        return false;
+    list->setCurrentRow(opener.row == 0 ? 1 : 0);
+    list->setCurrentRow(opener.row);
+    return true;
+}
 
 // Controls of a page that start something rather than show a value, by page kind.
 const QMap<int, QStringList> kLeave = {
@@ -87,8 +107,8 @@ Values ItemValues(QWidget* page) {
     return values;
 }
 
-// What the lists leave empty: time steps, a network of two elements, a circuit of two field
-// sources and one power source.
+// What the lists leave empty: time steps, a network of two elements (the second a switch), a
+// circuit of two field sources and one power source.
 void Populate(CTOLVDoc& doc) {
     using namespace externalCircuitConnection;
     // The sources refer to time evolution 1.
@@ -99,7 +119,7 @@ void Populate(CTOLVDoc& doc) {
     CTable steps;
     steps.SetRow(0, 4, 0.0025);
     doc.m_stepAndInit.m_pSteps = steps;
-    const int kinds[2] = {NET_R, NET_D1};
+    const int kinds[2] = {NET_R, NET_SWITCH};
     for (int e = 0; e < 2; ++e) {
         auto element = std::make_unique<CExternalConnectionNetworkElement>();
         element->m_kind = kinds[e];
@@ -108,6 +128,13 @@ void Populate(CTOLVDoc& doc) {
         element->m_endNode = 31 + e;
         element->m_value1 = 1.5 + e;
         element->m_value2 = 4.25 + e;
+        if (kinds[e] == NET_SWITCH) {
+            element->m_cycle = 0.125;
+            element->m_phaseOp = 1;
+            element->m_timeId = 1;
+            element->m_switchTimes = {{0.5, 0.75}, {1.25, 1.5}};
+            element->m_switchCount = 2;
+        }
         doc.m_network.m_elements.push_back(std::move(element));
     }
     int inCircuit = 0;
@@ -245,6 +272,49 @@ QString Difference(const std::string& before, const std::string& after) {
     return "no line";
 }
 
+// The view's switches, each given the other value than its neighbour's.
+const std::vector<int CViewOptions::*> kViewSwitches = {
+    &CViewOptions::m_showElements,   &CViewOptions::m_showEdges,         &CViewOptions::m_showNodes,
+    &CViewOptions::m_showCoils,      &CViewOptions::m_showPoints,        &CViewOptions::m_showLines,
+    &CViewOptions::m_showSurfaces,   &CViewOptions::m_showExpansion,     &CViewOptions::m_perspective,
+    &CViewOptions::m_shading,        &CViewOptions::m_whiteBackground,   &CViewOptions::m_showScale,
+    &CViewOptions::m_showColourScale, &CViewOptions::m_showAxes,         &CViewOptions::m_showElementLabels,
+    &CViewOptions::m_showNodeLabels, &CViewOptions::m_renderMode};
+
+QString ViewSwitches(const CViewOptions& o) {
+    QStringList values;
+    for (int CViewOptions::*member : kViewSwitches)
+        values << QString::number(o.*member);
+    return values.join(' ') + QString(" transparency %1").arg(double(o.m_transparency));
+}
+
+// A dialog the main frame opens outside the panels: made on the document and shown, its values
+// taken by `commit`; `model` is what it edits, as text.
+struct FrameDialog {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>(CTOLVDoc&)> make;
+    std::function<bool(QDialog*)> commit;
+    std::function<QString(const CTOLVDoc&)> model;
+};
+
+const FrameDialog kFrameDialogs[] = {
+    // Modeless with an Apply of its own, kept by the view, which tells it what there is to show.
+    {"view options",
+     [](CTOLVDoc& doc) -> std::unique_ptr<QDialog> {
+         auto d = std::make_unique<CViewOptionsDlg>(&doc.m_viewOptions, &doc);
+         d->m_bHasMesh = 1;
+         d->m_bHasResults = 1;
+         d->LoadFromOptions();
+         return d;
+     },
+     [](QDialog* d) { return static_cast<CViewOptionsDlg*>(d)->Apply(); },
+     [](const CTOLVDoc& doc) { return ViewSwitches(doc.m_viewOptions); }},
+    // Stores on Close; it has no OK.
+    {"colour map", [](CTOLVDoc& doc) -> std::unique_ptr<QDialog> { return std::make_unique<CColorMapDlg>(doc.m_colourMap); },
+     [](QDialog* d) { return pagetest::Press(d, "Close") && !d->isVisible(); },
+     [](const CTOLVDoc& doc) { return QString::number(doc.m_colourMap); }},
+};
+
 } // namespace
 
 class FormShowSweepTest : public QObject {
@@ -304,7 +374,7 @@ class FormShowSweepTest : public QObject {
             const std::string saved = p.Saved();
             bool closed = false;
             pagetest::WhenModal<QDialog>([&](QDialog* d) { closed = pagetest::PressOk(d); });
-            QVERIFY2(pagetest::Press(page, opener.button), qPrintable(what + ": no button"));
+            QVERIFY2(OpenDialog(page, opener), qPrintable(what + ": no button"));
             QVERIFY2(closed, qPrintable(what + ": OK without a change refused: " + QString::fromStdString(p.rec.LastText())));
             if (page->ApplyButton())
                 QVERIFY(ForcedApply(page));
@@ -319,15 +389,19 @@ class FormShowSweepTest : public QObject {
                     why.clear();
                 taken = Read(d);
             });
-            QVERIFY(pagetest::Press(page, opener.button));
+            QVERIFY(OpenDialog(page, opener));
             QVERIFY2(why.isEmpty(), qPrintable(what + ": " + why));
             if (page->ApplyButton() && page->ApplyButton()->isEnabled())
                 QVERIFY2(pagetest::PressApply(page), qPrintable(what + ": Apply refused: " +
                                                                 QString::fromStdString(p.rec.LastText())));
             page = p.Open(opener.panelKind, opener.editorKind, index);
+            // (The same item chosen again.)
+            for (const pagetest::Entry& entry : opener.first)
+                if (const QString problem = pagetest::Give(page, entry); !problem.isEmpty())
+                    QFAIL(qPrintable(what + " again: " + problem));
             QStringList moved{"not opened again"};
             pagetest::WhenModal<QDialog>([&](QDialog* d) { moved = Differences(taken, Read(d)); });
-            QVERIFY(pagetest::Press(page, opener.button));
+            QVERIFY(OpenDialog(page, opener));
             QVERIFY2(moved.isEmpty(), qPrintable(what + " opened again:\n  " + Lines(moved)));
         }
     }
@@ -407,6 +481,46 @@ private slots:
         }
         QVERIFY2(walked > 0, "no page showed the button");
         QVERIFY2(p.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + p.dialogs.stray.join(", ")));
+    }
+
+    void frameDialogsShowWhatTheyTook_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("pattern");
+        for (int row = 0; row < int(std::size(kFrameDialogs)); ++row)
+            for (int pattern : {0, 1})
+                QTest::addRow("%s, boxes %d", kFrameDialogs[row].name, pattern) << row << pattern;
+    }
+    // Opened on a model whose values differ from their neighbours', taken without a change, the
+    // model stays; given values of its own, the dialog opened again shows them.
+    void frameDialogsShowWhatTheyTook() {
+        QFETCH(int, row);
+        QFETCH(int, pattern);
+        const FrameDialog& dialog = kFrameDialogs[row];
+        Panels p(analysis::ANALYSIS_TRANSIENT);
+        for (std::size_t i = 0; i < kViewSwitches.size(); ++i)
+            p.doc.m_viewOptions.*kViewSwitches[i] = int(i % 2);
+        p.doc.m_viewOptions.m_transparency = 0.25f;
+        p.doc.m_colourMap = 2;
+        for (int round : {pattern, 1 - pattern}) {
+            const QString what = QString("%1, round %2").arg(dialog.name).arg(round);
+            const QString model = dialog.model(p.doc);
+            std::unique_ptr<QDialog> d = dialog.make(p.doc);
+            d->show();
+            QVERIFY2(dialog.commit(d.get()), qPrintable(what + ": refused without a change"));
+            QVERIFY2(dialog.model(p.doc) == model, qPrintable(what + ": taken without a change, \"" + model +
+                                                               "\" became \"" + dialog.model(p.doc) + "\""));
+            d = dialog.make(p.doc);
+            d->show();
+            QList<Change> changes = Vary(d.get(), round);
+            QString why;
+            QDialog* shown = d.get();
+            QVERIFY2(Commit(shown, changes, p.rec, [&] { return dialog.commit(shown); }, &why), qPrintable(what + ": " + why));
+            const Values taken = Read(shown);
+            d = dialog.make(p.doc);
+            d->show();
+            const QStringList moved = Differences(taken, Read(d.get()));
+            QVERIFY2(moved.isEmpty(), qPrintable(what + " opened again:\n  " + Lines(moved)));
+        }
     }
 
     // The pages of loaded results keep their options while they are shown: the options dialog

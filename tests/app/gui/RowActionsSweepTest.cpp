@@ -11,6 +11,7 @@
 #include "app/gui/PanelView.h"
 #include "app/gui/SecondPanelView.h"
 #include "common/gui/OverlapPage.h"
+#include "meshsetup/Expansion.h"
 #include "meshsetup/ModelGeometry.h"
 #include "platform/RecordingPlatform.h"
 #include "sources/CircuitEdit.h"
@@ -41,6 +42,7 @@ enum Kind {
     MovesDown,   // ... with the one below
     Adds,        // one row joins, the others stay
     Inserts,     // one row joins in the chosen row's place, the others stay
+    InsertsAfter, // one row joins right after the chosen row, the others stay
     EditsCells,  // each cell of the chosen row typed over in place
     EditsForm,   // the form beside the list typed over, then the button (if any) pressed
     EditsDialog, // the button opens the row's values in a dialog, typed over there
@@ -198,6 +200,20 @@ void Materials(CTOLVDoc& doc) {
     }
 }
 
+// Three z intervals of values of their own, over one layer (without a layer Apply keeps only
+// the rotation).
+void ExpansionIntervals(CTOLVDoc& doc) {
+    expansion::CExpansion& e = doc.m_geometry.m_expansion;
+    e.m_layers.assign(1, expansion::CExpansionLayer());
+    for (int k = 0; k < 3; ++k) {
+        expansion::CExpansionZDivision d;
+        d.m_divisions = 2 + k;
+        d.m_ratio = 1.25 + k;
+        d.m_zEnd = 0.5 + k;
+        e.m_zDivisions.push_back(d);
+    }
+}
+
 const Action kEditCells{"", EditsCells};
 
 const std::vector<Case>& Cases() {
@@ -225,6 +241,8 @@ const std::vector<Case>& Cases() {
          {{"Delete", Removes}}},
         {"cyclic directions", Directions, PANEL_BOUNDARY, 0, 0, "Cyclic cond.", "Symmetry directions",
          {{"Delete", Removes}, {"Edit", EditsForm}}, true},
+        {"expansion intervals", ExpansionIntervals, 0, EDITOR_EXPANSION, 0, nullptr, "Coordinate in expansion direction",
+         {{"Delete", Removes}, {"Insert", InsertsAfter}, {"Add", Adds}, kEditCells}},
     };
     return cases;
 }
@@ -324,6 +342,10 @@ QStringList Check(Kind kind, const QStringList& before, const QStringList& after
     case Inserts:
         if (a.size() != 4 || a[0] != b[0] || a[2] != b[1] || a[3] != b[2])
             return expect({b[0], "<new row>", b[1], b[2]});
+        return {};
+    case InsertsAfter:
+        if (a.size() != 4 || a[0] != b[0] || a[1] != b[1] || a[3] != b[2])
+            return expect({b[0], b[1], "<new row>", b[2]});
         return {};
     case Adds:
     case AddsDialog:
