@@ -311,6 +311,15 @@ bool CExpansionDlg::OnApply()
     const int layerRows = layers->GetItemCount();
     if (layerRows == 0) {
         m_expansion.m_rotation = m_rotation;
+        // Layer rows the user deleted stay deleted: kept, the save would write them back.
+        if (!m_expansion.m_layers.empty()) {
+            m_expansion.m_layers.clear();
+            m_expansion.m_noLayersData = 0;
+            if (m_pDoc && m_pDoc->Views()) {
+                m_pDoc->Views()->RefreshCommandState();
+                m_pDoc->Views()->Redraw3DView();
+            }
+        }
         return true;
     }
     if (m_coordIndex < 0 || !m_pDoc || m_coordIndex >= static_cast<int>(m_pDoc->m_coords.size())) {

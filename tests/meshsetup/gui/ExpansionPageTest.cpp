@@ -334,6 +334,24 @@ private slots:
         QCOMPARE(f.doc.m_geometry.m_expansion.m_rotation, 1);
         QVERIFY(f.doc.m_geometry.m_expansion.m_zDivisions.empty());
     }
+
+    // Every layer row deleted and applied: the expansion has none, and the page opened again
+    // shows none.
+    void deletingEveryLayerRowIsApplied() {
+        Fixture f;
+        auto* page = f.Show();
+        FillPage(page);
+        QVERIFY(page->Apply());
+        QCOMPARE(f.doc.m_geometry.m_expansion.m_layers.size(), size_t(2));
+        page->LayerGrid()->SelectRow(1);
+        page->OnDelete(CExpansionDlg::GRID_LAYERS);
+        page->OnDelete(CExpansionDlg::GRID_LAYERS);
+        QCOMPARE(page->LayerGrid()->GetItemCount(), 0);
+        QVERIFY(page->Apply());
+        QVERIFY(f.doc.m_geometry.m_expansion.m_layers.empty());
+        QCOMPARE(f.doc.m_geometry.m_expansion.m_noLayersData, 0);
+        QCOMPARE(f.Show()->LayerGrid()->GetItemCount(), 0);
+    }
 };
 
 QTEST_MAIN(ExpansionPageTest)
