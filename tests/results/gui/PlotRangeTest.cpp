@@ -1,6 +1,7 @@
 // Every result plot page graphs the range of steps chosen, down to a range of one step at the
-// start, inside and at the end of the run: one row, at that step's time, and no refusal. One
-// row per page; a plot page added later joins the table.
+// start, inside and at the end of the run: one row, at that step's time, and no refusal; and it
+// graphs with the scales its options ask for, the times as they are. One row per page; a plot
+// page added later joins the table.
 
 #include "app/TOLVDoc.h"
 #include "platform/RecordingPlatform.h"
@@ -8,10 +9,16 @@
 #include "results/PostOutputData.h"
 #include "results/gui/OutputPlotSelectionDlg.h"
 #include "results/gui/PostDataPlotSelectionDlg.h"
+#include "PageTestHelpers.h"
 #include "ScratchFolder.h"
 #include "StandInRun.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QtTest>
@@ -97,6 +104,38 @@ private slots:
                 QVERIFY2(g.ColumnCount() >= 2, qPrintable(what));
                 QVERIFY2(g.rows[0][0] == p.time(run->doc, step), qPrintable(what));
             }
+    }
+
+    // Log Y ticked in the options (the abscissa has no log box of its own): the graph takes the
+    // values' axis as logarithmic, the times stay linear and as they are.
+    void theLogScaleOfTheOptionsIsTheOneGraphed() {
+        for (const PlotPage& p : kPages) {
+            const QString what = QString::fromLatin1(p.name);
+            run->rec.messages.clear();
+            auto page = p.make(run->doc);
+            bool ticked = false;
+            pagetest::WhenModal<QDialog>([&ticked](QDialog* d) {
+                auto* time = d->findChild<QRadioButton*>("1185");
+                auto* logY = d->findChild<QCheckBox*>("1177");
+                if (!time || !logY)
+                    return;
+                time->click();
+                if (!logY->isChecked())
+                    logY->click();
+                d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                ticked = true;
+            });
+            QVERIFY2(page->OnOptions() && ticked, qPrintable(what + ": options not taken"));
+            page->StartStepCombo()->setCurrentIndex(0);
+            page->EndStepCombo()->setCurrentIndex(kSteps - 1);
+            page->OnApply1243();
+            QVERIFY2(run->rec.messages.empty(), qPrintable(what + ": " + QString::fromStdString(run->rec.LastText())));
+            const GraphData& g = page->LastGraph();
+            QVERIFY2(g.logY == 1 && g.logX == 0, qPrintable(what + QStringLiteral(": log X %1, log Y %2").arg(g.logX).arg(g.logY)));
+            QVERIFY2(g.RowCount() == kSteps, qPrintable(what));
+            for (int r = 0; r < kSteps; ++r)
+                QVERIFY2(g.rows[size_t(r)][0] == p.time(run->doc, r), qPrintable(what + QStringLiteral(": row %1").arg(r)));
+        }
     }
 };
 
