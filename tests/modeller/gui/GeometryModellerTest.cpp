@@ -314,33 +314,40 @@ private slots:
         QVERIFY(f.rec.Texts().end() != std::find(f.rec.Texts().begin(), f.rec.Texts().end(),
                                                  "No point has the id 42;\nskipped."));
 
-        // Mesh density: the first listed curve's values shown, the dialog's applied to all.
-        f.doc.m_lines.SetMeshDensity(2, 7, 1, 1, 1.5);
+        // Mesh density: the first listed curve's values shown, each in its own control, the
+        // dialog's applied to all; Delete takes the entry chosen out of the list.
+        f.doc.m_lines.SetMeshDensity(1, 7, 1, 0, 1.5);
         f.Command(ID_MESH_DENSITY_ON_LINE);
         QCOMPARE(sel->windowTitle(), QString("Entity selection - Line(s) to set mesh density"));
         sel->OnSelectAll();
         QCOMPARE(sel->m_ids, (std::vector<int>{1, 2, 3, 4}));
-        sel->m_list->setCurrentRow(0);
+        sel->m_list->setCurrentRow(1);
         sel->OnDeleteEntry();
+        QCOMPARE(sel->m_ids, (std::vector<int>{1, 3, 4}));
         QString shown;
         OnNextModal<CGeometryMeshDensityDlg>([&shown](auto* dlg) {
-            shown = dlg->m_editDivisions->text() + "/" + dlg->m_editFactor->text();
+            shown = QString("%1/%2, progression %3, concentration %4")
+                        .arg(dlg->m_editDivisions->text(), dlg->m_editFactor->text())
+                        .arg(dlg->m_progression->checkedId())
+                        .arg(dlg->m_concentration->checkedId());
             dlg->m_editDivisions->setText("4");
             dlg->accept();
         });
         sel->accept();
         f.Settle();
-        QCOMPARE(shown, QString("7/1.5"));
-        for (int id : {2, 3, 4}) {
+        QCOMPARE(shown, QString("7/1.5, progression 1, concentration 0"));
+        for (int id : {1, 3, 4}) {
             const auto l = f.doc.m_lines.GetById(id);
             QCOMPARE(l.m_nDivisions, 4);
             QCOMPARE(l.m_nProgression, 1);
+            QCOMPARE(l.m_nConcentration, 0);
             QCOMPARE(l.m_dRatio, 1.5);
         }
-        QCOMPARE(f.doc.m_lines.GetById(1).m_nDivisions, 1);
+        QCOMPARE(f.doc.m_lines.GetById(2).m_nDivisions, 1);
 
         // Arithmetic with a ratio outside 1..2 from a file: OK is not blocked by the hidden factor.
         f.doc.m_lines.m_array[0].m_dRatio = 5.0;
+        f.doc.m_lines.m_array[0].m_nProgression = 0;
         f.Command(ID_MESH_DENSITY_ON_LINE);
         sel->AddPickedEntity(1);
         OnNextModal<CGeometryMeshDensityDlg>([](auto* dlg) {
@@ -383,6 +390,31 @@ private slots:
         f.Settle();
         QCOMPARE(f.rec.messages.size(), boxes);
         QCOMPARE(f.doc.m_surfaces.GetCount(), 1);
+    }
+
+    // Each delete asks first, naming how many of what it deletes; No keeps them all.
+    void eachDeleteAsksFirst() {
+        struct Case {
+            int command;
+            const char* question;
+            std::function<int(CTOLVDoc&)> count;
+        };
+        const Case cases[] = {
+            {ID_POINT_DELETE, "Delete 4 point(s) ?", [](CTOLVDoc& d) { return d.m_points.GetCount(); }},
+            {ID_CURVE_DELETE, "Delete 4 line(s) ?", [](CTOLVDoc& d) { return d.m_lines.GetCount(); }},
+        };
+        for (const Case& c : cases) {
+            Fixture f;
+            QVERIFY(f.ok);
+            f.Square();
+            f.Command(c.command);
+            f.view->m_pSelectionDlg->OnSelectAll();
+            f.rec.answers.push_back(platform::IDNO);
+            f.view->m_pSelectionDlg->accept();
+            f.Settle();
+            QCOMPARE(f.rec.LastText(), std::string(c.question));
+            QCOMPARE(c.count(f.doc), 4);
+        }
     }
 
     // The entries that act on entities are enabled by the counts of the model; a new model
