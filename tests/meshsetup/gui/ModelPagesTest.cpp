@@ -230,6 +230,28 @@ private slots:
         QCOMPARE(f.doc.m_pMesh->m_nodeCount, 4);
     }
 
+    // Every limit and division of a model that holds a value of its own in each stands in its
+    // own cell: row by segment, column by axis.
+    void blockMeshPageShowsEachValueInItsCell() {
+        Fixture f;
+        f.doc.m_geometry.m_inputMeshFile = 0;
+        CModelAutoMesh& m = f.doc.m_geometry.m_autoMesh;
+        for (int a = 0; a < 3; ++a) {
+            for (int r = 0; r < 4; ++r)
+                m.m_limits[a][r] = 10 * a + r + 0.5;
+            for (int r = 0; r < 3; ++r)
+                m.m_divisions[a][r] = 10 * a + r + 1;
+        }
+        auto* page = f.Show<CModelAutoMeshDlg>(PANEL_MESH_SOURCE);
+        QVERIFY(page);
+        for (int a = 0; a < 3; ++a) {
+            for (int r = 0; r < 4; ++r)
+                QCOMPARE(page->LimitsGrid()->GetItemDouble(r, a + 1), m.m_limits[a][r]);
+            for (int r = 0; r < 3; ++r)
+                QCOMPARE(page->DivisionsGrid()->GetItemInt(r, a + 1), m.m_divisions[a][r]);
+        }
+    }
+
     void blockMeshPageAppliesGridsAndRatios() {
         Fixture f;
         f.doc.m_geometry.m_inputMeshFile = 0;
