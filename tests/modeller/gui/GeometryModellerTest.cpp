@@ -301,8 +301,9 @@ private slots:
         sel->AddPickedEntity(1);
         sel->AddPickedEntity(42);
         OnNextModal<CGeometryRotationTranslationDefinitionDlg>([](auto* dlg) {
-            dlg->m_edits[3]->setText("0.125"); // end X
-            dlg->m_edits[4]->setText("0");
+            dlg->m_edits[3]->setText("0.125"); // end X, Y and Z, each a value of its own
+            dlg->m_edits[4]->setText("0.25");
+            dlg->m_edits[5]->setText("0.375");
             dlg->accept();
         });
         sel->accept();
@@ -310,6 +311,8 @@ private slots:
         QCOMPARE(f.doc.m_points.GetCount(), 5);
         const CGeometryPoint copy = f.doc.m_points.GetAt(4);
         QCOMPARE(copy.m_x, 0.125);
+        QCOMPARE(copy.m_y, 0.25);
+        QCOMPARE(copy.m_z, 0.375);
         QCOMPARE(copy.m_nId, 6); // ids are never reused
         QVERIFY(f.rec.Texts().end() != std::find(f.rec.Texts().begin(), f.rec.Texts().end(),
                                                  "No point has the id 42;\nskipped."));
