@@ -426,6 +426,9 @@ void CPostOutputLoopDlg::OnDelete() {
     m_loops->erase(m_loops->begin() + loop);
     m_filling = true;
     m_grid->DeleteItem(loop);
+    // The loops below move up one place: their numbers with them.
+    for (int row = loop; row < m_grid->GetItemCount(); ++row)
+        m_grid->SetItem(row, 0, std::to_string(row + 1));
     m_filling = false;
     if (!m_loops->empty()) {
         m_grid->SelectRow(0);

@@ -70,12 +70,21 @@ inline QStringList ListRows(const QListWidget* list) {
     return rows;
 }
 
-// The rows of a grid or list, or nothing for any other control.
+inline QStringList ComboRows(const QComboBox* combo) {
+    QStringList rows;
+    for (int r = 0; r < combo->count(); ++r)
+        rows << combo->itemText(r);
+    return rows;
+}
+
+// The rows of a grid or list (a combo box's are its items), or nothing for any other control.
 inline QStringList Rows(QWidget* w) {
     if (auto* grid = qobject_cast<CTableCtrl*>(w))
         return GridRows(grid);
     if (auto* list = qobject_cast<QListWidget*>(w))
         return ListRows(list);
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return ComboRows(combo);
     return {};
 }
 
@@ -319,6 +328,19 @@ inline void Select(QWidget* control, int row) {
         grid->SelectRow(row);
     else if (auto* list = qobject_cast<QListWidget*>(control))
         list->setCurrentRow(row);
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        combo->setCurrentIndex(row);
+}
+
+// The row chosen in a grid, list or combo box.
+inline int Chosen(QWidget* control) {
+    if (auto* grid = qobject_cast<CTableCtrl*>(control))
+        return grid->GetSelectionMark();
+    if (auto* list = qobject_cast<QListWidget*>(control))
+        return list->currentRow();
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return combo->currentIndex();
+    return -1;
 }
 
 // The rows without the columns that only number them (1, 2, 3 from the top), which a row

@@ -4,18 +4,21 @@
 // a dialog keeps what was typed into each field, and the page or dialog opened again after
 // Apply or OK shows the rows as they were left. A list joins by a row of `Cases`.
 
+#include "analysis/AnalysisSteadyCurrent.h"
 #include "analysis/TimeEvolution.h"
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
 #include "app/gui/PageRegistration.h"
 #include "app/gui/PanelView.h"
 #include "app/gui/SecondPanelView.h"
+#include "common/Coord.h"
 #include "common/gui/OverlapPage.h"
 #include "meshsetup/Expansion.h"
 #include "meshsetup/ModelGeometry.h"
 #include "platform/RecordingPlatform.h"
 #include "sources/CircuitEdit.h"
 #include "sources/CoilFieldSource.h"
+#include "sources/MagnetFieldSource.h"
 #include "sources/MaterialSet.h"
 
 #include "FormWalk.h"
@@ -54,6 +57,9 @@ struct Action {
     Kind kind;
     const char* choice = nullptr;
     const char* edit = nullptr;
+    const char* then = nullptr; // a button the form needs pressed before it takes the rows (Update)
+    bool kept = true;           // false: rows the form refuses to keep (a function left unfinished),
+                                // checked where they stand and cancelled
 };
 
 struct Case {
@@ -214,6 +220,54 @@ void ExpansionIntervals(CTOLVDoc& doc) {
     }
 }
 
+void Magnet(CTOLVDoc& doc, int inputType) {
+    auto source = fieldSource::CreateFieldSource(fieldSource::SOURCE_MAGNET);
+    source->m_seriesNo = 1;
+    auto* magnet = static_cast<CFieldSourceMAGNET*>(source.get());
+    magnet->m_inputType = inputType;
+    for (int m = 0; m < 3; ++m) {
+        CFieldSourceMagnetElement material;
+        material.m_matId = 3 + 2 * m;
+        material.m_m = {0.5 + m, 1.25 + m, 2.125 + m};
+        magnet->m_materials.push_back(material);
+    }
+    magnet->m_handLines = {"MX = 0.5;;", "MY = 1.25;;", "MZ = 2.125;;"};
+    magnet->m_handLineCount = 3;
+    doc.m_fieldSources.Append(std::move(source));
+}
+
+void SteadyMeshIds(CTOLVDoc& doc) {
+    doc.m_simulation.m_analysisType = analysis::ANALYSIS_STEADY_STATE;
+    Materials(doc);
+    analysis::CAnalysisSteadyCurrentRegularData mesh;
+    mesh.m_velocity = 1.5;
+    mesh.m_nDiv = 2;
+    mesh.m_matIds = {3, 5, 7};
+    doc.m_steadyCurrent.m_regularMeshes = {mesh};
+}
+
+void Loops(CTOLVDoc& doc) {
+    doc.m_postOutput.m_magneticFlux = 1;
+    doc.m_postOutput.m_loops.assign(3, {});
+    for (int l = 0; l < 3; ++l) {
+        auto& loop = doc.m_postOutput.m_loops[size_t(l)];
+        loop.m_materialId = 3 + l;
+        loop.m_nodeCount = 2 + l;
+        for (int n = 0; n < loop.m_nodeCount; ++n)
+            loop.m_nodeIds[size_t(n)] = 10 * (l + 1) + n;
+    }
+}
+
+void Coordinates(CTOLVDoc& doc) {
+    for (int id : {2, 4}) { // after the global system
+        CCoord c;
+        c.m_id = id;
+        c.m_origin = Pt(id, 0.5, 0.25);
+        c.m_listIndex = int(doc.m_coords.size());
+        doc.m_coords.push_back(c);
+    }
+}
+
 const Action kEditCells{"", EditsCells};
 
 const std::vector<Case>& Cases() {
@@ -239,6 +293,18 @@ const std::vector<Case>& Cases() {
         {"materials", Materials, PANEL_MATERIALS, 0, 0, nullptr, "Materials", {{"Delete", Removes}}},
         {"time evolutions", TimeEvolutions, PANEL_TIME_EVOLUTIONS, 0, 0, nullptr, "Time evolutions",
          {{"Delete", Removes}}},
+        {"coordinate systems", Coordinates, PANEL_COORDINATES, 0, 0, nullptr, "Coordinates", {{"Delete", Removes}}},
+        {"magnet materials", [](CTOLVDoc& doc) { Magnet(doc, MAGNET_REGULAR); }, 0, EDITOR_FIELD_SOURCE + SOURCE_MAGNET, 0,
+         nullptr, "Included in MAGNET", {{"Delete", Removes}}, true},
+        {"magnet function lines", [](CTOLVDoc& doc) { Magnet(doc, MAGNET_HANDWRITTEN); }, 0,
+         EDITOR_FIELD_SOURCE + SOURCE_MAGNET, 0, "Set Handwritten...", "Lines",
+         {{"Shift line Up", MovesUp},
+          {"Shift line Down", MovesDown},
+          {"Copy line", Copies, nullptr, nullptr, nullptr, false},
+          {"Remove line", Removes, nullptr, nullptr, nullptr, false}}},
+        {"regular mesh materials", SteadyMeshIds, PANEL_ANALYSIS, 0, 0, "Steady state...", "Materials of the regular mesh",
+         {{"Delete", Removes, nullptr, nullptr, "Update"}}},
+        {"flux loops", Loops, PANEL_OUTPUT_FILE, 0, 0, "Define loops", "Loops", {{"Delete", Removes}}},
         {"cyclic directions", Directions, PANEL_BOUNDARY, 0, 0, "Cyclic cond.", "Symmetry directions",
          {{"Delete", Removes}, {"Edit", EditsForm}}, true},
         {"expansion intervals", ExpansionIntervals, 0, EDITOR_EXPANSION, 0, nullptr, "Coordinate in expansion direction",
@@ -404,9 +470,7 @@ QList<DetailRow> DetailRows(QWidget* root, QWidget* list, bool detail) {
         rows << DetailRow{row, {}};
     if (!detail)
         return rows;
-    auto* grid = qobject_cast<CTableCtrl*>(list);
-    auto* plain = qobject_cast<QListWidget*>(list);
-    const int chosen = grid ? grid->GetSelectionMark() : plain->currentRow();
+    const int chosen = Chosen(list);
     for (int r = 0; r < rows.size(); ++r) {
         Select(list, r);
         rows[r].form = Without(Read(root), list);
@@ -488,6 +552,12 @@ QStringList Act(QWidget* root, const Case& c, const Action& action, platform::Re
         button->click();
         break;
     }
+    if (action.then) {
+        QAbstractButton* then = ButtonOf(list, action.then);
+        if (!then)
+            return {QString("no button \"%1\" by the list").arg(action.then)};
+        then->click();
+    }
     const QList<DetailRow> after = DetailRows(root, list, c.detail);
     const QSet<QString> keys = RowKeys(before) + RowKeys(after);
     problems << Check(action.kind, Signatures(before, keys), Signatures(after, keys));
@@ -550,10 +620,13 @@ private slots:
             bool closed = false;
             pagetest::WhenModal<QDialog>([&](QDialog* d) {
                 problems = Act(d, c, action, f.rec, &left, &changes);
-                closed = problems.isEmpty() && Commit(d, changes, f.rec, [d] { return pagetest::PressOk(d); }, &why);
+                closed = problems.isEmpty() && action.kept &&
+                         Commit(d, changes, f.rec, [d] { return pagetest::PressOk(d); }, &why);
             });
             QVERIFY(pagetest::Press(page, c.opener));
             QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n  ")));
+            if (!action.kept)
+                return;
             QVERIFY2(closed, qPrintable("OK " + why));
             if (page->ApplyButton() && page->ApplyButton()->isEnabled())
                 QVERIFY(pagetest::PressApply(page));
