@@ -195,6 +195,13 @@ void Populate(CTOLVDoc& doc) {
     supply.m_initialCurrent = 0.75;
     if (inCircuit > 0)
         AddCircuitSupply(doc.m_circuit, supply);
+    // The page sets both matrix modes at once; a file may hold two of their own.
+    if (inCircuit == 2) {
+        doc.m_circuit.m_inductanceMode = 0;
+        doc.m_circuit.m_inductances = {1e-3, 2e-3, 3e-3};
+        doc.m_circuit.m_resistanceMode = 1;
+        doc.m_circuit.m_resistances = {0.5, 0.25};
+    }
 }
 
 struct Panels {
@@ -334,13 +341,10 @@ class FormShowSweepTest : public QObject {
                 return;
             if (page->ApplyButton()) {
                 const std::string saved = p.Saved();
-                // A page that refuses the model as it stands (a motion list without a motion) is
-                // left to its own tests.
-                if (!ForcedApply(page)) {
-                    page->SetModified(false);
-                    p.rec.messages.clear();
-                    return;
-                }
+                // The model holds nothing a page may refuse: a refusal here is a value shown in a
+                // neighbour's control (an axis of a coordinate system no longer square).
+                QVERIFY2(ForcedApply(page), qPrintable(what + ": Apply without a change refused: " +
+                                                       QString::fromStdString(p.rec.LastText())));
                 QVERIFY2(p.Saved() == saved, qPrintable(what + ": Apply without a change changed the file:\n" +
                                                         Difference(saved, p.Saved())));
             }
