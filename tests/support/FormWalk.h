@@ -6,6 +6,7 @@
 // opens again. Shared by the walks over every page, dialog and grid.
 
 #include "ControlNamesSweep.h"
+#include "PageDriver.h"
 #include "app/DocumentViews.h"
 #include "app/ListEdit.h"
 #include "app/TOLVDoc.h"
@@ -321,6 +322,20 @@ inline QAbstractButton* ButtonOf(QWidget* control, const QString& name) {
             break;
     }
     return nullptr;
+}
+
+// Opens the dialog `name` leads to: presses the button of that name, or, for `row` 0 and up,
+// chooses that row of the list of that name coming from another row (choosing an item opens
+// its dialog).
+inline bool OpenBy(QWidget* page, const QString& name, int row = -1) {
+    if (row < 0)
+        return pagetest::Press(page, name);
+    auto* list = pagetest::Named<QListWidget>(page, name);
+    if (!list || list->count() <= row)
+        return false;
+    list->setCurrentRow(row == 0 ? 1 : 0);
+    list->setCurrentRow(row);
+    return true;
 }
 
 inline void Select(QWidget* control, int row) {

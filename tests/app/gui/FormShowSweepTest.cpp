@@ -76,18 +76,7 @@ const Opener kOpeners[] = {
     {PANEL_NETWORK, 0, "Network elements list", {}, {}, analysis::ANALYSIS_TRANSIENT, 1},
 };
 
-// Opens the opener's dialog: presses its button, or chooses its row of the list (coming from
-// another row, so that it is a choice).
-bool OpenDialog(QWidget* page, const Opener& opener) {
-    if (opener.row < 0)
-        return pagetest::Press(page, opener.button);
-    auto* list = pagetest::Named<QListWidget>(page, opener.button);
-    if (!list || list->count() <= opener.row)
-        return false;
-    list->setCurrentRow(opener.row == 0 ? 1 : 0);
-    list->setCurrentRow(opener.row);
-    return true;
-}
+bool OpenDialog(QWidget* page, const Opener& opener) { return OpenBy(page, opener.button, opener.row); }
 
 // Controls of a page that start something rather than show a value, by page kind.
 const QMap<int, QStringList> kLeave = {

@@ -72,6 +72,7 @@ struct Case {
     const char* list;
     std::vector<Action> actions;
     bool detail = false; // the list shows a row's values in the form beside it when chosen
+    int openerRow = -1;  // the row of the list `opener` whose choice opens the dialog, if not a button
 };
 
 void Curve(CTOLVDoc& doc) {
@@ -81,6 +82,17 @@ void Curve(CTOLVDoc& doc) {
     curve->SetRow(1, 1500, 1.75);
     curve->SetRow(2, 3100, 2.125);
     doc.m_materials.m_bhCurves.push_back(std::move(curve));
+}
+
+// Three curves, each of its own length.
+void Curves(CTOLVDoc& doc) {
+    for (int id : {2, 4, 7}) {
+        auto curve = std::make_unique<CTable>();
+        curve->m_id = id;
+        for (int r = 0; r < id; ++r)
+            curve->SetRow(r, 100.0 * r, 0.25 * r);
+        doc.m_materials.m_bhCurves.push_back(std::move(curve));
+    }
 }
 
 void TableEvolution(CTOLVDoc& doc) {
@@ -134,18 +146,48 @@ void Circuit(CTOLVDoc& doc, int supplies) {
     }
 }
 
-void Network(CTOLVDoc& doc) {
-    using namespace externalCircuitConnection;
-    const int kinds[3] = {NET_R, NET_D1, NET_L};
-    for (int e = 0; e < 3; ++e) {
-        auto element = std::make_unique<CExternalConnectionNetworkElement>();
-        element->m_kind = kinds[e];
+// Network elements of the kinds given, each with values of its own.
+void Elements(CTOLVDoc& doc, std::initializer_list<int> kinds) {
+    int e = 0;
+    for (int kind : kinds) {
+        auto element = std::make_unique<externalCircuitConnection::CExternalConnectionNetworkElement>();
+        element->m_kind = kind;
         element->m_id = 11 + e;
         element->m_startNode = 21 + e;
         element->m_endNode = 31 + e;
         element->m_value1 = 1.5 + e;
         element->m_value2 = 4.25 + e;
         doc.m_network.m_elements.push_back(std::move(element));
+        ++e;
+    }
+}
+
+void Network(CTOLVDoc& doc) {
+    using namespace externalCircuitConnection;
+    Elements(doc, {NET_R, NET_D1, NET_L});
+}
+
+// A resistor, then a switch of three on and off times (choosing it opens its dialog).
+void SwitchTimes(CTOLVDoc& doc) {
+    using namespace externalCircuitConnection;
+    Elements(doc, {NET_R, NET_SWITCH});
+    CExternalConnectionNetworkElement& s = *doc.m_network.m_elements.back();
+    s.m_cycle = 0.125;
+    s.m_switchTimes = {{0.5, 0.75}, {1.25, 1.5}, {2.125, 2.5}};
+    s.m_switchCount = 3;
+}
+
+// A resistor, then an I-V table element on the second of three tables.
+void NetworkTables(CTOLVDoc& doc) {
+    using namespace externalCircuitConnection;
+    Elements(doc, {NET_R, NET_TAB});
+    doc.m_network.m_elements.back()->m_value1 = 10;
+    for (int id : {5, 10, 20}) {
+        auto table = std::make_unique<CTable>();
+        table->m_type = TABLE_CURRENT_VOLTAGE;
+        table->m_id = id;
+        table->SetRow(0, id / 4.0, id / 2.0);
+        doc.m_network.m_tables.push_back(std::move(table));
     }
 }
 
@@ -168,6 +210,12 @@ void Boundary(CTOLVDoc& doc) {
     line.m_end = Pt(3.5, 4.5, 5.5);
     line.FormatText();
     b.m_at0Lines.push_back(line);
+}
+
+// Three planes of one kind of condition.
+void Planes(std::vector<CPlane>& planes) {
+    for (int p = 0; p < 3; ++p)
+        planes.push_back(Plane(1 + p, 0.5 + p, 0.25 + p, 2 + p));
 }
 
 void Lines(CTOLVDoc& doc) {
@@ -284,8 +332,16 @@ const std::vector<Case>& Cases() {
          {{"Delete", Removes}, {"Edit", EditsDialog}}},
         {"network elements", Network, PANEL_NETWORK, 0, 0, nullptr, "Network elements list",
          {{"Delete", Removes}, {"Shift Up", MovesUp}, {"Shift Down", MovesDown}, {"New", Adds}, {"", EditsForm}}, true},
+        {"switch times", SwitchTimes, PANEL_NETWORK, 0, 0, "Network elements list", "On/Off time definition",
+         {{"Delete", Removes}, {"Add", Adds}, kEditCells}, false, 1},
+        {"network tables", NetworkTables, PANEL_NETWORK, 0, 0, "Network elements list",
+         "Select table to edit and assign", {{"Delete", Removes}, {"", EditsForm}}, true, 1},
         {"boundary planes and lines", Boundary, PANEL_BOUNDARY, 0, 0, nullptr, "Boundary planes and lines",
          {{"Delete", Removes}, {"Edit", EditsDialog}}},
+        {"Dirichlet planes", [](CTOLVDoc& doc) { Planes(doc.m_boundary.m_bn0Planes); }, PANEL_BOUNDARY, 0, 0, nullptr,
+         "Boundary planes and lines", {{"Delete", Removes}, {"Edit", EditsDialog}}},
+        {"Neumann planes", [](CTOLVDoc& doc) { Planes(doc.m_boundary.m_ht0Planes); }, PANEL_BOUNDARY, 0, 0, nullptr,
+         "Boundary planes and lines", {{"Delete", Removes}, {"Edit", EditsDialog}}},
         {"boundary lines", Lines, PANEL_BOUNDARY, 0, 0, nullptr, "Boundary planes and lines",
          {{"Delete", Removes}, {"Edit", EditsDialog}, {"Add", AddsDialog, "At=0", "Edit"}}},
         {"integration points", IntegrationPoints, PANEL_OUTPUT_FILE, 0, 0, "Define  integration",
@@ -305,6 +361,7 @@ const std::vector<Case>& Cases() {
         {"regular mesh materials", SteadyMeshIds, PANEL_ANALYSIS, 0, 0, "Steady state...", "Materials of the regular mesh",
          {{"Delete", Removes, nullptr, nullptr, "Update"}}},
         {"flux loops", Loops, PANEL_OUTPUT_FILE, 0, 0, "Define loops", "Loops", {{"Delete", Removes}}},
+        {"B-H curves", Curves, PANEL_BH_CURVES, 0, 0, nullptr, "B-H Curves", {{"Delete", Removes}}},
         {"cyclic directions", Directions, PANEL_BOUNDARY, 0, 0, "Cyclic cond.", "Symmetry directions",
          {{"Delete", Removes}, {"Edit", EditsForm}}, true},
         {"expansion intervals", ExpansionIntervals, 0, EDITOR_EXPANSION, 0, nullptr, "Coordinate in expansion direction",
@@ -502,12 +559,19 @@ QStringList Signatures(const QList<DetailRow>& rows, const QSet<QString>& keys) 
     return out;
 }
 
+// The list of that name; a grid first, as the group box around a grid may carry its name too.
+QWidget* ListNamed(QWidget* root, const QString& name, QString* why = nullptr) {
+    if (auto* grid = pagetest::Named<CTableCtrl>(root, name))
+        return grid;
+    return pagetest::Named(root, name, why);
+}
+
 // Runs `action` on the middle row of the list in `root`; its problems, the rows it left, and
 // the fields it changed.
 QStringList Act(QWidget* root, const Case& c, const Action& action, platform::RecordingPlatform& rec,
                 QStringList* left, QList<Change>* changes) {
     QString why;
-    auto* list = pagetest::Named(root, c.list, &why);
+    QWidget* list = ListNamed(root, c.list, &why);
     if (!list)
         return {why};
     const QList<DetailRow> before = DetailRows(root, list, c.detail);
@@ -615,7 +679,7 @@ private slots:
                 QVERIFY2(Commit(page, changes, f.rec, [page] { return pagetest::PressApply(page); }, &why),
                          qPrintable("Apply " + why));
             page = f.Open(c);
-            shownAgain = Rows(pagetest::Named(page, c.list));
+            shownAgain = Rows(ListNamed(page, c.list));
         } else {
             bool closed = false;
             pagetest::WhenModal<QDialog>([&](QDialog* d) {
@@ -623,7 +687,7 @@ private slots:
                 closed = problems.isEmpty() && action.kept &&
                          Commit(d, changes, f.rec, [d] { return pagetest::PressOk(d); }, &why);
             });
-            QVERIFY(pagetest::Press(page, c.opener));
+            QVERIFY(OpenBy(page, c.opener, c.openerRow));
             QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n  ")));
             if (!action.kept)
                 return;
@@ -631,8 +695,8 @@ private slots:
             if (page->ApplyButton() && page->ApplyButton()->isEnabled())
                 QVERIFY(pagetest::PressApply(page));
             page = f.Open(c);
-            pagetest::WhenModal<QDialog>([&](QDialog* d) { shownAgain = Rows(pagetest::Named(d, c.list)); });
-            QVERIFY(pagetest::Press(page, c.opener));
+            pagetest::WhenModal<QDialog>([&](QDialog* d) { shownAgain = Rows(ListNamed(d, c.list)); });
+            QVERIFY(OpenBy(page, c.opener, c.openerRow));
         }
         QVERIFY2(f.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + f.dialogs.stray.join(", ")));
         // (A boundary line's type reads "AT=0" once read, "At=0" once added or edited.)
