@@ -12,6 +12,7 @@
 #include "app/gui/PanelView.h"
 #include "app/gui/SecondPanelView.h"
 #include "common/gui/OverlapPage.h"
+#include "mesh/MeshData.h"
 #include "meshsetup/Expansion.h"
 #include "meshsetup/ModelGeometry.h"
 #include "platform/RecordingPlatform.h"
@@ -29,6 +30,7 @@
 #include "PageDriver.h"
 #include "PageTestHelpers.h"
 #include "StandInRun.h"
+#include "UserDriver.h"
 
 #include <QHBoxLayout>
 #include <QtTest>
@@ -96,7 +98,7 @@ Values ItemValues(QWidget* page) {
     return values;
 }
 
-// What the lists leave empty: time steps, a network of two elements (the second a switch), a
+// What the lists leave empty: time steps (with corrections), a network of two elements (the second a switch), a
 // circuit of two field sources and one power source.
 void Populate(CTOLVDoc& doc) {
     using namespace externalCircuitConnection;
@@ -108,6 +110,8 @@ void Populate(CTOLVDoc& doc) {
     CTable steps;
     steps.SetRow(0, 4, 0.0025);
     doc.m_stepAndInit.m_pSteps = steps;
+    doc.m_stepAndInit.m_nCorrect = 2;
+    doc.m_stepAndInit.m_nBack = 1;
     const int kinds[2] = {NET_R, NET_SWITCH};
     for (int e = 0; e < 2; ++e) {
         auto element = std::make_unique<CExternalConnectionNetworkElement>();
@@ -202,7 +206,9 @@ struct Panels {
     CPanelView* panel;
     CSecondPanelView* second;
 
-    explicit Panels(int analysisType) {
+    // `adjust` makes the model, once saveable, one of another kind; such a model is compared by
+    // its sections, as it cannot be saved without files of its own.
+    explicit Panels(int analysisType, const std::function<void(CTOLVDoc&)>& adjust = {}) {
         RegisterPanelPages();
         doc.SetViews(&views);
         doc.OnNewDocument();
@@ -219,6 +225,10 @@ struct Panels {
         window.resize(1500, 950);
         window.show();
         Saved(); // made saveable once, before the first look
+        if (adjust) {
+            adjust(doc);
+            sectionsOnly = true;
+        }
         rec.messages.clear();
     }
     ~Panels() {
@@ -229,7 +239,8 @@ struct Panels {
     Panels(const Panels&) = delete;
     Panels& operator=(const Panels&) = delete;
 
-    std::string Saved() { return pagetest::Saved(doc, rec); }
+    bool sectionsOnly = false;
+    std::string Saved() { return sectionsOnly ? userdriver::SavedInput(doc) : pagetest::Saved(doc, rec); }
 
     // Shows the page afresh (another page in between); null where the kind shows none.
     COverlapPage* Open(int panelKind, int editorKind, int index) {
@@ -283,6 +294,19 @@ QString ViewSwitches(const CViewOptions& o) {
         values << QString::number(o.*member);
     return values.join(' ') + QString(" transparency %1").arg(double(o.m_transparency));
 }
+
+// Models of another kind, on which the pages named show controls the walked model leaves off.
+struct ModelKind {
+    const char* name;
+    std::function<void(CTOLVDoc&)> adjust;
+    std::vector<int> panelKinds;
+};
+
+const ModelKind kModelKinds[] = {
+    // A mesh read from a file has the page of its file, unit and distance judge in place of the
+    // block mesh page.
+    {"mesh read from a file", [](CTOLVDoc& doc) { doc.m_geometry.m_inputMeshFile = mesh::MFF_NUBRA; }, {PANEL_MESH_SOURCE}},
+};
 
 // A dialog the main frame opens outside the panels: made on the document and shown, its values
 // taken by `commit`; `model` is what it edits, as text.
@@ -434,6 +458,26 @@ private slots:
                     return;
                 QVERIFY2(p.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + p.dialogs.stray.join(", ")));
             }
+    }
+
+    void pagesShowWhatTheyTookOnOtherModels_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("pattern");
+        for (int row = 0; row < int(std::size(kModelKinds)); ++row)
+            for (int pattern : {0, 1})
+                QTest::addRow("%s, boxes %d", kModelKinds[row].name, pattern) << row << pattern;
+    }
+    void pagesShowWhatTheyTookOnOtherModels() {
+        QFETCH(int, row);
+        QFETCH(int, pattern);
+        const ModelKind& model = kModelKinds[row];
+        for (int kind : model.panelKinds) {
+            Panels p(analysis::ANALYSIS_TRANSIENT, model.adjust);
+            WalkPage(p, kind, 0, 0, pattern, QString("panel page %1 of a %2").arg(kind).arg(model.name));
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(p.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + p.dialogs.stray.join(", ")));
+        }
     }
 
     // Every page was walked but those that need results or hold no value of their own.
