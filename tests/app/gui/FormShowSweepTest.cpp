@@ -16,6 +16,7 @@
 #include "meshsetup/Expansion.h"
 #include "meshsetup/ModelGeometry.h"
 #include "platform/RecordingPlatform.h"
+#include "results/PostOutput.h"
 #include "sources/CircuitEdit.h"
 #include "sources/FieldSource.h"
 #include "sources/MagnetFieldSource.h"
@@ -70,7 +71,9 @@ const Opener kOpeners[] = {
     {PANEL_BOUNDARY, 0, "Cyclic cond.", {},
      {"Type", "Antisymmetry", "X", "Y", "Z", "Angle (deg)", "Pitch (m)", "Separate Angle(deg)"}},
     {PANEL_OUTPUT_FILE, 0, "Define  integration", {{"Integral B", true}}},
-    {PANEL_OUTPUT_FILE, 0, "Define loops", {{"Magnetic fluxes [Wb.]", true}}},
+    // The list shows a line id typed in once Update or OK takes it: the loop keeps its nodes.
+    {PANEL_OUTPUT_FILE, 0, "Define loops", {{"Magnetic fluxes [Wb.]", true}},
+     {"defined by nodes", "defined by line sequences", "defined by surface sequences"}},
     {PANEL_OUTPUT_FILE, 0, "Define surfaces", {{"Total curents [A]", true}}},
     {PANEL_OUTPUT_FILE, 0, "Define domains", {{"Nodal force [N]", true}}},
     {PANEL_OUTPUT_FILE, 0, "Iron loss constants", {{"Iron loss", 1}}},
@@ -183,6 +186,14 @@ void Populate(CTOLVDoc& doc) {
             surface->m_agarwal = 0.25;
             surface->m_kFactor = 1.5;
         }
+    // A flux loop through nodes, one of them taken the other way round.
+    postProcessor::CPostOutputLoop loop;
+    loop.m_nodeCount = 3;
+    loop.m_nodeIds[0] = -5;
+    loop.m_nodeIds[1] = 6;
+    loop.m_nodeIds[2] = 7;
+    doc.m_postOutput.m_loops.push_back(loop);
+    doc.m_postOutput.m_loopReadOption = 0;
     CExternalConnectionCircuitPowerSource supply;
     supply.m_timeId = doc.m_timeEvolutions.empty() ? 1 : doc.m_timeEvolutions.front()->m_timeId;
     supply.m_initialCurrent = 0.75;
