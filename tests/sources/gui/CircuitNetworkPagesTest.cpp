@@ -10,6 +10,7 @@
 #include "common/gui/TableCtrl.h"
 #include "meshsetup/ModelGeometry.h"
 #include "platform/RecordingPlatform.h"
+#include "sources/CircuitEdit.h"
 #include "sources/gui/CircuitDlg.h"
 #include "sources/gui/NetworkDlg.h"
 
@@ -412,6 +413,44 @@ private slots:
         page->RegionFactorEdit()->setText("3");
         QVERIFY(page->Apply());
         QCOMPARE(f.doc.m_circuit.m_regionFactor, 3.0);
+    }
+
+    // A matrix the file gives that no longer fits the field sources in the circuit (one was
+    // added since) is refused by Apply, with its message, and the model stays as it was.
+    void matrixThatNoLongerFitsIsRefused_data() {
+        QTest::addColumn<int>("inductanceMode");
+        QTest::addColumn<int>("resistanceMode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("inductances") << 0 << 2 << "Inductance matrix dimension is wrong; please redefine";
+        QTest::newRow("resistances") << 2 << 0 << "Resistance matrix dimension is wrong: please redefine";
+    }
+    void matrixThatNoLongerFitsIsRefused() {
+        QFETCH(int, inductanceMode);
+        QFETCH(int, resistanceMode);
+        QFETCH(QString, message);
+        Fixture f;
+        f.AddSource(0, 1);
+        f.AddSource(0, 2);
+        f.AddTimeEvolution(1);
+        CExternalConnectionCircuit& c = f.doc.m_circuit;
+        CThreeInt entry;
+        entry.m_first = 1;
+        AddCircuitSeries(c, entry);
+        c.m_inductanceMode = inductanceMode;
+        c.m_resistanceMode = resistanceMode;
+        c.m_inductances.assign(CircuitMatrixSize(inductanceMode, 1), 0.5);
+        c.m_resistances.assign(CircuitMatrixSize(resistanceMode, 1), 1.5);
+        const std::string saved = f.Saved();
+        auto* page = f.Show<CExternalConnectionCircuitDlg>(PANEL_CIRCUIT);
+        QVERIFY(page);
+        for (int row = 0; row < page->SourceGrid()->GetItemCount(); ++row)
+            if (page->SourceGrid()->GetItemInt(row, 0) == 2)
+                page->SourceGrid()->SelectRow(row);
+        page->OnAddSeries();
+        QCOMPARE(page->SeriesGrid()->GetItemCount(), 2);
+        QVERIFY(!page->Apply());
+        QCOMPARE(QString::fromStdString(f.rec.LastText()), message);
+        QCOMPARE(f.Saved(), saved);
     }
 
     // Without external inductances and resistances the file declares the unit connection
