@@ -178,6 +178,23 @@ const Failure kFailures[] = {
      },
      [](Env& e) { e.doc.OnRunSolver(); },
      {kNotStarted, "no material is marked for the force computation"}},
+    {"Run Solver, the project file cannot be written",
+     [](Env& e) {
+         fs::remove(e.project);
+         fs::create_directories(e.project / "held"); // a folder stands where the file goes
+     },
+     [](Env& e) { e.doc.OnRunSolver(); },
+     {"Couldn't write"}},
+    {"Run Solver from a restart, the solutions of the run before cannot be kept",
+     [](Env& e) {
+         e.doc.m_stepAndInit.m_restartStep = 1;
+         e.Write(e.dir / "solutions", "solutions of the run before\n");
+         fs::create_directories(e.dir / "old_solutions" / "held"); // a folder stands where the copy goes
+         e.rec.answers = {platform::IDYES};
+     },
+     [](Env& e) { e.doc.OnRunSolver(); },
+     {"Error: copy solutions file."},
+     {"model.vdr"}},
     {"Run Solver, a model without time evolution",
      [](Env& e) { e.doc.m_timeEvolutions.clear(); },
      [](Env& e) { e.doc.OnRunSolver(); },

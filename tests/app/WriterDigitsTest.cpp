@@ -722,7 +722,7 @@ const std::vector<Choice>& Choices() {
         Member("Joule loss", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_jouleLoss; }),
         Member("output mesh", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_outputMesh; }),
         Member("iron loss kind", Range(0, 2), [](CTOLVDoc& d) -> int& { return Request(d).m_ironLossKind; }),
-        Member("integral B", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_integral; }),
+        Member("integral B", Range(0, 3), [](CTOLVDoc& d) -> int& { return Request(d).m_integral; }),
         Member("integration option", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_integOption; },
                [](CTOLVDoc& d) { Request(d).m_integral = 1; }),
         Member("mesh input", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_meshInput; },

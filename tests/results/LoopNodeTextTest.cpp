@@ -15,6 +15,7 @@ TEST(LoopNodeText, SeparatorsAndRefusals) {
         {"12 13, 14", LoopNodeTextResult::Ok, {12, 13, 14}}, // no node 0 from the comma
         {"1;2;\r\n3\r\n", LoopNodeTextResult::Ok, {1, 2, 3}},
         {" , ;", LoopNodeTextResult::Ok, {}},
+        {"-5 6 +7", LoopNodeTextResult::Ok, {-5, 6, 7}}, // ids keep their sign
         {"12 x 13", LoopNodeTextResult::BadCharacter, {}},
         {"12.5", LoopNodeTextResult::BadCharacter, {}},
         {"12-13", LoopNodeTextResult::BadCharacter, {}},
