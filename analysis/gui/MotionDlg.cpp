@@ -61,6 +61,11 @@ bool CMotionDlg::OnInitDialog() {
         m_checks[n]->setChecked(timeIds[n] > 0);
         m_combos[n]->setEnabled(timeIds[n] > 0);
         connect(m_checks[n], &QCheckBox::toggled, m_combos[n], &QComboBox::setEnabled);
+        // A component ticked shows the evolution it will take; left empty, Apply would store none.
+        connect(m_checks[n], &QCheckBox::toggled, m_combos[n], [combo = m_combos[n]](bool on) {
+            if (on && combo->currentIndex() < 0 && combo->count() > 0)
+                combo->setCurrentIndex(0);
+        });
         groupGrid->addWidget(m_checks[n], n, 0);
         groupGrid->addWidget(m_combos[n], n, 1);
     }
@@ -102,6 +107,12 @@ bool CMotionDlg::OnApply() {
     if (m_index < 0 || m_index >= static_cast<int>(motions.size()))
         return false;
     CMotion& motion = motions[static_cast<size_t>(m_index)];
+    for (int n = 0; n < 4; ++n)
+        if (m_checks[n]->isChecked() && m_combos[n]->currentIndex() < 0) {
+            platform::MessageBox(m_checks[n]->text().trimmed().toStdString() +
+                                 ": no time evolution is chosen to drive it.");
+            return false;
+        }
     int* targets[4] = {&motion.m_xTimeId, &motion.m_yTimeId, &motion.m_zTimeId, &motion.m_phiTimeId};
     for (int n = 0; n < 4; ++n)
         *targets[n] = m_checks[n]->isChecked() && m_combos[n]->currentIndex() >= 0

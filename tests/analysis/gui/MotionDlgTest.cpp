@@ -101,6 +101,29 @@ private slots:
         QCOMPARE(applied, 1);
     }
 
+    // A component ticked takes an evolution, and is never dropped for want of one.
+    void aComponentTickedIsDrivenOrRefused() {
+        Fixture f;
+        {
+            CMotionDlg page(&f.doc, 0);
+            page.Create(nullptr);
+            page.ComponentBox(1)->setChecked(true);
+            QCOMPARE(page.ComponentCombo(1)->currentText(), QString("3 : Equation"));
+            QVERIFY(page.Apply());
+            QCOMPARE(f.doc.m_motions.m_motions[0].m_yTimeId, 3);
+        }
+        f.doc.m_timeEvolutions.clear();
+        CMotionDlg page(&f.doc, 0);
+        page.Create(nullptr);
+        page.ComponentBox(0)->setChecked(false);
+        page.ComponentBox(1)->setChecked(false);
+        page.ComponentBox(2)->setChecked(true);
+        QVERIFY(!page.Apply());
+        QCOMPARE(QString::fromStdString(f.rec.LastText()), QString("Z: no time evolution is chosen to drive it."));
+        QCOMPARE(f.doc.m_motions.m_motions[0].m_zTimeId, 0);
+        QCOMPARE(f.doc.m_motions.m_motions[0].m_xTimeId, 8);
+    }
+
     void motionPageKeepsASystemItCannotShow() {
         Fixture f;
         f.doc.m_motions.m_motions[0].m_coordId = 7; // no such system
