@@ -16,6 +16,7 @@
 #include "meshsetup/Expansion.h"
 #include "meshsetup/ModelGeometry.h"
 #include "platform/RecordingPlatform.h"
+#include "PanelWindow.h"
 #include "results/PostOutput.h"
 #include "sources/CircuitEdit.h"
 #include "sources/FieldSource.h"
@@ -33,7 +34,6 @@
 #include "StandInRun.h"
 #include "UserDriver.h"
 
-#include <QHBoxLayout>
 #include <QtTest>
 
 #include <functional>
@@ -226,15 +226,9 @@ struct Panels {
         doc.m_simulation.m_analysisType = analysisType;
         FillLists(doc);
         Populate(doc);
-        auto* layout = new QHBoxLayout(&window);
-        panel = new CPanelView(&doc, &window);
-        second = new CSecondPanelView(&doc, &window);
-        panel->SetPartner(second);
-        second->SetPartner(panel);
-        layout->addWidget(panel);
-        layout->addWidget(second);
-        window.resize(1500, 950);
-        window.show();
+        const testsupport::PanelPair shown = testsupport::ShowPanels(window, doc, {1500, 950});
+        panel = shown.panel;
+        second = shown.second;
         Saved(); // made saveable once, before the first look
         if (adjust) {
             adjust(doc);

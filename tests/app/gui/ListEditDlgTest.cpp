@@ -10,10 +10,10 @@
 #include "common/gui/CoordDlg.h"
 #include "common/gui/TableCtrl.h"
 #include "platform/RecordingPlatform.h"
+#include "PanelWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -51,15 +51,9 @@ struct Fixture {
         RegisterPanelPages();
         doc.SetViews(&views);
         doc.OnNewDocument();
-        auto* layout = new QHBoxLayout(&window);
-        panel = new CPanelView(&doc, &window);
-        second = new CSecondPanelView(&doc, &window);
-        panel->SetPartner(second);
-        second->SetPartner(panel);
-        layout->addWidget(panel);
-        layout->addWidget(second);
-        window.resize(1000, 500);
-        window.show();
+        const testsupport::PanelPair shown = testsupport::ShowPanels(window, doc, {1000, 500});
+        panel = shown.panel;
+        second = shown.second;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
     ~Fixture() {

@@ -9,11 +9,11 @@
 #include "app/gui/SecondPanelView.h"
 #include "common/gui/OverlapPage.h"
 #include "platform/RecordingPlatform.h"
+#include "PanelWindow.h"
 
 #include "FormWalk.h"
 
 #include <QAbstractButton>
-#include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -72,15 +72,7 @@ private slots:
         doc.m_simulation.m_analysisType = analysisType;
         formwalk::FillLists(doc);
         QWidget window;
-        auto* layout = new QHBoxLayout(&window);
-        auto* panel = new CPanelView(&doc, &window);
-        auto* second = new CSecondPanelView(&doc, &window);
-        panel->SetPartner(second);
-        second->SetPartner(panel);
-        layout->addWidget(panel);
-        layout->addWidget(second);
-        window.resize(1400, 900);
-        window.show();
+        auto [panel, second] = testsupport::ShowPanels(window, doc, {1400, 900});
 
         for (int kind : CPanelView::RegisteredKinds()) {
             panel->ShowPanel(kind);

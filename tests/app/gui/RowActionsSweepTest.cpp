@@ -16,6 +16,7 @@
 #include "meshsetup/Expansion.h"
 #include "meshsetup/ModelGeometry.h"
 #include "platform/RecordingPlatform.h"
+#include "PanelWindow.h"
 #include "sources/CircuitEdit.h"
 #include "sources/CoilFieldSource.h"
 #include "sources/MagnetFieldSource.h"
@@ -25,7 +26,6 @@
 #include "PageDriver.h"
 #include "PageTestHelpers.h"
 
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QTimer>
 #include <QtTest>
@@ -385,15 +385,9 @@ struct Fixture {
         doc.OnNewDocument();
         doc.m_geometry.m_inputMeshFile = MESH_BLOCK;
         c.setup(doc);
-        auto* layout = new QHBoxLayout(&window);
-        panel = new CPanelView(&doc, &window);
-        second = new CSecondPanelView(&doc, &window);
-        panel->SetPartner(second);
-        second->SetPartner(panel);
-        layout->addWidget(panel);
-        layout->addWidget(second);
-        window.resize(1500, 950);
-        window.show();
+        const testsupport::PanelPair shown = testsupport::ShowPanels(window, doc, {1500, 950});
+        panel = shown.panel;
+        second = shown.second;
     }
     ~Fixture() {
         second->ShowItem(EDITOR_NONE, 0);
