@@ -262,19 +262,28 @@ TEST(SolverRun, FailedAndNonZeroRunsAreReportedAndLoadNothing) {
     EXPECT_FALSE(fs::exists(dir / "solver.log"));
 }
 
-// Which post files a run reads follows the request and the analysis type.
+// Which post files a run reads follows the request and the analysis type: each result asked
+// for alone is read from its own file (here missing, so the message names it).
 TEST(SolverRun, PostFilesFollowTheRequest) {
+    using Flag = int postProcessor::CPostOutput::*;
+    using postProcessor::CPostOutput;
     struct Case {
         int analysisType;
         int format;
-        bool current;
+        Flag flag;
         std::vector<std::string> messages;
     };
     const Case cases[] = {
-        {5, 2, true, {"Couldn't open post file 'electric'"}},
-        {2, 2, true, {"Couldn't open post file 'current'"}},
-        {2, 3, true, {"Format not supported."}}, // no result mesh reader of that index
-        {2, 2, false, {}},
+        {5, 2, &CPostOutput::m_currentFile, {"Couldn't open post file 'electric'"}},
+        {2, 2, &CPostOutput::m_currentFile, {"Couldn't open post file 'current'"}},
+        {2, 3, &CPostOutput::m_currentFile, {"Format not supported."}}, // no result mesh reader of that index
+        {2, 2, nullptr, {}},
+        {2, 2, &CPostOutput::m_forceJBFile, {"Couldn't open post file 'force_J_B'"}},
+        {2, 2, &CPostOutput::m_forceNodalFile, {"Couldn't open post file 'force'"}},
+        {2, 2, &CPostOutput::m_displacementFile, {"Couldn't open post file 'disp'"}},
+        {2, 2, &CPostOutput::m_heatFile, {"Couldn't open post file 'heat'"}},
+        {2, 2, &CPostOutput::m_magnetizationFile, {"Couldn't open post file 'magnetization'"}},
+        {2, 2, &CPostOutput::m_ironLossFile, {"Couldn't open post file 'iron_loss'"}},
     };
     for (const Case& c : cases) {
         platform::RecordingPlatform rec;
@@ -284,7 +293,8 @@ TEST(SolverRun, PostFilesFollowTheRequest) {
         RequestMagneticOnly(doc);
         doc.m_simulation.m_analysisType = c.analysisType;
         doc.m_postOutput.m_postFileFormat = c.format;
-        doc.m_postOutput.m_currentFile = c.current;
+        if (c.flag)
+            doc.m_postOutput.*c.flag = 1;
         doc.SetPathName((dir / "m.vdr").string());
         doc.LoadRunResults();
         EXPECT_EQ(rec.Texts(), c.messages) << c.analysisType << " " << c.format;

@@ -186,6 +186,12 @@ void Populate(CTOLVDoc& doc) {
             surface->m_agarwal = 0.25;
             surface->m_kFactor = 1.5;
         }
+    // A region of reduced potential 2, so that a coil has a potential other than the first to show.
+    if (doc.m_materials.GetVolumeMaterialCount() > 0) {
+        CMaterialPropertyVolume* region = doc.m_materials.GetVolumeMaterial(0);
+        region->m_reducedPotential = 1;
+        region->m_potentialNo = 2;
+    }
     // A flux loop through nodes, one of them taken the other way round.
     postProcessor::CPostOutputLoop loop;
     loop.m_nodeCount = 3;

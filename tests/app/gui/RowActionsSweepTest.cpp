@@ -21,6 +21,7 @@
 #include "sources/CoilFieldSource.h"
 #include "sources/MagnetFieldSource.h"
 #include "sources/MaterialSet.h"
+#include "sources/MeshFieldSources.h"
 
 #include "FormWalk.h"
 #include "PageDriver.h"
@@ -50,6 +51,7 @@ enum Kind {
     EditsForm,   // the form beside the list typed over, then the button (if any) pressed
     EditsDialog, // the button opens the row's values in a dialog, typed over there
     AddsDialog,  // the button (and its menu's `choice`) opens a dialog for the new row; `edit` opens it again
+    KeepsIds,    // the row's id field (`field`) typed over with the first row's id: no two rows share it
 };
 
 struct Action {
@@ -60,6 +62,7 @@ struct Action {
     const char* then = nullptr; // a button the form needs pressed before it takes the rows (Update)
     bool kept = true;           // false: rows the form refuses to keep (a function left unfinished),
                                 // checked where they stand and cancelled
+    const char* field = nullptr;
 };
 
 struct Case {
@@ -316,6 +319,23 @@ void Coordinates(CTOLVDoc& doc) {
     }
 }
 
+// An ELMCUR source of three parts, one in each of three materials, each of values of its own.
+void MeshParts(CTOLVDoc& doc) {
+    Materials(doc);
+    auto source = fieldSource::CreateFieldSource(SOURCE_ELMCUR);
+    source->m_seriesNo = 1;
+    auto* elmcur = static_cast<CFieldSourceELMCUR*>(source.get());
+    for (int k = 0; k < 3; ++k) {
+        CFieldSourceMeshFieldElement part;
+        part.m_matId = 3 + 2 * k;
+        part.m_surfaceIds = {1 + 2 * k, 2 + 2 * k, 0, 0};
+        part.m_current = 1.5 + k;
+        part.m_sigma = 2.25 + k;
+        elmcur->m_parts.push_back(part);
+    }
+    doc.m_fieldSources.Append(std::move(source));
+}
+
 const Action kEditCells{"", EditsCells};
 
 const std::vector<Case>& Cases() {
@@ -335,7 +355,8 @@ const std::vector<Case>& Cases() {
         {"switch times", SwitchTimes, PANEL_NETWORK, 0, 0, "Network elements list", "On/Off time definition",
          {{"Delete", Removes}, {"Add", Adds}, kEditCells}, false, 1},
         {"network tables", NetworkTables, PANEL_NETWORK, 0, 0, "Network elements list",
-         "Select table to edit and assign", {{"Delete", Removes}, {"", EditsForm}}, true, 1},
+         "Select table to edit and assign",
+         {{"Delete", Removes}, {"", EditsForm}, {.button = "", .kind = KeepsIds, .field = "Table ID"}}, true, 1},
         {"boundary planes and lines", Boundary, PANEL_BOUNDARY, 0, 0, nullptr, "Boundary planes and lines",
          {{"Delete", Removes}, {"Edit", EditsDialog}}},
         {"Dirichlet planes", [](CTOLVDoc& doc) { Planes(doc.m_boundary.m_bn0Planes); }, PANEL_BOUNDARY, 0, 0, nullptr,
@@ -364,6 +385,8 @@ const std::vector<Case>& Cases() {
         {"B-H curves", Curves, PANEL_BH_CURVES, 0, 0, nullptr, "B-H Curves", {{"Delete", Removes}}},
         {"cyclic directions", Directions, PANEL_BOUNDARY, 0, 0, "Cyclic cond.", "Symmetry directions",
          {{"Delete", Removes}, {"Edit", EditsForm}}, true},
+        {"mesh source parts", MeshParts, 0, EDITOR_FIELD_SOURCE + SOURCE_ELMCUR, 0, nullptr, "Included in ELMCUR",
+         {{"Delete", Removes}, {"Add -->", Adds}}, true},
         {"expansion intervals", ExpansionIntervals, 0, EDITOR_EXPANSION, 0, nullptr, "Coordinate in expansion direction",
          {{"Delete", Removes}, {"Insert", InsertsAfter}, {"Add", Adds}, kEditCells}},
     };
@@ -456,6 +479,8 @@ QStringList Check(Kind kind, const QStringList& before, const QStringList& after
         return expect({b[1], b[0], b[2]});
     case MovesDown:
         return expect({b[0], b[2], b[1]});
+    case KeepsIds:
+        return expect(b);
     case Inserts:
         if (a.size() != 4 || a[0] != b[0] || a[2] != b[1] || a[3] != b[2])
             return expect({b[0], "<new row>", b[1], b[2]});
@@ -588,6 +613,13 @@ QStringList Act(QWidget* root, const Case& c, const Action& action, platform::Re
             }
         break;
     }
+    case KeepsIds: {
+        auto* edit = pagetest::Named<QLineEdit>(root, action.field);
+        if (!edit)
+            return {QString("no field \"%1\"").arg(action.field)};
+        Type(edit, Rows(list).front().split(" | ").front());
+        break;
+    }
     case EditsForm: {
         *changes = Vary(root, 0);
         if (changes->isEmpty())
@@ -616,7 +648,12 @@ QStringList Act(QWidget* root, const Case& c, const Action& action, platform::Re
             return {QString("no button \"%1\" by the list").arg(action.then)};
         then->click();
     }
+    // What the form beside shows right after the action is what its chosen row shows.
+    const Values right = Without(Read(root), list);
     const QList<DetailRow> after = DetailRows(root, list, c.detail);
+    if (c.detail && action.kind != EditsForm && Chosen(list) >= 0 && Chosen(list) < after.size())
+        for (const QString& moved : Differences(after[Chosen(list)].form, right))
+            problems << "right after it, " + moved;
     const QSet<QString> keys = RowKeys(before) + RowKeys(after);
     problems << Check(action.kind, Signatures(before, keys), Signatures(after, keys));
     *left = Rows(list);
@@ -652,7 +689,9 @@ private slots:
         for (int c = 0; c < int(Cases().size()); ++c)
             for (int a = 0; a < int(Cases()[c].actions.size()); ++a) {
                 const Action& action = Cases()[c].actions[a];
-                QTest::addRow("%s: %s", Cases()[c].name, *action.button ? action.button : "typed in") << c << a;
+                QTest::addRow("%s: %s", Cases()[c].name,
+                              action.field ? "id of another typed in" : *action.button ? action.button : "typed in")
+                    << c << a;
             }
     }
     void eachActionActsOnTheChosenRowAlone() {

@@ -475,6 +475,24 @@ private slots:
         QCOMPARE(grid.GetSelectionMark(), 1);
     }
 
+    // Rows that come or go above the chosen row leave the mark on that row, not on its place.
+    void theMarkFollowsItsRowWhenRowsAboveComeAndGo()
+    {
+        CTableCtrl grid;
+        grid.SetColumns("ID,100,0");
+        for (const char* id : {"a", "b", "c", "d"})
+            grid.InsertItemText(grid.GetItemCount(), id);
+        grid.SelectRow(2);
+        grid.DeleteItem(0);
+        QCOMPARE(grid.GetItemText(grid.GetSelectionMark(), 0), std::string("c"));
+        grid.InsertItemText(0, "e");
+        QCOMPARE(grid.GetItemText(grid.GetSelectionMark(), 0), std::string("c"));
+        grid.DeleteItem(3);
+        QCOMPARE(grid.GetItemText(grid.GetSelectionMark(), 0), std::string("c"));
+        grid.DeleteItem(2);
+        QCOMPARE(grid.GetSelectionMark(), -1);
+    }
+
     void cellColoursAreDrawn()
     {
         Page page;

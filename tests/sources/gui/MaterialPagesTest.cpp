@@ -3,12 +3,15 @@
 
 #include "PageFixture.h"
 
+#include "app/ListEdit.h"
+#include "app/gui/PageRegistration.h"
 #include "common/gui/ColorEdit.h"
 #include "common/gui/ControlNames.h"
 #include "sources/gui/MaterialDialogs.h"
 #include "sources/CoilFieldSource.h"
 #include "sources/gui/CoilPage.h"
 #include "sources/gui/MaterialPages.h"
+#include "PanelWindow.h"
 #include "ScratchFolder.h"
 
 #include <QCheckBox>
@@ -33,6 +36,15 @@ void AddCurve(CTOLVDoc& doc, int id) {
     curve->SetRow(0, 0, 0);
     curve->SetRow(1, 1000, 1.5);
     doc.m_materials.m_bhCurves.push_back(std::move(curve));
+}
+
+// The page the materials list opens for material `index`, in `window`, as the user reaches it.
+COverlapPage* ListPage(CTOLVDoc& doc, QWidget& window, int index) {
+    using namespace listEdit;
+    RegisterPanelPages();
+    CSecondPanelView* second = testsupport::ShowPanels(window, doc, {1200, 800}).second;
+    second->ShowItem(CListEdit(doc, LIST_MATERIALS).EditorKind(index), index);
+    return second->Page();
 }
 
 std::string MaterialSection(CTOLVDoc& doc, int analysisType = 0) {
@@ -390,7 +402,9 @@ private slots:
             c.m_id = id;
             f.doc.m_coords.push_back(c);
         }
-        auto* page = f.Show(new CMaterialElectrostaticsDlg(f.doc, 0, mode));
+        QWidget window;
+        COverlapPage* page = ListPage(f.doc, window, 0);
+        QVERIFY(dynamic_cast<CMaterialElectrostaticsDlg*>(page));
         const QString value = mode == 0 ? "Permitivity" : "Conductivity";
         PAGETEST_GIVE(page, ({{"Property ID", "6"},
                               {value, "2.5"},

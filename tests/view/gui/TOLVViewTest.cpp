@@ -353,6 +353,22 @@ private slots:
         QVERIFY(Near(image.pixel(after), 255, 128, 128));
         view->OnResetView();
         QCOMPARE(At(*view, 0.5, 0.5, 0), before);
+
+        // Each projection command looks along the axis its plane leaves out: points apart along
+        // that axis meet on the screen, points apart along the other two do not.
+        const struct {
+            void (CTOLVView::*command)();
+            int axis;
+        } projections[] = {{&CTOLVView::OnProjectionXY, 2}, {&CTOLVView::OnProjectionYZ, 0}, {&CTOLVView::OnProjectionZX, 1}};
+        for (const auto& p : projections) {
+            (view.get()->*p.command)();
+            for (int axis = 0; axis < 3; ++axis) {
+                double apart[3] = {0, 0, 0};
+                apart[axis] = 1;
+                const bool meet = At(*view, 0, 0, 0) == At(*view, apart[0], apart[1], apart[2]);
+                QVERIFY2(meet == (axis == p.axis), qPrintable(QString("looking along axis %1, axis %2").arg(p.axis).arg(axis)));
+            }
+        }
     }
 
     void contourBandsShowTheirColour() {
