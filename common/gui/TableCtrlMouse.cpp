@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 
+#include <set>
+
 bool CTableCtrl::OnCheckIndicator(const QPoint& pos) const
 {
     const QModelIndex index = indexAt(pos);
@@ -113,8 +115,18 @@ void CTableCtrl::selectionChanged(const QItemSelection& selected, const QItemSel
     // A row the user (or an assistive tool) selects becomes the mark before anyone hears of the
     // change, so the pages' selection handlers read the row just chosen.
     const QModelIndexList rows = selected.indexes();
-    if (m_ownSelection > 0 || rows.isEmpty())
+    if (m_ownSelection > 0)
         return;
+    if (rows.isEmpty()) {
+        // A key onto a row already among several chosen only takes the others out: the one row
+        // left is the row chosen.
+        std::set<int> left;
+        for (const QModelIndex& index : selectionModel()->selectedIndexes())
+            left.insert(index.row());
+        if (!deselected.isEmpty() && left.size() == 1)
+            m_selectionMark = *left.begin();
+        return;
+    }
     const QModelIndex current = currentIndex();
     m_selectionMark = current.isValid() && selected.contains(current) ? current.row() : rows.first().row();
 }

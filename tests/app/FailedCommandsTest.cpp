@@ -128,6 +128,37 @@ const Failure kFailures[] = {
      [](Env& e) { EXPECT_FALSE(e.doc.OnSaveDocument(e.project.string())); },
      {"Couldn't copy the mesh file"},
      {"model.vdr"}},
+    // Each reason the reader could not read the file back refuses the save before anything is written.
+    {"Save, a regular mesh with more material ids than the file carries",
+     [](Env& e) {
+         e.doc.m_simulation.m_analysisType = analysis::ANALYSIS_STEADY_STATE;
+         e.doc.m_steadyCurrent.m_regularMeshes.resize(1);
+         e.doc.m_steadyCurrent.m_regularMeshes[0].m_matIds.assign(21, 1);
+     },
+     [](Env& e) { EXPECT_FALSE(e.doc.OnSaveDocument(e.project.string())); },
+     {"File not saved !", "more than 20 material ids"}},
+    {"Save, more global motions than the motion type takes",
+     [](Env& e) {
+         e.doc.m_simulation.m_motionType = analysis::MOTION_SOURCE;
+         e.doc.m_motions.m_globalMotions.resize(3);
+     },
+     [](Env& e) { EXPECT_FALSE(e.doc.OnSaveDocument(e.project.string())); },
+     {"File not saved !", "3 global motions"}},
+    {"Save, an electrostatic model with an infinite far boundary",
+     [](Env& e) {
+         e.doc.m_simulation.m_analysisType = analysis::ANALYSIS_ELECTROSTATIC;
+         e.doc.m_boundary.m_farBoundaryType = FAR_INFINITE;
+     },
+     [](Env& e) { EXPECT_FALSE(e.doc.OnSaveDocument(e.project.string())); },
+     {"File not saved !", "not taken by the electrostatic analysis"}},
+    {"Run Solver, a regular mesh with more material ids than the file carries",
+     [](Env& e) {
+         e.doc.m_simulation.m_analysisType = analysis::ANALYSIS_STEADY_STATE;
+         e.doc.m_steadyCurrent.m_regularMeshes.resize(1);
+         e.doc.m_steadyCurrent.m_regularMeshes[0].m_matIds.assign(21, 1);
+     },
+     [](Env& e) { e.doc.OnRunSolver(); },
+     {"more than 20 material ids"}},
     {"Save As, the mesh copy fails",
      [](Env& e) {
          fs::create_directories(e.dir / "other" / "pre_geom");

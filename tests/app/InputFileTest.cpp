@@ -79,6 +79,9 @@ void FillModel(CTOLVDoc& doc)
     doc.m_coords.push_back(Coord(7, 1, 0, 0, 0.5));
     doc.m_coords.back().m_ez.m_x = 0.6;
     doc.m_coords.back().m_ez.m_z = 0.8;
+    // Values away from their defaults that a section line carries for another part of the model.
+    doc.SetNetworkTheta(0.75);
+    doc.m_motions.m_thetaMotion = 0.25;
 }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to)
@@ -200,6 +203,8 @@ TEST(InputFile, WholeFileRoundTripUnderACommaDecimalLocale)
         EXPECT_EQ(read.m_simulation.m_analysisType, analysis::ANALYSIS_TRANSIENT);
         ASSERT_EQ(read.m_coords.size(), 3u);
         EXPECT_EQ(read.m_coords[2].m_ez.m_x, 0.6);
+        EXPECT_EQ(read.NetworkTheta(), 0.75);
+        EXPECT_EQ(read.m_motions.m_thetaMotion, 0.25);
         EXPECT_EQ(rec.profile.GetString("Recent File List", "File1", ""), first.string());
         ASSERT_TRUE(read.WriteInputFile(second.string()));
         EXPECT_EQ(ReadAll(second), text);

@@ -167,3 +167,29 @@ TEST(ResultImport, OutputAndMotionFilesAndFailuresThatKeepEarlierResults) {
     s.Import(ID_IMPORT_MOTION, Fixture("motion"));
     EXPECT_EQ(s.doc.GetTitle(), s.dir.path().string() + "/");
 }
+
+// The animation bar moves through the steps of the post data read, and stops at either end.
+TEST(ResultImport, TheAnimationBarStepsThroughThePostSteps) {
+    ImportSetup s;
+    s.LoadMesh();
+    s.Import(ID_IMPORT_POST, Fixture("Magnetic.nbl"));
+    const int last = static_cast<int>(s.doc.m_pPostData->m_steps.size()) - 1;
+    ASSERT_GE(last, 1);
+    s.doc.m_viewOptions.m_animationMode = 1;
+    struct Case {
+        int from;
+        int command;
+        int to;
+    };
+    const Case cases[] = {
+        {0, ID_ANIM_NEXT, 1},    {last, ID_ANIM_PREV, last - 1}, {0, ID_ANIM_PREV, 0},
+        {last, ID_ANIM_NEXT, last}, {0, ID_ANIM_LAST, last},     {last, ID_ANIM_FIRST, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " by command " + std::to_string(c.command));
+        s.doc.m_pPostData->m_firstStep = c.from;
+        s.doc.RunCommand(c.command);
+        EXPECT_EQ(s.doc.m_pPostData->m_firstStep, c.to);
+    }
+    EXPECT_EQ(s.rec.Texts(), std::vector<std::string>{});
+}

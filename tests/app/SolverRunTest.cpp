@@ -1,3 +1,4 @@
+#include "app/CommandIds.h"
 #include "app/SolverProcess.h"
 #include "app/TOLVDoc.h"
 #include "platform/RecordingPlatform.h"
@@ -176,6 +177,19 @@ TEST(SolverRun, CommandsThatStopBeforeTheSolverStarts) {
     doc.OnRunSolver();
     EXPECT_EQ(ReadFileBytes(dir / "old_solutions"), "new");
     EXPECT_EQ(rec.LastText(), "External program Vendralume not found.\nNo path is set for it" + setPath);
+
+    // A path set is kept in the settings and taken by the next About and Run at once.
+    const std::string chosen = (dir / "chosen solver").string();
+    rec.paths = {chosen};
+    doc.RunCommand(ID_SET_SOLVER_PATH);
+    EXPECT_EQ(rec.profile.GetString("Settings", "Solver", ""), chosen);
+    const std::string notThere = "External program Vendralume not found.\nThere is no file at " + chosen + setPath;
+    doc.OnAboutSolver();
+    EXPECT_EQ(rec.LastText(), notThere);
+    rec.answers = {platform::IDYES};
+    doc.OnRunSolver();
+    EXPECT_EQ(rec.LastText(), notThere);
+    EXPECT_FALSE(doc.m_bBusy.IsSet());
 }
 
 // The whole road without a window: save, start with blanks in folder and file name, the log

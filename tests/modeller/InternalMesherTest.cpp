@@ -79,6 +79,50 @@ TEST(MesherData, SmallModelAsTheHandWrittenFile) {
     EXPECT_EQ(DataOf(doc), ReadFileBytes(fs::path(TOLV_FIXTURES) / "modeller" / "square_data.txt"));
 }
 
+// Each surface's node list walks its boundary once round, whichever way each edge runs: the steps
+// between the nodes listed add up to the perimeter, and a node out of turn would make it longer.
+TEST(MesherData, EachBoundaryListWalksItsEdgesInTurn) {
+    struct Case {
+        const char* name;
+        int edges[4][2]; // line id, orientation
+    };
+    const Case cases[] = {
+        {"the last edge backwards", {{1, 1}, {2, 1}, {3, 1}, {4, -1}}},
+        {"round the other way", {{4, 1}, {3, -1}, {2, -1}, {1, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        Square(doc);
+        doc.m_lines.SetMeshDensity(4, 3, 0, 0, 1.0);
+        CGeometrySurface& s = doc.m_surfaces.m_array.at(0);
+        for (int i = 0; i < 4; ++i)
+            s.m_edges[i] = {c.edges[i][0], c.edges[i][1]};
+
+        std::istringstream in(DataOf(doc));
+        int surfaces = 0, zero = 0, count = 0, nodes = 0;
+        ASSERT_TRUE(in >> surfaces >> zero >> count >> zero);
+        ASSERT_EQ(surfaces, 1);
+        std::vector<int> list(static_cast<std::size_t>(count));
+        for (int& node : list)
+            in >> node;
+        in >> nodes >> zero;
+        std::vector<std::pair<double, double>> xy(static_cast<std::size_t>(nodes));
+        for (auto& [x, y] : xy)
+            in >> x >> y;
+        ASSERT_TRUE(in);
+        double walked = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const auto& [x0, y0] = xy.at(static_cast<std::size_t>(list[i] - 1));
+            const auto& [x1, y1] = xy.at(static_cast<std::size_t>(list[(i + 1) % list.size()] - 1));
+            walked += std::hypot(x1 - x0, y1 - y0);
+        }
+        EXPECT_EQ(count, 9);
+        EXPECT_NEAR(walked, 4.0, 1e-3);
+    }
+}
+
 TEST(MesherData, BoundaryCountsBreakAfterTheEleventhSurface) {
     platform::RecordingPlatform rec;
     CTOLVDoc doc;

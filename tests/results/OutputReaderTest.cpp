@@ -522,20 +522,21 @@ TEST(MotionReader, HeaderVariantsAndFailures) {
         const char* text;
         int result;
         std::size_t steps;
-        std::size_t columns;
+        std::vector<double> first; // the first record as read: its time, then its values
     };
     const Case cases[] = {
-        {"2\ntitles\n0 1 2 3\n1 4 5 6\n", 1, 2, 3},           // only R: four columns
-        {"3 6\ntitles\n0 1 2 3 4 5\n1 1 1 1 1 1\n2 2 2 2 2 2\n", 1, 3, 5},
-        {"0\ntitles\n0 1 2 3\n", 1, 1, 3},                   // R of 0 reads one record
-        {"1 2\ntitles\n0 9\n", 1, 1, 1},
-        {"2 1\ntitles\n0\n1\n", 1, 2, 0},                    // the time alone
-        {"1 4\ntitles\n0 1 2 3\n\n* end\n", 1, 1, 3},        // blank and comment lines behind them
-        {"* only comments\n", 0, 0, 0},                      // no header
-        {"x y\ntitles\n", 0, 0, 0},                          // header without numbers
-        {"2 4\n", 0, 0, 0},                                  // no title line
-        {"2 4\ntitles\n0 1\n", 0, 0, 0},                     // first record of two numbers
-        {"3 3\ntitles\n0 1\n", 0, 1, 1},                     // the file ends inside the first record
+        {"2\ntitles\n0.5 1 2 3\n1 4 5 6\n", 1, 2, {0.5, 1, 2, 3}},   // only R: four columns
+        {"3 6\ntitles\n0.5 1 2 3 4 5\n1 1 1 1 1 1\n2 2 2 2 2 2\n", 1, 3, {0.5, 1, 2, 3, 4, 5}},
+        {"0\ntitles\n0.5 1 2 3\n", 1, 1, {0.5, 1, 2, 3}},             // R of 0 reads one record
+        {"1 4\ntitles\n0.5 1 2\n", 1, 1, {0.5, 1, 2, 0}},              // the force left out reads 0
+        {"1 2\ntitles\n0.5 9\n", 1, 1, {0.5, 9}},
+        {"2 1\ntitles\n0.5\n1\n", 1, 2, {0.5}},                       // the time alone
+        {"1 4\ntitles\n0.5 1 2 3\n\n* end\n", 1, 1, {0.5, 1, 2, 3}}, // blank and comment lines behind them
+        {"* only comments\n", 0, 0, {}},                              // no header
+        {"x y\ntitles\n", 0, 0, {}},                                  // header without numbers
+        {"2 4\n", 0, 0, {}},                                          // no title line
+        {"2 4\ntitles\n0 1\n", 0, 0, {}},                             // first record of two numbers
+        {"3 3\ntitles\n0.5 1\n", 0, 1, {0.5, 1}},                     // the file ends inside the first record
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -544,7 +545,10 @@ TEST(MotionReader, HeaderVariantsAndFailures) {
         EXPECT_EQ(ReadMotionText(c.text, motion), c.result);
         EXPECT_EQ(motion.m_steps.size(), c.steps);
         if (!motion.m_steps.empty()) {
-            EXPECT_EQ(motion.m_steps[0].m_sets[0].m_groups[0].m_components.size(), c.columns);
+            std::vector<double> first = {motion.m_steps[0].m_time};
+            for (double v : Values(motion.m_steps[0].m_sets[0].m_groups[0]))
+                first.push_back(v);
+            EXPECT_EQ(first, c.first);
         }
         if (c.result == 0) {
             ASSERT_EQ(rec.messages.size(), 1u);

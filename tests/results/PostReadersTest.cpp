@@ -318,6 +318,25 @@ TEST(IDEASPostReader, ReadsNodeAndElementDatasets) {
     EXPECT_EQ(e4.m_max, 10.0f);
     EXPECT_EQ(e4.m_propertyRanges[1].m_min, 1.0f); // elements 2 and 3 are material 2
     EXPECT_EQ(data.m_hasDisplacement, 0);
+
+    // The deciding line's name numbers the dataset among the element or the node steps: an
+    // element dataset joins the node step before it, a node dataset opens the next step.
+    struct Name {
+        const char* word;
+        int steps;
+    };
+    const std::string fixture = ReadFixtureText("magnetic.unv");
+    for (const Name& n : {Name{"ELEM", 1}, Name{"HEAT", 1}, Name{"NODE", 2}, Name{"DISP", 2}, Name{"x", 2}}) {
+        SCOPED_TRACE(n.word);
+        const std::size_t at = fixture.find("ELEM magnetic");
+        ASSERT_NE(at, std::string::npos);
+        std::string text = fixture;
+        text.replace(at, 4, n.word);
+        CPostData named;
+        named.SetMesh(mesh.View());
+        ASSERT_EQ(ReadIdeas(named, WriteTemp("magnetic.unv", text)), 1) << rec.LastText();
+        EXPECT_EQ(named.m_stepCount, n.steps);
+    }
 }
 
 TEST(IDEASPostReader, Dataset2414GivesThreeDisplacementsAndBrokenFilesKeepResults) {

@@ -146,6 +146,10 @@ TEST(MaterialSet, DeletingACurveNeverRepointsAnotherMaterial) {
     aniso.m_bhMuAniso = 1;
     aniso.m_bhCurveIdX = 3;
     aniso.m_bhCurveIdZ = 2;
+    CMaterialPropertySurface& impedance = AddSurface(set, 1);
+    impedance.m_surfaceType = SURFACE_IMPEDANCE;
+    impedance.m_impType = 2;
+    impedance.m_bhCurveId = 3;
     set.m_bhCurves.erase(set.m_bhCurves.begin() + 1);
 
     const std::string list = WriteList(set);
@@ -165,6 +169,8 @@ TEST(MaterialSet, DeletingACurveNeverRepointsAnotherMaterial) {
     EXPECT_EQ(back.GetVolumeMaterial(1)->m_nonlinear, 0);
     EXPECT_EQ(back.GetVolumeMaterial(2)->m_bhCurveIdX, 2);
     EXPECT_EQ(back.GetVolumeMaterial(2)->m_bhCurveIdZ, 0);
+    ASSERT_EQ(back.GetSurfaceMaterialCount(), 1);
+    EXPECT_EQ(static_cast<CMaterialPropertySurface*>(back.m_materials[3].get())->m_bhCurveId, 2);
 }
 
 TEST(MaterialSet, OptionalBlocksFollowThePrintedValues) {

@@ -201,17 +201,22 @@ inline void Undo(const Change& c) {
         box->click();
 }
 
-// The row `pattern` moves a choice of `count` rows to: down in round 0, up in round 1.
-inline int Moved(int row, int count, int pattern) {
+// The row `pattern` moves a choice of `count` rows to: `by` rows down in round 0, up in round 1.
+inline int Moved(int row, int count, int pattern, int by = 1) {
     row = std::max(row, 0);
-    return pattern == 0 ? (row + 1) % count : (row + count - 1) % count;
+    by %= count;
+    return pattern == 0 ? (row + by) % count : (row + count - by) % count;
 }
+
+// How far the k-th choice (from 1) of `count` rows moves: an amount of its own, never none, so
+// that choices that start on one row (the curves of three axes) end on rows of their own.
+inline int Stride(int k, int count) { return count > 2 ? 1 + (k - 1) % (count - 1) : 1; }
 
 // Flips every other check box (the even ones for `pattern` 0, the odd for 1, so that two boxes
 // side by side differ in one of the two rounds), moves every radio group, combo and list of
-// choices a row (down in round 0, up in round 1), then types a value of its own into every
-// field the user can reach. `leave` names controls left as they are. Returns the boxes,
-// fields and combos changed.
+// choices (down in round 0, up in round 1; the k-th by an amount of its own), then types a value
+// of its own into every field the user can reach. `leave` names controls left as they are.
+// Returns the boxes, fields and combos changed.
 inline QList<Change> Vary(QWidget* root, int pattern, const QStringList& leave = {}) {
     auto reachable = [&](QWidget* w) {
         return w->isEnabled() && w->isVisibleTo(root) && !leave.contains(testsupport::sweepdetail::NameOf(w));
@@ -235,17 +240,18 @@ inline QList<Change> Vary(QWidget* root, int pattern, const QStringList& leave =
                 ++on;
             group[Moved(on < group.size() ? on : 0, int(group.size()), pattern)]->click();
         }
+    int choice = 0;
     for (QWidget* w : ValueControls(root)) {
         if (auto* combo = qobject_cast<QComboBox*>(w); combo && reachable(w) && combo->count() > 1) {
             const int row = combo->currentIndex();
             changes << Change{combo, {}, row};
-            Choose(combo, Moved(row, combo->count(), pattern));
+            Choose(combo, Moved(row, combo->count(), pattern, Stride(++choice, combo->count())));
         }
         if (auto* list = qobject_cast<QListWidget*>(w); list && reachable(w) && ChoiceList(list)) {
             const int row = list->currentRow();
             changes << Change{list, {}, row};
             list->setFocus();
-            list->setCurrentRow(Moved(row, list->count(), pattern));
+            list->setCurrentRow(Moved(row, list->count(), pattern, Stride(++choice, list->count())));
         }
     }
     int k = 0;

@@ -99,6 +99,8 @@ void SetSteps(QDialog& dlg, const QStringList& settings) {
         if (kv[0].startsWith("cell ")) {
             const QStringList rc = kv[0].split(' ');
             dlg.findChild<CTableCtrl*>("timeSteps")->SetItem(rc[1].toInt(), rc[2].toInt(), kv[1].toStdString());
+        } else if (auto* box = dlg.findChild<QCheckBox*>(kv[0])) {
+            box->setChecked(kv[1] == "1");
         } else {
             dlg.findChild<QLineEdit*>(kv[0])->setText(kv[1]);
         }
@@ -509,6 +511,8 @@ private slots:
                                    << "Final phase must be greater or equal to initial phase";
         QTest::newRow("N_BACK with negative corrections") << 0 << QStringList{"nCorrect=-2", "nBack=3"}
                                                           << "N_BACK > 0, Time correction steps must be >0";
+        QTest::newRow("TP-EEC with positive corrections") << 0 << QStringList{"nCorrect=2", "tpEec=1"}
+                                                         << "Simplified TP-EEC is on, Time correction steps must be <0";
         // FREQUENCY is saved with five decimals: a smaller one would come back as 0.
         QTest::newRow("frequency lost on saving") << 1 << QStringList{"frequency=0.000001"}
                                                   << "Frequency [Hz]: Enter a number between 1e-5 and 1e12.";

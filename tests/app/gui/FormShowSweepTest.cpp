@@ -110,6 +110,9 @@ void Populate(CTOLVDoc& doc) {
         doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
         doc.m_timeEvolutions.back()->m_timeId = 1;
     }
+    // Three B-H curves, so that the three axes of a material can name curves of their own.
+    for (listEdit::CListEdit curves(doc, listEdit::LIST_BH_CURVES); curves.Count() < 3;)
+        curves.Add(0);
     CTable steps;
     steps.SetRow(0, 4, 0.0025);
     doc.m_stepAndInit.m_pSteps = steps;
@@ -306,17 +309,26 @@ QString ViewSwitches(const CViewOptions& o) {
     return values.join(' ') + QString(" transparency %1").arg(double(o.m_transparency));
 }
 
-// Models of another kind, on which the pages named show controls the walked model leaves off.
+// Models of another kind, on which the pages named (first-panel kinds, editor kinds) show or
+// switch on controls the walked model leaves off.
 struct ModelKind {
     const char* name;
     std::function<void(CTOLVDoc&)> adjust;
     std::vector<int> panelKinds;
+    std::vector<int> editorKinds = {};
 };
 
 const ModelKind kModelKinds[] = {
     // A mesh read from a file has the page of its file, unit and distance judge in place of the
     // block mesh page.
     {"mesh read from a file", [](CTOLVDoc& doc) { doc.m_geometry.m_inputMeshFile = mesh::MFF_NUBRA; }, {PANEL_MESH_SOURCE}},
+    // A deforming mesh and thin elements switch on what a material and a coil take of them.
+    {"deforming mesh with thin elements",
+     [](CTOLVDoc& doc) {
+         doc.m_simulation.m_motionType = analysis::MOTION_MESH_DEFORM;
+         doc.m_calcOptions.m_thinElement = 1;
+     },
+     {}, {EDITOR_VOLUME_MATERIAL, EDITOR_FIELD_SOURCE + int(fieldSource::SOURCE_COIL)}},
 };
 
 // A dialog the main frame opens outside the panels: made on the document and shown, its values
@@ -488,6 +500,20 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             QVERIFY2(p.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + p.dialogs.stray.join(", ")));
+        }
+        for (int kind : model.editorKinds) {
+            int items = 0;
+            for (int index = 0;; ++index) {
+                Panels p(analysis::ANALYSIS_TRANSIENT, model.adjust);
+                if (index >= CSecondPanelView::ListSize(p.doc, kind))
+                    break;
+                ++items;
+                WalkPage(p, 0, kind, index, pattern, QString("editor %1 of item %2 of a %3").arg(kind).arg(index).arg(model.name));
+                if (QTest::currentTestFailed())
+                    return;
+                QVERIFY2(p.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + p.dialogs.stray.join(", ")));
+            }
+            QVERIFY2(items > 0, qPrintable(QString("no item for editor %1 of a %2").arg(kind).arg(model.name)));
         }
     }
 

@@ -44,7 +44,7 @@ enum Kind {
     Copies,      // a row like the chosen one joins, the others stay
     MovesUp,     // the chosen row changes place with the one above
     MovesDown,   // ... with the one below
-    Adds,        // one row joins, the others stay
+    Adds,        // one row joins, the others stay; one like a row there is like the last
     Inserts,     // one row joins in the chosen row's place, the others stay
     InsertsAfter, // one row joins right after the chosen row, the others stay
     EditsCells,  // each cell of the chosen row typed over in place
@@ -282,6 +282,11 @@ void Magnet(CTOLVDoc& doc, int inputType) {
         material.m_m = {0.5 + m, 1.25 + m, 2.125 + m};
         magnet->m_materials.push_back(material);
     }
+    for (int o = 0; o < 3; ++o) {
+        magnet->m_orders.emplace_back();
+        magnet->m_orders.back().m_order = 2 + 2 * o;
+        magnet->m_orders.back().m_amplitude = 0.5 + o;
+    }
     magnet->m_handLines = {"MX = 0.5;;", "MY = 1.25;;", "MZ = 2.125;;"};
     magnet->m_handLineCount = 3;
     doc.m_fieldSources.Append(std::move(source));
@@ -295,6 +300,22 @@ void SteadyMeshIds(CTOLVDoc& doc) {
     mesh.m_nDiv = 2;
     mesh.m_matIds = {3, 5, 7};
     doc.m_steadyCurrent.m_regularMeshes = {mesh};
+}
+
+// Three regular meshes of 2, 1 and 3 materials (counts that do not number the rows), each of
+// values of its own.
+void SteadyMeshes(CTOLVDoc& doc) {
+    doc.m_simulation.m_analysisType = analysis::ANALYSIS_STEADY_STATE;
+    Materials(doc);
+    doc.m_steadyCurrent.m_regularMeshes.clear();
+    for (int m = 0; m < 3; ++m) {
+        analysis::CAnalysisSteadyCurrentRegularData mesh;
+        mesh.m_velocity = 1.5 + m;
+        mesh.m_nDiv = 2 + m;
+        for (int k = 0; k < (m == 0 ? 2 : m == 1 ? 1 : 3); ++k)
+            mesh.m_matIds.push_back(3 + 2 * k);
+        doc.m_steadyCurrent.m_regularMeshes.push_back(mesh);
+    }
 }
 
 void Loops(CTOLVDoc& doc) {
@@ -379,6 +400,10 @@ const std::vector<Case>& Cases() {
           {"Shift line Down", MovesDown},
           {"Copy line", Copies, nullptr, nullptr, nullptr, false},
           {"Remove line", Removes, nullptr, nullptr, nullptr, false}}},
+        {"magnet orders", [](CTOLVDoc& doc) { Magnet(doc, MAGNET_ORDERS); }, 0, EDITOR_FIELD_SOURCE + SOURCE_MAGNET, 0,
+         nullptr, "Orders", {{"Delete", Removes}, {"Add", Adds}, kEditCells}},
+        {"regular meshes", SteadyMeshes, PANEL_ANALYSIS, 0, 0, "Steady state...", "Regular meshes",
+         {{"Delete", Removes, nullptr, nullptr, "Update"}, {"", EditsCells, nullptr, nullptr, "Update"}}},
         {"regular mesh materials", SteadyMeshIds, PANEL_ANALYSIS, 0, 0, "Steady state...", "Materials of the regular mesh",
          {{"Delete", Removes, nullptr, nullptr, "Update"}}},
         {"flux loops", Loops, PANEL_OUTPUT_FILE, 0, 0, "Define loops", "Loops", {{"Delete", Removes}}},
@@ -466,8 +491,9 @@ void ReadNextDialog(Values* shown) {
     pagetest::WhenModal<QDialog>([shown](QDialog* d) { *shown = Read(d); });
 }
 
-// What a row action did wrong to `before` (rows of the list, the middle one chosen).
-QStringList Check(Kind kind, const QStringList& before, const QStringList& after) {
+// What a row action did wrong to `before` (rows of the list, the middle one chosen); `detail`:
+// a form beside the list shows the chosen row, which a new row may take.
+QStringList Check(Kind kind, const QStringList& before, const QStringList& after, bool detail) {
     const QStringList b = Unnumbered(before), a = Unnumbered(after);
     auto expect = [&](const QStringList& rows) {
         return a == rows ? QStringList() : QStringList{"rows\n    " + after.join("\n    ") + "\n  not\n    " + rows.join("\n    ")};
@@ -503,6 +529,10 @@ QStringList Check(Kind kind, const QStringList& before, const QStringList& after
                 added = r;
         if (next != 3)
             return expect(b + QStringList{"<new row>"});
+        // A row added like one that is there is like the last one (or the one the form shows).
+        if (kind == Adds && b.contains(a[added]) && a[added] != b[2] && !(detail && a[added] == b[1]))
+            return {"the added row \"" + after[added] + "\" copies \"" + before[b.indexOf(a[added])] +
+                    "\", not the last row \"" + before[2] + "\""};
         if (kind != Copies)
             return {};
         // The copy is like the chosen row: more cells in common with it than with the others.
@@ -655,7 +685,7 @@ QStringList Act(QWidget* root, const Case& c, const Action& action, platform::Re
         for (const QString& moved : Differences(after[Chosen(list)].form, right))
             problems << "right after it, " + moved;
     const QSet<QString> keys = RowKeys(before) + RowKeys(after);
-    problems << Check(action.kind, Signatures(before, keys), Signatures(after, keys));
+    problems << Check(action.kind, Signatures(before, keys), Signatures(after, keys), c.detail);
     *left = Rows(list);
     // The row edited or added shows again what was typed in.
     int row = 1;

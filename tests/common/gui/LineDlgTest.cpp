@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <map>
+
 namespace {
 
 void SetText(QDialog& dlg, const char* name, const QString& text)
@@ -64,6 +66,37 @@ private slots:
         QCOMPARE(dlg.m_endY, 2e-3);
         QCOMPARE(dlg.m_startX, 0.0);
         QCOMPARE(rec.messages.size(), size_t(2));
+    }
+
+    // One differing coordinate is enough: a line along an axis, a plane normal to one.
+    void oneNonZeroCoordinateIsAccepted_data()
+    {
+        QTest::addColumn<bool>("plane");
+        QTest::addColumn<QString>("field");
+        for (const char* f : {"startX", "startY", "startZ", "endX", "endY", "endZ"})
+            QTest::newRow(f) << false << QString::fromLatin1(f);
+        for (const char* f : {"cx", "cy", "cz"})
+            QTest::newRow(f) << true << QString::fromLatin1(f);
+    }
+
+    void oneNonZeroCoordinateIsAccepted()
+    {
+        QFETCH(bool, plane);
+        QFETCH(QString, field);
+        platform::RecordingPlatform rec;
+        CLineDlg line;
+        CPlaneDlg normal;
+        QDialog& dlg = plane ? static_cast<QDialog&>(normal) : line;
+        dlg.show();
+        SetText(dlg, field.toLatin1().constData(), "-2.5");
+        ClickOk(dlg);
+        QCOMPARE(rec.Texts(), std::vector<std::string>{});
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        const std::map<QString, double> stored = {{"startX", line.m_startX}, {"startY", line.m_startY},
+            {"startZ", line.m_startZ}, {"endX", line.m_endX}, {"endY", line.m_endY}, {"endZ", line.m_endZ},
+            {"cx", normal.m_cx}, {"cy", normal.m_cy}, {"cz", normal.m_cz}};
+        for (const auto& [name, value] : stored)
+            QCOMPARE(value, name == field ? -2.5 : 0.0);
     }
 
     void planeRefusesZeroNormal()

@@ -475,22 +475,71 @@ private slots:
         QCOMPARE(grid.GetSelectionMark(), 1);
     }
 
-    // Rows that come or go above the chosen row leave the mark on that row, not on its place.
-    void theMarkFollowsItsRowWhenRowsAboveComeAndGo()
+    // An arrow key onto a row that is already one of several selected rows adds no row to the
+    // selection, only takes the others out: the page still hears of it with the mark on that row.
+    void keysMoveTheMarkOntoARowAlreadySelected_data()
     {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::newRow("down") << 0 << int(Qt::Key_Down) << 1;
+        QTest::newRow("up") << 2 << int(Qt::Key_Up) << 1;
+    }
+    void keysMoveTheMarkOntoARowAlreadySelected()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        Page page;
+        CTableCtrl& grid = *page.grid;
+        grid.SetColumns("No.,55,0;ID,100,0");
+        for (int i = 0; i < 3; ++i)
+            grid.InsertItemText(i, std::to_string(i + 1));
+        grid.SelectRow(from);
+        grid.setCurrentCell(from, 0);
+        grid.SetItemStates(to, TC_ITEM_SELECTED);
+        std::vector<int> told;
+        connect(&grid, &QTableWidget::itemSelectionChanged, &grid, [&] { told.push_back(grid.GetSelectionMark()); });
+        QTest::keyClick(&grid, Qt::Key(key));
+        QCOMPARE(told, std::vector<int>{to});
+        QCOMPARE(grid.GetItemCount(TC_ITEM_SELECTED), 1);
+        QCOMPARE(grid.GetItemStates(to) & TC_ITEM_SELECTED, unsigned(TC_ITEM_SELECTED));
+        QCOMPARE(grid.GetSelectionMark(), to);
+    }
+
+    // Rows that come or go around the chosen row leave the mark on that row, not on its place; a row
+    // inserted at the chosen row's place pushes the chosen row down.
+    void theMarkFollowsItsRowWhenRowsComeAndGo_data()
+    {
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QString>("marked"); // empty: no mark left
+        QTest::newRow("delete above") << false << 0 << "c";
+        QTest::newRow("insert above") << true << 0 << "c";
+        QTest::newRow("insert at the mark") << true << 2 << "c";
+        QTest::newRow("insert below") << true << 3 << "c";
+        QTest::newRow("append") << true << 4 << "c";
+        QTest::newRow("delete below") << false << 3 << "c";
+        QTest::newRow("delete the marked row") << false << 2 << "";
+    }
+    void theMarkFollowsItsRowWhenRowsComeAndGo()
+    {
+        QFETCH(bool, insert);
+        QFETCH(int, at);
+        QFETCH(QString, marked);
         CTableCtrl grid;
         grid.SetColumns("ID,100,0");
         for (const char* id : {"a", "b", "c", "d"})
             grid.InsertItemText(grid.GetItemCount(), id);
         grid.SelectRow(2);
-        grid.DeleteItem(0);
-        QCOMPARE(grid.GetItemText(grid.GetSelectionMark(), 0), std::string("c"));
-        grid.InsertItemText(0, "e");
-        QCOMPARE(grid.GetItemText(grid.GetSelectionMark(), 0), std::string("c"));
-        grid.DeleteItem(3);
-        QCOMPARE(grid.GetItemText(grid.GetSelectionMark(), 0), std::string("c"));
-        grid.DeleteItem(2);
-        QCOMPARE(grid.GetSelectionMark(), -1);
+        if (insert)
+            grid.InsertItemText(at, "new");
+        else
+            grid.DeleteItem(at);
+        if (marked.isEmpty())
+            QCOMPARE(grid.GetSelectionMark(), -1);
+        else
+            QCOMPARE(QString::fromStdString(grid.GetItemText(grid.GetSelectionMark(), 0)), marked);
     }
 
     void cellColoursAreDrawn()

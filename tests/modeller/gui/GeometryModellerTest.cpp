@@ -182,6 +182,35 @@ private slots:
         QCOMPARE(f.view->m_editMode, 0);
     }
 
+    // A line from a point to itself, to a point that does not exist, or over an existing line
+    // is refused with its reason, and nothing is added.
+    void lineDialogRefusesWhatMakesNoNewLine() {
+        Fixture f;
+        QVERIFY(f.ok);
+        f.Square();
+        f.Command(ID_CURVE_ADD_LINE);
+        CGeometryLineDlg* line = f.view->m_pLineDlg;
+        for (auto [from, to, text] : {std::tuple{"1", "1", "Select two different points"},
+                                      {"3", "3", "Select two different points"},
+                                      {"1", "77", "Select two valid point indices"},
+                                      {"77", "1", "Select two valid point indices"},
+                                      {"1", "2", "Line exists.\n\nSelect different points."}}) {
+            const std::size_t boxes = f.rec.messages.size();
+            line->m_editFrom->setText(from);
+            line->m_editTo->setText(to);
+            line->accept();
+            QCOMPARE(f.rec.messages.size(), boxes + 1);
+            QCOMPARE(f.rec.LastText(), std::string(text));
+            QCOMPARE(f.doc.m_lines.GetCount(), 4);
+        }
+        line->m_editFrom->setText("1");
+        line->m_editTo->setText("3");
+        line->accept();
+        QCOMPARE(f.doc.m_lines.GetCount(), 5);
+        line->reject();
+        f.Settle();
+    }
+
     void arcAndSurfaceDialogs() {
         Fixture f;
         QVERIFY(f.ok);
@@ -393,6 +422,50 @@ private slots:
         f.Settle();
         QCOMPARE(f.rec.messages.size(), boxes);
         QCOMPARE(f.doc.m_surfaces.GetCount(), 1);
+    }
+
+    // Translate and Rotate add a moved copy of each listed point: Translate by the shift from the
+    // origin to the end point in each axis of its own, Rotate about the centre in the X-Y plane.
+    void transformsCopyThePointsWhereTheDialogSays_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QStringList>("fields"); // origin or centre X, Y, Z; end X, Y, Z or angle
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<double>("z");
+        QTest::newRow("translate") << int(ID_POINT_TRANSLATE) << QStringList{"1", "2", "4", "1.125", "2.25", "4.375"}
+                                   << 0.625 << 0.25 << 0.375;
+        QTest::newRow("translate back") << int(ID_POINT_TRANSLATE) << QStringList{"-3", "5", "-7", "-3.5", "4.5", "-8"}
+                                        << 0.0 << -0.5 << -1.0;
+        QTest::newRow("rotate a quarter") << int(ID_POINT_ROTATE) << QStringList{"0.5", "0.5", "3", "90", "0", "0"}
+                                          << 1.0 << 0.5 << 0.0;
+        QTest::newRow("rotate back") << int(ID_POINT_ROTATE) << QStringList{"0", "0", "0", "-90", "0", "0"}
+                                     << 0.0 << -0.5 << 0.0;
+    }
+    void transformsCopyThePointsWhereTheDialogSays() {
+        QFETCH(int, command);
+        QFETCH(QStringList, fields);
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(double, z);
+        Fixture f;
+        QVERIFY(f.ok);
+        f.Square();
+        f.Command(command);
+        f.view->m_pSelectionDlg->AddPickedEntity(2); // at (0.5, 0, 0)
+        OnNextModal<CGeometryRotationTranslationDefinitionDlg>([fields](auto* dlg) {
+            for (int i = 0; i < 6; ++i)
+                dlg->m_edits[i]->setText(fields[i]);
+            dlg->accept();
+        });
+        f.view->m_pSelectionDlg->accept();
+        f.Settle();
+        QCOMPARE(f.doc.m_points.GetCount(), 5);
+        const CGeometryPoint original = f.doc.m_points.GetById(2);
+        QCOMPARE(original.m_x, 0.5);
+        QCOMPARE(original.m_y, 0.0);
+        const CGeometryPoint copy = f.doc.m_points.GetById(5);
+        QVERIFY2(std::abs(copy.m_x - x) < 1e-12 && std::abs(copy.m_y - y) < 1e-12 && std::abs(copy.m_z - z) < 1e-12,
+                 qPrintable(QString("(%1, %2, %3)").arg(copy.m_x).arg(copy.m_y).arg(copy.m_z)));
     }
 
     // Each delete asks first, naming how many of what it deletes; No keeps them all.

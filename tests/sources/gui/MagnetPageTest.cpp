@@ -363,6 +363,13 @@ private slots:
         dialog.OnLoad();
         QCOMPARE(f.rec.LastText(), std::string("Line 4 of the file does not hold an element id and three numbers."));
         QCOMPARE(magnet->m_distribution.GetRowCount(), 2);
+        // A file of another material is the magnet's material's once read.
+        std::ofstream(dir / "other.txt") << "* MAT_ID  * NO_ELEMENTS  *\n 9 1\n 14 0 0 1\n";
+        f.rec.paths.push_back((dir / "other.txt").string());
+        dialog.OnLoad();
+        QCOMPARE(f.rec.LastText(), std::string("The file is the distribution of material 9; it is set to material 8."));
+        QCOMPARE(magnet->m_distribution.m_id, 8);
+        QCOMPARE(magnet->m_distribution.GetId(0), 14);
 
         dialog.m_grid->DeleteAllItems();
         f.rec.paths.push_back((dir / "dist.txt").string());

@@ -2,6 +2,7 @@
 
 #include "../ViewFixtures.h"
 
+#include "app/CommandIds.h"
 #include "app/MeshFileNames.h"
 #include "app/TOLVDoc.h"
 #include "mesh/MeshLoadFrame.h"
@@ -31,6 +32,8 @@
 #include <functional>
 #include <set>
 #include <memory>
+#include <string>
+#include <vector>
 
 class TOLVViewTest : public QObject {
     Q_OBJECT
@@ -69,8 +72,19 @@ private:
 
     static QString Describe(QRgb p) { return QString("(%1, %2, %3)").arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p)); }
 
-    static std::unique_ptr<CTOLVView> Show(Scene& s) {
-        auto view = std::make_unique<CTOLVView>(nullptr);
+    // The texts a frame puts over the scene (title, legend labels, axis names), as drawn.
+    struct TextRecordingView : CTOLVView {
+        using CTOLVView::CTOLVView;
+        void DrawBitmapText(const char* text) override {
+            texts.emplace_back(text);
+            CTOLVView::DrawBitmapText(text);
+        }
+        std::vector<std::string> texts;
+    };
+
+    template <class View = CTOLVView>
+    static std::unique_ptr<View> Show(Scene& s) {
+        auto view = std::make_unique<View>(nullptr);
         view->SetScene({&s.mesh, &s.post, &s.options, &s.colourMap});
         view->resize(400, 300);
         view->show();
@@ -357,11 +371,11 @@ private slots:
         // Each projection command looks along the axis its plane leaves out: points apart along
         // that axis meet on the screen, points apart along the other two do not.
         const struct {
-            void (CTOLVView::*command)();
+            int command;
             int axis;
-        } projections[] = {{&CTOLVView::OnProjectionXY, 2}, {&CTOLVView::OnProjectionYZ, 0}, {&CTOLVView::OnProjectionZX, 1}};
+        } projections[] = {{ID_PROJECTION_XY, 2}, {ID_PROJECTION_YZ, 0}, {ID_PROJECTION_ZX, 1}};
         for (const auto& p : projections) {
-            (view.get()->*p.command)();
+            QVERIFY(view->RunCommand(p.command));
             for (int axis = 0; axis < 3; ++axis) {
                 double apart[3] = {0, 0, 0};
                 apart[axis] = 1;
@@ -369,6 +383,124 @@ private slots:
                 QVERIFY2(meet == (axis == p.axis), qPrintable(QString("looking along axis %1, axis %2").arg(p.axis).arg(axis)));
             }
         }
+    }
+
+    // The view's commands as the menus and toolbars run them, from the fitted X-Y view: how the
+    // model's centre moves on the screen (in eighths of the height), how much bigger the model
+    // shows, and which axis keeps its direction on the screen while the others turn about it.
+    void viewCommandsMoveTheModelAsNamed_data() {
+        QTest::addColumn<std::vector<int>>("commands");
+        QTest::addColumn<QPointF>("shift");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<int>("turnsAbout"); // -1: no turn
+        const QPointF still(0, 0);
+        QTest::newRow("zoom in") << std::vector<int>{ID_ZOOM_IN} << still << 1.25 << -1;
+        QTest::newRow("zoom out") << std::vector<int>{ID_ZOOM_OUT} << still << 0.8 << -1;
+        QTest::newRow("pan left") << std::vector<int>{ID_PAN_LEFT} << QPointF(-1, 0) << 1.0 << -1;
+        QTest::newRow("pan right") << std::vector<int>{ID_PAN_RIGHT} << QPointF(1, 0) << 1.0 << -1;
+        QTest::newRow("pan up") << std::vector<int>{ID_PAN_UP} << QPointF(0, -1) << 1.0 << -1;
+        QTest::newRow("pan down") << std::vector<int>{ID_PAN_DOWN} << QPointF(0, 1) << 1.0 << -1;
+        QTest::newRow("rotate x") << std::vector<int>{ID_ROTATE_X} << still << 1.0 << 0;
+        QTest::newRow("rotate y") << std::vector<int>{ID_ROTATE_Y} << still << 1.0 << 1;
+        QTest::newRow("rotate z") << std::vector<int>{ID_ROTATE_Z} << still << 1.0 << 2;
+        QTest::newRow("rotate x button") << std::vector<int>{ID_ROTATE_X_BACK} << still << 1.0 << 0;
+        QTest::newRow("rotate y button") << std::vector<int>{ID_ROTATE_Y_BACK} << still << 1.0 << 1;
+        QTest::newRow("rotate z button") << std::vector<int>{ID_ROTATE_Z_BACK} << still << 1.0 << 2;
+        QTest::newRow("switched rotation turns back")
+            << std::vector<int>{ID_ROTATE_Y, ID_SWITCH_ROTATION, ID_ROTATE_Y} << still << 1.0 << -1;
+        QTest::newRow("switched back rotation turns back")
+            << std::vector<int>{ID_ROTATE_Z, ID_SWITCH_ROTATION_BACK, ID_ROTATE_Z_BACK} << still << 1.0 << -1;
+        QTest::newRow("reset") << std::vector<int>{ID_PAN_UP, ID_ZOOM_OUT, ID_ROTATE_X, ID_RESET_VIEW} << still << 1.0 << -1;
+        QTest::newRow("projection keeps the pan") << std::vector<int>{ID_PAN_RIGHT, ID_ZOOM_IN, ID_PROJECTION_XY}
+                                                  << QPointF(1, 0) << 1.0 << -1;
+    }
+
+    void viewCommandsMoveTheModelAsNamed() {
+        QFETCH(std::vector<int>, commands);
+        QFETCH(QPointF, shift);
+        QFETCH(double, zoom);
+        QFETCH(int, turnsAbout);
+        Scene s;
+        Plain(s.options);
+        s.options.m_perspective = 0;
+        auto view = Show(s);
+        QVERIFY(view);
+        using Point = std::array<double, 3>;
+        const Point centre{view->m_centre[0], view->m_centre[1], view->m_centre[2]};
+        // The centre's window position and, per axis, where a unit step along it shows from there.
+        auto screen = [&] {
+            std::array<std::array<double, 2>, 4> at{};
+            at[0] = view->Project(centre, view->SceneWidth(), view->height(), false);
+            for (int axis = 0; axis < 3; ++axis) {
+                Point p = centre;
+                p[axis] += 1;
+                const auto q = view->Project(p, view->SceneWidth(), view->height(), false);
+                at[axis + 1] = {q[0] - at[0][0], q[1] - at[0][1]};
+            }
+            return at;
+        };
+        const auto before = screen();
+        for (int id : commands)
+            QVERIFY(view->RunCommand(id));
+        const auto after = screen();
+        const double eighth = view->height() / 8.0, eps = 1e-3;
+        // Where the turns pivot is the view's own business: only the directions are checked then.
+        QVERIFY2(turnsAbout >= 0 || std::abs(after[0][0] - before[0][0] - shift.x() * eighth) < eps &&
+                     std::abs(after[0][1] - before[0][1] - shift.y() * eighth) < eps,
+                 qPrintable(QString("centre (%1, %2) -> (%3, %4)")
+                                .arg(before[0][0]).arg(before[0][1]).arg(after[0][0]).arg(after[0][1])));
+        for (int axis = 0; axis < 3; ++axis) {
+            const auto& b = before[axis + 1];
+            const auto& a = after[axis + 1];
+            const bool kept = std::abs(a[0] - zoom * b[0]) < eps && std::abs(a[1] - zoom * b[1]) < eps;
+            const bool turned = turnsAbout >= 0 && axis != turnsAbout;
+            QVERIFY2(kept != turned, qPrintable(QString("axis %1: (%2, %3) -> (%4, %5)")
+                                                    .arg(axis).arg(b[0]).arg(b[1]).arg(a[0]).arg(a[1])));
+        }
+    }
+
+    // The title over a result names the step shown (the first of the chosen range) and the
+    // components drawn.
+    void resultTitleNamesTheShownStepAndComponents_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("title"); // empty: none
+        QTest::newRow("contour") << int(ResultStyleContour) << 1 << 2 << "Step 2 < J >";
+        QTest::newRow("contour, last step") << int(ResultStyleContour) << 2 << 2 << "Step 3 < J >";
+        QTest::newRow("contour, first step") << int(ResultStyleContour) << 0 << 2 << "Step 1 < J >";
+        QTest::newRow("vectors") << int(ResultStyleVectors) << 1 << 0 << "Step 2 < Bx > <By> <J>";
+        QTest::newRow("no result style") << int(ResultStyleNone) << 1 << 2 << "";
+        QTest::newRow("step outside the list") << int(ResultStyleContour) << 3 << 3 << "";
+    }
+
+    void resultTitleNamesTheShownStepAndComponents() {
+        QFETCH(int, style);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QString, title);
+        Scene s;
+        Plain(s.options);
+        s.post = viewtest::OneStep();
+        s.post.AddStep({"Step 2", 2, 1.0});
+        s.post.AddStep({"Step 3", 3, 2.0});
+        const int j = viewtest::AddValues(s.post, 1, 1, "J", {0.25f, 0.75f});
+        s.post.m_contourComponent = j;
+        s.post.m_vectorComponentX = viewtest::AddValues(s.post, 1, 2, "Bx", {0.5f, 0.5f});
+        s.post.m_vectorComponentY = viewtest::AddValues(s.post, 1, 3, "By", {0.5f, 0.5f});
+        s.post.m_vectorComponentZ = j;
+        s.post.m_firstStep = first;
+        s.post.m_lastStep = last;
+        s.options.m_resultStyle = style;
+        auto view = Show<TextRecordingView>(s);
+        QVERIFY(view);
+        view->texts.clear();
+        Frame(*view);
+        std::vector<std::string> titles;
+        for (const std::string& text : view->texts)
+            if (text.find(" <") != std::string::npos)
+                titles.push_back(text);
+        QCOMPARE(titles, title.isEmpty() ? std::vector<std::string>{} : std::vector<std::string>{title.toStdString()});
     }
 
     void contourBandsShowTheirColour() {
