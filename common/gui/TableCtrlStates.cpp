@@ -185,8 +185,9 @@ void CTableCtrl::SelectRow(int row)
 {
     if (!ValidRow(row))
         return;
+    // The mark first: the page's selection handler, called from within, reads the row chosen.
+    m_selectionMark = row;
     clearSelection();
     SetRowSelected(row, true);
     EnsureVisible(row);
-    m_selectionMark = row;
 }

@@ -5,6 +5,7 @@
 #include "ScratchFolder.h"
 #include "app/CommandIds.h"
 #include "app/MeshFileNames.h"
+#include "app/NewProject.h"
 #include "app/TOLVDoc.h"
 #include "mesh/MeshLoadFrame.h"
 #include "meshsetup/Expansion.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -77,6 +79,22 @@ struct Env {
     void MeshFromElsewhere() {
         const fs::path source = Write(dir / "elsewhere" / "mesh.nbl", ReadFileBytes(dir / "pre_geom"));
         doc.m_meshSources = {source.string()};
+    }
+    // File > New of a NUBRA mesh project into the folder "new", where a folder stands in place
+    // of the copy of mesh `held` (0 the first, 1 and on the further meshes of a slide motion).
+    void NewProjectWithCopyHeld(int motion, int meshes, int held) {
+        NewProjectChoice c;
+        c.motionType = motion;
+        c.noMeshes = meshes;
+        c.geometryKind = 0;
+        c.inputMeshFile = MESH_FORMAT_NUBRA;
+        c.projectPath = (dir / "new").string();
+        c.meshFile = (dir / "pre_geom").string();
+        for (int i = 0; i + 1 < meshes; ++i)
+            c.meshFiles[static_cast<std::size_t>(i)] = c.meshFile;
+        Write(dir / "new" / ProjectMeshFileName(0, MESH_FORMAT_NUBRA, held) / "held", "a folder stands where the copy goes");
+        doc.SetNewProjectDialog([c](CTOLVDoc&) { return std::optional<NewProjectChoice>(c); });
+        rec.answers = {platform::IDNO}; // the model held is not saved first
     }
     void Import(int command, const fs::path& path) {
         rec.paths.push_back(path.string());
@@ -272,6 +290,33 @@ const Failure kFailures[] = {
      [](Env&) {},
      [](Env& e) { e.Import(ID_EXPORT_OUTPUT, "/proc/tolv-output.xls"); },
      {}},
+    {"New project, the mesh cannot be copied in",
+     [](Env& e) { e.NewProjectWithCopyHeld(analysis::MOTION_NONE, 1, 0); },
+     [](Env& e) { e.doc.RunCommand(ID_FILE_NEW); },
+     {"Error: copy mesh file."}},
+    {"New project, the second slide mesh cannot be copied in",
+     [](Env& e) { e.NewProjectWithCopyHeld(analysis::MOTION_SLIDE, 2, 1); },
+     [](Env& e) { e.doc.RunCommand(ID_FILE_NEW); },
+     {"Error: copy 2nd mesh file."},
+     {"new/" + ProjectMeshFileName(0, MESH_FORMAT_NUBRA, 0)}},
+    {"New project, the third slide mesh cannot be copied in",
+     [](Env& e) { e.NewProjectWithCopyHeld(analysis::MOTION_SLIDE, 3, 2); },
+     [](Env& e) { e.doc.RunCommand(ID_FILE_NEW); },
+     {"Error: copy 2nd mesh file."},
+     {"new/" + ProjectMeshFileName(0, MESH_FORMAT_NUBRA, 0), "new/" + ProjectMeshFileName(0, MESH_FORMAT_NUBRA, 1)}},
+    // A write that fails after the file was opened (a full disk) is said like one that cannot open.
+    {"Export mesh, the disk is full",
+     [](Env&) {},
+     [](Env& e) { e.Import(ID_EXPORT_MESH, "/dev/full"); },
+     {"Couldn't write"}},
+    {"Export model, the disk is full",
+     [](Env&) {},
+     [](Env& e) { e.Import(ID_EXPORT_MODEL, "/dev/full"); },
+     {"Couldn't write"}},
+    {"Export output, the disk is full",
+     [](Env&) {},
+     [](Env& e) { e.Import(ID_EXPORT_OUTPUT, "/dev/full"); },
+     {"Couldn't write output file:\n/dev/full"}},
     {"Import motion, a file that is not there",
      [](Env&) {},
      [](Env& e) { e.Import(ID_IMPORT_MOTION, e.inputs / "none"); },

@@ -3,6 +3,7 @@
 #include "platform/RecordingPlatform.h"
 #include "results/MiniExcel.h"
 #include "results/OutputExport.h"
+#include "results/ResultFile.h"
 
 #include "ScratchFolder.h"
 #include "XlsReadBack.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 using namespace postProcessor;
@@ -193,17 +195,37 @@ TEST(OutputExport, FilesReportNoDataOpenAndWriteFailures) {
     EXPECT_FALSE(SaveSelectionToFile(data, 0, 9, kSaveTimeCsv, dir / "range.csv")); // past the last step
     EXPECT_FALSE(std::filesystem::exists(dir / "range.csv"));
 
-    EXPECT_FALSE(SaveSelectionToFile(data, 0, 5, kSaveTimeCsv, dir / "missing" / "a.csv"));
-    EXPECT_EQ(rec.LastText(), kCouldNotOpenOutputText);
-    EXPECT_FALSE(ExportXls(data, dir / "missing" / "a.xls"));
-    EXPECT_EQ(rec.LastText(), kCouldNotOpenOutputText);
-
-    if (std::filesystem::exists("/dev/full")) {
-        EXPECT_FALSE(SaveSelectionToFile(data, 0, 5, kSaveTimeTsv, "/dev/full"));
-        EXPECT_EQ(rec.LastText(), std::string(kCouldNotWriteOutputText) + "/dev/full");
-        EXPECT_FALSE(ExportXls(data, "/dev/full"));
-        EXPECT_EQ(rec.LastText(), std::string(kCouldNotWriteOutputText) + "/dev/full");
+    // Every writer of result files: a folder that is not there is said as such, a write that
+    // fails (a full disk, or the writer giving up) names the file and leaves nothing behind.
+    const CPostMotionData motion = MotionData();
+    const std::function<bool(std::FILE*)> writeLine = [](std::FILE* f) { return std::fputs("1 2\n", f) >= 0; };
+    struct Writer {
+        const char* name;
+        std::function<bool(const std::filesystem::path&)> write;
+    };
+    const Writer writers[] = {
+        {"output csv", [&](const auto& p) { return SaveSelectionToFile(data, 0, 5, kSaveTimeCsv, p); }},
+        {"output spectrum tsv", [&](const auto& p) { return SaveSelectionToFile(data, 0, 5, kSaveSpectrumTsv, p); }},
+        {"motion csv", [&](const auto& p) { return SaveSelectionToFile(motion, 0, 8, kSaveTimeCsv, p); }},
+        {"output xls", [&](const auto& p) { return ExportXls(data, p); }},
+        {"result file", [&](const auto& p) { return WriteResultFile(p, true, writeLine); }},
+    };
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        EXPECT_FALSE(w.write(dir / "missing" / "a.out"));
+        EXPECT_EQ(rec.LastText(), kCouldNotOpenOutputText);
+        if (std::filesystem::exists("/dev/full")) {
+            rec.messages.clear();
+            EXPECT_FALSE(w.write("/dev/full"));
+            EXPECT_EQ(rec.Texts(), std::vector<std::string>{std::string(kCouldNotWriteOutputText) + "/dev/full"});
+        }
     }
+    rec.messages.clear();
+    EXPECT_FALSE(WriteResultFile(dir / "given_up.csv", true, [](std::FILE*) { return false; }));
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{std::string(kCouldNotWriteOutputText) + (dir / "given_up.csv").string()});
+    EXPECT_FALSE(std::filesystem::exists(dir / "given_up.csv"));
+    EXPECT_TRUE(WriteResultFile(dir / "written.csv", true, writeLine));
+    EXPECT_EQ(ReadFileBytes(dir / "written.csv"), "1 2\n");
 
     const size_t shown = rec.messages.size();
     EXPECT_TRUE(SaveSelectionToFile(data, 0, 5, kSaveTimeCsv, dir / "good.csv"));

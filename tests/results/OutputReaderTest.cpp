@@ -432,6 +432,35 @@ TEST(OutputReader, LinesReadOtherwiseAreToldOnce) {
     EXPECT_EQ(GroupIds(other.output.m_steps[0].m_sets[1]), (std::vector<int>{1, 0}));
 }
 
+// The force blocks list volume (MAT) and surface (SMAT) materials: one id under both words is two
+// items, while one word given twice with the id is told.
+TEST(OutputReader, AVolumeAndASurfaceMaterialOfOneIdAreTwoItems) {
+    const std::string h = kStep + "       1  T= 0.5\n***\n";
+    struct Pair {
+        const char* first;
+        const char* second;
+        bool twice;
+    };
+    for (const char* block : {"***   Total J*B Forces\n  titles\n", "***   Total NODAL\n  titles\n"}) {
+        for (Pair p : {Pair{"   MAT", "  SMAT", false}, Pair{"  SMAT", "   MAT", false}, Pair{"   MAT", "   MAT", true},
+                       Pair{"  SMAT", "  SMAT", true}}) {
+            const std::string second = std::string(p.second) + "    3   7 8 9 1 2 3";
+            const std::string text = h + block + p.first + "    3   1 2 3 4 5 6\n" + second + "\n Total 1 1 1 1 1 1\n\n";
+            SCOPED_TRACE(text);
+            platform::RecordingPlatform rec;
+            Loaded l = ReadOutputText(text);
+            EXPECT_EQ(l.result, 1);
+            if (p.twice)
+                EXPECT_EQ(rec.Texts(), std::vector<std::string>{ToldText(
+                                           "The output file '" + kPath + "'",
+                                           {"line 6: \"" + second + "\": item 3 is given twice in the block: both are read"})});
+            else
+                EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+            EXPECT_EQ(GroupIds(l.output.m_steps.at(0).m_sets.at(0)), (std::vector<int>{3, 3, 0}));
+        }
+    }
+}
+
 // A run that stopped leaves its 'output' file cut anywhere: everything read stays (the finished
 // steps, and the unfinished one as far as it stands, without an item cut short), with one warning.
 TEST(OutputReader, ARunStoppedAnywhereKeepsWhatWasRead) {

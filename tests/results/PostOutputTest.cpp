@@ -138,6 +138,8 @@ TEST(PostOutput, FullRequestRoundTripsByteForByte) {
     request.m_ironLossKind = 1;
     request.m_ironLossFrequency = 60.0;
     request.m_ironLossAlpha = 1.25e-3;
+    request.m_ironLossBeta = 1.5; // every constant differs, so a column read into another shows
+    request.m_ironLossGamma = 2.25;
     request.m_symmetryX = 2;
     request.m_symmetryZ = 1;
     request.m_rotation = 4;
@@ -190,7 +192,9 @@ TEST(PostOutput, FullRequestRoundTripsByteForByte) {
     EXPECT_EQ(back.m_integCoilIds, (std::vector<int>{2, 7}));
     EXPECT_EQ(back.m_regionMaterialCounts, (std::vector<int>{1, 2}));
     EXPECT_DOUBLE_EQ(back.m_ironLossAlpha, 1.25e-3);
-    EXPECT_DOUBLE_EQ(back.m_ironLossBeta, 2.0);
+    EXPECT_DOUBLE_EQ(back.m_ironLossFrequency, 60.0);
+    EXPECT_DOUBLE_EQ(back.m_ironLossBeta, 1.5);
+    EXPECT_DOUBLE_EQ(back.m_ironLossGamma, 2.25);
 }
 
 TEST(PostOutput, FormatIndexAndCode) {

@@ -60,14 +60,20 @@ TEST(EditorFiles, DamagedLinesAreRefusedWithTheirNumber) {
 }
 
 // A B-H row whose value was printed as "*****" is passed over like a comment, and said; a
-// comment line is passed over without a word.
+// comment line is passed over without a word. The points replace the curve's, which stays the
+// same curve: its id and name are kept.
 TEST(EditorFiles, ABHRowOfAsterisksIsPassedOverAndTold) {
     TempFile file("* H B\n0 0\n***** 1.2\n100 1\n\n");
     CTable table;
     table.m_type = TABLE_BH_CURVE;
+    table.m_id = 7;
+    table.m_name = "steel";
     const fieldSource::BHFileRead read = fieldSource::ReadBHFile(file.path.string(), table);
     EXPECT_EQ(read.error, "");
     EXPECT_EQ(table.GetRowCount(), 2);
+    EXPECT_EQ(table.m_id, 7);
+    EXPECT_EQ(table.m_name, "steel");
+    EXPECT_EQ(table.m_type, TABLE_BH_CURVE);
     ASSERT_EQ(read.notes.Count(), 1u);
     EXPECT_EQ(read.notes.Message("The B-H curve file f"),
               "The B-H curve file f was read otherwise than it stands in 1 place:\n\nline 3: \"***** 1.2\": passed over: "

@@ -4,6 +4,7 @@
 #include "common/gui/PathDialog.h"
 #include "platform/RecordingPlatform.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -94,11 +95,16 @@ private slots:
         }
         QVERIFY(additional->isVisible());
         QCOMPARE(additional->count(), 2);
+        // The Nonlinear box is handed on as it stands, turned either way.
+        auto* nonlinear = Child<QCheckBox>(dlg, "nonlinear");
+        nonlinear->click();
+        const int nonlinearChosen = nonlinear->isChecked() ? 1 : 0;
 
         QTest::mouseClick(dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         const NewProjectChoice& c = dlg.Choice();
         QCOMPARE(c.noMeshes, 3);
+        QCOMPARE(c.nonLinear, nonlinearChosen);
         QCOMPARE(c.motionType, 2);
         QCOMPARE(c.inputMeshFile, 5);
         QCOMPARE(c.geometryKind, 1);
@@ -138,6 +144,7 @@ private slots:
         dlg.accept();
         QCOMPARE(dlg.Choice().inputMeshFile, 12);
         QCOMPARE(dlg.Choice().noMeshes, 2); // source motion, box hidden
+        QCOMPARE(dlg.Choice().nonLinear, Child<QCheckBox>(dlg, "nonlinear")->isChecked() ? 1 : 0);
     }
 
     void folderChooserTakesTheTypedFolder() {

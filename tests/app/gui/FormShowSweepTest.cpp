@@ -1,7 +1,9 @@
 // Every page of the two panels, and every dialog a page opens, shows each value in its own
 // control: each field the user can reach is given a value of its own (every other box flipped),
 // taken, and the form opened again shows exactly what was taken; Apply and OK pressed there
-// without a change leave the saved file byte for byte. A page added to the panels is walked
+// without a change leave the saved file byte for byte, and so does Cancel after any change. A
+// stored choice is never shown as none, and every control is switched on by some walked model
+// (a row of `kModelKinds`) or named as walked elsewhere. A page added to the panels is walked
 // without a word here; a dialog a page opens joins by a row of `kOpeners`, one the main frame
 // opens by a row of `kFrameDialogs`.
 
@@ -34,6 +36,7 @@
 #include "StandInRun.h"
 #include "UserDriver.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -55,6 +58,9 @@ struct Opener {
     QStringList leave = {};
     int analysisType = analysis::ANALYSIS_TRANSIENT;
     int row = -1; // the row of the list `button` whose choice opens the dialog, if not a button
+    // Buttons the Cancel walk presses after the values are varied (a file saved, a row
+    // deleted), the first row of each grid chosen first: what the dialog stages before OK.
+    QStringList beforeCancel = {};
 };
 
 const Opener kOpeners[] = {
@@ -79,6 +85,12 @@ const Opener kOpeners[] = {
     {PANEL_OUTPUT_FILE, 0, "Iron loss constants", {{"Iron loss", 1}}},
     // Choosing a switch element opens its dialog.
     {PANEL_NETWORK, 0, "Network elements list", {}, {}, analysis::ANALYSIS_TRANSIENT, 1},
+};
+
+// Dialogs walked only by Cancel: they take nothing without a file or rows of their own.
+const Opener kCancelOnlyOpeners[] = {
+    {0, EDITOR_FIELD_SOURCE + int(fieldSource::SOURCE_MAGNET), "Set Distributed...", {{"Input type", 1}}, {},
+     analysis::ANALYSIS_TRANSIENT, -1, {"Delete", "Save in file"}},
 };
 
 bool OpenDialog(QWidget* page, const Opener& opener) { return OpenBy(page, opener.button, opener.row); }
@@ -163,6 +175,9 @@ void Populate(CTOLVDoc& doc) {
             material.m_matId = 1;
             material.m_m = {0.5, 1.5, 2.5};
             m->m_materials.push_back(material);
+            m->m_distribution.m_id = 1;
+            m->m_distribution.SetRowWithId(0, 14, 0.25, 0.5, 0.75);
+            m->m_distribution.SetRowWithId(1, 15, 1.25, 1.5, 1.75);
         }
     }
     // A motion moves along every axis and turns; a surface source has a surface.
@@ -282,6 +297,21 @@ bool ForcedApply(COverlapPage* page) {
     return pagetest::PressApply(page);
 }
 
+// The choices (combo boxes, lists of numbered choices) that show no row chosen: a stored value
+// the page does not know.
+QStringList Unchosen(QWidget* page) {
+    QStringList names;
+    for (QWidget* w : ValueControls(page)) {
+        auto* combo = qobject_cast<QComboBox*>(w);
+        auto* list = qobject_cast<QListWidget*>(w);
+        if (!w->isEnabled())
+            continue;
+        if ((combo && combo->count() > 0 && combo->currentIndex() < 0) || (list && ChoiceList(list) && list->currentRow() < 0))
+            names << testsupport::sweepdetail::NameOf(w);
+    }
+    return names;
+}
+
 QString Lines(const QStringList& lines) { return lines.join("\n  "); }
 
 // The first line where two saved files part.
@@ -318,17 +348,40 @@ struct ModelKind {
     std::vector<int> editorKinds = {};
 };
 
+// A far boundary of `type` about a centre whose three values differ.
+void FarBoundary(CTOLVDoc& doc, int type) {
+    doc.m_boundary.m_farBoundaryType = type;
+    doc.m_boundary.m_beCenterX = 0.25;
+    doc.m_boundary.m_beCenterY = 0.5;
+    doc.m_boundary.m_beCenterZ = 0.75;
+}
+
 const ModelKind kModelKinds[] = {
     // A mesh read from a file has the page of its file, unit and distance judge in place of the
     // block mesh page.
     {"mesh read from a file", [](CTOLVDoc& doc) { doc.m_geometry.m_inputMeshFile = mesh::MFF_NUBRA; }, {PANEL_MESH_SOURCE}},
-    // A deforming mesh and thin elements switch on what a material and a coil take of them.
+    // A deforming mesh and thin elements switch on what a material and a coil take of them, and
+    // the positions of the global motion.
     {"deforming mesh with thin elements",
      [](CTOLVDoc& doc) {
          doc.m_simulation.m_motionType = analysis::MOTION_MESH_DEFORM;
          doc.m_calcOptions.m_thinElement = 1;
      },
-     {}, {EDITOR_VOLUME_MATERIAL, EDITOR_FIELD_SOURCE + int(fieldSource::SOURCE_COIL)}},
+     {PANEL_GLOBAL_MOTION}, {EDITOR_VOLUME_MATERIAL, EDITOR_FIELD_SOURCE + int(fieldSource::SOURCE_COIL)}},
+    // A slide motion counts the meshes read; an AC analysis has a slip.
+    {"slide motion of a mesh read from a file",
+     [](CTOLVDoc& doc) {
+         doc.m_simulation.m_motionType = analysis::MOTION_SLIDE;
+         doc.m_geometry.m_inputMeshFile = mesh::MFF_NUBRA;
+     },
+     {PANEL_MESH_SOURCE}},
+    {"AC analysis", [](CTOLVDoc& doc) { doc.m_simulation.m_analysisType = analysis::ANALYSIS_AC; }, {PANEL_GLOBAL_MOTION}},
+    // Each format a mesh file can have is shown and taken: the last one too.
+    {"VINTA mesh read from a file", [](CTOLVDoc& doc) { doc.m_geometry.m_inputMeshFile = mesh::MFF_VINTA; }, {PANEL_MESH_SOURCE}},
+    // The far boundary one row before Infinite, which the walk moves to, switching the centre on;
+    // the three centre values differ, so that one shown in another's field changes the file.
+    {"far boundary before infinite", [](CTOLVDoc& doc) { FarBoundary(doc, FAR_NEUMANN); }, {PANEL_BOUNDARY}},
+    {"infinite far boundary", [](CTOLVDoc& doc) { FarBoundary(doc, FAR_INFINITE); }, {PANEL_BOUNDARY}},
 };
 
 // A dialog the main frame opens outside the panels: made on the document and shown, its values
@@ -365,6 +418,20 @@ class FormShowSweepTest : public QObject {
 
     // The pages each walk took values on and showed again, first panel and item editors apart.
     static inline std::set<int> s_panelsWalked, s_editorsWalked;
+    // Per page ("panel page 25", "editor 232"), each control shown and whether any walk found
+    // it on: one never on was never given a value.
+    static inline QMap<QString, QMap<QString, bool>> s_controlsOn;
+
+    static void NoteControls(QWidget* page, int panelKind, int editorKind) {
+        QMap<QString, bool>& on = s_controlsOn[panelKind ? QString("panel page %1").arg(panelKind) : QString("editor %1").arg(editorKind)];
+        for (QWidget* w : ValueControls(page)) {
+            auto* edit = qobject_cast<QLineEdit*>(w);
+            if (edit && edit->isReadOnly())
+                continue;
+            bool& seen = on[testsupport::sweepdetail::NameOf(w)];
+            seen = seen || w->isEnabled();
+        }
+    }
 
     // Opened afresh, an Apply without a change keeps the file; then given values of its own in
     // two rounds, each taken and shown again when the page opens again. A page without Apply (a
@@ -375,6 +442,8 @@ class FormShowSweepTest : public QObject {
             COverlapPage* page = p.Open(panelKind, editorKind, index);
             if (!page)
                 return;
+            const QStringList unchosen = round == pattern ? Unchosen(page) : QStringList();
+            QVERIFY2(unchosen.isEmpty(), qPrintable(what + ": a stored choice shown as none: " + unchosen.join(", ")));
             if (page->ApplyButton()) {
                 const std::string saved = p.Saved();
                 // The model holds nothing a page may refuse: a refusal here is a value shown in a
@@ -384,7 +453,9 @@ class FormShowSweepTest : public QObject {
                 QVERIFY2(p.Saved() == saved, qPrintable(what + ": Apply without a change changed the file:\n" +
                                                         Difference(saved, p.Saved())));
             }
+            NoteControls(page, panelKind, editorKind);
             QList<Change> changes = Vary(page, round, kLeave.value(panelKind + editorKind));
+            NoteControls(page, panelKind, editorKind);
             QString why;
             if (page->ApplyButton() && page->ApplyButton()->isEnabled())
                 QVERIFY2(Commit(page, changes, p.rec, [page] { return pagetest::PressApply(page); }, &why),
@@ -530,6 +601,24 @@ private slots:
                 missed << QString("editor %1").arg(kind);
         QVERIFY(!CPanelView::RegisteredKinds().empty());
         QVERIFY2(missed.isEmpty(), qPrintable("never walked: " + missed.join(", ")));
+        // Controls no walked model switches on: each wants a model kind that does.
+        // (The forms of a chosen row are walked by the row-action sweep: a coil's element, a
+        // mesh source's part, a magnet's orders.)
+        std::set<QString> neverOn;
+        for (const char* name : {"Cnt. X[m]", "Cnt. Y[m]", "Cnt. Z[m]", "Coordinate system", "Current [A]", "Element kind",
+                                 "Radius [m]", "W Ax.[m]", "W Rad.[m]"})
+            neverOn.insert(QString("editor %1: %2").arg(EDITOR_FIELD_SOURCE + int(fieldSource::SOURCE_COIL)).arg(name));
+        for (int source : {fieldSource::SOURCE_ELMCUR, fieldSource::SOURCE_SDEFCOIL, fieldSource::SOURCE_PHICOIL})
+            for (int k = 1; k <= 4; ++k)
+                neverOn.insert(QString("editor %1: Surface %2").arg(EDITOR_FIELD_SOURCE + source).arg(k));
+        for (const char* name : {"Angle", "No. poles", "Orders"})
+            neverOn.insert(QString("editor %1: %2").arg(EDITOR_FIELD_SOURCE + int(fieldSource::SOURCE_MAGNET)).arg(name));
+        QStringList off;
+        for (auto page = s_controlsOn.begin(); page != s_controlsOn.end(); ++page)
+            for (auto control = page->begin(); control != page->end(); ++control)
+                if (!control.value() && !neverOn.count(page.key() + ": " + control.key()))
+                    off << page.key() + ": " + control.key();
+        QVERIFY2(off.isEmpty(), qPrintable("never on in a walk (add a row to kModelKinds):\n  " + off.join("\n  ")));
     }
 
     void everyDialogShowsWhatItTook_data() {
@@ -552,6 +641,103 @@ private slots:
             WalkDialog(p, opener, index, pattern, QString("%1 of item %2").arg(opener.button).arg(index), &walked);
             if (QTest::currentTestFailed())
                 return;
+        }
+        QVERIFY2(walked > 0, "no page showed the button");
+        QVERIFY2(p.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + p.dialogs.stray.join(", ")));
+    }
+
+    void cancelLeavesPageAndFile_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("pattern");
+        const int openers = int(std::size(kOpeners));
+        for (int row = 0; row < openers + int(std::size(kCancelOnlyOpeners)); ++row)
+            for (int pattern : {0, 1}) {
+                const Opener& o = row < openers ? kOpeners[row] : kCancelOnlyOpeners[row - openers];
+                QTest::addRow("%s of %d, boxes %d", o.button, o.panelKind + o.editorKind, pattern) << row << pattern;
+            }
+    }
+    // Every dialog given values of its own (and what it stages before OK) and cancelled leaves
+    // the page's controls and, applied, the saved file as they were; and OK without a change
+    // takes nothing the page shows but has not applied.
+    void cancelLeavesPageAndFile() {
+        QFETCH(int, row);
+        QFETCH(int, pattern);
+        const int openers = int(std::size(kOpeners));
+        const Opener& opener = row < openers ? kOpeners[row] : kCancelOnlyOpeners[row - openers];
+        Panels p(opener.analysisType);
+        const int items = opener.panelKind ? 1 : CSecondPanelView::ListSize(p.doc, opener.editorKind);
+        const QTemporaryDir folder;
+        const QString file = folder.filePath("staged.txt");
+        int walked = 0;
+        for (int index = 0; index < items; ++index) {
+            const QString what = QString("%1 of item %2").arg(opener.button).arg(index);
+            COverlapPage* page = p.Open(opener.panelKind, opener.editorKind, index);
+            if (!page || (!opener.first.empty() && !Shown(page, opener.first.front().name)))
+                continue;
+            for (const pagetest::Entry& entry : opener.first)
+                if (const QString problem = pagetest::Give(page, entry); !problem.isEmpty())
+                    QFAIL(qPrintable(what + ": " + problem));
+            if (!Shown(page, opener.button))
+                continue;
+            if (page->ApplyButton() && page->ApplyButton()->isEnabled())
+                QVERIFY2(pagetest::PressApply(page), qPrintable(what + ": Apply refused: " +
+                                                                QString::fromStdString(p.rec.LastText())));
+            ++walked;
+            const std::string saved = p.Saved();
+            const Values shown = ItemValues(page);
+            QString why = "not opened";
+            pagetest::WhenModal<QDialog>([&](QDialog* d) {
+                Vary(d, pattern, opener.leave);
+                for (CTableCtrl* grid : d->findChildren<CTableCtrl*>())
+                    if (grid->GetItemCount() > 0)
+                        grid->SelectRow(0);
+                for (const QString& button : opener.beforeCancel) {
+                    p.rec.paths.push_back(file.toStdString());
+                    if (!pagetest::Press(d, button))
+                        why = "no button " + button;
+                }
+                if (why == "not opened") {
+                    // (A dialog without a Cancel of its own, one whose Cancel leaves a row's edit,
+                    // is closed as by its title bar's button.)
+                    pagetest::Press(d, "Cancel");
+                    if (d->isVisible())
+                        d->reject();
+                    why.clear();
+                }
+            });
+            QVERIFY2(OpenDialog(page, opener), qPrintable(what + ": no button"));
+            QVERIFY2(why.isEmpty(), qPrintable(what + ": " + why));
+            // (A dialog opened by choosing a row leaves that row chosen.)
+            const QStringList moved = opener.row < 0 ? Differences(shown, ItemValues(page)) : QStringList();
+            QVERIFY2(moved.isEmpty(), qPrintable(what + ": cancelled, the page shows\n  " + Lines(moved)));
+            if (page->ApplyButton())
+                QVERIFY(ForcedApply(page));
+            QVERIFY2(p.Saved() == saved, qPrintable(what + ": cancelled, the file changed:\n" + Difference(saved, p.Saved())));
+
+            // The page given values of its own, not applied: OK without a change in the dialog
+            // stores none of them.
+            if (opener.row >= 0 || !opener.beforeCancel.isEmpty())
+                continue;
+            Vary(page, pattern, opener.leave + kLeave.value(opener.panelKind + opener.editorKind));
+            auto* button = pagetest::Named<QAbstractButton>(page, opener.button);
+            if (!button || !button->isEnabled() || !button->isVisibleTo(page))
+                continue;
+            // (A choice that takes effect at once, as the iron loss kind, is stored already.)
+            const std::string varied = p.Saved();
+            bool closed = false;
+            pagetest::WhenModal<QDialog>([&](QDialog* d) { closed = pagetest::PressOk(d); });
+            button->click();
+            if (!closed)
+                continue; // (the page's values leave the dialog nothing it may take)
+            // What the item holds shows once the page, its values dropped, opens again.
+            page->SetModified(false);
+            page = p.Open(opener.panelKind, opener.editorKind, index);
+            if (page->ApplyButton())
+                QVERIFY2(ForcedApply(page), qPrintable(what + ": after OK, the item refused as it stands: " +
+                                                       QString::fromStdString(p.rec.LastText())));
+            p.rec.messages.clear();
+            QVERIFY2(p.Saved() == varied, qPrintable(what + ": OK stored the page's values not applied:\n" +
+                                                     Difference(varied, p.Saved())));
         }
         QVERIFY2(walked > 0, "no page showed the button");
         QVERIFY2(p.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + p.dialogs.stray.join(", ")));

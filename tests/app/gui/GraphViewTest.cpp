@@ -44,6 +44,16 @@ QImage Png(const std::vector<std::uint8_t>& bytes) {
     return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()), "PNG");
 }
 
+// A clipboard that takes nothing offered to it, as one held by another program may.
+struct RefusingClipboard : platform::IClipboard {
+    void SetText(const std::string&) override {}
+    std::optional<std::string> GetText() override { return std::nullopt; }
+    void BeginSet() override {}
+    void AddData(const std::string&, const std::vector<std::uint8_t>&) override {}
+    void EndSet() override {}
+    std::optional<std::vector<std::uint8_t>> GetData(const std::string&) override { return std::nullopt; }
+};
+
 bool DarkNear(const QImage& image, int x, int y) {
     for (int dx = -1; dx <= 1; ++dx)
         if (x + dx >= 0 && x + dx < image.width() && qGray(image.pixel(x + dx, y)) < 128)
@@ -84,14 +94,27 @@ void GraphViewTest::handOffReachesDocumentViewAndClipboard() {
     QCOMPARE(png.size(), QSize(kGraphImageWidth, kGraphImageHeight));
     QVERIFY(rec.messages.empty());
 
-    // A graph page without a clipboard still shows its graph, and says why nothing was copied.
-    platform::Services noClipboard = platform::Current();
-    noClipboard.clipboard = nullptr;
-    const platform::Services previous = platform::Install(noClipboard);
-    QCOMPARE(ShowGraph(Ramp(1, 2), doc), 1);
-    platform::Install(previous);
-    QCOMPARE(rec.LastText(), std::string(kClipboardAccessText));
-    QCOMPARE(views.graphViewShown, 2);
+    // A graph page without a clipboard, or with one that took nothing, still shows its graph,
+    // and says why nothing was copied; so does the view's own copy.
+    RefusingClipboard refusing;
+    const std::pair<platform::IClipboard*, const char*> clipboards[] = {{nullptr, kClipboardAccessText},
+                                                                        {&refusing, kClipboardSetText}};
+    int shown = 1;
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    for (auto [clipboard, said] : clipboards) {
+        platform::Services services = platform::Current();
+        services.clipboard = clipboard;
+        const platform::Services previous = platform::Install(services);
+        rec.messages.clear();
+        const int set = ShowGraph(Ramp(1, 2), doc);
+        view.OnCopyGraph();
+        platform::Install(previous);
+        QCOMPARE(set, 1);
+        QCOMPARE(views.graphViewShown, ++shown);
+        QCOMPARE(PictureBytes(view.Picture()), doc.m_graphPicture);
+        QCOMPARE(rec.Texts(), (std::vector<std::string>{said, said}));
+    }
     doc.SetViews(nullptr);
 }
 

@@ -1,6 +1,8 @@
 // The list page in the first panel with its item editors in the second: ids stay unique, an
-// open editor never outlives the item it edits, and the coordinate page's Apply rule.
+// open editor never outlives the item it edits, Edit opens the chosen item's editor, and the
+// coordinate page's Apply rule.
 
+#include "analysis/TimeEvolution.h"
 #include "app/DocumentViews.h"
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
@@ -10,6 +12,7 @@
 #include "common/gui/CoordDlg.h"
 #include "common/gui/TableCtrl.h"
 #include "platform/RecordingPlatform.h"
+#include "sources/MaterialSet.h"
 #include "PanelWindow.h"
 
 #include <QAction>
@@ -21,6 +24,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -95,6 +99,67 @@ void SetVector(CCoordDlg* page, int first, double x, double y, double z) {
     page->ValueEdit(first)->setText(QString::number(x));
     page->ValueEdit(first + 1)->setText(QString::number(y));
     page->ValueEdit(first + 2)->setText(QString::number(z));
+}
+
+// Three items of each list, each of an id of its own.
+struct EditCase {
+    const char* name;
+    int kind;
+    std::function<void(CTOLVDoc&)> setup;
+};
+
+const std::vector<EditCase>& EditCases() {
+    static const std::vector<EditCase> cases = {
+        {"materials", PANEL_MATERIALS,
+         [](CTOLVDoc& doc) {
+             doc.m_materials.m_materials.clear();
+             for (int id : {3, 5, 7})
+                 doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(id));
+         }},
+        {"field sources", PANEL_FIELD_SOURCES,
+         [](CTOLVDoc& doc) {
+             for (int n : {4, 7, 9}) {
+                 auto source = fieldSource::CreateFieldSource(n == 7 ? fieldSource::SOURCE_ELMCUR : fieldSource::SOURCE_COIL);
+                 source->m_seriesNo = n;
+                 doc.m_fieldSources.Append(std::move(source));
+             }
+         }},
+        {"coordinates", PANEL_COORDINATES,
+         [](CTOLVDoc& doc) {
+             for (int id : {2, 4}) {
+                 CCoord c;
+                 c.m_id = id;
+                 c.m_listIndex = int(doc.m_coords.size());
+                 doc.m_coords.push_back(c);
+             }
+         }},
+        {"motions", PANEL_MOTIONS,
+         [](CTOLVDoc& doc) {
+             for (int id : {2, 3, 5}) {
+                 CMotion m;
+                 m.m_motionId = id;
+                 doc.m_motions.m_motions.push_back(m);
+             }
+         }},
+        {"time evolutions", PANEL_TIME_EVOLUTIONS,
+         [](CTOLVDoc& doc) {
+             for (int id : {5, 6, 8}) {
+                 auto t = std::make_unique<CTimeEvolution>();
+                 t->m_timeId = id;
+                 doc.m_timeEvolutions.push_back(std::move(t));
+             }
+         }},
+        {"B-H curves", PANEL_BH_CURVES,
+         [](CTOLVDoc& doc) {
+             for (int id : {2, 4, 7}) {
+                 auto curve = std::make_unique<CTable>();
+                 curve->m_id = id;
+                 curve->SetRow(0, 0, 0);
+                 doc.m_materials.m_bhCurves.push_back(std::move(curve));
+             }
+         }},
+    };
+    return cases;
 }
 
 } // namespace
@@ -326,6 +391,28 @@ private slots:
         QTest::mouseClick(editor->ApplyButton(), Qt::LeftButton);
         QCOMPARE(c.m_id, 8);
         QCOMPARE(RowTexts(motions, 2), QStringList({"1", "Translation", "Translation"}));
+    }
+
+    // Edit, on the middle of three rows, opens the editor of that item, named by its id.
+    void editOpensTheEditorOfTheChosenItem_data() {
+        QTest::addColumn<int>("caseRow");
+        for (int c = 0; c < int(EditCases().size()); ++c)
+            QTest::newRow(EditCases()[c].name) << c;
+    }
+    void editOpensTheEditorOfTheChosenItem() {
+        QFETCH(int, caseRow);
+        const EditCase& c = EditCases()[caseRow];
+        Fixture f;
+        c.setup(f.doc);
+        CListEditDlg* page = f.ShowList(c.kind);
+        QVERIFY(page);
+        QCOMPARE(page->List()->rowCount(), 3);
+        page->List()->SelectRow(1);
+        page->EditButton()->click();
+        QVERIFY2(f.second->Page(), "no editor opened");
+        QCOMPARE(f.second->Index(), 1);
+        const QString id = QString::fromStdString(page->List()->GetItemText(1, 0));
+        QVERIFY2(f.second->PageCaption().endsWith(" " + id), qPrintable(f.second->PageCaption()));
     }
 
     void materialPopupAddsInAnAcAnalysis() {

@@ -272,6 +272,29 @@ private slots:
         QVERIFY(!f->AnimationToolBar()->isVisible());
     }
 
+    // F6 moves to the next shown pane and Shift+F6 to the one before, each round the ends.
+    void f6AndShiftF6CycleThePanesBothWays() {
+        auto s = StartMainWindow();
+        QVERIFY(s.frame);
+        CMainFrame* f = s.frame;
+        f->ShowSecondPanel(true);
+        f->ShowFirstPanel(true, true);
+        QCoreApplication::processEvents();
+        const std::vector<QWidget*> panes = {f->CommandTreeView(), f->PanelView(), f->TOLVView(), f->SecondPanelView()};
+        for (QWidget* pane : panes)
+            QVERIFY(pane->isVisible());
+        const int n = static_cast<int>(panes.size());
+        for (auto [command, step] : {std::pair{ID_NEXT_PANE, 1}, std::pair{ID_PREV_PANE, -1}}) {
+            f->SetActiveView(panes[0]);
+            int at = 0;
+            for (int i = 0; i < n + 1; ++i) {
+                QVERIFY(f->ExecuteCommand(command));
+                at = ((at + step) % n + n) % n;
+                QCOMPARE(f->GetActiveView(), panes[static_cast<std::size_t>(at)]);
+            }
+        }
+    }
+
     void paneSizesSurviveARestart() {
         int width = 0;
         {

@@ -2,10 +2,13 @@
 // chosen: each action acts on that row alone (Delete takes it out, Copy copies it, Up and Down
 // move it, an edit changes it and no other, each value in its own column), a row added through
 // a dialog keeps what was typed into each field, and the page or dialog opened again after
-// Apply or OK shows the rows as they were left. A list joins by a row of `Cases`.
+// Apply or OK shows the rows as they were left. Cancel in a row's dialog, or in the dialog
+// holding the list, leaves the rows as they were. A list joins by a row of `Cases`; a walk of
+// the pages, editors and the dialogs they open names any list with row buttons that has none.
 
 #include "analysis/AnalysisSteadyCurrent.h"
 #include "analysis/TimeEvolution.h"
+#include "analysis/TimeEvolutionDynamic.h"
 #include "app/PanelKinds.h"
 #include "app/TOLVDoc.h"
 #include "app/gui/PageRegistration.h"
@@ -27,6 +30,7 @@
 #include "PageDriver.h"
 #include "PageTestHelpers.h"
 
+#include <QDialogButtonBox>
 #include <QMenu>
 #include <QTimer>
 #include <QtTest>
@@ -62,7 +66,8 @@ struct Action {
     const char* then = nullptr; // a button the form needs pressed before it takes the rows (Update)
     bool kept = true;           // false: rows the form refuses to keep (a function left unfinished),
                                 // checked where they stand and cancelled
-    const char* field = nullptr;
+    const char* field = nullptr; // KeepsIds: the id field; EditsCells: a column left as it is (one
+                                 // that takes a sign or a short range only)
 };
 
 struct Case {
@@ -244,6 +249,22 @@ void Directions(CTOLVDoc& doc) {
     }
 }
 
+// A slide motion's three sliding surfaces, each of values of its own.
+void SlidingSurfaces(CTOLVDoc& doc) {
+    doc.m_simulation.m_motionType = 2;
+    doc.m_boundary.m_cyclic.m_slidingSurfaces.clear();
+    for (int k = 0; k < 3; ++k) {
+        CModelSlidingSurface s;
+        s.m_slideMat = 3 + 2 * k;
+        s.m_slideNdiv = 4 + k;
+        s.m_fitness = 0.125 + k / 8.0;
+        s.m_lineStart = Pt(0.5 + k, 1.5 + k, 2.5 + k);
+        s.m_lineEnd = Pt(3.5 + k, 4.5 + k, 5.5 + k);
+        s.m_meshNo = 2 + 3 * k;
+        doc.m_boundary.m_cyclic.m_slidingSurfaces.push_back(s);
+    }
+}
+
 void IntegrationPoints(CTOLVDoc& doc) {
     doc.m_postOutput.m_integPoints = {Pt(0.5, 1.5, 2.5), Pt(3.25, 4.25, 5.25), Pt(6.125, 7.125, 8.125)};
 }
@@ -271,6 +292,23 @@ void ExpansionIntervals(CTOLVDoc& doc) {
     }
 }
 
+// Three layers and three copy surfaces beside the intervals, each of values of its own.
+void ExpansionGrids(CTOLVDoc& doc) {
+    ExpansionIntervals(doc);
+    expansion::CExpansion& e = doc.m_geometry.m_expansion;
+    e.m_layers.assign(3, expansion::CExpansionLayer());
+    for (int k = 0; k < 3; ++k) {
+        e.m_layers[size_t(k)].m_layerCount = 2 + 3 * k;
+        e.m_layers[size_t(k)].m_visible = k != 1;
+        expansion::CExpansionCopySurface s;
+        s.m_baseMaterialId = 3 + k;
+        s.m_materialId = 7 + 2 * k;
+        s.m_layerPosition = 2 + k;
+        s.m_sign = k == 1 ? -1 : 1;
+        e.m_copySurfaces.push_back(s);
+    }
+}
+
 void Magnet(CTOLVDoc& doc, int inputType) {
     auto source = fieldSource::CreateFieldSource(fieldSource::SOURCE_MAGNET);
     source->m_seriesNo = 1;
@@ -290,6 +328,61 @@ void Magnet(CTOLVDoc& doc, int inputType) {
     magnet->m_handLines = {"MX = 0.5;;", "MY = 1.25;;", "MZ = 2.125;;"};
     magnet->m_handLineCount = 3;
     doc.m_fieldSources.Append(std::move(source));
+}
+
+// A magnet of one material with a distribution of three elements, each of values of its own.
+void MagnetDistribution(CTOLVDoc& doc) {
+    Magnet(doc, MAGNET_DISTRIBUTED);
+    auto* magnet = static_cast<CFieldSourceMAGNET*>(doc.m_fieldSources.GetAt(0));
+    magnet->m_materials.resize(1);
+    CTable& table = magnet->m_distribution;
+    table.m_type = TABLE_MAGNETIZATION;
+    table.m_id = magnet->m_materials[0].m_matId;
+    table.AllocateColumns(4);
+    for (int r = 0; r < 3; ++r)
+        table.SetRowWithId(r, 12 + 3 * r, 0.5 + r, 1.25 + r, 2.125 + r);
+}
+
+void FieldSources(CTOLVDoc& doc) {
+    for (int n : {4, 7, 9}) {
+        auto source = fieldSource::CreateFieldSource(n == 7 ? SOURCE_ELMCUR : n == 9 ? SOURCE_MAGNET : SOURCE_COIL);
+        source->m_seriesNo = n;
+        doc.m_fieldSources.Append(std::move(source));
+    }
+}
+
+void Motions(CTOLVDoc& doc) {
+    for (int id : {2, 3, 5}) {
+        CMotion m;
+        m.m_motionId = id;
+        m.m_rotation = id == 3;
+        doc.m_motions.m_motions.push_back(m);
+    }
+}
+
+void TimeSteps(CTOLVDoc& doc) {
+    doc.m_simulation.m_analysisType = analysis::ANALYSIS_TRANSIENT;
+    CTable steps;
+    steps.SetRow(0, 2, 0.5);
+    steps.SetRow(1, 5, 0.25);
+    steps.SetRow(2, 9, 0.125);
+    doc.m_stepAndInit.m_pSteps = steps;
+}
+
+// A linear spring, a table spring and a damper, each of values of its own.
+void DynamicRecords(CTOLVDoc& doc) {
+    CTimeEvolutionDynamic& d = doc.m_dynamicTimeEvolution;
+    for (int kind : {TIME_EVOLUTION_SPRING_LINEAR, TIME_EVOLUTION_SPRING_TABLE, TIME_EVOLUTION_DAMPER_POLYNOMIAL}) {
+        CTimeEvolution law;
+        law.m_option = kind;
+        law.m_c[0] = kind / 100.0;
+        law.m_c[1] = 1.5;
+        if (kind == TIME_EVOLUTION_SPRING_TABLE) {
+            law.SetPoint(0, 0.0, 0.5);
+            law.SetPoint(1, 1.25, 2.5);
+        }
+        (kind == TIME_EVOLUTION_DAMPER_POLYNOMIAL ? d.m_dampers : d.m_springs).push_back(law);
+    }
 }
 
 void SteadyMeshIds(CTOLVDoc& doc) {
@@ -340,19 +433,23 @@ void Coordinates(CTOLVDoc& doc) {
     }
 }
 
-// An ELMCUR source of three parts, one in each of three materials, each of values of its own.
-void MeshParts(CTOLVDoc& doc) {
+// A mesh source (ELMCUR unless given) of three parts, one in each of three materials, each of
+// values of its own.
+void MeshParts(CTOLVDoc& doc, int kind = SOURCE_ELMCUR) {
     Materials(doc);
-    auto source = fieldSource::CreateFieldSource(SOURCE_ELMCUR);
+    auto source = fieldSource::CreateFieldSource(kind);
     source->m_seriesNo = 1;
-    auto* elmcur = static_cast<CFieldSourceELMCUR*>(source.get());
+    std::vector<CFieldSourceMeshFieldElement>& parts =
+        kind == SOURCE_ELMCUR    ? static_cast<CFieldSourceELMCUR*>(source.get())->m_parts
+        : kind == SOURCE_PHICOIL ? static_cast<CFieldSourcePHICOIL*>(source.get())->m_parts
+                                 : static_cast<CFieldSourceSDEFCOIL*>(source.get())->m_sdefParts;
     for (int k = 0; k < 3; ++k) {
         CFieldSourceMeshFieldElement part;
         part.m_matId = 3 + 2 * k;
         part.m_surfaceIds = {1 + 2 * k, 2 + 2 * k, 0, 0};
         part.m_current = 1.5 + k;
         part.m_sigma = 2.25 + k;
-        elmcur->m_parts.push_back(part);
+        parts.push_back(part);
     }
     doc.m_fieldSources.Append(std::move(source));
 }
@@ -381,9 +478,11 @@ const std::vector<Case>& Cases() {
         {"boundary planes and lines", Boundary, PANEL_BOUNDARY, 0, 0, nullptr, "Boundary planes and lines",
          {{"Delete", Removes}, {"Edit", EditsDialog}}},
         {"Dirichlet planes", [](CTOLVDoc& doc) { Planes(doc.m_boundary.m_bn0Planes); }, PANEL_BOUNDARY, 0, 0, nullptr,
-         "Boundary planes and lines", {{"Delete", Removes}, {"Edit", EditsDialog}}},
+         "Boundary planes and lines",
+         {{"Delete", Removes}, {"Edit", EditsDialog}, {"Add", AddsDialog, "Dirichlet", "Edit"}}},
         {"Neumann planes", [](CTOLVDoc& doc) { Planes(doc.m_boundary.m_ht0Planes); }, PANEL_BOUNDARY, 0, 0, nullptr,
-         "Boundary planes and lines", {{"Delete", Removes}, {"Edit", EditsDialog}}},
+         "Boundary planes and lines",
+         {{"Delete", Removes}, {"Edit", EditsDialog}, {"Add", AddsDialog, "Neumann", "Edit"}}},
         {"boundary lines", Lines, PANEL_BOUNDARY, 0, 0, nullptr, "Boundary planes and lines",
          {{"Delete", Removes}, {"Edit", EditsDialog}, {"Add", AddsDialog, "At=0", "Edit"}}},
         {"integration points", IntegrationPoints, PANEL_OUTPUT_FILE, 0, 0, "Define  integration",
@@ -391,6 +490,8 @@ const std::vector<Case>& Cases() {
         {"materials", Materials, PANEL_MATERIALS, 0, 0, nullptr, "Materials", {{"Delete", Removes}}},
         {"time evolutions", TimeEvolutions, PANEL_TIME_EVOLUTIONS, 0, 0, nullptr, "Time evolutions",
          {{"Delete", Removes}}},
+        {"field sources", FieldSources, PANEL_FIELD_SOURCES, 0, 0, nullptr, "Field sources", {{"Delete", Removes}}},
+        {"motions", Motions, PANEL_MOTIONS, 0, 0, nullptr, "Motions", {{"Delete", Removes}}},
         {"coordinate systems", Coordinates, PANEL_COORDINATES, 0, 0, nullptr, "Coordinates", {{"Delete", Removes}}},
         {"magnet materials", [](CTOLVDoc& doc) { Magnet(doc, MAGNET_REGULAR); }, 0, EDITOR_FIELD_SOURCE + SOURCE_MAGNET, 0,
          nullptr, "Included in MAGNET", {{"Delete", Removes}}, true},
@@ -400,20 +501,49 @@ const std::vector<Case>& Cases() {
           {"Shift line Down", MovesDown},
           {"Copy line", Copies, nullptr, nullptr, nullptr, false},
           {"Remove line", Removes, nullptr, nullptr, nullptr, false}}},
+        {"magnet distribution", MagnetDistribution, 0, EDITOR_FIELD_SOURCE + SOURCE_MAGNET, 0, "Set Distributed...",
+         "Magnet distribution", {{"Delete", Removes}, {"Add", Adds}, kEditCells}},
         {"magnet orders", [](CTOLVDoc& doc) { Magnet(doc, MAGNET_ORDERS); }, 0, EDITOR_FIELD_SOURCE + SOURCE_MAGNET, 0,
          nullptr, "Orders", {{"Delete", Removes}, {"Add", Adds}, kEditCells}},
+        {"time steps", TimeSteps, PANEL_ANALYSIS, 0, 0, "Calculation steps...", "Time steps",
+         {{"Delete", Removes}, {"Add", Adds}, kEditCells}},
         {"regular meshes", SteadyMeshes, PANEL_ANALYSIS, 0, 0, "Steady state...", "Regular meshes",
-         {{"Delete", Removes, nullptr, nullptr, "Update"}, {"", EditsCells, nullptr, nullptr, "Update"}}},
+         {{"Delete", Removes, nullptr, nullptr, "Update"},
+          {"Add", Adds, nullptr, nullptr, "Update", false}, // OK waits for the new mesh's materials
+          {"", EditsCells, nullptr, nullptr, "Update"}}},
         {"regular mesh materials", SteadyMeshIds, PANEL_ANALYSIS, 0, 0, "Steady state...", "Materials of the regular mesh",
          {{"Delete", Removes, nullptr, nullptr, "Update"}}},
         {"flux loops", Loops, PANEL_OUTPUT_FILE, 0, 0, "Define loops", "Loops", {{"Delete", Removes}}},
+        {"current surfaces",
+         [](CTOLVDoc& doc) {
+             doc.m_postOutput.m_currentFlux = 1;
+             doc.m_postOutput.m_fluxSurfaces = {3, 5, 7};
+         },
+         PANEL_OUTPUT_FILE, 0, 0, "Define surfaces", "Total current surfaces", {{"Delete", Removes}}},
         {"B-H curves", Curves, PANEL_BH_CURVES, 0, 0, nullptr, "B-H Curves", {{"Delete", Removes}}},
         {"cyclic directions", Directions, PANEL_BOUNDARY, 0, 0, "Cyclic cond.", "Symmetry directions",
          {{"Delete", Removes}, {"Edit", EditsForm}}, true},
-        {"mesh source parts", MeshParts, 0, EDITOR_FIELD_SOURCE + SOURCE_ELMCUR, 0, nullptr, "Included in ELMCUR",
+        {"sliding surfaces", SlidingSurfaces, PANEL_BOUNDARY, 0, 0, "Cyclic cond.", "Sliding surfaces",
+         {{"Delete", Removes},
+          {"Add", Adds, nullptr, nullptr, nullptr, false}, // a new surface has no material yet
+          {.button = "", .kind = EditsCells, .field = "Fitness"}}},
+        {"sliding surface lines", [](CTOLVDoc& doc) { SlidingSurfaces(doc); doc.m_boundary.m_cyclic.m_lineInput = 1; }, PANEL_BOUNDARY, 0, 0, "Cyclic cond.",
+         "Line input of the sliding surfaces", {kEditCells}},
+        {"mesh source parts", [](CTOLVDoc& doc) { MeshParts(doc); }, 0, EDITOR_FIELD_SOURCE + SOURCE_ELMCUR, 0, nullptr, "Included in ELMCUR",
          {{"Delete", Removes}, {"Add -->", Adds}}, true},
+        {"PHICOIL parts", [](CTOLVDoc& doc) { MeshParts(doc, SOURCE_PHICOIL); }, 0, EDITOR_FIELD_SOURCE + SOURCE_PHICOIL, 0,
+         nullptr, "Included in PHICOIL", {{"Delete", Removes}, {"Add -->", Adds}}, true},
+        {"SDEFCOIL parts", [](CTOLVDoc& doc) { MeshParts(doc, SOURCE_SDEFCOIL); }, 0, EDITOR_FIELD_SOURCE + SOURCE_SDEFCOIL, 0,
+         nullptr, "Included in SDEFCOIL", {{"Delete", Removes}, {"Add -->", Adds}}, true},
+        {"dynamic motion records", DynamicRecords, 0, EDITOR_DYNAMIC_MOTION, 0, nullptr,
+         "Springs, dampers and additional force equations",
+         {{"Delete", Removes}, {"Add", Adds, "Damper data"}}},
         {"expansion intervals", ExpansionIntervals, 0, EDITOR_EXPANSION, 0, nullptr, "Coordinate in expansion direction",
          {{"Delete", Removes}, {"Insert", InsertsAfter}, {"Add", Adds}, kEditCells}},
+        {"expansion layers", ExpansionGrids, 0, EDITOR_EXPANSION, 0, nullptr, "Material layers",
+         {{"Delete", Removes}, {"Insert", InsertsAfter}, {"Add", Adds}, kEditCells}},
+        {"expansion copy surfaces", ExpansionGrids, 0, EDITOR_EXPANSION, 0, nullptr, "Surfaces.",
+         {{"Delete", Removes}, {"Insert", InsertsAfter}, {"Add", Adds}, {.button = "", .kind = EditsCells, .field = "+/-"}}},
     };
     return cases;
 }
@@ -473,6 +603,21 @@ void WhenMenu(const QString& text) {
     });
 }
 
+// Presses OK of a dialog, or the button that stands for it ("Apply" of some).
+bool Accept(QDialog* d) {
+    if (pagetest::PressOk(d))
+        return true;
+    auto* box = d->findChild<QDialogButtonBox*>();
+    if (!box)
+        return false;
+    for (QAbstractButton* b : box->buttons())
+        if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) {
+            b->click();
+            return !d->isVisible();
+        }
+    return false;
+}
+
 // Types a value of its own into every field of the next dialog and presses OK; `taken` gets
 // what the dialog showed when it took them, `why` why it did not.
 void VaryNextDialog(platform::RecordingPlatform& rec, Values* taken, QString* why) {
@@ -480,9 +625,23 @@ void VaryNextDialog(platform::RecordingPlatform& rec, Values* taken, QString* wh
     pagetest::WhenModal<QDialog>([&rec, taken, why](QDialog* d) {
         QList<Change> changes = Vary(d, 0);
         *why = QString();
-        if (!Commit(d, changes, rec, [d] { return pagetest::PressOk(d); }, why))
+        if (!Commit(d, changes, rec, [d] { return Accept(d); }, why))
             return;
         *taken = Read(d);
+    });
+}
+
+// Types over every field of the next dialog and cancels it with its Cancel button.
+void CancelNextDialog(bool* shown) {
+    *shown = false;
+    pagetest::WhenModal<QDialog>([shown](QDialog* d) {
+        *shown = true;
+        Vary(d, 1);
+        auto* box = d->findChild<QDialogButtonBox*>();
+        if (box && box->button(QDialogButtonBox::Cancel))
+            box->button(QDialogButtonBox::Cancel)->click();
+        else
+            d->reject();
     });
 }
 
@@ -615,6 +774,16 @@ QWidget* ListNamed(QWidget* root, const QString& name, QString* why = nullptr) {
     return pagetest::Named(root, name, why);
 }
 
+// Applies `page` where it waits for Apply, opens it afresh and reads the rows of the list in the
+// dialog that holds it; false where one of these did not go.
+bool DialogRowsAfterApply(Fixture& f, const Case& c, COverlapPage* page, QStringList* rows) {
+    if (page->ApplyButton() && page->ApplyButton()->isEnabled() && !pagetest::PressApply(page))
+        return false;
+    page = f.Open(c);
+    pagetest::WhenModal<QDialog>([&](QDialog* d) { *rows = Rows(ListNamed(d, c.list)); });
+    return OpenBy(page, c.opener, c.openerRow);
+}
+
 // Runs `action` on the middle row of the list in `root`; its problems, the rows it left, and
 // the fields it changed.
 QStringList Act(QWidget* root, const Case& c, const Action& action, platform::RecordingPlatform& rec,
@@ -637,7 +806,8 @@ QStringList Act(QWidget* root, const Case& c, const Action& action, platform::Re
     case EditsCells: {
         auto* grid = qobject_cast<CTableCtrl*>(list);
         for (int column = 0; column < grid->columnCount(); ++column)
-            if (grid->StartEdit(1, column)) {
+            if ((!action.field || grid->model()->headerData(column, Qt::Horizontal).toString() != action.field) &&
+                grid->StartEdit(1, column)) {
                 grid->GetEditControl()->setText(Varied(QString::fromStdString(grid->GetItemText(1, column)), column + 1));
                 grid->EndEdit(true);
             }
@@ -660,7 +830,19 @@ QStringList Act(QWidget* root, const Case& c, const Action& action, platform::Re
         break;
     }
     case EditsDialog:
-    case AddsDialog:
+    case AddsDialog: {
+        // Cancel first: the dialog typed over and cancelled leaves the rows as they were.
+        const QStringList rows = Rows(list);
+        bool shown = false;
+        if (action.choice)
+            WhenMenu(action.choice);
+        CancelNextDialog(&shown);
+        button->click();
+        if (!shown)
+            return {"no dialog to cancel"};
+        if (Rows(list) != rows)
+            return {"after Cancel, the rows are\n    " + Rows(list).join("\n    ") + "\n  not\n    " + rows.join("\n    ")};
+        Select(list, 1);
         if (action.choice)
             WhenMenu(action.choice);
         VaryNextDialog(rec, &taken, &why);
@@ -668,7 +850,10 @@ QStringList Act(QWidget* root, const Case& c, const Action& action, platform::Re
         if (!why.isEmpty())
             return {"the dialog: " + why};
         break;
+    }
     default:
+        if (action.choice)
+            WhenMenu(action.choice);
         button->click();
         break;
     }
@@ -708,6 +893,52 @@ QStringList Act(QWidget* root, const Case& c, const Action& action, platform::Re
     return problems;
 }
 
+// The buttons that act on a list's rows; a list beside one of them is a list with row actions.
+const char* const kRowButtons[] = {"Delete", "Add", "Add -->", "Insert", "Copy", "New", "Remove line", "Shift Up"};
+
+// Lists beside such a button that no case holds, and why.
+const char* const kUncovered[] = {
+    // Lists to add from: the model's materials or mesh properties.
+    "Material properties", "Volume materials", "Mesh property ID's",
+    // Choices: the kind of coil element Add makes, how the magnet is given, what the
+    // integration takes in.
+    "Element kind", "Input type", "Select domains included in integration", "Select coils included in integration",
+};
+
+// A model with items in every list, so that each page and editor shows its lists.
+void EveryList(CTOLVDoc& doc, int analysisType) {
+    doc.m_simulation.m_analysisType = analysisType;
+    Materials(doc);
+    TimeEvolutions(doc);
+    Coordinates(doc);
+    Motions(doc);
+    Curves(doc);
+    ExpansionGrids(doc);
+    Loops(doc);
+    doc.m_postOutput.m_currentFlux = 1;
+    for (int kind = SOURCE_COIL; kind <= SOURCE_EPOTSUF; ++kind) {
+        auto source = fieldSource::CreateFieldSource(kind);
+        source->m_seriesNo = 1 + kind;
+        doc.m_fieldSources.Append(std::move(source));
+    }
+}
+
+// The names of the lists with row actions that the page in `root` shows.
+QSet<QString> ListsWithRowActions(QWidget* root) {
+    QSet<QString> names;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        auto* choices = qobject_cast<QListWidget*>(w);
+        if ((!qobject_cast<CTableCtrl*>(w) && !(choices && !ChoiceList(choices))) || !w->isVisibleTo(root))
+            continue;
+        for (const char* button : kRowButtons)
+            if (QAbstractButton* b = ButtonOf(w, button); b && root->isAncestorOf(b)) {
+                names << testsupport::sweepdetail::NameOf(w);
+                break;
+            }
+    }
+    return names;
+}
+
 } // namespace
 
 class RowActionsSweepTest : public QObject {
@@ -719,8 +950,9 @@ private slots:
         for (int c = 0; c < int(Cases().size()); ++c)
             for (int a = 0; a < int(Cases()[c].actions.size()); ++a) {
                 const Action& action = Cases()[c].actions[a];
-                QTest::addRow("%s: %s", Cases()[c].name,
-                              action.field ? "id of another typed in" : *action.button ? action.button : "typed in")
+                QTest::addRow("%s: %s%s%s", Cases()[c].name,
+                              action.kind == KeepsIds ? "id of another typed in" : *action.button ? action.button : "typed in",
+                              action.choice ? " " : "", action.choice ? action.choice : "")
                     << c << a;
             }
     }
@@ -748,23 +980,121 @@ private slots:
             pagetest::WhenModal<QDialog>([&](QDialog* d) {
                 problems = Act(d, c, action, f.rec, &left, &changes);
                 closed = problems.isEmpty() && action.kept &&
-                         Commit(d, changes, f.rec, [d] { return pagetest::PressOk(d); }, &why);
+                         Commit(d, changes, f.rec, [d] { return Accept(d); }, &why);
             });
             QVERIFY(OpenBy(page, c.opener, c.openerRow));
             QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n  ")));
             if (!action.kept)
                 return;
             QVERIFY2(closed, qPrintable("OK " + why));
-            if (page->ApplyButton() && page->ApplyButton()->isEnabled())
-                QVERIFY(pagetest::PressApply(page));
-            page = f.Open(c);
-            pagetest::WhenModal<QDialog>([&](QDialog* d) { shownAgain = Rows(ListNamed(d, c.list)); });
-            QVERIFY(OpenBy(page, c.opener, c.openerRow));
+            QVERIFY(DialogRowsAfterApply(f, c, page, &shownAgain));
         }
         QVERIFY2(f.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + f.dialogs.stray.join(", ")));
         // (A boundary line's type reads "AT=0" once read, "At=0" once added or edited.)
         QVERIFY2(shownAgain.join("\n").compare(left.join("\n"), Qt::CaseInsensitive) == 0, qPrintable("opened again, the rows are\n    " + shownAgain.join("\n    ") +
                                                 "\n  not\n    " + left.join("\n    ")));
+    }
+
+    // Every list with row actions on a page or an item editor is held by a case (or named as
+    // one that is not, with why).
+    void everyListWithRowActionsHasACase() {
+        QSet<QString> held;
+        for (const Case& c : Cases())
+            if (!c.opener)
+                held << c.list;
+        for (const char* name : kUncovered)
+            held << name;
+        QStringList missing;
+        for (int analysisType : {int(analysis::ANALYSIS_TRANSIENT), int(analysis::ANALYSIS_STEADY_STATE), 4, 5}) {
+            const Case none{"", [analysisType](CTOLVDoc& doc) { EveryList(doc, analysisType); }, 0, 0, 0, nullptr, "", {}};
+            Fixture f(none);
+            auto note = [&](QWidget* root, const QSet<QString>& known, const QString& where) {
+                for (const QString& name : ListsWithRowActions(root))
+                    if (!known.contains(name) && !missing.contains(name + " (" + where + ")"))
+                        missing << name + " (" + where + ")";
+            };
+            // The page's lists, then those of each dialog its buttons open (cancelled).
+            auto look = [&](COverlapPage* page, const QString& where) {
+                if (!page)
+                    return;
+                note(page, held, where);
+                for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+                    const QString opener = testsupport::sweepdetail::NameOf(b);
+                    QSet<QString> inDialog(held.begin(), held.end());
+                    bool opens = b->text().endsWith("...") || b->text().startsWith("Define");
+                    for (const Case& c : Cases())
+                        if (c.opener && opener == c.opener) {
+                            inDialog << c.list;
+                            opens = true;
+                        }
+                    if (!opens || !b->isEnabled() || !b->isVisibleTo(page) || b->isCheckable())
+                        continue;
+                    QTimer::singleShot(0, [&] {
+                        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                            note(d, inDialog, where + ", " + opener);
+                            d->reject();
+                        } else if (QWidget* popup = QApplication::activePopupWidget()) {
+                            popup->close();
+                        }
+                    });
+                    b->click();
+                    QApplication::processEvents();
+                }
+            };
+            for (int kind : CPanelView::RegisteredKinds()) {
+                f.panel->ShowPanel(PANEL_NONE);
+                f.panel->ShowPanel(kind);
+                look(f.panel->Page(), QString("panel page %1").arg(kind));
+            }
+            for (int kind : CSecondPanelView::RegisteredKinds())
+                for (int index = 0; index < std::max(CSecondPanelView::ListSize(f.doc, kind), 1); ++index) {
+                    f.second->ShowItem(EDITOR_NONE, 0);
+                    f.second->ShowItem(kind, index);
+                    look(f.second->Page(), QString("editor %1").arg(kind));
+                }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable("lists with row actions no case holds:\n    " + missing.join("\n    ")));
+    }
+
+    // The dialog holding the list cancelled after the action: opened again, it shows the rows
+    // as they were before.
+    void eachActionCancelledWithItsDialogLeavesTheRows_data() {
+        QTest::addColumn<int>("caseRow");
+        QTest::addColumn<int>("actionRow");
+        for (int c = 0; c < int(Cases().size()); ++c)
+            for (int a = 0; Cases()[c].opener && a < int(Cases()[c].actions.size()); ++a) {
+                const Action& action = Cases()[c].actions[a];
+                QTest::addRow("%s: %s", Cases()[c].name,
+                              action.kind == KeepsIds ? "id of another typed in" : *action.button ? action.button : "typed in")
+                    << c << a;
+            }
+    }
+    void eachActionCancelledWithItsDialogLeavesTheRows() {
+        QFETCH(int, caseRow);
+        QFETCH(int, actionRow);
+        const Case& c = Cases()[caseRow];
+        Fixture f(c);
+        COverlapPage* page = f.Open(c);
+        QVERIFY2(page, "no page");
+        QStringList problems, before, left, shownAgain;
+        QList<Change> changes;
+        bool cancelled = false;
+        pagetest::WhenModal<QDialog>([&](QDialog* d) {
+            before = Rows(ListNamed(d, c.list));
+            problems = Act(d, c, c.actions[actionRow], f.rec, &left, &changes);
+            auto* box = d->findChild<QDialogButtonBox*>();
+            QAbstractButton* cancel = box ? box->button(QDialogButtonBox::Cancel) : nullptr;
+            if (cancel)
+                cancel->click();
+            cancelled = cancel && !d->isVisible();
+        });
+        QVERIFY(OpenBy(page, c.opener, c.openerRow));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n  ")));
+        QVERIFY2(cancelled, "no Cancel closed the dialog");
+        QVERIFY(DialogRowsAfterApply(f, c, page, &shownAgain));
+        QVERIFY2(f.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + f.dialogs.stray.join(", ")));
+        QVERIFY2(shownAgain == before, qPrintable("opened again, the rows are\n    " + shownAgain.join("\n    ") +
+                                                  "\n  not\n    " + before.join("\n    ")));
     }
 };
 

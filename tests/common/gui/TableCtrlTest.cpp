@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(grid.GetItemText(0, 1), std::string("2"));
 
         // Any other commit: the edit ends, the old text stays.
-        const char* bad[] = {"abc", "", "1.5x", "nan", "1e999"};
+        const char* bad[] = {"abc", "", "1.5x", "nan", "-NaN", "inf", "+Infinity", "-inf", "1e999", "-1e400"};
         for (const char* text : bad) {
             grid.StartEdit(1, 0);
             edit->setText(QString::fromLatin1(text));
@@ -444,6 +444,7 @@ private slots:
         QTest::newRow("click") << 0;
         QTest::newRow("key") << 1;
         QTest::newRow("assistive tool") << 2;
+        QTest::newRow("the page") << 3;
     }
     void theMarkIsTheChosenRowWhenTheSelectionIsTold()
     {
@@ -464,9 +465,11 @@ private slots:
             page.Click(1, 1);
         else if (way == 1)
             QTest::keyClick(&grid, Qt::Key_Down);
-        else
+        else if (way == 2)
             grid.selectionModel()->select(grid.model()->index(1, 0),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        else
+            grid.SelectRow(1);
         QCOMPARE(told, std::vector<int>{1});
         QCOMPARE(grid.GetSelectionMark(), 1);
         // The grid's own selecting leaves the mark to its caller.

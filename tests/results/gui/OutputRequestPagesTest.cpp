@@ -667,6 +667,15 @@ private slots:
         dlg.m_domains->setCurrentRow(2);
         dlg.OnAddDomain();
         QCOMPARE(rec->LastText(), std::string("Domain is allready part of the region"));
+        // A domain of another region is refused: it stays where it is and no count moves.
+        const std::vector<int> counts = q.m_regionMaterialCounts;
+        dlg.m_regions->setCurrentRow(0);
+        dlg.m_domains->setCurrentRow(2);
+        dlg.OnAddDomain();
+        QCOMPARE(rec->LastText(), std::string("Domain belongs to other region"));
+        QCOMPARE(doc.m_materials.GetVolumeMaterial(2)->m_nodalForceRegion, 1);
+        QCOMPARE(q.m_regionMaterialCounts, counts);
+        QCOMPARE(dlg.m_domains->item(2)->text(), QString("3: [Region  2]"));
 
         // Two empty regions: both asked about when the first answer is Yes.
         dlg.OnNewRegion();

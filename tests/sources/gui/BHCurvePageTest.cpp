@@ -195,6 +195,11 @@ private slots:
         CTable back;
         QVERIFY(fieldSource::ReadBHFile((dir / "saved.bh").string(), back).error.empty());
         QCOMPARE(Points(back), points);
+        // A point typed and not applied is saved as the grid shows it.
+        pagetest::EditCell(page->m_grid, 2, 1, "1.25");
+        f.rec.paths.push_back((dir / "typed.bh").string());
+        page->OnSave();
+        QCOMPARE(ReadFileBytes(dir / "typed.bh"), std::string("0 0\n0.1 1e-07\n123.456789012345 1.25\n"));
     }
 
     // Save asks before it replaces a read-only file: No keeps the file, Yes replaces it.

@@ -199,6 +199,18 @@ private slots:
                                         .arg(stored[static_cast<std::size_t>(i)])));
         if (kind == COIL_UNIF)
             QCOMPARE(coil->m_elements[0]->m_aForm, 2);
+        // A page opened afresh shows the element as stored: each field and the A-form.
+        page->hide();
+        auto* again = f.Show(new CCoilDlg(f.doc, 0));
+        for (int i = 0; i < kCoilFieldCount; ++i)
+            if (CoilFieldShown(kind, i)) {
+                const QString name = controlnames::FromCaption(QString::fromLatin1(CoilFieldLabel(kind, i)));
+                auto* edit = pagetest::Named<QLineEdit>(again, name);
+                QVERIFY2(edit && edit->text().toDouble() == typed[static_cast<std::size_t>(i)],
+                         qPrintable(name + " shown again as " + (edit ? edit->text() : "nothing")));
+            }
+        if (kind == COIL_UNIF)
+            QCOMPARE(pagetest::Named<QComboBox>(again, "A - form")->currentIndex(), 2);
         if (kind != COIL_ARC)
             return;
         QVERIFY(PressApply(page));
