@@ -274,6 +274,11 @@ const Real kReals[] = {
     {"network switch CYCLE (%10.7lf)", 0.0123457,
      [](CTOLVDoc& d) -> double& { return d.m_network.m_elements.back()->m_cycle; },
      [](CTOLVDoc& d) { AddElement(d, NET_SWITCH).m_switchTimes.resize(1); }},
+    // The two factors share one line: each must come back from its own column.
+    {"network region factor (%f)", 1.234567, [](CTOLVDoc& d) -> double& { return d.m_network.m_regionFactor; },
+     [](CTOLVDoc& d) { AddElement(d, NET_R).m_value1 = 1.0; }},
+    {"network region parallel (%f)", 0.345678, [](CTOLVDoc& d) -> double& { return d.m_network.m_regionParallel; },
+     [](CTOLVDoc& d) { AddElement(d, NET_R).m_value1 = 1.0; }},
     {"Bn=0 plane (%14.8g)", -0.34567891, [](CTOLVDoc& d) -> double& { return d.m_boundary.m_bn0Planes.back().m_c; },
      [](CTOLVDoc& d) { d.m_boundary.m_bn0Planes.resize(1); d.m_boundary.m_bn0Planes[0].m_cx = 1; }},
     {"At=0 line (%14.8g)", 4.5678912, [](CTOLVDoc& d) -> double& { return d.m_boundary.m_at0Lines.back().m_end.m_y; },

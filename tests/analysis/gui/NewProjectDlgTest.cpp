@@ -140,9 +140,11 @@ private slots:
         rec.paths = {(meshDir / "mesh.csv").string()};
         Click(dlg, "meshFileButton");
         Child<QComboBox>(dlg, "motion")->setCurrentIndex(1);
+        Child<QComboBox>(dlg, "circuit")->setCurrentIndex(2); // not the circuit it opens with
         QVERIFY(OkEnabled(dlg));
         dlg.accept();
         QCOMPARE(dlg.Choice().inputMeshFile, 12);
+        QCOMPARE(dlg.Choice().externalConnection, 2);
         QCOMPARE(dlg.Choice().noMeshes, 2); // source motion, box hidden
         QCOMPARE(dlg.Choice().nonLinear, Child<QCheckBox>(dlg, "nonlinear")->isChecked() ? 1 : 0);
     }

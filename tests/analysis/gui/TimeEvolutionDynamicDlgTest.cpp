@@ -323,11 +323,13 @@ private slots:
         QCOMPARE(d.m_forces[0].m_lines, std::vector<std::string>{"F(x,v)=-2*x;;"});
     }
 
-    // The law fields of a linear spring at both of their limits; a refused Apply stores nothing.
+    // The law fields of a linear spring at both of their limits, each stored in its own member
+    // and the others kept; a refused Apply stores nothing. The rest position has no limits.
     void lawRangesAtTheirLimits_data() {
         pagetest::RangeRows({{"Lower range", "-999", "999", "-999.001", "999.001"},
                              {"Upper range", "-999", "999", "-999.001", "999.001"},
-                             {"Spring const.", "0", "1000000000000", "-0.001", "1000000000001"}});
+                             {"Spring const.", "0", "1000000000000", "-0.001", "1000000000001"},
+                             {"Equilibrium pos.", "-1e6", "1e6", nullptr, nullptr}});
     }
     void lawRangesAtTheirLimits() {
         QFETCH(QString, field);
@@ -337,7 +339,7 @@ private slots:
         CTimeEvolutionDynamic& d = f.doc.m_dynamicTimeEvolution;
         CTimeEvolution spring;
         spring.m_option = TIME_EVOLUTION_SPRING_LINEAR;
-        spring.m_c = {5, 5, 5, 5, 0, 0, 0};
+        spring.m_c = {5, 6, 7, 8, 0, 0, 0};
         d.m_springs = {spring};
         CTimeEvolutionDynamicDlg page(&f.doc, &d);
         page.Create(nullptr);
@@ -345,8 +347,11 @@ private slots:
         DRIVE(userdriver::Set(&page, field, text));
         QCOMPARE(page.Apply(), taken);
         QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
-        const int n = field == "Lower range" ? 0 : field == "Upper range" ? 1 : 2;
-        QCOMPARE(d.m_springs[0].m_c[static_cast<size_t>(n)], taken ? text.toDouble() : 5.0);
+        const int n = field == "Lower range" ? 0 : field == "Upper range" ? 1 : field == "Spring const." ? 2 : 3;
+        std::vector<double> expected = {5, 6, 7, 8};
+        if (taken)
+            expected[static_cast<size_t>(n)] = text.toDouble();
+        QCOMPARE(std::vector<double>(d.m_springs[0].m_c.begin(), d.m_springs[0].m_c.begin() + 4), expected);
     }
 };
 

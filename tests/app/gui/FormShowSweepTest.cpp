@@ -39,7 +39,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -382,6 +384,29 @@ const ModelKind kModelKinds[] = {
     // the three centre values differ, so that one shown in another's field changes the file.
     {"far boundary before infinite", [](CTOLVDoc& doc) { FarBoundary(doc, FAR_NEUMANN); }, {PANEL_BOUNDARY}},
     {"infinite far boundary", [](CTOLVDoc& doc) { FarBoundary(doc, FAR_INFINITE); }, {PANEL_BOUNDARY}},
+    // B-H curves whose ids are not their list positions (2, 5, 9), the materials naming them by
+    // id: a curve chosen in a list is stored by its id, not by its row.
+    {"B-H curves numbered apart from their rows",
+     [](CTOLVDoc& doc) {
+         std::map<int, int> renumbered;
+         auto& curves = doc.m_materials.m_bhCurves;
+         for (std::size_t i = 0; i < curves.size(); ++i) {
+             const int id = i < 3 ? std::array{2, 5, 9}[i] : 10 + int(i);
+             renumbered[curves[i]->m_id] = id;
+             curves[i]->m_id = id;
+         }
+         auto follow = [&renumbered](int& id) {
+             if (const auto it = renumbered.find(id); it != renumbered.end())
+                 id = it->second;
+         };
+         for (const auto& m : doc.m_materials.m_materials) {
+             follow(m->m_bhCurveId);
+             if (auto* v = dynamic_cast<CMaterialPropertyVolume*>(m.get()))
+                 for (int* axis : {&v->m_bhCurveIdX, &v->m_bhCurveIdY, &v->m_bhCurveIdZ})
+                     follow(*axis);
+         }
+     },
+     {}, {EDITOR_VOLUME_MATERIAL, EDITOR_SURFACE_MATERIAL}},
 };
 
 // A dialog the main frame opens outside the panels: made on the document and shown, its values

@@ -27,7 +27,10 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <filesystem>
 #include <memory>
+
+namespace fs = std::filesystem;
 
 using testsupport::StartMainWindow;
 
@@ -550,6 +553,16 @@ private slots:
         s.frame->OpenDroppedFiles({QUrl::fromLocalFile(missing)});
         QCOMPARE(rec->messages.size(), size_t(1));
         QVERIFY(s.frame->isVisible());
+
+        // Several files dropped at once: the first that does not open ends the drop, the files
+        // after it left closed.
+        rec->messages.clear();
+        const QString project =
+            QString::fromStdString((fs::path(TOLV_FIXTURES).parent_path().parent_path() / "examples" / "coil_in_air" /
+                                    "coil_in_air.vdr").string());
+        s.frame->OpenDroppedFiles({QUrl::fromLocalFile(missing), QUrl::fromLocalFile(project)});
+        QCOMPARE(rec->messages.size(), size_t(1));
+        QCOMPARE(s.doc->GetPathName(), std::string());
     }
 
     void aboutBoxTexts() {

@@ -1,6 +1,8 @@
 // Every list and grid with row actions, three rows of values of their own with the middle one
 // chosen: each action acts on that row alone (Delete takes it out, Copy copies it, Up and Down
-// move it, an edit changes it and no other, each value in its own column), a row added through
+// move it, an edit changes it and no other, each value in its own column, a row inserted takes
+// after the chosen row if after any), the row left chosen is the one the list's next action is
+// meant for (an edit in the form beside the list right after acts on it), a row added through
 // a dialog keeps what was typed into each field, and the page or dialog opened again after
 // Apply or OK shows the rows as they were left. Cancel in a row's dialog, or in the dialog
 // holding the list, leaves the rows as they were. A list joins by a row of `Cases`; a walk of
@@ -58,6 +60,14 @@ enum Kind {
     KeepsIds,    // the row's id field (`field`) typed over with the first row's id: no two rows share it
 };
 
+// The row chosen after the action. Usual: the new row after an add, copy or insert, the first
+// after Delete, the moved row after a move, the edited row after an edit.
+enum Left {
+    Usual,
+    Stays,   // the row chosen before stays chosen (grids whose Add leaves the choice where it is)
+    Nothing, // no row is left chosen
+};
+
 struct Action {
     const char* button;
     Kind kind;
@@ -68,6 +78,7 @@ struct Action {
                                 // checked where they stand and cancelled
     const char* field = nullptr; // KeepsIds: the id field; EditsCells: a column left as it is (one
                                  // that takes a sign or a short range only)
+    Left left = Usual;
 };
 
 struct Case {
@@ -134,11 +145,14 @@ void Coil(CTOLVDoc& doc) {
     doc.m_fieldSources.Append(std::move(source));
 }
 
-// Field sources 4, 7 and 9 in the circuit with `supplies` power sources.
-void Circuit(CTOLVDoc& doc, int supplies) {
+// Field sources 4, 7 and 9 (and 12 where `sources` is 4) in the circuit with `supplies` power
+// sources.
+void Circuit(CTOLVDoc& doc, int supplies, int sources = 3) {
     using namespace externalCircuitConnection;
     TimeEvolutions(doc);
-    for (int n : {4, 7, 9}) {
+    for (int n : {4, 7, 9, 12}) {
+        if (n == 12 && sources < 4)
+            break;
         auto source = fieldSource::CreateFieldSource(n == 7 ? fieldSource::SOURCE_ELMCUR : fieldSource::SOURCE_COIL);
         source->m_seriesNo = n;
         doc.m_fieldSources.Append(std::move(source));
@@ -287,19 +301,26 @@ void ExpansionIntervals(CTOLVDoc& doc) {
         expansion::CExpansionZDivision d;
         d.m_divisions = 2 + k;
         d.m_ratio = 1.25 + k;
-        d.m_zEnd = 0.5 + k;
+        d.m_zEnd = 0.5 + 1.25 * k; // none is a top a new interval takes (the one before's + 1)
         e.m_zDivisions.push_back(d);
     }
 }
 
-// Three layers and three copy surfaces beside the intervals, each of values of its own.
+// Three layers (of two base materials, each layer turning them into materials of its own) and
+// three copy surfaces beside the intervals, each of values of its own.
 void ExpansionGrids(CTOLVDoc& doc) {
     ExpansionIntervals(doc);
     expansion::CExpansion& e = doc.m_geometry.m_expansion;
+    for (int id : {3, 5, 7, 9})
+        doc.m_pMesh->FindOrAddProperty(id, 2);
+    e.m_baseMaterialIds = {3, 5};
+    e.m_noBaseMatIds = 2;
     e.m_layers.assign(3, expansion::CExpansionLayer());
     for (int k = 0; k < 3; ++k) {
         e.m_layers[size_t(k)].m_layerCount = 2 + 3 * k;
         e.m_layers[size_t(k)].m_visible = k != 1;
+        e.m_layers[size_t(k)].m_materialIndex[0] = doc.m_pMesh->FindPropertyIndex(3 + 2 * k);
+        e.m_layers[size_t(k)].m_materialIndex[1] = doc.m_pMesh->FindPropertyIndex(5 + 2 * k);
         expansion::CExpansionCopySurface s;
         s.m_baseMaterialId = 3 + k;
         s.m_materialId = 7 + 2 * k;
@@ -455,23 +476,25 @@ void MeshParts(CTOLVDoc& doc, int kind = SOURCE_ELMCUR) {
 }
 
 const Action kEditCells{"", EditsCells};
+// Add of a grid that leaves the chosen row chosen.
+const Action kGridAdd{.button = "Add", .kind = Adds, .left = Stays};
 
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         {"B-H points", Curve, 0, EDITOR_BH_CURVE, 0, nullptr, "B-H points",
-         {{"Delete", Removes}, {"Insert", Inserts}, {"Add", Adds}, kEditCells}},
+         {{"Delete", Removes}, {"Insert", Inserts}, kGridAdd, kEditCells}},
         {"time table", TableEvolution, 0, EDITOR_TIME_EVOLUTION, 0, nullptr, "Values",
-         {{"Delete", Removes}, {"Add", Adds}, kEditCells}},
+         {{"Delete", Removes}, kGridAdd, kEditCells}},
         {"coil elements", Coil, 0, EDITOR_FIELD_SOURCE, 0, nullptr, "Coil elements",
          {{"Delete", Removes}, {"Copy", Copies}, {"Add", Adds}, {"Update", EditsForm}}, true},
         {"circuit sources", [](CTOLVDoc& doc) { Circuit(doc, 1); }, PANEL_CIRCUIT, 0, 0, nullptr, "Field sources in circuit",
          {{"Delete", Removes}}},
-        {"circuit power sources", [](CTOLVDoc& doc) { Circuit(doc, 3); }, PANEL_CIRCUIT, 0, 0, nullptr, "Power sources (Assigned to field sources)",
-         {{"Delete", Removes}, {"Edit", EditsDialog}}},
+        {"circuit power sources", [](CTOLVDoc& doc) { Circuit(doc, 3, 4); }, PANEL_CIRCUIT, 0, 0, nullptr, "Power sources (Assigned to field sources)",
+         {{"Delete", Removes}, {"Edit", EditsDialog}, {"Add", AddsDialog, nullptr, "Edit"}}},
         {"network elements", Network, PANEL_NETWORK, 0, 0, nullptr, "Network elements list",
          {{"Delete", Removes}, {"Shift Up", MovesUp}, {"Shift Down", MovesDown}, {"New", Adds}, {"", EditsForm}}, true},
         {"switch times", SwitchTimes, PANEL_NETWORK, 0, 0, "Network elements list", "On/Off time definition",
-         {{"Delete", Removes}, {"Add", Adds}, kEditCells}, false, 1},
+         {{.button = "Delete", .kind = Removes, .left = Nothing}, kGridAdd, kEditCells}, false, 1},
         {"network tables", NetworkTables, PANEL_NETWORK, 0, 0, "Network elements list",
          "Select table to edit and assign",
          {{"Delete", Removes}, {"", EditsForm}, {.button = "", .kind = KeepsIds, .field = "Table ID"}}, true, 1},
@@ -486,15 +509,20 @@ const std::vector<Case>& Cases() {
         {"boundary lines", Lines, PANEL_BOUNDARY, 0, 0, nullptr, "Boundary planes and lines",
          {{"Delete", Removes}, {"Edit", EditsDialog}, {"Add", AddsDialog, "At=0", "Edit"}}},
         {"integration points", IntegrationPoints, PANEL_OUTPUT_FILE, 0, 0, "Define  integration",
-         "Integration point coordinates", {{"Delete", Removes}, {"Insert", Inserts}, {"Add", Adds}, kEditCells}},
+         "Integration point coordinates", {{"Delete", Removes}, {"Insert", Inserts}, kGridAdd, kEditCells}},
         {"materials", Materials, PANEL_MATERIALS, 0, 0, nullptr, "Materials", {{"Delete", Removes}}},
         {"time evolutions", TimeEvolutions, PANEL_TIME_EVOLUTIONS, 0, 0, nullptr, "Time evolutions",
          {{"Delete", Removes}}},
         {"field sources", FieldSources, PANEL_FIELD_SOURCES, 0, 0, nullptr, "Field sources", {{"Delete", Removes}}},
         {"motions", Motions, PANEL_MOTIONS, 0, 0, nullptr, "Motions", {{"Delete", Removes}}},
         {"coordinate systems", Coordinates, PANEL_COORDINATES, 0, 0, nullptr, "Coordinates", {{"Delete", Removes}}},
-        {"magnet materials", [](CTOLVDoc& doc) { Magnet(doc, MAGNET_REGULAR); }, 0, EDITOR_FIELD_SOURCE + SOURCE_MAGNET, 0,
-         nullptr, "Included in MAGNET", {{"Delete", Removes}}, true},
+        {"magnet materials",
+         [](CTOLVDoc& doc) {
+             Materials(doc);
+             Magnet(doc, MAGNET_REGULAR);
+         },
+         0, EDITOR_FIELD_SOURCE + SOURCE_MAGNET, 0, nullptr, "Included in MAGNET", {{"Delete", Removes}, {"Add -->", Adds}},
+         true},
         {"magnet function lines", [](CTOLVDoc& doc) { Magnet(doc, MAGNET_HANDWRITTEN); }, 0,
          EDITOR_FIELD_SOURCE + SOURCE_MAGNET, 0, "Set Handwritten...", "Lines",
          {{"Shift line Up", MovesUp},
@@ -502,11 +530,11 @@ const std::vector<Case>& Cases() {
           {"Copy line", Copies, nullptr, nullptr, nullptr, false},
           {"Remove line", Removes, nullptr, nullptr, nullptr, false}}},
         {"magnet distribution", MagnetDistribution, 0, EDITOR_FIELD_SOURCE + SOURCE_MAGNET, 0, "Set Distributed...",
-         "Magnet distribution", {{"Delete", Removes}, {"Add", Adds}, kEditCells}},
+         "Magnet distribution", {{"Delete", Removes}, kGridAdd, kEditCells}},
         {"magnet orders", [](CTOLVDoc& doc) { Magnet(doc, MAGNET_ORDERS); }, 0, EDITOR_FIELD_SOURCE + SOURCE_MAGNET, 0,
-         nullptr, "Orders", {{"Delete", Removes}, {"Add", Adds}, kEditCells}},
+         nullptr, "Orders", {{"Delete", Removes}, kGridAdd, kEditCells}},
         {"time steps", TimeSteps, PANEL_ANALYSIS, 0, 0, "Calculation steps...", "Time steps",
-         {{"Delete", Removes}, {"Add", Adds}, kEditCells}},
+         {{"Delete", Removes}, kGridAdd, kEditCells}},
         {"regular meshes", SteadyMeshes, PANEL_ANALYSIS, 0, 0, "Steady state...", "Regular meshes",
          {{"Delete", Removes, nullptr, nullptr, "Update"},
           {"Add", Adds, nullptr, nullptr, "Update", false}, // OK waits for the new mesh's materials
@@ -525,7 +553,7 @@ const std::vector<Case>& Cases() {
          {{"Delete", Removes}, {"Edit", EditsForm}}, true},
         {"sliding surfaces", SlidingSurfaces, PANEL_BOUNDARY, 0, 0, "Cyclic cond.", "Sliding surfaces",
          {{"Delete", Removes},
-          {"Add", Adds, nullptr, nullptr, nullptr, false}, // a new surface has no material yet
+          {.button = "Add", .kind = Adds, .kept = false, .left = Stays}, // a new surface has no material yet
           {.button = "", .kind = EditsCells, .field = "Fitness"}}},
         {"sliding surface lines", [](CTOLVDoc& doc) { SlidingSurfaces(doc); doc.m_boundary.m_cyclic.m_lineInput = 1; }, PANEL_BOUNDARY, 0, 0, "Cyclic cond.",
          "Line input of the sliding surfaces", {kEditCells}},
@@ -650,6 +678,23 @@ void ReadNextDialog(Values* shown) {
     pagetest::WhenModal<QDialog>([shown](QDialog* d) { *shown = Read(d); });
 }
 
+// The cells two rows have in common, column by column.
+int Shared(const QString& x, const QString& y) {
+    const QStringList cx = x.split(" | "), cy = y.split(" | ");
+    int n = 0;
+    for (int i = 0; i < std::min(cx.size(), cy.size()); ++i)
+        n += cx[i] == cy[i];
+    return n;
+}
+
+// Where the row an add, copy or insert made stands among `after` (rows without their numbers).
+int NewRow(const QStringList& before, const QStringList& after) {
+    int row = 0;
+    while (row < after.size() && row < before.size() && after[row] == before[row])
+        ++row;
+    return row;
+}
+
 // What a row action did wrong to `before` (rows of the list, the middle one chosen); `detail`:
 // a form beside the list shows the chosen row, which a new row may take.
 QStringList Check(Kind kind, const QStringList& before, const QStringList& after, bool detail) {
@@ -667,13 +712,17 @@ QStringList Check(Kind kind, const QStringList& before, const QStringList& after
     case KeepsIds:
         return expect(b);
     case Inserts:
-        if (a.size() != 4 || a[0] != b[0] || a[2] != b[1] || a[3] != b[2])
-            return expect({b[0], "<new row>", b[1], b[2]});
+    case InsertsAfter: {
+        const int added = kind == Inserts ? 1 : 2;
+        if (a.size() != 4 || a[0] != b[0] || a[kind == Inserts ? 2 : 1] != b[1] || a[3] != b[2])
+            return kind == Inserts ? expect({b[0], "<new row>", b[1], b[2]}) : expect({b[0], b[1], "<new row>", b[2]});
+        // A new row that takes cells of a row takes them of the chosen row it stands by.
+        for (int k : {0, 2})
+            if (Shared(a[added], b[k]) > Shared(a[added], b[1]))
+                return {"the new row \"" + after[added] + "\" takes after \"" + before[k] + "\", not the chosen row \"" +
+                        before[1] + "\""};
         return {};
-    case InsertsAfter:
-        if (a.size() != 4 || a[0] != b[0] || a[1] != b[1] || a[3] != b[2])
-            return expect({b[0], b[1], "<new row>", b[2]});
-        return {};
+    }
     case Adds:
     case AddsDialog:
     case Copies: {
@@ -695,15 +744,8 @@ QStringList Check(Kind kind, const QStringList& before, const QStringList& after
         if (kind != Copies)
             return {};
         // The copy is like the chosen row: more cells in common with it than with the others.
-        auto common = [&](const QString& x, const QString& y) {
-            const QStringList cx = x.split(" | "), cy = y.split(" | ");
-            int n = 0;
-            for (int i = 0; i < std::min(cx.size(), cy.size()); ++i)
-                n += cx[i] == cy[i];
-            return n;
-        };
-        const int withChosen = common(after[added], before[1]);
-        if (withChosen <= common(after[added], before[0]) || withChosen <= common(after[added], before[2]))
+        const int withChosen = Shared(after[added], before[1]);
+        if (withChosen <= Shared(after[added], before[0]) || withChosen <= Shared(after[added], before[2]))
             return {"the copy \"" + after[added] + "\" is not a copy of \"" + before[1] + "\""};
         return {};
     }
@@ -784,24 +826,15 @@ bool DialogRowsAfterApply(Fixture& f, const Case& c, COverlapPage* page, QString
     return OpenBy(page, c.opener, c.openerRow);
 }
 
-// Runs `action` on the middle row of the list in `root`; its problems, the rows it left, and
-// the fields it changed.
-QStringList Act(QWidget* root, const Case& c, const Action& action, platform::RecordingPlatform& rec,
-                QStringList* left, QList<Change>* changes) {
-    QString why;
-    QWidget* list = ListNamed(root, c.list, &why);
-    if (!list)
-        return {why};
-    const QList<DetailRow> before = DetailRows(root, list, c.detail);
-    const QStringList shown = Signatures(before, RowKeys(before));
-    if (shown.size() != 3 || QSet<QString>(shown.begin(), shown.end()).size() != 3)
-        return {"the case does not show three rows of their own:\n    " + shown.join("\n    ")};
-    Select(list, 1);
+// Runs `action` on `list` (a form beside it on the row chosen, a dialog or the cells on the
+// middle row); why it could not, what the form or dialog showed once it took what was typed in,
+// and the fields typed over.
+QStringList Perform(QWidget* root, QWidget* list, const Action& action, platform::RecordingPlatform& rec, Values* taken,
+                    QList<Change>* changes) {
     QAbstractButton* button = *action.button ? ButtonOf(list, action.button) : nullptr;
     if (*action.button && !button)
         return {QString("no button \"%1\" by the list").arg(action.button)};
-    QStringList problems;
-    Values taken;
+    QString why;
     switch (action.kind) {
     case EditsCells: {
         auto* grid = qobject_cast<CTableCtrl*>(list);
@@ -826,7 +859,7 @@ QStringList Act(QWidget* root, const Case& c, const Action& action, platform::Re
             return {"no field to type in"};
         if (button)
             button->click();
-        taken = Without(Read(root), list);
+        *taken = Without(Read(root), list);
         break;
     }
     case EditsDialog:
@@ -845,7 +878,7 @@ QStringList Act(QWidget* root, const Case& c, const Action& action, platform::Re
         Select(list, 1);
         if (action.choice)
             WhenMenu(action.choice);
-        VaryNextDialog(rec, &taken, &why);
+        VaryNextDialog(rec, taken, &why);
         button->click();
         if (!why.isEmpty())
             return {"the dialog: " + why};
@@ -863,20 +896,64 @@ QStringList Act(QWidget* root, const Case& c, const Action& action, platform::Re
             return {QString("no button \"%1\" by the list").arg(action.then)};
         then->click();
     }
+    return {};
+}
+
+// Runs `action` on the middle row of the list in `root`; its problems, the rows it left, and
+// the fields it changed.
+QStringList Act(QWidget* root, const Case& c, const Action& action, platform::RecordingPlatform& rec,
+                QStringList* left, QList<Change>* changes) {
+    QString why;
+    QWidget* list = ListNamed(root, c.list, &why);
+    if (!list)
+        return {why};
+    const QList<DetailRow> before = DetailRows(root, list, c.detail);
+    const QStringList shown = Signatures(before, RowKeys(before));
+    if (shown.size() != 3 || QSet<QString>(shown.begin(), shown.end()).size() != 3)
+        return {"the case does not show three rows of their own:\n    " + shown.join("\n    ")};
+    Select(list, 1);
+    Values taken;
+    if (QStringList failed = Perform(root, list, action, rec, &taken, changes); !failed.isEmpty())
+        return failed;
+    QStringList problems;
+    const int chosen = Chosen(list);
     // What the form beside shows right after the action is what its chosen row shows.
     const Values right = Without(Read(root), list);
     const QList<DetailRow> after = DetailRows(root, list, c.detail);
-    if (c.detail && action.kind != EditsForm && Chosen(list) >= 0 && Chosen(list) < after.size())
-        for (const QString& moved : Differences(after[Chosen(list)].form, right))
+    if (c.detail && action.kind != EditsForm && chosen >= 0 && chosen < after.size())
+        for (const QString& moved : Differences(after[chosen].form, right))
             problems << "right after it, " + moved;
     const QSet<QString> keys = RowKeys(before) + RowKeys(after);
     problems << Check(action.kind, Signatures(before, keys), Signatures(after, keys), c.detail);
     *left = Rows(list);
-    // The row edited or added shows again what was typed in.
-    int row = 1;
-    if (action.kind == AddsDialog)
-        for (row = 0; row < 3 && Unnumbered(*left)[row] == Unnumbered(Signatures(before, {}))[row]; ++row) {
+    // The row added, copied or inserted.
+    const int added = NewRow(Unnumbered(Signatures(before, keys)), Unnumbered(Signatures(after, keys)));
+    // The row the action leaves chosen, so that the next one acts on it.
+    int expected = 1;
+    if (action.left == Nothing)
+        expected = -1;
+    else if (action.left == Usual)
+        switch (action.kind) {
+        case Removes:
+        case MovesUp:
+            expected = 0;
+            break;
+        case MovesDown:
+        case InsertsAfter:
+            expected = 2;
+            break;
+        case Adds:
+        case AddsDialog:
+        case Copies:
+            expected = added;
+            break;
+        default:
+            break;
         }
+    if (chosen != expected)
+        problems << QString("after it, row %1 is chosen, not row %2").arg(chosen + 1).arg(expected + 1);
+    // The row edited or added shows again what was typed in.
+    const int row = action.kind == AddsDialog ? std::min(added, 3) : 1;
     if (action.kind == EditsForm) {
         Select(list, row == 0 ? 2 : 0);
         Select(list, row);
@@ -890,6 +967,46 @@ QStringList Act(QWidget* root, const Case& c, const Action& action, platform::Re
         for (const QString& moved : Differences(taken, shown))
             problems << "opened again, " + moved;
     }
+    return problems;
+}
+
+// The case's edit through the form beside the list, if it has one.
+const Action* FormEdit(const Case& c) {
+    for (const Action& action : c.actions)
+        if (action.kind == EditsForm)
+            return &action;
+    return nullptr;
+}
+
+// Runs `action` on the middle row of the list in `root`, then right away the case's edit through
+// the form: the edit changes the row the action left chosen, and no other.
+QStringList EditAfter(QWidget* root, const Case& c, const Action& action, platform::RecordingPlatform& rec) {
+    QString why;
+    QWidget* list = ListNamed(root, c.list, &why);
+    if (!list)
+        return {why};
+    Select(list, 1);
+    Values taken;
+    QList<Change> changes;
+    if (QStringList failed = Perform(root, list, action, rec, &taken, &changes); !failed.isEmpty())
+        return failed;
+    const int chosen = Chosen(list);
+    const QStringList rows = Rows(list);
+    if (chosen < 0)
+        return {};
+    if (QStringList failed = Perform(root, list, *FormEdit(c), rec, &taken, &changes); !failed.isEmpty())
+        return failed;
+    QStringList problems;
+    const QStringList now = Rows(list);
+    if (now.size() != rows.size())
+        return {"the edit left the rows\n    " + now.join("\n    ") + "\n  not\n    " + rows.join("\n    ")};
+    for (int r = 0; r < rows.size(); ++r)
+        if (r != chosen && now[r] != rows[r])
+            problems << QString("the edit changed row %1 to \"%2\", not the chosen row %3").arg(r + 1).arg(now[r]).arg(chosen + 1);
+    Select(list, chosen == 0 ? 1 : 0);
+    Select(list, chosen);
+    for (const QString& moved : Differences(taken, Without(Read(root), list)))
+        problems << "chosen again, " + moved;
     return problems;
 }
 
@@ -993,6 +1110,40 @@ private slots:
         // (A boundary line's type reads "AT=0" once read, "At=0" once added or edited.)
         QVERIFY2(shownAgain.join("\n").compare(left.join("\n"), Qt::CaseInsensitive) == 0, qPrintable("opened again, the rows are\n    " + shownAgain.join("\n    ") +
                                                 "\n  not\n    " + left.join("\n    ")));
+    }
+
+    // Right after each action on a list with a form beside it, the form edits the row the
+    // action left chosen.
+    void anEditRightAfterEachActionActsOnTheRowLeftChosen_data() {
+        QTest::addColumn<int>("caseRow");
+        QTest::addColumn<int>("actionRow");
+        for (int c = 0; c < int(Cases().size()); ++c)
+            for (int a = 0; Cases()[c].detail && FormEdit(Cases()[c]) && a < int(Cases()[c].actions.size()); ++a) {
+                const Action& action = Cases()[c].actions[a];
+                if (action.kind != EditsForm && action.kept)
+                    QTest::addRow("%s: %s", Cases()[c].name,
+                                  action.kind == KeepsIds ? "id of another typed in" : *action.button ? action.button : "typed in")
+                        << c << a;
+            }
+    }
+    void anEditRightAfterEachActionActsOnTheRowLeftChosen() {
+        QFETCH(int, caseRow);
+        QFETCH(int, actionRow);
+        const Case& c = Cases()[caseRow];
+        Fixture f(c);
+        COverlapPage* page = f.Open(c);
+        QVERIFY2(page, "no page");
+        QStringList problems;
+        if (!c.opener) {
+            problems = EditAfter(page, c, c.actions[actionRow], f.rec);
+        } else {
+            pagetest::WhenModal<QDialog>([&](QDialog* d) {
+                problems = EditAfter(d, c, c.actions[actionRow], f.rec);
+                d->reject();
+            });
+            QVERIFY(OpenBy(page, c.opener, c.openerRow));
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n  ")));
     }
 
     // Every list with row actions on a page or an item editor is held by a case (or named as

@@ -252,6 +252,28 @@ private slots:
         }
     }
 
+    // A division ratio at the limits of its range: Update takes the limit, and refuses a step
+    // past it (or a ratio of nothing) with one message, the ratio kept.
+    void divisionRatioAtItsLimits_data() {
+        pagetest::RangeRows({{"Division ratio", "1e-5", "10000", "9.9e-6", "10000.1"}});
+        QTest::addRow("Division ratio at 0") << QString("Division ratio") << QString("0") << false;
+        QTest::addRow("Division ratio at -1") << QString("Division ratio") << QString("-1") << false;
+    }
+    void divisionRatioAtItsLimits() {
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        platform::RecordingPlatform rec;
+        std::vector<double> ratios{1.0, 2.0};
+        std::array<std::array<int, 3>, 3> divisions{};
+        divisions[0][0] = -2;
+        CModelAutoMeshRatioDlg dlg(ratios, divisions);
+        dlg.RatioList()->setCurrentRow(1);
+        dlg.RatioEdit()->setText(text);
+        dlg.OnUpdate();
+        QCOMPARE(rec.messages.size(), std::size_t(taken ? 0 : 1));
+        QCOMPARE(ratios, (std::vector<double>{1.0, taken ? text.toDouble() : 2.0}));
+    }
+
     void blockMeshPageAppliesGridsAndRatios() {
         Fixture f;
         f.doc.m_geometry.m_inputMeshFile = 0;

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 using namespace geometryModelGUI;
 using geometryModel::CGeometryPoint;
@@ -422,6 +423,37 @@ private slots:
         f.Settle();
         QCOMPARE(f.rec.messages.size(), boxes);
         QCOMPARE(f.doc.m_surfaces.GetCount(), 1);
+    }
+
+    // The mesh density's fields at the limits of their ranges: the limit is taken, a step past
+    // it refused with one message and the dialog's values kept (the factor counts when geometric).
+    void meshDensityAtItsLimits_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        for (auto [field, text, taken] : {std::tuple{"Divisions", "1", true}, {"Divisions", "90", true},
+                                          {"Divisions", "0", false}, {"Divisions", "91", false},
+                                          {"Factor", "1", true}, {"Factor", "2", true},
+                                          {"Factor", "0.999", false}, {"Factor", "2.001", false}})
+            QTest::addRow("%s at %s", field, text) << QString(field) << QString(text) << taken;
+    }
+    void meshDensityAtItsLimits() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        platform::RecordingPlatform rec;
+        CGeometryMeshDensityDlg dlg;
+        dlg.m_nDivisions = 5;
+        dlg.m_nProgression = 1;
+        dlg.m_nConcentration = 0;
+        dlg.m_dFactor = 1.5;
+        dlg.show();
+        const bool divisions = field == "Divisions";
+        (divisions ? dlg.m_editDivisions : dlg.m_editFactor)->setText(text);
+        dlg.accept();
+        QCOMPARE(dlg.result() == QDialog::Accepted, taken);
+        QCOMPARE(rec.messages.size(), std::size_t(taken ? 0 : 1));
+        QCOMPARE(divisions ? double(dlg.m_nDivisions) : dlg.m_dFactor, taken ? text.toDouble() : divisions ? 5.0 : 1.5);
     }
 
     // Translate and Rotate add a moved copy of each listed point: Translate by the shift from the

@@ -8,6 +8,7 @@
 #include "view/MeshDraw.h"
 
 #include "UserDriver.h"
+#include "../PostMeshFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -266,6 +267,36 @@ private slots:
         QCOMPARE(views.calls.front(), std::string("bar on"));
         QCOMPARE(doc->m_pPostData->m_firstStep, 1);
         QCOMPARE(doc->m_viewOptions.m_animationStopped, 1);
+    }
+
+    // Selected Prop. MinMax: Apply colours by the range of the materials shown (material 1,
+    // 2 to 3), not by the component's (2 to 9) nor the hidden material's.
+    void selectedPropertyRangeIsTheShownMaterials() {
+        static TestPostMesh mesh = [] {
+            TestPostMesh m = TestPostMesh::Simple(3, 0);
+            m.properties = {{1, true}, {2, false}};
+            m.nodeProperties = {{1, {1}}, {2, {1}}, {3, {2}}};
+            return m;
+        }();
+        postProcessor::CPostData& d = *doc->m_pPostData;
+        d.Clear();
+        d.SetMesh(mesh.View());
+        d.AddStep({"step 1", 1, 0.01});
+        const int k = d.AddComponent(0, 1, 1, "|B|");
+        for (auto [id, value] : {std::pair{1, 2.0f}, {2, 3.0f}, {3, 9.0f}}) {
+            d.SetValue(id, 1, k, value);
+            d.UpdateMaterialRange(id, k, value);
+        }
+        d.UpdateComponentRange(k);
+        d.ResetAnimationRange();
+        std::unique_ptr<CPostDataRenderSelectionDlg> page(MakePage());
+        page->findChild<QCheckBox*>("1216")->setChecked(false);
+        page->findChild<QCheckBox*>("1221")->setChecked(true);
+        page->VectorCombo(0)->setCurrentIndex(1);
+        QVERIFY(page->OnApplyButton());
+        QCOMPARE(std::make_pair(d.m_rangeMin, d.m_rangeMax), std::make_pair(2.0f, 3.0f));
+        QCOMPARE(page->findChild<QLineEdit*>("1118")->text(), QString("2"));
+        QCOMPARE(page->findChild<QLineEdit*>("1119")->text(), QString("3"));
     }
 
     // Without a user range the view colours each step by that step's own range: the page's

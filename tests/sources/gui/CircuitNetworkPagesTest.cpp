@@ -900,6 +900,23 @@ private slots:
         QCOMPARE(f.rec.Texts(), std::vector<std::string>{"The lines cannot be read back as written:\n"
                                                           "The function holds more than 20 lines."});
         QCOMPARE(page->m_work.m_elements.at(0)->m_equationLineCount, 20);
+
+        // An editor that hands back more lines than an equation holds: the first 20 are kept,
+        // the rest left out with one warning.
+        f.rec.messages.clear();
+        std::vector<std::string> many;
+        for (int i = 0; i < 25; ++i)
+            many.push_back("W" + std::to_string(i) + " = I;");
+        CExternalConnectionNetworkDlg::SetLineEditor([&many](QWidget*, std::vector<std::string>& lines) {
+            lines = many;
+            return true;
+        });
+        page->OnKindChosen(NET_EQ);
+        CExternalConnectionNetworkDlg::SetLineEditor({});
+        QCOMPARE(f.rec.messages.size(), std::size_t(1));
+        const auto& cut = *page->m_work.m_elements.at(0);
+        QCOMPARE(cut.m_equationLineCount, 20);
+        QCOMPARE(cut.m_equationLines[19], many[19]);
     }
 
     void networkPageEditsAndRefusals() {

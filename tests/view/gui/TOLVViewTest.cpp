@@ -696,6 +696,24 @@ private slots:
         QCOMPARE(s.mesh.m_properties[0].m_colour, 0x8080FFu);
     }
 
+    // View options opened from the view offer what the scene has: the colour scale only over
+    // results, the node labels over a mesh.
+    void viewOptionsOpenedFromTheViewFollowTheScene() {
+        for (bool results : {false, true}) {
+            Scene s;
+            Plain(s.options);
+            if (results)
+                s.post = viewtest::OneStep();
+            auto view = Show(s);
+            QVERIFY(view);
+            view->OnViewOptions();
+            auto* dlg = view->findChild<CViewOptionsDlg*>();
+            QVERIFY(dlg && dlg->isVisible());
+            QCOMPARE(dlg->m_colourScale->isEnabled(), results);
+            QVERIFY(dlg->m_nodeLabels->isEnabled());
+        }
+    }
+
     void drawsTheDocumentsMeshAndIntegrationPoints() {
         platform::RecordingPlatform recording;
         CTOLVDoc doc;
