@@ -385,12 +385,15 @@ TEST(SolverRun, ResultMeshOfEachFormat) {
         EXPECT_EQ(doc.m_pPostData->m_stepCount, 0);
         EXPECT_EQ(doc.m_pMesh->m_ready, 1);
 
-        // A result mesh without nodes leaves the mesh just read alone.
+        // A result mesh without nodes leaves the mesh just read alone and ends the load there:
+        // no post file is read onto it.
         const int nodes = doc.m_pMesh->m_nodeCount;
         std::ofstream(dir / "post_geom", std::ios::binary) << "no mesh here\n";
+        doc.m_postOutput.m_magneticFile = 1;
         doc.LoadRunResults();
         EXPECT_EQ(rec.Texts().size(), 1u);
         EXPECT_EQ(doc.m_pMesh->m_nodeCount, nodes);
+        EXPECT_EQ(doc.m_pPostData->m_stepCount, 0);
     }
 }
 

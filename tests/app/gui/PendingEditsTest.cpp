@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QUrl>
 #include <QtTest>
 
 #include <memory>
@@ -213,6 +214,21 @@ private slots:
             QCOMPARE(rec->Texts().front(), std::string(kAskAnalysis));
             QCOMPARE(rec->dialogRequests.size(), size_t(1));
             QCOMPARE(s.doc->m_nonlinear.m_nonLinear, stored);
+        }
+        {
+            // A project file dropped on the window: Cancel keeps the page and its change.
+            auto s = StartMainWindow();
+            QVERIFY(s.frame);
+            const std::string path = s.doc->GetPathName();
+            analysisGUI::CAnalysisDlg* page = EditAnalysis(s);
+            QVERIFY(page);
+            rec->messages.clear();
+            rec->answers = {platform::IDCANCEL};
+            s.frame->OpenDroppedFiles({QUrl::fromLocalFile("/nonexistent/dropped.vdr")});
+            QCOMPARE(rec->Texts(), std::vector<std::string>{kAskAnalysis});
+            QCOMPARE(First(s)->Page(), page);
+            QVERIFY(page->ApplyButton()->isEnabled());
+            QCOMPARE(s.doc->GetPathName(), path);
         }
     }
 };

@@ -272,6 +272,14 @@ private slots:
         QVERIFY(w.frame->SolverConsole()->Text().contains("Stand-in field solver"));
         QCOMPARE(w.doc->m_pPostData->m_stepCount, 0);
         QCOMPARE(rec->Texts().size(), size_t(0));
+        // A new run starts on a clear console: only its own output is shown.
+        QVERIFY(w.frame->ExecuteCommand(ID_ABOUT_SOLVER));
+        QVERIFY(w.doc->m_bBusy.IsSet());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.doc->m_bBusy.IsSet(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.frame->SolverConsole()->Text().contains("end of run"), 30000);
+        QTest::qWait(100);
+        QCOMPARE(w.frame->SolverConsole()->Text().count("end of run"), 1);
+        QCOMPARE(w.frame->SolverConsole()->Text().count("Stand-in field solver"), 1);
     }
 };
 

@@ -267,6 +267,7 @@ private slots:
         std::array<std::array<int, 3>, 3> divisions{};
         divisions[0][0] = -2;
         CModelAutoMeshRatioDlg dlg(ratios, divisions);
+        QCOMPARE(dlg.RatioEdit()->text().toDouble(), 1.0); // opens on the first row's ratio
         dlg.RatioList()->setCurrentRow(1);
         dlg.RatioEdit()->setText(text);
         dlg.OnUpdate();

@@ -139,16 +139,26 @@ private slots:
         QCOMPARE(curve->GetRowCount(), 4);
     }
 
+    // A load replaces the curve as the file holds it: a tick left in the last-point box adds nothing.
+    void loadShiftsNegativeValuesAndSuggestsHc_data() {
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("box clear") << false;
+        QTest::newRow("box ticked") << true;
+    }
     void loadShiftsNegativeValuesAndSuggestsHc() {
+        QFETCH(bool, ticked);
         PageFixture f;
         ScratchDir dir;
         WriteText(dir / "iron.bh", "-900 -1.2\n0 0\n100 0.5\n\n");
         CTable* curve = AddCurve(f.doc, {{0, 0}, {1, 1}});
         auto* page = f.Show(new CMaterialBHDataDlg(f.doc, 0));
+        page->m_checkLastPoint->setChecked(ticked);
         f.rec.paths.push_back((dir / "iron.bh").string());
         page->OnLoad();
         QCOMPARE(f.rec.Texts(), std::vector<std::string>({"Suggested Hc = 900 A/m"}));
         QCOMPARE(Points(*curve), (std::vector<std::pair<double, double>>{{0, 0}, {900, 1.2}, {1000, 1.7}}));
+        QVERIFY(!page->m_checkLastPoint->isChecked());
+        QCOMPARE(page->m_grid->rowCount(), 3);
         QCOMPARE(page->m_grid->GetItemText(1, 1), std::string("1.2"));
         QCOMPARE(f.rec.profile.GetString("Settings", "BH Curves", ""), (dir / "iron.bh").string());
         QCOMPARE(f.rec.dialogRequests.back().filters[0].patterns, std::vector<std::string>({"*.bh", "*.BH"}));

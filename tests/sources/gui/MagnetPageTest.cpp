@@ -339,6 +339,13 @@ private slots:
         magnet->m_materials[0].m_matId = 8;
         CFieldSourceMagnetDistributionDlg dialog(*magnet);
         QCOMPARE(dialog.m_editMaterial->text(), QString("8"));
+        QCOMPARE(dialog.m_checkInRotor->isChecked(), magnet->m_inRotor != 0);
+        {
+            magnet->m_inRotor = 1;
+            CFieldSourceMagnetDistributionDlg inRotor(*magnet);
+            QVERIFY(inRotor.m_checkInRotor->isChecked());
+            magnet->m_inRotor = 0;
+        }
         QVERIFY(!dialog.m_apply->isEnabled());
         dialog.OnApply();
         QCOMPARE(f.rec.LastText(), std::string("no data set!"));

@@ -643,6 +643,7 @@ private slots:
         s.options.m_renderMode = RenderModeWireframe;
         s.options.m_transparency = 0.25f;
         s.options.m_showNodeLabels = 1;
+        s.mesh.m_properties[1].m_meshNumber = s.mesh.m_properties[1].m_dimension + 5; // columns told apart
         CViewOptionsDlg dlg(&s.options, nullptr);
         dlg.SetProperties(&s.mesh);
         dlg.m_bHasMesh = 1;
@@ -654,6 +655,12 @@ private slots:
         QVERIFY(dlg.m_nodeLabels->isChecked());
         QCOMPARE(dlg.m_propertyList->rowCount(), 2);
         QCOMPARE(dlg.m_propertyList->item(1, 0)->text(), QString("2"));
+        // Each column shows its own field (Id, Dimension, Mesh).
+        for (int i = 0; i < 2; ++i) {
+            const auto& p = s.mesh.m_properties[static_cast<size_t>(i)];
+            QCOMPARE(dlg.m_propertyList->item(i, 1)->text(), QString::number(p.m_dimension));
+            QCOMPARE(dlg.m_propertyList->item(i, 2)->text(), QString::number(p.m_meshNumber));
+        }
 
         // Apply unchanged stores the same options.
         const CViewOptions before = s.options;
