@@ -1056,22 +1056,28 @@ QSet<QString> ListsWithRowActions(QWidget* root) {
     return names;
 }
 
+// One data row (case, action) for each action of `Cases` that `take` keeps, named by both.
+void ActionRows(const std::function<bool(const Case&, const Action&)>& take) {
+    QTest::addColumn<int>("caseRow");
+    QTest::addColumn<int>("actionRow");
+    for (int c = 0; c < int(Cases().size()); ++c)
+        for (int a = 0; a < int(Cases()[c].actions.size()); ++a) {
+            const Action& action = Cases()[c].actions[a];
+            if (take(Cases()[c], action))
+                QTest::addRow("%s: %s%s%s", Cases()[c].name,
+                              action.kind == KeepsIds ? "id of another typed in" : *action.button ? action.button : "typed in",
+                              action.choice ? " " : "", action.choice ? action.choice : "")
+                    << c << a;
+        }
+}
+
 } // namespace
 
 class RowActionsSweepTest : public QObject {
     Q_OBJECT
 private slots:
     void eachActionActsOnTheChosenRowAlone_data() {
-        QTest::addColumn<int>("caseRow");
-        QTest::addColumn<int>("actionRow");
-        for (int c = 0; c < int(Cases().size()); ++c)
-            for (int a = 0; a < int(Cases()[c].actions.size()); ++a) {
-                const Action& action = Cases()[c].actions[a];
-                QTest::addRow("%s: %s%s%s", Cases()[c].name,
-                              action.kind == KeepsIds ? "id of another typed in" : *action.button ? action.button : "typed in",
-                              action.choice ? " " : "", action.choice ? action.choice : "")
-                    << c << a;
-            }
+        ActionRows([](const Case&, const Action&) { return true; });
     }
     void eachActionActsOnTheChosenRowAlone() {
         QFETCH(int, caseRow);
@@ -1115,16 +1121,9 @@ private slots:
     // Right after each action on a list with a form beside it, the form edits the row the
     // action left chosen.
     void anEditRightAfterEachActionActsOnTheRowLeftChosen_data() {
-        QTest::addColumn<int>("caseRow");
-        QTest::addColumn<int>("actionRow");
-        for (int c = 0; c < int(Cases().size()); ++c)
-            for (int a = 0; Cases()[c].detail && FormEdit(Cases()[c]) && a < int(Cases()[c].actions.size()); ++a) {
-                const Action& action = Cases()[c].actions[a];
-                if (action.kind != EditsForm && action.kept)
-                    QTest::addRow("%s: %s", Cases()[c].name,
-                                  action.kind == KeepsIds ? "id of another typed in" : *action.button ? action.button : "typed in")
-                        << c << a;
-            }
+        ActionRows([](const Case& c, const Action& action) {
+            return c.detail && FormEdit(c) && action.kind != EditsForm && action.kept;
+        });
     }
     void anEditRightAfterEachActionActsOnTheRowLeftChosen() {
         QFETCH(int, caseRow);
@@ -1210,15 +1209,7 @@ private slots:
     // The dialog holding the list cancelled after the action: opened again, it shows the rows
     // as they were before.
     void eachActionCancelledWithItsDialogLeavesTheRows_data() {
-        QTest::addColumn<int>("caseRow");
-        QTest::addColumn<int>("actionRow");
-        for (int c = 0; c < int(Cases().size()); ++c)
-            for (int a = 0; Cases()[c].opener && a < int(Cases()[c].actions.size()); ++a) {
-                const Action& action = Cases()[c].actions[a];
-                QTest::addRow("%s: %s", Cases()[c].name,
-                              action.kind == KeepsIds ? "id of another typed in" : *action.button ? action.button : "typed in")
-                    << c << a;
-            }
+        ActionRows([](const Case& c, const Action&) { return c.opener != nullptr; });
     }
     void eachActionCancelledWithItsDialogLeavesTheRows() {
         QFETCH(int, caseRow);
