@@ -402,6 +402,13 @@ CAnalysisSteadyCurrentDlg::CAnalysisSteadyCurrentDlg(CTOLVDoc* doc, QWidget* par
     connect(addMaterial, &QPushButton::clicked, this, &CAnalysisSteadyCurrentDlg::OnAddMaterial);
     connect(m_deleteMaterial, &QPushButton::clicked, this, &CAnalysisSteadyCurrentDlg::OnDeleteMaterial);
     connect(m_meshes, &QTableWidget::cellClicked, this, &CAnalysisSteadyCurrentDlg::OnClickMesh);
+    // A mesh chosen by keys must list its own ids too, or Delete would take an id of the mesh shown before.
+    connect(m_meshes, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (SelectedMesh() == m_shownMesh)
+            return;
+        ShowIds(SelectedMesh());
+        m_deleteMaterial->setEnabled(SelectedMesh() >= 0 && m_ids->GetItemCount() > 0);
+    });
     connect(m_meshes, &CTableCtrl::cellEdited, this, [this] { SetButtons(false); });
 }
 
@@ -426,6 +433,7 @@ void CAnalysisSteadyCurrentDlg::FillMeshRow(int row) {
 }
 
 void CAnalysisSteadyCurrentDlg::ShowIds(int mesh) {
+    m_shownMesh = mesh;
     m_ids->DeleteAllItems();
     if (mesh < 0)
         return;

@@ -101,6 +101,7 @@ private:
     CTableCtrl* m_meshes = nullptr;
     CTableCtrl* m_materials = nullptr;
     CTableCtrl* m_ids = nullptr;
+    int m_shownMesh = -1; // whose ids m_ids lists
     QPushButton* m_ok = nullptr;
     QPushButton* m_addMesh = nullptr;
     QPushButton* m_deleteMesh = nullptr;

@@ -29,6 +29,8 @@ using pagelayout::OkCancel;
 
 namespace {
 
+constexpr int kMaxTableId = 1000000;
+
 const char* const kKindTexts[15] = {"FEM Element",
                                     "R Resistance",
                                     "L Inductance",
@@ -706,7 +708,8 @@ void CNetworkTableDlg::OnIdEdited()
 {
     const int row = m_list->currentRow();
     std::optional<int> id = ToInt(m_idEdit->text().toStdString());
-    if (row < 0 || row >= static_cast<int>(m_tables.size()) || !id || *id < 1)
+    // Out of range stays unstored; OK names it.
+    if (row < 0 || row >= static_cast<int>(m_tables.size()) || !id || *id < 1 || *id > kMaxTableId)
         return;
     for (int i = 0; i < static_cast<int>(m_tables.size()); ++i)
         if (i != row && m_tables[static_cast<size_t>(i)].m_id == *id) {
@@ -723,7 +726,7 @@ void CNetworkTableDlg::accept()
     if (row < 0 || row >= static_cast<int>(m_tables.size()))
         return;
     std::optional<int> id = numberedits::TakeInt(m_idEdit);
-    if (!id || !numberedits::InRange(m_idEdit, *id, 1, 1000000))
+    if (!id || !numberedits::InRange(m_idEdit, *id, 1, kMaxTableId))
         return;
     if (!StoreGrid())
         return;

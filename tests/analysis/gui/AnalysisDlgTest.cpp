@@ -940,6 +940,34 @@ private slots:
         QCOMPARE(f.doc.m_simulation.m_phiOption, 1);
     }
 
+    // A regular mesh chosen by the keyboard lists its own ids, and Delete takes the id of that mesh.
+    void steadyStateMeshChosenByKeysShowsAndEditsItsOwnIds() {
+        Fixture f;
+        for (int id : {7, 8}) {
+            f.doc.m_pMesh->FindOrAddProperty(id, 3);
+            f.doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(id));
+        }
+        for (int id : {7, 8}) {
+            analysis::CAnalysisSteadyCurrentRegularData mesh;
+            mesh.m_velocity = 1.0;
+            mesh.m_nDiv = 1;
+            mesh.m_matIds = {id};
+            f.doc.m_steadyCurrent.m_regularMeshes.push_back(mesh);
+        }
+        analysisGUI::CAnalysisSteadyCurrentDlg dlg(&f.doc);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.MeshGrid()->setFocus();
+        dlg.MeshGrid()->setCurrentCell(0, 0);
+        QTest::keyClick(dlg.MeshGrid(), Qt::Key_Down);
+        QCOMPARE(dlg.MeshGrid()->GetSelectionMark(), 1);
+        QCOMPARE(dlg.IdGrid()->GetItemText(0, 0), std::string("8"));
+        QTest::mouseClick(Child<QPushButton>(dlg, "deleteMaterial"), Qt::LeftButton);
+        QCOMPARE(dlg.MeshGrid()->GetItemText(0, 0), std::string("1"));
+        QCOMPARE(dlg.MeshGrid()->GetItemText(1, 0), std::string("0"));
+        QCOMPARE(dlg.IdGrid()->GetItemCount(), 0);
+    }
+
     // Every control of the "Steady state..." dialog a value of its own, from the page: the two
     // flags and two regular meshes reach their members and their lines.
     void steadyStateEveryControlReachesItsMemberAndLine() {
