@@ -9,6 +9,7 @@
 #include "analysis/AnalysisSimulation.h"
 #include "analysis/TimeEvolution.h"
 #include "app/TOLVDoc.h"
+#include "mesh/MeshData.h"
 #include "meshsetup/ModelGeometry.h"
 #include "platform/RecordingPlatform.h"
 #include "sources/MagnetFieldSource.h"
@@ -115,7 +116,8 @@ void Deform(CTOLVDoc& doc) {
 
 void AddSource(CTOLVDoc& doc, int type) {
     auto source = fieldSource::CreateFieldSource(type);
-    source->m_seriesNo = 1;
+    // each its own series number, as the file's coil lists name them
+    source->m_seriesNo = static_cast<int>(doc.m_fieldSources.m_sources.size()) + 1;
     doc.m_fieldSources.Append(std::move(source));
 }
 
@@ -142,7 +144,10 @@ CMaterialPropertySurface& Surface(CTOLVDoc& doc) {
 }
 
 void AddSurface(CTOLVDoc& doc) {
-    auto plate = std::make_unique<CMaterialPropertySurface>(7);
+    int id = 7;
+    for (const auto& m : doc.m_materials.m_materials)
+        id += dynamic_cast<const CMaterialPropertySurface*>(m.get()) != nullptr;
+    auto plate = std::make_unique<CMaterialPropertySurface>(id);
     plate->m_thickness = 1.0e-3;
     doc.m_materials.m_materials.push_back(std::move(plate));
 }
@@ -481,7 +486,13 @@ struct Choice {
     std::function<void(CTOLVDoc&, int)> set;
     std::function<int(CTOLVDoc&)> get;
     std::function<void(CTOLVDoc&)> prepare = [](CTOLVDoc&) {};
+    bool alone = false; // one of its kind in a model: never chosen beside an earlier one
 };
+
+Choice Alone(Choice c) {
+    c.alone = true;
+    return c;
+}
 
 // A choice held in one int member of the model.
 Choice Member(const char* name, std::vector<int> values, std::function<int&(CTOLVDoc&)> place,
@@ -527,8 +538,8 @@ const std::vector<Choice>& Choices() {
         Member("nonlinear", kFlag, [](CTOLVDoc& d) -> int& { return d.m_nonlinear.m_nonLinear; }),
         // Analysis.
         Member("analysis type", Range(0, 5), [](CTOLVDoc& d) -> int& { return d.m_simulation.m_analysisType; }),
-        Member("motion type", Range(0, 3), [](CTOLVDoc& d) -> int& { return d.m_simulation.m_motionType; },
-               [](CTOLVDoc& d) { Deform(d); }),
+        Alone(Member("motion type", Range(0, 3), [](CTOLVDoc& d) -> int& { return d.m_simulation.m_motionType; },
+                     [](CTOLVDoc& d) { Deform(d); })),
         Member("potential", kFlag, [](CTOLVDoc& d) -> int& { return d.m_simulation.m_potential; }),
         Member("temperature dependence", kFlag, [](CTOLVDoc& d) -> int& { return d.m_simulation.m_tempDepend; }),
         Member("nodal force method", kFlag, [](CTOLVDoc& d) -> int& { return d.m_simulation.m_nodalForceMethod; }),
@@ -551,6 +562,10 @@ const std::vector<Choice>& Choices() {
         Member("cyclic steps", kFlag, [](CTOLVDoc& d) -> int& { return d.m_stepAndInit.m_cyclic; },
                [](CTOLVDoc& d) { d.m_simulation.m_analysisType = analysis::ANALYSIS_TRANSIENT; }),
         // Model geometry, boundaries, mesh settings.
+        // every mesh format the project names, the block mesh and the comma form included
+        Member("input mesh file format", {MESH_BLOCK, mesh::MFF_IDEAS, mesh::MFF_NUBRA, mesh::MFF_NASTRAN, MESH_PRELK,
+                                          mesh::MFF_FEMAP, mesh::MFF_VINTA, mesh::MFF_NUBRA_CSV},
+               [](CTOLVDoc& d) -> int& { return d.m_geometry.m_inputMeshFile; }),
         Member("length unit", Range(0, 2), [](CTOLVDoc& d) -> int& { return d.m_geometry.m_unit; }),
         Member("meshless", kFlag, [](CTOLVDoc& d) -> int& { return d.m_geometry.m_meshless; }),
         Member("far boundary", Range(0, 3), [](CTOLVDoc& d) -> int& { return d.m_boundary.m_farBoundaryType; }),
@@ -583,7 +598,7 @@ const std::vector<Choice>& Choices() {
         Member("auto mesh element type", Range(0, 2),
                [](CTOLVDoc& d) -> int& { return d.m_geometry.m_autoMesh.m_elementType; }),
         // Materials.
-        {"volume nonlinear", kFlag,
+        Alone({"volume nonlinear", kFlag,
          [](CTOLVDoc& d, int on) {
              // A B-H curve is what makes a material nonlinear in the file.
              if (on) {
@@ -592,7 +607,7 @@ const std::vector<Choice>& Choices() {
              }
              Volume(d).m_nonlinear = on;
          },
-         [](CTOLVDoc& d) { return Volume(d).m_nonlinear; }},
+         [](CTOLVDoc& d) { return Volume(d).m_nonlinear; }}),
         Member("volume reduced potential", kFlag, [](CTOLVDoc& d) -> int& { return Volume(d).m_reducedPotential; },
                [](CTOLVDoc& d) { Volume(d).m_potentialNo = 2; }),
         Member("volume thin", kFlag, [](CTOLVDoc& d) -> int& { return Volume(d).m_thin; },
@@ -684,9 +699,10 @@ const std::vector<Choice>& Choices() {
                {TIME_EVOLUTION_EQUATION, TIME_EVOLUTION_TABLE, TIME_EVOLUTION_HARMONIC},
                [](CTOLVDoc& d) -> int& { return Evolution(d).m_option; },
                [](CTOLVDoc& d) { Evolution(d).SetPoint(0, 0.0, 1.0); }),
-        Member("dynamic force type", kFlag, [](CTOLVDoc& d) -> int& { return d.m_dynamicTimeEvolution.m_forceType; },
-               [](CTOLVDoc& d) { Dynamic(d); Volume(d).m_dynamicForce = 1; }),
-        {"spring law", {TIME_EVOLUTION_SPRING_LINEAR, TIME_EVOLUTION_SPRING_TABLE},
+        Alone(Member("dynamic force type", kFlag,
+                     [](CTOLVDoc& d) -> int& { return d.m_dynamicTimeEvolution.m_forceType; },
+                     [](CTOLVDoc& d) { Dynamic(d); Volume(d).m_dynamicForce = 1; })),
+        Alone({"spring law", {TIME_EVOLUTION_SPRING_LINEAR, TIME_EVOLUTION_SPRING_TABLE},
          [](CTOLVDoc& d, int kind) {
              if (kind == TIME_EVOLUTION_SPRING_TABLE) {
                  AddLawTable(d, kind);
@@ -696,8 +712,8 @@ const std::vector<Choice>& Choices() {
                  Dynamic(d).m_springs.push_back(law);
              }
          },
-         [](CTOLVDoc& d) { return d.m_dynamicTimeEvolution.m_springs.back().m_option; }},
-        {"damper law",
+         [](CTOLVDoc& d) { return d.m_dynamicTimeEvolution.m_springs.back().m_option; }}),
+        Alone({"damper law",
          {TIME_EVOLUTION_DAMPER_POLYNOMIAL, TIME_EVOLUTION_DAMPER_POSITION, TIME_EVOLUTION_DAMPER_VELOCITY},
          [](CTOLVDoc& d, int kind) {
              if (kind != TIME_EVOLUTION_DAMPER_POLYNOMIAL) {
@@ -708,7 +724,7 @@ const std::vector<Choice>& Choices() {
                  Dynamic(d).m_dampers.push_back(law);
              }
          },
-         [](CTOLVDoc& d) { return d.m_dynamicTimeEvolution.m_dampers.back().m_option; }},
+         [](CTOLVDoc& d) { return d.m_dynamicTimeEvolution.m_dampers.back().m_option; }}),
         // The output request.
         Member("post file format", Range(0, 7), [](CTOLVDoc& d) -> int& { return Request(d).m_postFileFormat; }),
         Member("element values", kFlag, [](CTOLVDoc& d) -> int& { return Request(d).m_elemOut; }),
@@ -758,26 +774,35 @@ const std::vector<Choice>& Choices() {
 TEST(WriterDigits, EveryChoiceReadsBackAsChosen) {
     ScratchDir dir;
     for (const Choice& choice : Choices())
-        for (int value : choice.values) {
-            SCOPED_TRACE(std::string(choice.name) + " = " + std::to_string(value));
-            platform::RecordingPlatform rec;
-            CTOLVDoc doc;
-            doc.OnNewDocument();
-            doc.m_geometry.m_inputMeshFile = MESH_BLOCK;
-            doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
-            doc.m_timeEvolutions.back()->m_timeId = 1;
-            doc.CreateDefaultMaterials();
-            if (doc.m_materials.m_materials.empty())
-                doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(1));
-            choice.prepare(doc);
-            choice.set(doc, value);
-            const std::string path = (dir / "choice.vdr").string();
-            ASSERT_TRUE(doc.OnSaveDocument(path)) << rec.LastText();
-            const std::string saved = ReadFileBytes(path);
-            CTOLVDoc read;
-            ASSERT_TRUE(read.OnOpenDocument(path)) << rec.LastText();
-            EXPECT_EQ(choice.get(read), value);
-            ASSERT_TRUE(read.OnSaveDocument(path)) << rec.LastText();
-            EXPECT_EQ(ReadFileBytes(path), saved);
-        }
+        for (int value : choice.values)
+            for (bool twin : {false, true}) {
+                if (twin && choice.alone)
+                    continue;
+                SCOPED_TRACE(std::string(choice.name) + " = " + std::to_string(value) + (twin ? ", beside another" : ""));
+                platform::RecordingPlatform rec;
+                CTOLVDoc doc;
+                doc.OnNewDocument();
+                doc.m_geometry.m_inputMeshFile = MESH_BLOCK;
+                doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
+                doc.m_timeEvolutions.back()->m_timeId = 1;
+                doc.CreateDefaultMaterials();
+                if (doc.m_materials.m_materials.empty())
+                    doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(1));
+                // An item of a list chosen beside an earlier one of another value: the file carries
+                // each item's own choice, not the first item's for all.
+                if (twin) {
+                    choice.prepare(doc);
+                    choice.set(doc, value == choice.values.front() ? choice.values.back() : choice.values.front());
+                }
+                choice.prepare(doc);
+                choice.set(doc, value);
+                const std::string path = (dir / "choice.vdr").string();
+                ASSERT_TRUE(doc.OnSaveDocument(path)) << rec.LastText();
+                const std::string saved = ReadFileBytes(path);
+                CTOLVDoc read;
+                ASSERT_TRUE(read.OnOpenDocument(path)) << rec.LastText();
+                EXPECT_EQ(choice.get(read), value);
+                ASSERT_TRUE(read.OnSaveDocument(path)) << rec.LastText();
+                EXPECT_EQ(ReadFileBytes(path), saved);
+            }
 }

@@ -105,6 +105,33 @@ TEST(ModelGeometry, UnknownCodesAreRefusedAndTheOldValueStays) {
               (std::vector<std::string>{"Wrong input mesh file format", "Wrong length unit", "Wrong geometry type"}));
 }
 
+// Every mesh format a project can name comes back from its line; the codes beside them are
+// refused and leave the format held.
+TEST(ModelGeometry, EveryMeshFormatReadsBackAndItsNeighboursAreRefused) {
+    for (int format : {MESH_BLOCK, 1, 2, 3, MESH_PRELK, 5, 6, 12}) {
+        SCOPED_TRACE(format);
+        platform::RecordingPlatform rec;
+        CModelGeometry g;
+        g.m_inputMeshFile = format;
+        CModelGeometry r;
+        r.m_inputMeshFile = format == 1 ? 2 : 1;
+        auto f = StreamWithText(Written([&](std::FILE* out) { g.WriteInputMeshFile(out, kNoMotion); }));
+        ASSERT_EQ(r.ReadInputMeshFile(f.get(), kNoMotion), 1);
+        EXPECT_EQ(r.m_inputMeshFile, format);
+        EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+    }
+    for (int format : {-1, 7, 11, 13}) {
+        SCOPED_TRACE(format);
+        platform::RecordingPlatform rec;
+        CModelGeometry r;
+        r.m_inputMeshFile = 3;
+        auto f = StreamWithText(std::to_string(format) + " 0 0 0\n");
+        ASSERT_EQ(r.ReadInputMeshFile(f.get(), kNoMotion), 1);
+        EXPECT_EQ(r.m_inputMeshFile, 3);
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{"Wrong input mesh file format"});
+    }
+}
+
 TEST(ModelGeometry, BrokenLinesFailWithTheSectionText) {
     platform::RecordingPlatform rec;
     CModelGeometry g;

@@ -175,6 +175,47 @@ TEST(MesherData, ArcInteriorPointsAndNoSurface) {
     EXPECT_EQ(lines[9], "  12"); // 6 x 6 / 3, without a line end
 }
 
+// A line's nodes crowd at the end its concentration names, whichever way the line runs; a
+// uniform line ignores the side. Ratio 3 over 4 divisions: intervals 1, 3, 9, 27 fortieths.
+TEST(MesherData, LineNodesCrowdAtTheConcentrationSide) {
+    struct Case {
+        const char* name;
+        int from, to, progression, concentration;
+        double x[3];
+    };
+    const Case cases[] = {
+        {"at the start", 1, 2, 1, 0, {0.025, 0.1, 0.325}},
+        {"at the end", 1, 2, 1, 1, {0.675, 0.9, 0.975}},
+        {"at the start of a line run backwards", 2, 1, 1, 0, {0.975, 0.9, 0.675}},
+        {"at the end of a line run backwards", 2, 1, 1, 1, {0.325, 0.1, 0.025}},
+        {"uniform", 1, 2, 0, 1, {0.25, 0.5, 0.75}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        doc.m_points.Add(CGeometryPoint(0, 0, 0, 1));
+        doc.m_points.Add(CGeometryPoint(1, 0, 0, 2));
+        doc.m_points.m_nNextId = 3;
+        CGeometryLine l(c.from, c.to);
+        l.m_nId = 1;
+        l.SetMeshDensity(4, c.progression, c.concentration, 3.0);
+        ASSERT_TRUE(doc.m_lines.Add(l));
+        std::istringstream in(DataOf(doc));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        ASSERT_EQ(lines.size(), 9u);
+        EXPECT_EQ(lines[2], "    5    0");
+        for (int i = 0; i < 3; ++i) {
+            double x = -1, y = -1;
+            ASSERT_EQ(std::sscanf(lines[static_cast<std::size_t>(5 + i)].c_str(), "%lf %lf", &x, &y), 2);
+            EXPECT_NEAR(x, c.x[i], 1e-4) << "node " << i + 1;
+            EXPECT_NEAR(y, 0.0, 1e-9);
+        }
+    }
+}
+
 TEST(MesherRun, StandInMesherMeshesTheModel) {
     ScratchDir dir;
     platform::RecordingPlatform rec;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "sources/CoilElementFields.h"
 #include "sources/CoilFieldSource.h"
 #include "sources/CoilGeometry.h"
 
@@ -90,4 +91,29 @@ TEST(CoilGeometry, FramesFallBackToTheGlobalSystem) {
     ExpectPoint(ElementFrame(&coords, 1).m_ez, 0, 0, 1);
     EXPECT_FALSE(LineDirection(Pt(1, 1, 1), Pt(1, 1, 1)).has_value());
     ExpectPoint(*LineDirection(Pt(0, 0, 0), Pt(0, 3, 4)), 0, 0.6, 0.8);
+}
+
+// Every field a kind shows keeps its own value when stored into an element and shown again:
+// distinct values in all seventeen, so a field stored from its neighbour shows. Whole-number
+// fields (integration points, symmetries, divisions) keep the whole part.
+TEST(CoilElementFields, EveryShownFieldOfEveryKindReadsBackAsStored) {
+    for (int kind = 0; kind < kCoilElementKindCount; ++kind) {
+        const bool rect = kind == COIL_RECT || kind == COIL_RACE;
+        CoilFields in{};
+        for (int i = 0; i < kCoilFieldCount; ++i)
+            in[static_cast<std::size_t>(i)] = i + 1.5;
+        CCoilElem e(kind);
+        SetCoilFields(e, kind, in);
+        const CoilFields out = GetCoilFields(e);
+        int shown = 0;
+        for (int i = 0; i < kCoilFieldCount; ++i) {
+            if (!CoilFieldShown(kind, i))
+                continue;
+            ++shown;
+            const bool whole = rect ? (i >= 1 && i <= 6) || i == 15 : i >= 13;
+            EXPECT_EQ(out[static_cast<std::size_t>(i)], whole ? i + 1.0 : i + 1.5)
+                << "kind " << kind << ", field " << i << " " << CoilFieldLabel(kind, i);
+        }
+        EXPECT_GT(shown, 0) << "kind " << kind;
+    }
 }

@@ -25,10 +25,12 @@
 #include <QStringList>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QTimer>
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace formwalk {
 
@@ -64,10 +66,14 @@ inline QStringList GridRows(const CTableCtrl* grid) {
     return rows;
 }
 
+// (An item with a box shows it ticked "[x]" or not "[ ]".)
 inline QStringList ListRows(const QListWidget* list) {
     QStringList rows;
-    for (int r = 0; r < list->count(); ++r)
-        rows << list->item(r)->text();
+    for (int r = 0; r < list->count(); ++r) {
+        const QListWidgetItem* item = list->item(r);
+        const QVariant box = item->data(Qt::CheckStateRole);
+        rows << (box.isValid() ? (item->checkState() == Qt::Checked ? "[x] " : "[ ] ") : QString()) + item->text();
+    }
     return rows;
 }
 
@@ -212,10 +218,28 @@ inline int Moved(int row, int count, int pattern, int by = 1) {
 // that choices that start on one row (the curves of three axes) end on rows of their own.
 inline int Stride(int k, int count) { return count > 2 ? 1 + (k - 1) % (count - 1) : 1; }
 
+// Ticks or clears every other item of each list whose items carry a box (the even ones for
+// `pattern` 0, the odd for 1): rows a user ticks, as the coils an integration takes.
+inline void FlipItemChecks(QWidget* root, int pattern, const QStringList& leave = {}) {
+    for (QListWidget* list : root->findChildren<QListWidget*>()) {
+        if (!list->isEnabled() || !list->isVisibleTo(root) || leave.contains(testsupport::sweepdetail::NameOf(list)))
+            continue;
+        int box = 0;
+        for (int r = 0; r < list->count(); ++r) {
+            QListWidgetItem* item = list->item(r);
+            if (!item->data(Qt::CheckStateRole).isValid() || !(item->flags() & Qt::ItemIsUserCheckable) ||
+                box++ % 2 != pattern)
+                continue;
+            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
+    }
+}
+
 // Flips every other check box (the even ones for `pattern` 0, the odd for 1, so that two boxes
 // side by side differ in one of the two rounds), moves every radio group, combo and list of
-// choices (down in round 0, up in round 1; the k-th by an amount of its own), then types a value
-// of its own into every field the user can reach. `leave` names controls left as they are.
+// choices (down in round 0, up in round 1; the k-th by an amount of its own), ticks or clears
+// every other item of a list of boxes, then types a value of its own into every field the user
+// can reach. `leave` names controls left as they are.
 // Returns the boxes, fields and combos changed.
 inline QList<Change> Vary(QWidget* root, int pattern, const QStringList& leave = {}) {
     auto reachable = [&](QWidget* w) {
@@ -254,6 +278,7 @@ inline QList<Change> Vary(QWidget* root, int pattern, const QStringList& leave =
             list->setCurrentRow(Moved(row, list->count(), pattern, Stride(++choice, list->count())));
         }
     }
+    FlipItemChecks(root, pattern, leave);
     int k = 0;
     for (QWidget* w : ValueControls(root)) {
         auto* edit = qobject_cast<QLineEdit*>(w);
@@ -387,6 +412,68 @@ inline QStringList Unnumbered(const QStringList& rows) {
         out << row.join(" | ");
     }
     return out;
+}
+
+// The push buttons of `root` a user may press that neither close it nor belong to its OK and
+// Cancel row: the buttons that stage something (a row, a file, a value taken) or open a dialog.
+inline QList<QPointer<QAbstractButton>> ActionButtons(QWidget* root) {
+    static const QStringList closing = {"OK", "Cancel", "Close", "Help", "Exit", "Yes", "No"};
+    QList<QPointer<QAbstractButton>> buttons;
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        if (b->isCheckable() || !b->isVisibleTo(root) || qobject_cast<QDialogButtonBox*>(b->parentWidget()) ||
+            closing.contains(b->text().remove('&').trimmed()))
+            continue;
+        buttons << b;
+    }
+    return buttons;
+}
+
+// Runs `open`, and `act` on the modal dialog it shows, if it shows one (a dialog other than the
+// one modal before); false when it showed none.
+inline bool IfModal(const std::function<void()>& open, const std::function<void(QDialog*)>& act) {
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    auto shown = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [before, shown, act] {
+        QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog.data() == before.data())
+            return;
+        *shown = true;
+        act(dialog);
+        if (dialog && dialog->isVisible())
+            dialog->done(QDialog::Rejected);
+    });
+    open();
+    QCoreApplication::processEvents(); // (the timer, where `open` showed nothing)
+    return *shown;
+}
+
+// Gives a dialog values of its own (`leave` aside), presses every button that stages something
+// in it, and opens every dialog it opens, each walked the same way and cancelled, which must
+// leave this one as it was; then cancels it. What a user staged and cancelled, at any depth,
+// must be dropped: `problems` gets a line per dialog a nested Cancel changed.
+inline void CancelWalk(QDialog* d, int pattern, const QStringList& leave, QStringList* problems, int depth = 0) {
+    Vary(d, pattern, leave);
+    for (CTableCtrl* grid : d->findChildren<CTableCtrl*>())
+        if (grid->GetItemCount() > 0)
+            grid->SelectRow(0);
+    const QString title = d->windowTitle();
+    for (const QPointer<QAbstractButton>& b : ActionButtons(d)) {
+        if (!b || !b->isEnabled() || !b->isVisibleTo(d))
+            continue;
+        const QString name = b->text();
+        const Values before = Read(d);
+        const bool nested = depth < 3 && IfModal([&] { b->click(); }, [&](QDialog* inner) {
+            CancelWalk(inner, pattern, {}, problems, depth + 1);
+        });
+        if (!d->isVisible())
+            return; // (a button that ends the dialog)
+        if (nested)
+            if (const QStringList moved = Differences(before, Read(d)); !moved.isEmpty())
+                *problems << QString("\"%1\": the dialog of \"%2\" cancelled, it shows\n  %3")
+                                 .arg(title, name, moved.join("\n  "));
+    }
+    if (!pagetest::Press(d, "Cancel") || d->isVisible())
+        d->reject();
 }
 
 // Closes a modal dialog or menu still open a second after it was first seen, so that one no

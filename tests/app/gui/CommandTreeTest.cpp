@@ -365,6 +365,40 @@ private slots:
         QVERIFY(!f.tree.FindItem(PANEL_OUTPUT_PLOT));
     }
 
+    // Results read again (a second run, a reload) add each result item once, on an empty tree
+    // and on a built one alike.
+    void eachResultItemComesOnce_data() {
+        QTest::addColumn<int>("adder");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<bool>("built");
+        const std::pair<const char*, QList<int>> adders[] = {
+            {"post", {PANEL_POST_VIEW_SELECTION, PANEL_POST_PLOT}}, {"output", {PANEL_OUTPUT_PLOT}}, {"motion", {PANEL_MOTION_PLOT}}};
+        for (int i = 0; i < 3; ++i)
+            for (bool built : {false, true})
+                QTest::addRow("%s, %s tree", adders[i].first, built ? "built" : "empty") << i << adders[i].second << built;
+    }
+    void eachResultItemComesOnce() {
+        QFETCH(int, adder);
+        QFETCH(QList<int>, ids);
+        QFETCH(bool, built);
+        Fixture f;
+        if (built)
+            f.doc.RebuildCommandTree();
+        for (int time = 0; time < 2; ++time)
+            switch (adder) {
+            case 0: f.tree.AddPostPlotItems(); break;
+            case 1: f.tree.AddOutputPlotItems(); break;
+            default: f.tree.AddMotionPlotItems(); break;
+            }
+        for (int id : ids) {
+            int count = 0;
+            for (QTreeWidgetItemIterator it(&f.tree); *it; ++it)
+                count += CCommandTreeView::ItemId(*it) == id;
+            QVERIFY2(count == 1, qPrintable(Dump(f.tree)));
+        }
+        QCOMPARE(f.tree.topLevelItemCount(), 1);
+    }
+
     void selectingAnItemSizesThePanelsAndShowsItsPage_data() {
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("sizing"); // the frame's calls before the page

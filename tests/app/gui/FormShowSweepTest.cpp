@@ -1,9 +1,12 @@
 // Every page of the two panels, and every dialog a page opens, shows each value in its own
 // control: each field the user can reach is given a value of its own (every other box flipped),
 // taken, and the form opened again shows exactly what was taken; Apply and OK pressed there
-// without a change leave the saved file byte for byte, and so does Cancel after any change. A
-// stored choice is never shown as none, and every control is switched on by some walked model
-// (a row of `kModelKinds`) or named as walked elsewhere. A page added to the panels is walked
+// without a change leave the saved file byte for byte, and so does Cancel after any change (every
+// button of every page pressed, the dialog it opens and each dialog that one opens cancelled). A
+// page switched to another mode (linear, nonlinear) leaves nothing of the mode it left in the
+// file. Lists a page chooses from may be empty (no time evolutions): an untouched Apply still
+// keeps the file. A stored choice is never shown as none, and every control is switched on by
+// some walked model (a row of `kModelKinds`) or named as walked elsewhere. A page added to the panels is walked
 // without a word here; a dialog a page opens joins by a row of `kOpeners`, one the main frame
 // opens by a row of `kFrameDialogs`.
 
@@ -16,6 +19,7 @@
 #include "common/gui/OverlapPage.h"
 #include "mesh/MeshData.h"
 #include "meshsetup/Expansion.h"
+#include "meshsetup/ModelAutoMesh.h"
 #include "meshsetup/ModelGeometry.h"
 #include "platform/RecordingPlatform.h"
 #include "PanelWindow.h"
@@ -102,14 +106,16 @@ const QMap<int, QStringList> kLeave = {
     {EDITOR_BH_CURVE, {"Add last point"}}, // a point added on Apply
 };
 
-// Controls that list what the mesh holds rather than a value of the item: the surface a
-// source is given joins the mesh's surfaces on Apply.
-const QStringList kMeshLists = {"Surface material properties"};
+// Lists the walks do not compare: what the mesh holds rather than a value of the item (the
+// surface a source is given joins the mesh's surfaces on Apply), and a file's details, kept
+// only while their file is written, which the walk switches off and on (the choice sweep walks
+// them with every file on).
+const QStringList kUncompared = {"Surface material properties", "Outputted files details"};
 
 // What the page shows of its item.
 Values ItemValues(QWidget* page) {
     Values values = Read(page);
-    for (const QString& name : kMeshLists)
+    for (const QString& name : kUncompared)
         for (auto it = values.begin(); it != values.end();)
             it = it.key().startsWith(name + " #") ? values.erase(it) : std::next(it);
     return values;
@@ -348,6 +354,7 @@ struct ModelKind {
     std::function<void(CTOLVDoc&)> adjust;
     std::vector<int> panelKinds;
     std::vector<int> editorKinds = {};
+    bool everyPage = false; // every page, the kinds above aside
 };
 
 // A far boundary of `type` about a centre whose three values differ.
@@ -407,6 +414,74 @@ const ModelKind kModelKinds[] = {
          }
      },
      {}, {EDITOR_VOLUME_MATERIAL, EDITOR_SURFACE_MATERIAL}},
+    // Lists a page chooses from left empty: its choice hidden or off, an Apply without a
+    // change keeps what the item names there.
+    // (A motion is refused without an evolution to drive it: there is none. A source whose
+    // page offers none chooses none; a magnet, which must name one, keeps the one it names.)
+    {"model without time evolutions",
+     [](CTOLVDoc& doc) {
+         doc.m_timeEvolutions.clear();
+         doc.m_motions.m_motions.clear();
+         for (const auto& source : doc.m_fieldSources.m_sources)
+             if (auto* s = dynamic_cast<fieldSource::CFieldSourceSUFCUR*>(source.get()))
+                 s->m_timeId = 0;
+             else if (auto* e = dynamic_cast<fieldSource::CFieldSourceEPOTSUF*>(source.get()))
+                 e->m_timeId = 0;
+             else if (!dynamic_cast<fieldSource::CFieldSourceMAGNET*>(source.get()))
+                 source->m_timeId = 0;
+     },
+     {}, {}, true},
+    {"model without coordinate systems", [](CTOLVDoc& doc) { doc.m_coords.resize(1); }, {}, {}, true},
+    {"model without B-H curves", [](CTOLVDoc& doc) { doc.m_materials.m_bhCurves.clear(); }, {}, {}, true},
+};
+
+// Models on which every button of every page is pressed and each dialog it opens cancelled.
+struct CancelModel {
+    const char* name;
+    std::function<void(CTOLVDoc&)> adjust;
+};
+
+const CancelModel kCancelModels[] = {
+    {"transient model", {}},
+    // Divisions split by ratios of their own, so that the block mesh page asks for them.
+    {"block mesh divided by ratios",
+     [](CTOLVDoc& doc) {
+         CModelAutoMesh& blocks = doc.m_geometry.m_autoMesh;
+         blocks.m_divisions[0][1] = -2;
+         blocks.m_divisions[2][1] = -1;
+         blocks.m_ratios = {1.5, 2.5, 0.75};
+     }},
+};
+
+// A page whose mode (linear or nonlinear, a kind) decides which members the file holds: `other`
+// puts the item in the other mode, giving that mode's members values of their own where `rich`;
+// `to` switches the page to the mode kept.
+struct ModeSwitch {
+    const char* name;
+    int editorKind;
+    std::function<void(CTOLVDoc&, int index, bool rich)> other;
+    std::vector<pagetest::Entry> to;
+};
+
+const ModeSwitch kModeSwitches[] = {
+    {"volume material made linear", EDITOR_VOLUME_MATERIAL,
+     [](CTOLVDoc& doc, int index, bool rich) {
+         CMaterialPropertyVolume* m = doc.m_materials.GetVolumeMaterial(index);
+         if (!m)
+             return;
+         m->m_nonlinear = 1;
+         m->m_bhCurveId = doc.m_materials.m_bhCurves.front()->m_id;
+         if (!rich)
+             return;
+         m->m_bhMuAniso = 1;
+         m->m_bhCurveIdX = doc.m_materials.m_bhCurves[0]->m_id;
+         m->m_bhCurveIdY = doc.m_materials.m_bhCurves[1]->m_id;
+         m->m_bhCurveIdZ = doc.m_materials.m_bhCurves[2]->m_id;
+         m->m_packing = 1;
+         m->m_packingFactor = 0.75;
+         m->m_packingDirection.m_z = 1.0;
+     },
+     {{"Is nonlinear", false}}},
 };
 
 // A dialog the main frame opens outside the panels: made on the document and shown, its values
@@ -590,18 +665,22 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, pattern);
         const ModelKind& model = kModelKinds[row];
-        for (int kind : model.panelKinds) {
+        const std::vector<int> panelKinds = model.everyPage ? CPanelView::RegisteredKinds() : model.panelKinds;
+        const std::vector<int> editorKinds = model.everyPage ? CSecondPanelView::RegisteredKinds() : model.editorKinds;
+        for (int kind : panelKinds) {
             Panels p(analysis::ANALYSIS_TRANSIENT, model.adjust);
             WalkPage(p, kind, 0, 0, pattern, QString("panel page %1 of a %2").arg(kind).arg(model.name));
             if (QTest::currentTestFailed())
                 return;
             QVERIFY2(p.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + p.dialogs.stray.join(", ")));
         }
-        for (int kind : model.editorKinds) {
+        for (int kind : editorKinds) {
             int items = 0;
             for (int index = 0;; ++index) {
                 Panels p(analysis::ANALYSIS_TRANSIENT, model.adjust);
-                if (index >= CSecondPanelView::ListSize(p.doc, kind))
+                // (An item of its own, not of a list, has no size.)
+                if (index >= (model.everyPage ? std::max(CSecondPanelView::ListSize(p.doc, kind), 1)
+                                              : CSecondPanelView::ListSize(p.doc, kind)))
                     break;
                 ++items;
                 WalkPage(p, 0, kind, index, pattern, QString("editor %1 of item %2 of a %3").arg(kind).arg(index).arg(model.name));
@@ -766,6 +845,141 @@ private slots:
         }
         QVERIFY2(walked > 0, "no page showed the button");
         QVERIFY2(p.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + p.dialogs.stray.join(", ")));
+    }
+
+    void everyPageDialogCancelled_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("pattern");
+        for (int row = 0; row < int(std::size(kCancelModels)); ++row)
+            for (int pattern : {0, 1})
+                QTest::addRow("%s, boxes %d", kCancelModels[row].name, pattern) << row << pattern;
+    }
+    // Every button of every page (results pages too), as the page stands and with every box
+    // ticked and applied: a dialog it opens, given values of its own, its staging buttons
+    // pressed and the dialogs it opens walked the same way and cancelled, then cancelled itself,
+    // leaves the page's controls and, applied, the saved file as they were.
+    void everyPageDialogCancelled() {
+        QFETCH(int, row);
+        QFETCH(int, pattern);
+        const CancelModel& model = kCancelModels[row];
+        QStringList problems;
+        int dialogs = 0;
+        // The page shown afresh, its boxes ticked and applied where `ticked`.
+        auto open = [&](Panels& p, int panelKind, int editorKind, int index, bool ticked) -> COverlapPage* {
+            COverlapPage* page = p.Open(panelKind, editorKind, index);
+            if (!page || !ticked)
+                return page;
+            QList<Change> changes;
+            for (QWidget* w : ValueControls(page))
+                if (auto* box = qobject_cast<QCheckBox*>(w); box && box->isEnabled() && !box->isChecked()) {
+                    box->click();
+                    changes << Change{box, {}, -1};
+                }
+            QString why;
+            if (page->ApplyButton() && page->ApplyButton()->isEnabled() &&
+                !Commit(page, changes, p.rec, [page] { return pagetest::PressApply(page); }, &why))
+                return nullptr;
+            p.rec.messages.clear();
+            return page;
+        };
+        auto buttons = [](COverlapPage* page) {
+            QList<QPointer<QAbstractButton>> found;
+            for (const QPointer<QAbstractButton>& b : ActionButtons(page))
+                if (b != page->ApplyButton())
+                    found << b;
+            return found;
+        };
+        auto walk = [&](int panelKind, int editorKind, int index, const QString& what) {
+            for (bool ticked : {false, true}) {
+                int count = 0;
+                {
+                    Panels p(analysis::ANALYSIS_TRANSIENT, model.adjust);
+                    if (COverlapPage* page = open(p, panelKind, editorKind, index, ticked))
+                        count = int(buttons(page).size());
+                }
+                for (int nth = 0; nth < count; ++nth) {
+                    Panels p(analysis::ANALYSIS_TRANSIENT, model.adjust);
+                    COverlapPage* page = open(p, panelKind, editorKind, index, ticked);
+                    const QList<QPointer<QAbstractButton>> found = page ? buttons(page) : QList<QPointer<QAbstractButton>>();
+                    if (nth >= found.size() || !found[nth]->isEnabled())
+                        continue;
+                    QAbstractButton* button = found[nth];
+                    const QString where = QString("%1%2, \"%3\"").arg(what, ticked ? " (boxes ticked)" : "", button->text());
+                    const std::string saved = p.Saved();
+                    const Values shown = ItemValues(page);
+                    QStringList inner;
+                    if (!IfModal([button] { button->click(); },
+                                 [&](QDialog* d) { CancelWalk(d, pattern, {}, &inner); }))
+                        continue;
+                    ++dialogs;
+                    for (const QString& line : inner)
+                        problems << where + ": " + line;
+                    if (const QStringList moved = Differences(shown, ItemValues(page)); !moved.isEmpty())
+                        problems << where + ": cancelled, the page shows\n  " + Lines(moved);
+                    if (page->ApplyButton() && !ForcedApply(page))
+                        problems << where + ": cancelled, Apply refused: " + QString::fromStdString(p.rec.LastText());
+                    else if (p.Saved() != saved)
+                        problems << where + ": cancelled, the file changed:\n  " + Difference(saved, p.Saved());
+                    if (!p.dialogs.stray.isEmpty())
+                        problems << where + ": dialogs no step expected: " + p.dialogs.stray.join(", ");
+                }
+            }
+        };
+        for (int kind : CPanelView::RegisteredKinds())
+            walk(kind, 0, 0, QString("panel page %1").arg(kind));
+        for (int kind : CSecondPanelView::RegisteredKinds()) {
+            int items = 0;
+            {
+                Panels p(analysis::ANALYSIS_TRANSIENT, model.adjust);
+                items = std::max(CSecondPanelView::ListSize(p.doc, kind), 1);
+            }
+            for (int index = 0; index < items; ++index)
+                walk(0, kind, index, QString("editor %1 of item %2").arg(kind).arg(index));
+        }
+        QVERIFY2(dialogs > 0, "no page opened a dialog");
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    }
+
+    void aModeSwitchLeavesNothingOfTheOtherMode_data() {
+        QTest::addColumn<int>("row");
+        for (int row = 0; row < int(std::size(kModeSwitches)); ++row)
+            QTest::addRow("%s", kModeSwitches[row].name) << row;
+    }
+    // An item switched through its page to another mode and applied is saved the same whatever
+    // the members of the mode it left held: none of them is left in the file.
+    void aModeSwitchLeavesNothingOfTheOtherMode() {
+        QFETCH(int, row);
+        const ModeSwitch& mode = kModeSwitches[row];
+        int items = 0;
+        {
+            Panels p(analysis::ANALYSIS_TRANSIENT);
+            items = std::max(CSecondPanelView::ListSize(p.doc, mode.editorKind), 1);
+        }
+        int walked = 0;
+        for (int index = 0; index < items; ++index) {
+            std::string saved[2];
+            bool shown = true;
+            for (bool rich : {false, true}) {
+                const QString what = QString("item %1%2").arg(index).arg(rich ? ", its other mode's members set" : "");
+                Panels p(analysis::ANALYSIS_TRANSIENT, [&](CTOLVDoc& doc) { mode.other(doc, index, rich); });
+                COverlapPage* page = p.Open(0, mode.editorKind, index);
+                QVERIFY2(page, qPrintable(what + ": no page"));
+                // (Items of another kind the editor shows, as a surface material.)
+                if (!(shown = Shown(page, mode.to.front().name)))
+                    break;
+                for (const pagetest::Entry& entry : mode.to)
+                    if (const QString problem = pagetest::Give(page, entry); !problem.isEmpty())
+                        QFAIL(qPrintable(what + ": " + problem));
+                QVERIFY2(ForcedApply(page), qPrintable(what + ": Apply refused: " + QString::fromStdString(p.rec.LastText())));
+                saved[rich] = p.Saved();
+            }
+            if (!shown)
+                continue;
+            ++walked;
+            QVERIFY2(saved[0] == saved[1], qPrintable(QString("item %1: the file keeps the mode left:\n  ").arg(index) +
+                                                      Difference(saved[0], saved[1])));
+        }
+        QVERIFY2(walked > 0, "no item showed the switch");
     }
 
     void frameDialogsShowWhatTheyTook_data() {

@@ -6,6 +6,7 @@
 #include "common/gui/DrawGraph.h"
 #include "platform/RecordingPlatform.h"
 #include "common/gui/PathDialog.h"
+#include "common/gui/PrintPicture.h"
 #include "MainWindow.h"
 #include "PageTestHelpers.h"
 #include "ScratchFolder.h"
@@ -13,7 +14,9 @@
 
 #include <QImage>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -54,6 +57,13 @@ struct RefusingClipboard : platform::IClipboard {
     std::optional<std::vector<std::uint8_t>> GetData(const std::string&) override { return std::nullopt; }
 };
 
+std::string AllSaid(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const std::string& t : texts)
+        all += (all.empty() ? "" : "\n") + t;
+    return all;
+}
+
 bool DarkNear(const QImage& image, int x, int y) {
     for (int dx = -1; dx <= 1; ++dx)
         if (x + dx >= 0 && x + dx < image.width() && qGray(image.pixel(x + dx, y)) < 128)
@@ -70,6 +80,8 @@ private slots:
     void viewStretchesThePictureAndCopiesWhatItShows();
     void copyCommandInTheMainWindow();
     void aNewOrOpenedProjectShowsNoGraphOfTheOneBefore();
+    void printAsksOnlyOverAGraphAndPrintsOnlyWhenAccepted_data();
+    void printAsksOnlyOverAGraphAndPrintsOnlyWhenAccepted();
 };
 
 void GraphViewTest::handOffReachesDocumentViewAndClipboard() {
@@ -233,3 +245,50 @@ void GraphViewTest::aNewOrOpenedProjectShowsNoGraphOfTheOneBefore() {
 
 QTEST_MAIN(GraphViewTest)
 #include "GraphViewTest.moc"
+
+// Print from the graph view: with no graph drawn it says so and asks nothing; over a graph it
+// asks where, and prints only when the dialog is accepted.
+void GraphViewTest::printAsksOnlyOverAGraphAndPrintsOnlyWhenAccepted_data() {
+    QTest::addColumn<bool>("graph");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("printed");
+    const QString none = "There is no graph to print: draw one with Apply on a plot page first.";
+    QTest::newRow("no graph") << false << true << 0 << none << false;
+    QTest::newRow("cancelled") << true << false << 1 << QString() << false;
+    QTest::newRow("printed") << true << true << 1 << QString() << true;
+}
+
+void GraphViewTest::printAsksOnlyOverAGraphAndPrintsOnlyWhenAccepted() {
+    QFETCH(bool, graph);
+    QFETCH(bool, accept);
+    QFETCH(int, asked);
+    QFETCH(QString, said);
+    QFETCH(bool, printed);
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    FakeViews views;
+    CMetafileView view(&doc);
+    views.view = &view;
+    doc.SetViews(&views);
+    view.resize(400, 300);
+    if (graph)
+        QCOMPARE(ShowGraph(Ramp(0, 1), doc), 1);
+    rec.messages.clear();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("graph.pdf");
+    int calls = 0;
+    printing::SetPrintDialog([&](QPrinter& printer, QWidget*) {
+        ++calls;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return accept;
+    });
+    view.OnPrintGraph();
+    printing::SetPrintDialog({});
+    doc.SetViews(nullptr);
+    QCOMPARE(calls, asked);
+    QCOMPARE(QString::fromStdString(AllSaid(rec.Texts())), said);
+    QCOMPARE(QFileInfo::exists(pdf), printed);
+}

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -252,6 +253,52 @@ private slots:
         QCOMPARE(ids.size(), f.doc.m_coords.size());
         QCOMPARE(f.doc.m_coords.back().m_id, 4);
         QCOMPARE(page->List()->rowCount(), int(f.doc.m_coords.size()));
+    }
+
+    // Every list command that leaves an item whose editor holds an unapplied change asks about
+    // it first; Cancel keeps that editor, its change and its row, and the command does nothing.
+    void listCommandsAwayFromAnEditedItemAsk_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("click another row") << 0;
+        QTest::newRow("delete another row") << 1;
+        QTest::newRow("edit another row") << 2;
+        QTest::newRow("add") << 3;
+    }
+    void listCommandsAwayFromAnEditedItemAsk() {
+        QFETCH(int, command);
+        Fixture f;
+        CListEditDlg* page = f.ShowList(PANEL_COORDINATES);
+        for (int i = 0; i < 3; ++i)
+            page->OnAdd();
+        ClickRow(page, 1);
+        QPointer<CCoordDlg> editor = f.Editor();
+        QVERIFY(editor);
+        editor->ValueEdit(0)->setFocus();
+        QTest::keyClicks(editor->ValueEdit(0), "9");
+        QVERIFY(editor->ApplyButton()->isEnabled());
+        const std::vector<CCoord> before = f.doc.m_coords;
+        f.rec.messages.clear();
+        f.rec.answers = {platform::IDCANCEL};
+        switch (command) {
+        case 0: ClickRow(page, 3); break;
+        case 1: SelectAndDelete(page, 3); break;
+        case 2:
+            page->List()->SelectRow(3);
+            QTest::mouseClick(page->EditButton(), Qt::LeftButton);
+            break;
+        default: QTest::mouseClick(page->AddButton(), Qt::LeftButton); break;
+        }
+        FlushDeletes();
+        QCOMPARE(f.rec.Texts(), std::vector<std::string>{"Apply the changes to Coordinates " +
+                                                         RowTexts(page, 1)[0].toStdString() + "?"});
+        QCOMPARE(f.doc.m_coords.size(), before.size());
+        QCOMPARE(page->List()->rowCount(), int(before.size()));
+        QVERIFY(!editor.isNull());
+        QCOMPARE(f.Editor(), editor.data());
+        QCOMPARE(f.second->Index(), 1);
+        QVERIFY(editor->ApplyButton()->isEnabled());
+        QCOMPARE(page->List()->GetSelectionMark(), 1);
+        QCOMPARE(f.doc.m_coords[1].m_origin.m_x, before[1].m_origin.m_x);
     }
 
     // The coordinate page opened on a system shows each of its nine values in its own field;

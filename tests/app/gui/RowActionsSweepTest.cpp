@@ -1,12 +1,14 @@
 // Every list and grid with row actions, three rows of values of their own with the middle one
 // chosen: each action acts on that row alone (Delete takes it out, Copy copies it, Up and Down
 // move it, an edit changes it and no other, each value in its own column, a row inserted takes
-// after the chosen row if after any), the row left chosen is the one the list's next action is
-// meant for (an edit in the form beside the list right after acts on it), a row added through
-// a dialog keeps what was typed into each field, and the page or dialog opened again after
-// Apply or OK shows the rows as they were left. Cancel in a row's dialog, or in the dialog
-// holding the list, leaves the rows as they were. A list joins by a row of `Cases`; a walk of
-// the pages, editors and the dialogs they open names any list with row buttons that has none.
+// after the chosen row if after any), in a grid kept beside the list row for row too, the row
+// left chosen is the one the list's next action is meant for (an edit in the form beside the
+// list right after acts on it), a row added through a dialog keeps what was typed into each
+// field, a row added to a list split into kinds goes last among its kind, and the page or dialog
+// opened again after Apply or OK shows the rows as they were left, in every grid and list there
+// (hidden ones too). Cancel in a row's dialog, or in the dialog holding the list, leaves the rows
+// as they were. A list joins by a row of `Cases`; a walk of the pages, editors and the dialogs
+// they open (by a button or by choosing a row) names any list with row buttons that has none.
 
 #include "analysis/AnalysisSteadyCurrent.h"
 #include "analysis/TimeEvolution.h"
@@ -92,6 +94,10 @@ struct Case {
     std::vector<Action> actions;
     bool detail = false; // the list shows a row's values in the form beside it when chosen
     int openerRow = -1;  // the row of the list `opener` whose choice opens the dialog, if not a button
+    const char* parallel = nullptr; // a grid that holds more of each row's values, row for row (shown
+                                    // or not): an action on a row acts on its row there too
+    bool kinds = false; // the list is split into kinds (its first column): the rows of a kind stand
+                        // together, and a row added goes last among its kind
 };
 
 void Curve(CTOLVDoc& doc) {
@@ -170,7 +176,7 @@ void Circuit(CTOLVDoc& doc, int supplies, int sources = 3) {
 
 // Network elements of the kinds given, each with values of its own.
 void Elements(CTOLVDoc& doc, std::initializer_list<int> kinds) {
-    int e = 0;
+    int e = int(doc.m_network.m_elements.size());
     for (int kind : kinds) {
         auto element = std::make_unique<externalCircuitConnection::CExternalConnectionNetworkElement>();
         element->m_kind = kind;
@@ -211,6 +217,21 @@ void NetworkTables(CTOLVDoc& doc) {
         table->SetRow(0, id / 4.0, id / 2.0);
         doc.m_network.m_tables.push_back(std::move(table));
     }
+}
+
+// The I-V table the element uses (the second) of three rows, each of values of its own.
+void NetworkTableRows(CTOLVDoc& doc) {
+    NetworkTables(doc);
+    CTable& table = *doc.m_network.m_tables[1];
+    table.SetRow(1, 3.5, 6.25);
+    table.SetRow(2, 7.125, 9.75);
+}
+
+// One network element of each kind that opens a dialog of its own when chosen.
+void NetworkDialogs(CTOLVDoc& doc) {
+    using namespace externalCircuitConnection;
+    NetworkTables(doc);
+    Elements(doc, {NET_SWITCH, NET_EQ});
 }
 
 CPlane Plane(double a, double b, double c, double d) {
@@ -390,19 +411,18 @@ void TimeSteps(CTOLVDoc& doc) {
     doc.m_stepAndInit.m_pSteps = steps;
 }
 
-// A linear spring, a table spring and a damper, each of values of its own.
+// A table spring and two table dampers, each of values of its own (none reads as a new record
+// of its kind does).
 void DynamicRecords(CTOLVDoc& doc) {
     CTimeEvolutionDynamic& d = doc.m_dynamicTimeEvolution;
-    for (int kind : {TIME_EVOLUTION_SPRING_LINEAR, TIME_EVOLUTION_SPRING_TABLE, TIME_EVOLUTION_DAMPER_POLYNOMIAL}) {
+    for (int kind : {TIME_EVOLUTION_SPRING_TABLE, TIME_EVOLUTION_DAMPER_POSITION, TIME_EVOLUTION_DAMPER_VELOCITY}) {
         CTimeEvolution law;
         law.m_option = kind;
         law.m_c[0] = kind / 100.0;
         law.m_c[1] = 1.5;
-        if (kind == TIME_EVOLUTION_SPRING_TABLE) {
-            law.SetPoint(0, 0.0, 0.5);
-            law.SetPoint(1, 1.25, 2.5);
-        }
-        (kind == TIME_EVOLUTION_DAMPER_POLYNOMIAL ? d.m_dampers : d.m_springs).push_back(law);
+        law.SetPoint(0, 0.0, 0.5);
+        law.SetPoint(1, 1.25, kind / 100.0);
+        (kind == TIME_EVOLUTION_SPRING_TABLE ? d.m_springs : d.m_dampers).push_back(law);
     }
 }
 
@@ -498,8 +518,16 @@ const std::vector<Case>& Cases() {
         {"network tables", NetworkTables, PANEL_NETWORK, 0, 0, "Network elements list",
          "Select table to edit and assign",
          {{"Delete", Removes}, {"", EditsForm}, {.button = "", .kind = KeepsIds, .field = "Table ID"}}, true, 1},
-        {"boundary planes and lines", Boundary, PANEL_BOUNDARY, 0, 0, nullptr, "Boundary planes and lines",
-         {{"Delete", Removes}, {"Edit", EditsDialog}}},
+        {"network table rows", NetworkTableRows, PANEL_NETWORK, 0, 0, "Network elements list", "Network table definition",
+         {{.button = "Delete", .kind = Removes, .left = Nothing}, kGridAdd, kEditCells}, false, 1},
+        {.name = "boundary planes and lines", .setup = Boundary, .panelKind = PANEL_BOUNDARY, .editorKind = 0, .index = 0,
+         .opener = nullptr, .list = "Boundary planes and lines",
+         .actions = {{"Delete", Removes},
+                     {"Edit", EditsDialog},
+                     {"Add", AddsDialog, "Dirichlet", "Edit"},
+                     {"Add", AddsDialog, "Neumann", "Edit"},
+                     {"Add", AddsDialog, "At=0", "Edit"}},
+         .kinds = true},
         {"Dirichlet planes", [](CTOLVDoc& doc) { Planes(doc.m_boundary.m_bn0Planes); }, PANEL_BOUNDARY, 0, 0, nullptr,
          "Boundary planes and lines",
          {{"Delete", Removes}, {"Edit", EditsDialog}, {"Add", AddsDialog, "Dirichlet", "Edit"}}},
@@ -551,10 +579,12 @@ const std::vector<Case>& Cases() {
         {"B-H curves", Curves, PANEL_BH_CURVES, 0, 0, nullptr, "B-H Curves", {{"Delete", Removes}}},
         {"cyclic directions", Directions, PANEL_BOUNDARY, 0, 0, "Cyclic cond.", "Symmetry directions",
          {{"Delete", Removes}, {"Edit", EditsForm}}, true},
-        {"sliding surfaces", SlidingSurfaces, PANEL_BOUNDARY, 0, 0, "Cyclic cond.", "Sliding surfaces",
-         {{"Delete", Removes},
-          {.button = "Add", .kind = Adds, .kept = false, .left = Stays}, // a new surface has no material yet
-          {.button = "", .kind = EditsCells, .field = "Fitness"}}},
+        {.name = "sliding surfaces", .setup = SlidingSurfaces, .panelKind = PANEL_BOUNDARY, .editorKind = 0, .index = 0,
+         .opener = "Cyclic cond.", .list = "Sliding surfaces",
+         .actions = {{"Delete", Removes},
+                     {.button = "Add", .kind = Adds, .kept = false, .left = Stays}, // a new surface has no material yet
+                     {.button = "", .kind = EditsCells, .field = "Fitness"}},
+         .parallel = "Line input of the sliding surfaces"},
         {"sliding surface lines", [](CTOLVDoc& doc) { SlidingSurfaces(doc); doc.m_boundary.m_cyclic.m_lineInput = 1; }, PANEL_BOUNDARY, 0, 0, "Cyclic cond.",
          "Line input of the sliding surfaces", {kEditCells}},
         {"mesh source parts", [](CTOLVDoc& doc) { MeshParts(doc); }, 0, EDITOR_FIELD_SOURCE + SOURCE_ELMCUR, 0, nullptr, "Included in ELMCUR",
@@ -563,9 +593,13 @@ const std::vector<Case>& Cases() {
          nullptr, "Included in PHICOIL", {{"Delete", Removes}, {"Add -->", Adds}}, true},
         {"SDEFCOIL parts", [](CTOLVDoc& doc) { MeshParts(doc, SOURCE_SDEFCOIL); }, 0, EDITOR_FIELD_SOURCE + SOURCE_SDEFCOIL, 0,
          nullptr, "Included in SDEFCOIL", {{"Delete", Removes}, {"Add -->", Adds}}, true},
-        {"dynamic motion records", DynamicRecords, 0, EDITOR_DYNAMIC_MOTION, 0, nullptr,
-         "Springs, dampers and additional force equations",
-         {{"Delete", Removes}, {"Add", Adds, "Damper data"}}},
+        {.name = "dynamic motion records", .setup = DynamicRecords, .panelKind = 0, .editorKind = EDITOR_DYNAMIC_MOTION,
+         .index = 0, .opener = nullptr, .list = "Springs, dampers and additional force equations",
+         .actions = {{"Delete", Removes},
+                     {"Add", Adds, "Spring data"},
+                     {"Add", Adds, "Damper data"},
+                     {"Add", Adds, "Additional force data", nullptr, nullptr, false}}, // Apply waits for its lines
+         .kinds = true},
         {"expansion intervals", ExpansionIntervals, 0, EDITOR_EXPANSION, 0, nullptr, "Coordinate in expansion direction",
          {{"Delete", Removes}, {"Insert", InsertsAfter}, {"Add", Adds}, kEditCells}},
         {"expansion layers", ExpansionGrids, 0, EDITOR_EXPANSION, 0, nullptr, "Material layers",
@@ -764,6 +798,64 @@ Values Without(Values values, QWidget* list) {
     return values;
 }
 
+// The grid of that name under `root`, shown or not.
+CTableCtrl* GridNamed(QWidget* root, const QString& name) {
+    for (CTableCtrl* grid : root->findChildren<CTableCtrl*>())
+        if (testsupport::sweepdetail::NameOf(grid) == name)
+            return grid;
+    return nullptr;
+}
+
+// The rows of the case's list, each with its row of the grid kept beside it (where it has one).
+QStringList CaseRows(QWidget* root, QWidget* list, const Case& c) {
+    QStringList rows = list ? Rows(list) : QStringList{};
+    if (!c.parallel)
+        return rows;
+    CTableCtrl* grid = GridNamed(root, c.parallel);
+    const QStringList more = grid ? GridRows(grid) : QStringList{};
+    for (int r = 0; r < rows.size(); ++r)
+        rows[r] += " | " + (r < more.size() ? more[r] : QString("<no row in \"%1\">").arg(c.parallel));
+    for (int r = int(rows.size()); r < more.size(); ++r)
+        rows << QString("<no row> | %1").arg(more[r]);
+    return rows;
+}
+
+// The rows of every grid and list under `root`, hidden ones too (a grid kept beside a list for
+// each of its rows), keyed as `Read` keys them; letter case aside.
+Values AllRows(QWidget* root) {
+    Values values;
+    QMap<QString, int> seen;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!qobject_cast<CTableCtrl*>(w) && !qobject_cast<QListWidget*>(w))
+            continue;
+        const QString name = testsupport::sweepdetail::NameOf(w);
+        values[QString("%1 #%2").arg(name).arg(seen[name]++)] = Rows(w).join("\n").toLower();
+    }
+    return values;
+}
+
+// Where a list is split into kinds by its first column: the rows of a kind that do not stand
+// together, and a row `added` that does not go last among its kind.
+QStringList KindOrder(const QStringList& rows, int added) {
+    auto kind = [&](int r) { return rows[r].section(" | ", 0, 0).trimmed().toLower(); };
+    QStringList problems;
+    QSet<QString> passed;
+    for (int r = 1; r < rows.size(); ++r) {
+        if (kind(r) != kind(r - 1))
+            passed << kind(r - 1);
+        if (passed.contains(kind(r)))
+            problems << QString("row %1 \"%2\" stands apart from the rows of its kind").arg(r + 1).arg(rows[r]);
+    }
+    for (int r = added + 1; added >= 0 && r < rows.size(); ++r)
+        if (kind(r) == kind(added)) {
+            problems << QString("the added row %1 \"%2\" goes before row %3 of its kind \"%4\", not last among them")
+                            .arg(added + 1)
+                            .arg(rows[added], QString::number(r + 1), rows[r]);
+            break;
+        }
+    return problems;
+}
+
 // Each row of the list with what the form beside it shows while it is chosen (where the case
 // has such a form); the chosen row stays chosen.
 struct DetailRow {
@@ -771,11 +863,11 @@ struct DetailRow {
     Values form;
 };
 
-QList<DetailRow> DetailRows(QWidget* root, QWidget* list, bool detail) {
+QList<DetailRow> DetailRows(QWidget* root, QWidget* list, const Case& c) {
     QList<DetailRow> rows;
-    for (const QString& row : Rows(list))
+    for (const QString& row : CaseRows(root, list, c))
         rows << DetailRow{row, {}};
-    if (!detail)
+    if (!c.detail)
         return rows;
     const int chosen = Chosen(list);
     for (int r = 0; r < rows.size(); ++r) {
@@ -816,13 +908,31 @@ QWidget* ListNamed(QWidget* root, const QString& name, QString* why = nullptr) {
     return pagetest::Named(root, name, why);
 }
 
+// The rows of every grid and list in `root` with row `chosen` of the case's list chosen (none
+// for -1), as the next action would find them.
+Values AllRowsWith(QWidget* root, const Case& c, int chosen) {
+    if (QWidget* list = ListNamed(root, c.list); list && chosen >= 0) {
+        Select(list, chosen);
+        // (Some grids show a row's values once it is clicked.)
+        if (auto* grid = qobject_cast<CTableCtrl*>(list))
+            emit grid->cellClicked(chosen, 0);
+    }
+    return AllRows(root);
+}
+
 // Applies `page` where it waits for Apply, opens it afresh and reads the rows of the list in the
-// dialog that holds it; false where one of these did not go.
-bool DialogRowsAfterApply(Fixture& f, const Case& c, COverlapPage* page, QStringList* rows) {
+// dialog that holds it (and those of every grid and list there, with row `chosen` chosen); false
+// where one of these did not go.
+bool DialogRowsAfterApply(Fixture& f, const Case& c, COverlapPage* page, QStringList* rows, int chosen = -1,
+                          Values* all = nullptr) {
     if (page->ApplyButton() && page->ApplyButton()->isEnabled() && !pagetest::PressApply(page))
         return false;
     page = f.Open(c);
-    pagetest::WhenModal<QDialog>([&](QDialog* d) { *rows = Rows(ListNamed(d, c.list)); });
+    pagetest::WhenModal<QDialog>([&](QDialog* d) {
+        *rows = CaseRows(d, ListNamed(d, c.list), c);
+        if (all)
+            *all = AllRowsWith(d, c, chosen);
+    });
     return OpenBy(page, c.opener, c.openerRow);
 }
 
@@ -907,7 +1017,7 @@ QStringList Act(QWidget* root, const Case& c, const Action& action, platform::Re
     QWidget* list = ListNamed(root, c.list, &why);
     if (!list)
         return {why};
-    const QList<DetailRow> before = DetailRows(root, list, c.detail);
+    const QList<DetailRow> before = DetailRows(root, list, c);
     const QStringList shown = Signatures(before, RowKeys(before));
     if (shown.size() != 3 || QSet<QString>(shown.begin(), shown.end()).size() != 3)
         return {"the case does not show three rows of their own:\n    " + shown.join("\n    ")};
@@ -919,15 +1029,17 @@ QStringList Act(QWidget* root, const Case& c, const Action& action, platform::Re
     const int chosen = Chosen(list);
     // What the form beside shows right after the action is what its chosen row shows.
     const Values right = Without(Read(root), list);
-    const QList<DetailRow> after = DetailRows(root, list, c.detail);
+    const QList<DetailRow> after = DetailRows(root, list, c);
     if (c.detail && action.kind != EditsForm && chosen >= 0 && chosen < after.size())
         for (const QString& moved : Differences(after[chosen].form, right))
             problems << "right after it, " + moved;
     const QSet<QString> keys = RowKeys(before) + RowKeys(after);
     problems << Check(action.kind, Signatures(before, keys), Signatures(after, keys), c.detail);
-    *left = Rows(list);
+    *left = CaseRows(root, list, c);
     // The row added, copied or inserted.
     const int added = NewRow(Unnumbered(Signatures(before, keys)), Unnumbered(Signatures(after, keys)));
+    if (c.kinds)
+        problems << KindOrder(Rows(list), action.kind == Adds || action.kind == AddsDialog ? added : -1);
     // The row the action leaves chosen, so that the next one acts on it.
     int expected = 1;
     if (action.left == Nothing)
@@ -1032,6 +1144,7 @@ void EveryList(CTOLVDoc& doc, int analysisType) {
     Curves(doc);
     ExpansionGrids(doc);
     Loops(doc);
+    NetworkDialogs(doc);
     doc.m_postOutput.m_currentFlux = 1;
     for (int kind = SOURCE_COIL; kind <= SOURCE_EPOTSUF; ++kind) {
         auto source = fieldSource::CreateFieldSource(kind);
@@ -1090,32 +1203,47 @@ private slots:
         QStringList problems, left, shownAgain;
         QList<Change> changes;
         QString why;
+        // Every grid and list as the page or dialog took them, with the row left chosen, and as
+        // they show opened again with that row chosen: a grid kept beside the list, or the rows
+        // a chosen row shows, hold what each row held.
+        Values taken, again;
+        int chosen = -1;
         if (!c.opener) {
             problems = Act(page, c, action, f.rec, &left, &changes);
             QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n  ")));
+            if (!action.kept)
+                return;
             if (page->ApplyButton() && page->ApplyButton()->isEnabled())
                 QVERIFY2(Commit(page, changes, f.rec, [page] { return pagetest::PressApply(page); }, &why),
                          qPrintable("Apply " + why));
+            chosen = Chosen(ListNamed(page, c.list));
+            taken = AllRowsWith(page, c, chosen);
             page = f.Open(c);
-            shownAgain = Rows(ListNamed(page, c.list));
+            shownAgain = CaseRows(page, ListNamed(page, c.list), c);
+            again = AllRowsWith(page, c, chosen);
         } else {
             bool closed = false;
             pagetest::WhenModal<QDialog>([&](QDialog* d) {
                 problems = Act(d, c, action, f.rec, &left, &changes);
                 closed = problems.isEmpty() && action.kept &&
                          Commit(d, changes, f.rec, [d] { return Accept(d); }, &why);
+                if (QWidget* list = ListNamed(d, c.list))
+                    chosen = Chosen(list);
+                taken = AllRowsWith(d, c, chosen);
             });
             QVERIFY(OpenBy(page, c.opener, c.openerRow));
             QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n  ")));
             if (!action.kept)
                 return;
             QVERIFY2(closed, qPrintable("OK " + why));
-            QVERIFY(DialogRowsAfterApply(f, c, page, &shownAgain));
+            QVERIFY(DialogRowsAfterApply(f, c, page, &shownAgain, chosen, &again));
         }
         QVERIFY2(f.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + f.dialogs.stray.join(", ")));
         // (A boundary line's type reads "AT=0" once read, "At=0" once added or edited.)
         QVERIFY2(shownAgain.join("\n").compare(left.join("\n"), Qt::CaseInsensitive) == 0, qPrintable("opened again, the rows are\n    " + shownAgain.join("\n    ") +
                                                 "\n  not\n    " + left.join("\n    ")));
+        const QStringList moved = Differences(taken, again);
+        QVERIFY2(moved.isEmpty(), qPrintable("opened again, " + moved.join("\n  ")));
     }
 
     // Right after each action on a list with a form beside it, the form edits the row the
@@ -1163,23 +1291,14 @@ private slots:
                     if (!known.contains(name) && !missing.contains(name + " (" + where + ")"))
                         missing << name + " (" + where + ")";
             };
-            // The page's lists, then those of each dialog its buttons open (cancelled).
+            // The page's lists, then those of each dialog its buttons open, or the choice of a
+            // row of its lists (cancelled).
             auto look = [&](COverlapPage* page, const QString& where) {
                 if (!page)
                     return;
                 note(page, held, where);
-                for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
-                    const QString opener = testsupport::sweepdetail::NameOf(b);
-                    QSet<QString> inDialog(held.begin(), held.end());
-                    bool opens = b->text().endsWith("...") || b->text().startsWith("Define");
-                    for (const Case& c : Cases())
-                        if (c.opener && opener == c.opener) {
-                            inDialog << c.list;
-                            opens = true;
-                        }
-                    if (!opens || !b->isEnabled() || !b->isVisibleTo(page) || b->isCheckable())
-                        continue;
-                    QTimer::singleShot(0, [&] {
+                auto whenOpened = [&](const QString& opener, const QSet<QString>& inDialog) {
+                    QTimer::singleShot(0, [&, opener, inDialog] {
                         if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                             note(d, inDialog, where + ", " + opener);
                             d->reject();
@@ -1187,8 +1306,38 @@ private slots:
                             popup->close();
                         }
                     });
+                };
+                // The lists known in the dialog that `opener` opens; `named`: a case names it.
+                auto inDialogOf = [&](const QString& opener, bool byRow, bool* named = nullptr) {
+                    QSet<QString> inDialog(held.begin(), held.end());
+                    for (const Case& c : Cases())
+                        if (c.opener && opener == c.opener && (c.openerRow >= 0) == byRow) {
+                            inDialog << c.list;
+                            if (named)
+                                *named = true;
+                        }
+                    return inDialog;
+                };
+                for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+                    const QString opener = testsupport::sweepdetail::NameOf(b);
+                    bool opens = b->text().endsWith("...") || b->text().startsWith("Define");
+                    const QSet<QString> inDialog = inDialogOf(opener, false, &opens);
+                    if (!opens || !b->isEnabled() || !b->isVisibleTo(page) || b->isCheckable())
+                        continue;
+                    whenOpened(opener, inDialog);
                     b->click();
                     QApplication::processEvents();
+                }
+                for (QListWidget* list : page->findChildren<QListWidget*>()) {
+                    if (!list->isEnabled() || !list->isVisibleTo(page) || ChoiceList(list))
+                        continue;
+                    const QString opener = testsupport::sweepdetail::NameOf(list);
+                    list->setCurrentRow(-1);
+                    for (int row = 0; row < list->count(); ++row) {
+                        whenOpened(opener + QString(" row %1").arg(row + 1), inDialogOf(opener, true));
+                        list->setCurrentRow(row);
+                        QApplication::processEvents();
+                    }
                 }
             };
             for (int kind : CPanelView::RegisteredKinds()) {
@@ -1222,7 +1371,7 @@ private slots:
         QList<Change> changes;
         bool cancelled = false;
         pagetest::WhenModal<QDialog>([&](QDialog* d) {
-            before = Rows(ListNamed(d, c.list));
+            before = CaseRows(d, ListNamed(d, c.list), c);
             problems = Act(d, c, c.actions[actionRow], f.rec, &left, &changes);
             auto* box = d->findChild<QDialogButtonBox*>();
             QAbstractButton* cancel = box ? box->button(QDialogButtonBox::Cancel) : nullptr;

@@ -2,6 +2,7 @@
 // rows, colours, check boxes, and exact round trips of numeric tables; the colour edit field.
 #include "common/Table.h"
 #include "common/gui/ColorEdit.h"
+#include "common/gui/GridRows.h"
 #include "common/gui/TableCtrl.h"
 #include "platform/RecordingPlatform.h"
 
@@ -14,6 +15,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -70,7 +72,11 @@ QImage Shot(QWidget* widget)
     return widget->grab().toImage();
 }
 
+using GridRefusal = std::function<bool(CTableCtrl&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(GridRefusal)
 
 class TableCtrlTest : public QObject {
     Q_OBJECT
@@ -168,6 +174,101 @@ private slots:
         // A non-editable grid never edits.
         grid.m_editable = 0;
         QVERIFY(!grid.StartEdit(1, 1));
+    }
+
+    // Every key of a cell edit, pressed after typing: whether the cell takes the text and which
+    // cell is edited after (-1: the edit ended). Up on the first row and Down on the last are
+    // the edit box's own keys.
+    void everyEditKeyLeavesItsCell_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("committed");
+        QTest::addColumn<int>("nextRow");
+        QTest::addColumn<int>("nextColumn");
+        QTest::newRow("up") << 1 << 1 << int(Qt::Key_Up) << true << 0 << 1;
+        QTest::newRow("up from the last row") << 2 << 0 << int(Qt::Key_Up) << true << 1 << 0;
+        QTest::newRow("up on the first row") << 0 << 1 << int(Qt::Key_Up) << false << 0 << 1;
+        QTest::newRow("down") << 1 << 1 << int(Qt::Key_Down) << true << 2 << 1;
+        QTest::newRow("down from the first row") << 0 << 0 << int(Qt::Key_Down) << true << 1 << 0;
+        QTest::newRow("down on the last row") << 2 << 1 << int(Qt::Key_Down) << false << 2 << 1;
+        QTest::newRow("tab") << 1 << 0 << int(Qt::Key_Tab) << true << 1 << 1;
+        QTest::newRow("tab from the last column") << 1 << 1 << int(Qt::Key_Tab) << true << 1 << 0;
+        QTest::newRow("return") << 1 << 1 << int(Qt::Key_Return) << true << -1 << -1;
+        QTest::newRow("enter") << 2 << 0 << int(Qt::Key_Enter) << true << -1 << -1;
+        QTest::newRow("escape") << 1 << 1 << int(Qt::Key_Escape) << false << -1 << -1;
+    }
+    void everyEditKeyLeavesItsCell()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, key);
+        QFETCH(bool, committed);
+        QFETCH(int, nextRow);
+        QFETCH(int, nextColumn);
+        Page page;
+        CTableCtrl& grid = *page.grid;
+        CTable curve = CurveOf({{0, 0}, {1, 10}, {2, 20}});
+        QVERIFY(grid.LoadTable("Time,75,1;Value,75,1", &curve, 1, 1));
+        const std::string old = grid.GetItemText(row, column);
+        QVERIFY(grid.StartEdit(row, column));
+        QLineEdit* edit = grid.GetEditControl();
+        edit->setText(QStringLiteral("42.5"));
+        QTest::keyClick(edit, Qt::Key(key));
+        QCOMPARE(grid.GetItemText(row, column), committed ? std::string("42.5") : old);
+        QCOMPARE(grid.IsEditing(), nextRow >= 0);
+        if (nextRow >= 0) {
+            QCOMPARE(std::make_pair(grid.GetEditRow(), grid.GetEditColumn()), std::make_pair(nextRow, nextColumn));
+            // The box opened on the next cell shows that cell's own text.
+            if (committed)
+                QCOMPARE(edit->text().toStdString(), grid.GetItemText(nextRow, nextColumn));
+        }
+    }
+
+    // Every refusal of a grid cell: the message names the cell (or the caption given), nothing
+    // is taken, and the row of the bad cell is the one selected, wherever the selection was.
+    void aRefusedCellSelectsItsRow_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<GridRefusal>("refuse");
+        QTest::addColumn<QString>("message");
+        const numberedits::Limits positive{0, 1e300, true};
+        QTest::newRow("number, not one") << "x" << GridRefusal([](CTableCtrl& g) { return bool(TakeGridNumber(g, 2, 1)); })
+                                         << "Value, row 3: Enter a number.";
+        QTest::newRow("number, out of range")
+            << "-1" << GridRefusal([=](CTableCtrl& g) { return bool(TakeGridNumber(g, 2, 1, positive)); })
+            << "Value, row 3: Enter a number greater than 0.";
+        QTest::newRow("number, captioned")
+            << "x" << GridRefusal([](CTableCtrl& g) { return bool(TakeGridNumber(g, 2, 1, std::nullopt, "Period [s]")); })
+            << "Period [s]: Enter a number.";
+        QTest::newRow("integer, a fraction")
+            << "1.5" << GridRefusal([](CTableCtrl& g) { return bool(TakeGridInteger(g, 2, 1)); })
+            << "Value, row 3: Enter an integer.";
+        QTest::newRow("integer, out of range")
+            << "9" << GridRefusal([](CTableCtrl& g) { return bool(TakeGridInteger(g, 2, 1, numberedits::Limits{1, 8})); })
+            << "Value, row 3: Enter an integer between 1 and 8.";
+        QTest::newRow("table save") << "x" << GridRefusal([](CTableCtrl& g) {
+            CTable t;
+            return g.SaveToTable(t) || g.RefuseBadCell();
+        }) << "Value, row 3: Enter a number.";
+    }
+    void aRefusedCellSelectsItsRow()
+    {
+        QFETCH(QString, cell);
+        QFETCH(GridRefusal, refuse);
+        QFETCH(QString, message);
+        platform::RecordingPlatform rec;
+        Page page;
+        CTableCtrl& grid = *page.grid;
+        CTable curve = CurveOf({{0, 0}, {1, 10}, {2, 20}});
+        QVERIFY(grid.LoadTable("Time,75,1;Value,75,1", &curve, 1, 1));
+        grid.SetCellText(2, 1, cell.toStdString());
+        grid.SelectRow(0);
+        QVERIFY(!refuse(grid));
+        QCOMPARE(rec.Texts(), std::vector<std::string>{message.toStdString()});
+        QCOMPARE(grid.GetSelectionMark(), 2);
+        QCOMPARE(grid.GetItemText(2, 1), cell.toStdString());
     }
 
     void focusLeavingForAnotherControlCommits()

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+#include <QAbstractButton>
 #include <QtTest>
 
 #include <cmath>
@@ -454,6 +455,49 @@ private slots:
         QCOMPARE(dlg.result() == QDialog::Accepted, taken);
         QCOMPARE(rec.messages.size(), std::size_t(taken ? 0 : 1));
         QCOMPARE(divisions ? double(dlg.m_nDivisions) : dlg.m_dFactor, taken ? text.toDouble() : divisions ? 5.0 : 1.5);
+    }
+
+    // Each choice of the mesh density dialog, clicked as the user does away from what it was
+    // opened on, is what OK leaves in the dialog's values; the others keep theirs.
+    void meshDensityChoicesReachTheirValues_data() {
+        QTest::addColumn<int>("progression"); // opened on
+        QTest::addColumn<int>("concentration");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<int>("progressionAfter");
+        QTest::addColumn<int>("concentrationAfter");
+        QTest::newRow("to geometric") << 0 << 0 << "Geometric" << 1 << 0;
+        QTest::newRow("to arithmetic") << 1 << 1 << "Arithmetic" << 0 << 1;
+        QTest::newRow("to the end") << 1 << 0 << "Concentrated at end" << 1 << 1;
+        QTest::newRow("to the start") << 1 << 1 << "Concentrated at start" << 1 << 0;
+    }
+    void meshDensityChoicesReachTheirValues() {
+        QFETCH(int, progression);
+        QFETCH(int, concentration);
+        QFETCH(QString, clicked);
+        QFETCH(int, progressionAfter);
+        QFETCH(int, concentrationAfter);
+        platform::RecordingPlatform rec;
+        CGeometryMeshDensityDlg dlg;
+        dlg.m_nDivisions = 5;
+        dlg.m_nProgression = progression;
+        dlg.m_nConcentration = concentration;
+        dlg.m_dFactor = 1.5;
+        dlg.show();
+        QAbstractButton* button = nullptr;
+        for (auto* b : dlg.findChildren<QAbstractButton*>())
+            if (b->text() == clicked)
+                button = b;
+        QVERIFY(button);
+        // On the round mark: a radio button takes clicks on its mark and text only.
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        QVERIFY(button->isChecked());
+        dlg.accept();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QVERIFY(rec.messages.empty());
+        QCOMPARE(dlg.m_nProgression, progressionAfter);
+        QCOMPARE(dlg.m_nConcentration, concentrationAfter);
+        QCOMPARE(dlg.m_nDivisions, 5);
+        QCOMPARE(dlg.m_dFactor, 1.5);
     }
 
     // Translate and Rotate add a moved copy of each listed point: Translate by the shift from the

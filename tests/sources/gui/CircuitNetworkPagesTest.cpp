@@ -384,6 +384,47 @@ private slots:
             QCOMPARE(network.m_tables[0]->m_id, text.toInt());
     }
 
+    // An id typed into Table ID goes to the chosen table only when OK could take it: the one the
+    // user typed in by keys, then another table chosen and OK pressed, stores what the row says.
+    void networkTableIdTypedThenAnotherTableChosen_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("taken") << "7" << "7" << 7;
+        QTest::newRow("zero") << "0" << "1" << 1;
+        QTest::newRow("negative") << "-3" << "1" << 1;
+        QTest::newRow("the other table's") << "5" << "1" << 1;
+        QTest::newRow("not a number") << "x" << "1" << 1;
+        // Each keystroke is taken while in range: the last digit is the one left out.
+        QTest::newRow("above the limit") << "1000001" << "100000" << 100000;
+    }
+    void networkTableIdTypedThenAnotherTableChosen() {
+        QFETCH(QString, typed);
+        QFETCH(QString, listed);
+        QFETCH(int, stored);
+        platform::RecordingPlatform rec;
+        CExternalConnectionNetwork network;
+        for (int id : {1, 5}) {
+            auto t = std::make_unique<CTable>();
+            t->m_type = TABLE_CURRENT_VOLTAGE;
+            t->m_id = id;
+            t->SetRow(0, 0.0, 0.0);
+            network.m_tables.push_back(std::move(t));
+        }
+        CNetworkTableDlg dialog(network, 1);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.IdEdit()->selectAll();
+        QTest::keyClick(dialog.IdEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(dialog.IdEdit(), typed);
+        QCOMPARE(dialog.TableList()->item(0)->text(), listed);
+        dialog.TableList()->setCurrentRow(1);
+        QVERIFY(PressOk(&dialog));
+        QCOMPARE(network.m_tables.size(), size_t(2));
+        QCOMPARE(network.m_tables[0]->m_id, stored);
+        QCOMPARE(network.m_tables[1]->m_id, 5);
+    }
+
     void circuitRefusals() {
         Fixture f;
         f.AddSource(0, 1);

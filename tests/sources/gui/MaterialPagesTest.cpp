@@ -672,6 +672,39 @@ private slots:
         QCOMPARE(m.m_sigmaAniso, taken ? 1 : 0);
     }
 
+    // Every switch of the anisotropy dialog that needs a coordinate system, switched on with
+    // none chosen: OK is refused with the prompt, the material keeps every switch off and the
+    // user is taken to that group's coordinate system.
+    void anisotropyDialogRefusesASwitchWithoutItsCoordinateSystem_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("combo");
+        QTest::newRow("conductivity") << "Conductivity anisotropy" << 0;
+        QTest::newRow("magnetic") << "Magnetic  anisotropy" << 1;
+        QTest::newRow("nonlinear") << "Nonlinear  anisotropy" << 1;
+        QTest::newRow("packing") << "Packing" << 2;
+        QTest::newRow("iron loss") << "Iron loss" << 3;
+    }
+    void anisotropyDialogRefusesASwitchWithoutItsCoordinateSystem() {
+        QFETCH(QString, box);
+        QFETCH(int, combo);
+        PageFixture f;
+        CMaterialPropertyVolume m(1);
+        m.m_nonlinear = 1;
+        m.m_sigmaAnisoCoordId = m.m_muAnisoCoordId = m.m_packingCoordId = m.m_ironLoss.m_coordId = 42; // no system
+        std::vector<std::unique_ptr<CTable>> curves;
+        CMaterialDlg dialog(m, f.doc.m_coords, curves);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        PAGETEST_GIVE(&dialog, ({{box, true}}));
+        QVERIFY(!PressOk(&dialog));
+        QCOMPARE(f.rec.Texts(), std::vector<std::string>{"Please select a coordinate system."});
+        QCOMPARE((std::array{m.m_sigmaAniso, m.m_muAniso, m.m_bhMuAniso, m.m_packing, m.m_ironLossOn}),
+                 (std::array{0, 0, 0, 0, 0}));
+        const std::array<QComboBox*, 4> combos{dialog.m_coordSigma, dialog.m_coordMu, dialog.m_coordPacking,
+                                               dialog.m_coordIronLoss};
+        QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(combos[static_cast<size_t>(combo)]));
+    }
+
     void anisotropyDialogChecksBeforeItStores() {
         PageFixture f;
         CMaterialPropertyVolume m(1);

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <GL/gl.h>
@@ -34,6 +35,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+Q_DECLARE_METATYPE(std::function<void(CTOLVView&)>)
+Q_DECLARE_METATYPE(std::function<bool(CTOLVView&)>)
 
 class TOLVViewTest : public QObject {
     Q_OBJECT
@@ -634,6 +638,65 @@ private slots:
         QCOMPARE(view->m_dragAngleY, 10.0);
         QVERIFY(view->StatusText().startsWith("Pos:["));
         QVERIFY(view->StatusText().endsWith("Val: {0 0 0}"));
+    }
+
+    // The pointer over a point of the fitted X-Y view: the status bar gives that point's X and
+    // Y, each in its place, to within a pixel.
+    void statusBarGivesThePointersPosition_data() {
+        QTest::addColumn<QPointF>("model");
+        QTest::newRow("left, low") << QPointF(0.25, 0.75);
+        QTest::newRow("right, high") << QPointF(1.75, 0.125);
+        QTest::newRow("middle") << QPointF(1.0, 0.5);
+    }
+    void statusBarGivesThePointersPosition() {
+        QFETCH(QPointF, model);
+        Scene s;
+        s.options.m_perspective = 0;
+        auto view = Show(s);
+        QVERIFY(view);
+        const QPoint at = At(*view, model.x(), model.y(), 0);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(view.get(), &move);
+        const QRegularExpressionMatch m =
+            QRegularExpression(R"(^Pos:\[(\S+) : (\S+)\] Val: \{0 0 0\}$)").match(view->StatusText());
+        QVERIFY2(m.hasMatch(), qPrintable(view->StatusText()));
+        const double pixel = 3 * view->m_scale / (2.0 * view->height()); // three pixels
+        QVERIFY2(std::abs(m.captured(1).toDouble() - model.x()) < pixel &&
+                     std::abs(m.captured(2).toDouble() - model.y()) < pixel,
+                 qPrintable(view->StatusText()));
+    }
+
+    // What a running modeller edit mode holds back in the view; the same without one goes ahead.
+    void anEditModeHoldsBackTheViewsOwnCommands_data() {
+        using Act = std::function<void(CTOLVView&)>;
+        using Done = std::function<bool(CTOLVView&)>;
+        QTest::addColumn<Act>("act");
+        QTest::addColumn<Done>("done");
+        QTest::newRow("view options") << Act([](CTOLVView& v) { v.RunCommand(ID_VIEW_OPTIONS); })
+                                      << Done([](CTOLVView& v) {
+                                             auto* dlg = v.findChild<CViewOptionsDlg*>();
+                                             return dlg && dlg->isVisible();
+                                         });
+        QTest::newRow("drag turns the model") << Act([](CTOLVView& v) {
+            QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(100, 100));
+            QTest::mouseMove(&v, QPoint(136, 100));
+            QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(136, 100));
+        }) << Done([](CTOLVView& v) { return v.m_dragAngleY != 0; });
+    }
+    void anEditModeHoldsBackTheViewsOwnCommands() {
+        using Act = std::function<void(CTOLVView&)>;
+        using Done = std::function<bool(CTOLVView&)>;
+        QFETCH(Act, act);
+        QFETCH(Done, done);
+        for (int mode : {0, 1}) {
+            Scene s;
+            auto view = Show(s);
+            QVERIFY(view);
+            view->m_editMode = mode;
+            act(*view);
+            QCOMPARE(done(*view), mode == 0);
+        }
     }
 
     void viewOptionsRoundTripThroughTheDialog() {
