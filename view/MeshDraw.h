@@ -140,6 +140,8 @@ public:
     };
     const SeenLines& LinesSeen(const CMeshDrawInput& in, const viewMath::Matrix4& clip, bool facesHide);
     int ArrowCount() const { return m_arrowCount; }
+    // An arrow line set as handed to GL (0 widest): tail and tip of each line, 3 floats a vertex.
+    const std::vector<float>& ArrowLines(int set) const { return m_arrowPos[set]; }
 
     // Ranges of a result (contour or vectors), as the legend labels them.
     static bool ResultsLoaded(const postProcessor::CPostData* post);

@@ -1,5 +1,6 @@
 #include "app/ListEdit.h"
 #include "app/TOLVDoc.h"
+#include "meshsetup/ModelGeometry.h"
 #include "platform/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
@@ -321,4 +322,38 @@ TEST(ListEdit, PagesAreClosedBeforeTheModelIsReset) {
     ASSERT_FALSE(views.coordsAtClose.empty());
     EXPECT_EQ(views.coordsAtClose.front(), 2u);
     doc.SetViews(nullptr);
+}
+
+TEST(ListEdit, MaterialAddTakesAFreeMeshDomainOfItsOwnKind) {
+    // Domains of the other kind are listed first, and one domain is taken already, so taking the
+    // first free domain regardless of its dimension gives the wrong one.
+    const struct {
+        int geometryKind;
+        int command;
+        int expectedId;
+    } cases[] = {
+        {GEOMETRY_3D, CMD_NEW_VOLUME_MATERIAL, 7},
+        {GEOMETRY_3D, CMD_NEW_SURFACE_MATERIAL, 4},
+        {GEOMETRY_2D_Z_INVARIANT, CMD_NEW_VOLUME_MATERIAL, 4},
+        {GEOMETRY_2D_Z_INVARIANT, CMD_NEW_SURFACE_MATERIAL, 5},
+        {GEOMETRY_2D_AXISYMMETRIC, CMD_NEW_VOLUME_MATERIAL, 4},
+        {GEOMETRY_2D_AXISYMMETRIC, CMD_NEW_SURFACE_MATERIAL, 5},
+    };
+    for (const auto& c : cases) {
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        doc.OnNewDocument();
+        doc.m_geometry.m_geometryKind = c.geometryKind;
+        AddVolume(doc, 3);
+        for (auto [id, dimension] : {std::pair{3, 3}, {5, 1}, {4, 2}, {7, 3}, {8, 2}})
+            doc.m_pMesh->FindOrAddProperty(id, dimension);
+        CListEdit list(doc, LIST_MATERIALS);
+        const int index = list.Add(c.command);
+        ASSERT_GE(index, 0) << c.geometryKind << " " << c.command;
+        EXPECT_EQ(list.ItemId(index), c.expectedId) << c.geometryKind << " " << c.command;
+        // With every domain of its kind taken, the next Add still yields an unused id.
+        const int again = list.Add(c.command);
+        const auto ids = Ids(list);
+        EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), ids.size()) << c.geometryKind << " " << again;
+    }
 }

@@ -42,6 +42,7 @@ TEST(ConvergenceCsv, SavesTheLayoutOfBothTables) {
 
     const auto rows = ConvergenceRows(TwoSteps());
     ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "30", "4", "Y", "Y"}));
     EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "27", "5", "N", "Y"}));
 }
 
@@ -70,6 +71,34 @@ TEST(MeshInfo, CountsAndBoundsOfAnEmptyMesh) {
     mesh.SetNodeCount(12);
     EXPECT_EQ(MeshInfoRows(mesh)[9].second, "-1.250000e-03");
     EXPECT_EQ(MeshInfoRows(mesh)[0].second, "12");
+}
+
+// Every count and bound distinct, so a row showing another row's value cannot pass.
+TEST(MeshInfo, EachRowShowsItsOwnValue) {
+    mesh::CMeshData mesh;
+    mesh.SetNodeCount(11);
+    mesh.m_volumeCount = 22;
+    mesh.m_surfaceCount = 33;
+    mesh.m_edgeCount = 44;
+    mesh.m_minX = -1.5;
+    mesh.m_minY = -2.5;
+    mesh.m_minZ = -3.5;
+    mesh.m_maxX = 4.5;
+    mesh.m_maxY = 5.5;
+    mesh.m_maxZ = 6.5;
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Nodes", "11"},
+        {"Volume elements", "22"},
+        {"Surface elements", "33"},
+        {"Line elements", "44"},
+        {"Min X [m]:", "-1.500000e+00"},
+        {"Min Y [m]:", "-2.500000e+00"},
+        {"Min Z [m]:", "-3.500000e+00"},
+        {"Max X [m]:", "4.500000e+00"},
+        {"Max Y [m]:", "5.500000e+00"},
+        {"Max Z [m]:", "6.500000e+00"},
+    };
+    EXPECT_EQ(MeshInfoRows(mesh), expected);
 }
 
 } // namespace

@@ -145,34 +145,52 @@ TEST(MesherData, BoundaryCountsBreakAfterTheEleventhSurface) {
     EXPECT_EQ(lines[3], "    0");
 }
 
-TEST(MesherData, ArcInteriorPointsAndNoSurface) {
-    platform::RecordingPlatform rec;
-    CTOLVDoc doc;
-    doc.m_points.Add(CGeometryPoint(0, 0, 0, 1));
-    doc.m_points.Add(CGeometryPoint(2, 0, 0, 2));
-    doc.m_points.Add(CGeometryPoint(0, 2, 0, 3));
-    doc.m_points.m_nNextId = 4;
-    CGeometryLine arc(2, 3, 1, doc.m_points);
-    arc.m_nId = 1;
-    arc.m_nDivisions = 4;
-    doc.m_lines.Add(arc);
-    std::istringstream in(DataOf(doc));
-    std::string line;
-    std::vector<std::string> lines;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    ASSERT_EQ(lines.size(), 10u);
-    EXPECT_EQ(lines[0], "    0    0");
-    EXPECT_EQ(lines[1], "    0");
-    EXPECT_EQ(lines[2], "    6    0");
-    for (int i = 1; i <= 3; ++i) {
-        double x = 0, y = 0;
-        ASSERT_EQ(std::sscanf(lines[static_cast<std::size_t>(5 + i)].c_str(), "%lf %lf", &x, &y), 2);
-        const double a = i * std::numbers::pi / 8;
-        EXPECT_NEAR(x, 2 * std::cos(a), 1e-4);
-        EXPECT_NEAR(y, 2 * std::sin(a), 1e-4);
+// Each line kind on points off the origin with x and y different, so that a node
+// taking a coordinate from the wrong axis or the wrong point lands elsewhere.
+TEST(MesherData, InteriorNodesOfEachLineKindAndNoSurface) {
+    const double cx = 3, cy = -7, r = 2;
+    struct Case {
+        const char* name;
+        bool arc;
+        double x[3], y[3];
+    };
+    const double a[3] = {std::numbers::pi / 8, std::numbers::pi / 4, 3 * std::numbers::pi / 8};
+    const Case cases[] = {
+        {"straight", false, {cx + 1.5, cx + 1.0, cx + 0.5}, {cy + 0.5, cy + 1.0, cy + 1.5}},
+        {"arc", true,
+         {cx + r * std::cos(a[0]), cx + r * std::cos(a[1]), cx + r * std::cos(a[2])},
+         {cy + r * std::sin(a[0]), cy + r * std::sin(a[1]), cy + r * std::sin(a[2])}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        doc.m_points.Add(CGeometryPoint(cx, cy, 0, 1));
+        doc.m_points.Add(CGeometryPoint(cx + r, cy, 0, 2));
+        doc.m_points.Add(CGeometryPoint(cx, cy + r, 0, 3));
+        doc.m_points.m_nNextId = 4;
+        CGeometryLine l = c.arc ? CGeometryLine(2, 3, 1, doc.m_points) : CGeometryLine(2, 3);
+        l.m_nId = 1;
+        l.m_nDivisions = 4;
+        doc.m_lines.Add(l);
+        std::istringstream in(DataOf(doc));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        ASSERT_EQ(lines.size(), 10u);
+        EXPECT_EQ(lines[0], "    0    0");
+        EXPECT_EQ(lines[1], "    0");
+        EXPECT_EQ(lines[2], "    6    0");
+        const double px[3] = {cx, cx + r, cx}, py[3] = {cy, cy, cy + r};
+        for (int i = 0; i < 6; ++i) {
+            double x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(lines[static_cast<std::size_t>(3 + i)].c_str(), "%lf %lf", &x, &y), 2);
+            const bool point = i < 3;
+            EXPECT_NEAR(x, point ? px[i] : c.x[i - 3], 1e-4) << "node " << i + 1;
+            EXPECT_NEAR(y, point ? py[i] : c.y[i - 3], 1e-4) << "node " << i + 1;
+        }
+        EXPECT_EQ(lines[9], "  12"); // 6 x 6 / 3, without a line end
     }
-    EXPECT_EQ(lines[9], "  12"); // 6 x 6 / 3, without a line end
 }
 
 // A line's nodes crowd at the end its concentration names, whichever way the line runs; a

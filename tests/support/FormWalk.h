@@ -14,6 +14,7 @@
 #include "platform/RecordingPlatform.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -447,9 +448,45 @@ inline bool IfModal(const std::function<void()>& open, const std::function<void(
     return *shown;
 }
 
+// Whether the form counts as changed: its Apply button lit (false for a form without one).
+inline bool ApplyLit(QWidget* root) {
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(root) && b->text().remove('&').trimmed() == "Apply")
+            return b->isEnabled();
+    return false;
+}
+
+// The lists of items a user picks a row of (a list page's items, a network's elements): not a
+// list of choices or of boxes, nor a grid of values typed in.
+inline QList<QAbstractItemView*> ItemLists(QWidget* root) {
+    QList<QAbstractItemView*> found;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root) || !w->isEnabled())
+            continue;
+        if (auto* grid = qobject_cast<CTableCtrl*>(w); grid && !grid->m_editable)
+            found << grid;
+        auto* list = qobject_cast<QListWidget*>(w);
+        if (!list || ChoiceList(list))
+            continue;
+        bool boxes = false;
+        for (int r = 0; r < list->count(); ++r)
+            boxes = boxes || list->item(r)->data(Qt::CheckStateRole).isValid();
+        if (!boxes)
+            found << list;
+    }
+    return found;
+}
+
+// Picks `row` of an item list as the user does: a click on it.
+inline void ClickRow(QAbstractItemView* view, int row) {
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
 // Gives a dialog values of its own (`leave` aside), presses every button that stages something
 // in it, and opens every dialog it opens, each walked the same way and cancelled, which must
-// leave this one as it was; then cancels it. What a user staged and cancelled, at any depth,
+// leave this one as it was, Apply as lit as it was; then cancels it. What a user staged and cancelled, at any depth,
 // must be dropped: `problems` gets a line per dialog a nested Cancel changed.
 inline void CancelWalk(QDialog* d, int pattern, const QStringList& leave, QStringList* problems, int depth = 0) {
     Vary(d, pattern, leave);
@@ -462,6 +499,7 @@ inline void CancelWalk(QDialog* d, int pattern, const QStringList& leave, QStrin
             continue;
         const QString name = b->text();
         const Values before = Read(d);
+        const bool lit = ApplyLit(d);
         const bool nested = depth < 3 && IfModal([&] { b->click(); }, [&](QDialog* inner) {
             CancelWalk(inner, pattern, {}, problems, depth + 1);
         });
@@ -471,6 +509,8 @@ inline void CancelWalk(QDialog* d, int pattern, const QStringList& leave, QStrin
             if (const QStringList moved = Differences(before, Read(d)); !moved.isEmpty())
                 *problems << QString("\"%1\": the dialog of \"%2\" cancelled, it shows\n  %3")
                                  .arg(title, name, moved.join("\n  "));
+        if (nested && ApplyLit(d) != lit)
+            *problems << QString("\"%1\": the dialog of \"%2\" cancelled, Apply %3").arg(title, name, lit ? "went out" : "lit");
     }
     if (!pagetest::Press(d, "Cancel") || d->isVisible())
         d->reject();

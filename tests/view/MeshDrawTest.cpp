@@ -348,6 +348,46 @@ TEST_F(MeshDrawTest, ArrowsFollowTheChosenComponents) {
     EXPECT_EQ(draw.ArrowCount(), 0);
 }
 
+// Each arrow points along its value, read in the coordinate kind of the result: cartesian
+// as x, y, z; cylindrical as radial, tangential, z about the z axis through the origin.
+TEST_F(MeshDrawTest, ArrowsPointAlongTheirValueInEachCoordinateKind) {
+    const float vx[2] = {1.f, 3.f}, vy[2] = {2.f, -1.f};
+    const double centre[2][2] = {{0.5, 0.5}, {1.5, 0.5}}; // the elements' centres
+    struct Case {
+        const char* name;
+        int cylindrical;
+    };
+    for (const Case c : {Case{"cartesian", 0}, Case{"cylindrical", 1}}) {
+        SCOPED_TRACE(c.name);
+        post = viewtest::OneStep();
+        post.m_vectorComponentX = viewtest::AddValues(post, 1, 11, "BX", {vx[0], vx[1]});
+        post.m_vectorComponentY = viewtest::AddValues(post, 1, 12, "BY", {vy[0], vy[1]});
+        post.m_vectorComponentZ = -1;
+        post.m_contourComponent = post.m_vectorComponentX;
+        post.m_cylindrical = c.cylindrical;
+        options.m_resultStyle = ResultStyleVectors;
+        CMeshDrawInput in = Input();
+        draw.Invalidate();
+        draw.Prepare(in);
+        ASSERT_EQ(draw.ArrowCount(), 2);
+        const std::vector<float>& shafts = draw.ArrowLines(3); // tail, tip per arrow
+        ASSERT_EQ(shafts.size(), 12u);
+        for (int e = 0; e < 2; ++e) {
+            const double x = centre[e][0], y = centre[e][1], r = std::hypot(x, y);
+            const double cs = c.cylindrical ? x / r : 1.0, sn = c.cylindrical ? y / r : 0.0;
+            const double ex = cs * vx[e] - sn * vy[e], ey = sn * vx[e] + cs * vy[e];
+            const float* tail = &shafts[6 * e];
+            const double dx = tail[3] - tail[0], dy = tail[4] - tail[1];
+            EXPECT_NEAR(tail[0], x, 1e-6) << "element " << e + 1;
+            EXPECT_NEAR(tail[1], y, 1e-6) << "element " << e + 1;
+            EXPECT_NEAR(tail[5] - tail[2], 0.0, 1e-9) << "element " << e + 1;
+            // Same direction: no cross product, a positive dot product.
+            EXPECT_NEAR(dx * ey - dy * ex, 0.0, 1e-5 * std::hypot(dx, dy) * std::hypot(ex, ey)) << "element " << e + 1;
+            EXPECT_GT(dx * ex + dy * ey, 0.0) << "element " << e + 1;
+        }
+    }
+}
+
 TEST_F(MeshDrawTest, DisplacementMovesTheFaces) {
     post = viewtest::OneStep();
     post.m_contourComponent = viewtest::AddValues(post, 0, 1, "B", {0, 0, 0, 0, 0, 0});

@@ -323,6 +323,62 @@ private slots:
         QCOMPARE(d.m_forces[0].m_lines, std::vector<std::string>{"F(x,v)=-2*x;;"});
     }
 
+    // Every law of every record class chosen in the list and stored by Update keeps its own code,
+    // in the definition and through the saved block read back.
+    void everyLawStoredAndReadBackUnderItsCode_data() {
+        QTest::addColumn<int>("cls");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("option");
+        using D = CTimeEvolutionDynamicDlg;
+        QTest::newRow("linear spring") << int(D::RECORD_SPRING) << 0 << int(TIME_EVOLUTION_SPRING_LINEAR);
+        QTest::newRow("spring table") << int(D::RECORD_SPRING) << 1 << int(TIME_EVOLUTION_SPRING_TABLE);
+        QTest::newRow("polynomial damper") << int(D::RECORD_DAMPER) << 0 << int(TIME_EVOLUTION_DAMPER_POLYNOMIAL);
+        QTest::newRow("position damper") << int(D::RECORD_DAMPER) << 1 << int(TIME_EVOLUTION_DAMPER_POSITION);
+        QTest::newRow("velocity damper") << int(D::RECORD_DAMPER) << 2 << int(TIME_EVOLUTION_DAMPER_VELOCITY);
+        QTest::newRow("additional force") << int(D::RECORD_FORCE) << 0 << int(TIME_EVOLUTION_ADDITIONAL_FORCE);
+    }
+    void everyLawStoredAndReadBackUnderItsCode() {
+        QFETCH(int, cls);
+        QFETCH(int, type);
+        QFETCH(int, option);
+        using D = CTimeEvolutionDynamicDlg;
+        Fixture f;
+        CTimeEvolutionDynamic& d = f.doc.m_dynamicTimeEvolution;
+        CTimeEvolutionDynamicDlg page(&f.doc, &d);
+        page.Create(nullptr);
+        page.show();
+        page.OnAddRecord(static_cast<D::RecordClass>(cls));
+        if (cls != D::RECORD_FORCE)
+            page.LawTypeList()->setCurrentRow(type);
+        if (cls == D::RECORD_FORCE) {
+            page.OnAddLawRow();
+            page.LawGrid()->SetItem(0, 0, "F(x,v)=-2*x;;");
+        } else if (type > 0) {
+            QVERIFY(page.LawGrid()->isVisible());
+            page.OnAddLawRow();
+            page.OnAddLawRow();
+            for (int r = 0; r < 2; ++r) {
+                page.LawGrid()->SetItem(r, 0, std::to_string(r + 1));
+                page.LawGrid()->SetItem(r, 1, std::to_string(3 * r + 2));
+            }
+        }
+        QVERIFY(page.OnUpdate());
+        QVERIFY(page.Apply());
+        const std::vector<CTimeEvolution>& stored =
+            cls == D::RECORD_SPRING ? d.m_springs : cls == D::RECORD_DAMPER ? d.m_dampers : d.m_forces;
+        QCOMPARE(stored.size(), size_t(1));
+        QCOMPARE(stored[0].m_option, option);
+
+        auto in = testsupport::StreamWithText(Section(d));
+        CTimeEvolutionDynamic read;
+        std::vector<int> ids;
+        QCOMPARE(read.ReadDynamic(in.get(), ids), 1);
+        const std::vector<CTimeEvolution>& back =
+            cls == D::RECORD_SPRING ? read.m_springs : cls == D::RECORD_DAMPER ? read.m_dampers : read.m_forces;
+        QCOMPARE(back.size(), size_t(1));
+        QCOMPARE(back[0].m_option, option);
+    }
+
     // The law fields of a linear spring at both of their limits, each stored in its own member
     // and the others kept; a refused Apply stores nothing. The rest position has no limits.
     void lawRangesAtTheirLimits_data() {

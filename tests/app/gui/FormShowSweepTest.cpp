@@ -2,13 +2,14 @@
 // control: each field the user can reach is given a value of its own (every other box flipped),
 // taken, and the form opened again shows exactly what was taken; Apply and OK pressed there
 // without a change leave the saved file byte for byte, and so does Cancel after any change (every
-// button of every page pressed, the dialog it opens and each dialog that one opens cancelled). A
-// page switched to another mode (linear, nonlinear) leaves nothing of the mode it left in the
-// file. Lists a page chooses from may be empty (no time evolutions): an untouched Apply still
-// keeps the file. A stored choice is never shown as none, and every control is switched on by
-// some walked model (a row of `kModelKinds`) or named as walked elsewhere. A page added to the panels is walked
-// without a word here; a dialog a page opens joins by a row of `kOpeners`, one the main frame
-// opens by a row of `kFrameDialogs`.
+// button of every page pressed, the dialog it opens and each dialog that one opens cancelled,
+// Apply left as lit as it was). A page switched to another mode (linear, nonlinear) leaves
+// nothing of the mode it left in the file. Every row of every item list, picked as the user
+// picks it, shows its own item. Lists a page chooses from may be empty (no time evolutions): an
+// untouched Apply still keeps the file. A stored choice is never shown as none, and every
+// control is switched on by some walked model (a row of `kModelKinds`) or named as walked
+// elsewhere. A page added to the panels is walked without a word here; a dialog a page opens
+// joins by a row of `kOpeners`, one the main frame opens by a row of `kFrameDialogs`.
 
 #include "analysis/TimeEvolution.h"
 #include "app/PanelKinds.h"
@@ -435,6 +436,26 @@ const ModelKind kModelKinds[] = {
     {"model without B-H curves", [](CTOLVDoc& doc) { doc.m_materials.m_bhCurves.clear(); }, {}, {}, true},
 };
 
+// A network holding an element of every kind its Type list offers (a TR element has no entry
+// there), each with values of its own, an equation its lines.
+void EveryNetworkKind(CTOLVDoc& doc) {
+    using namespace externalCircuitConnection;
+    for (int kind = NET_FEM; kind <= NET_VR; ++kind) {
+        auto element = std::make_unique<CExternalConnectionNetworkElement>();
+        element->m_kind = kind;
+        element->m_id = 40 + kind;
+        element->m_startNode = 60 + kind;
+        element->m_endNode = 80 + kind;
+        element->m_value1 = 1 + kind;
+        element->m_value2 = 0.5 + kind;
+        if (kind == NET_EQ) {
+            element->SetEquationLine(0, "V = 2*I");
+            element->m_equationLineCount = 1;
+        }
+        doc.m_network.m_elements.push_back(std::move(element));
+    }
+}
+
 // Models on which every button of every page is pressed and each dialog it opens cancelled.
 struct CancelModel {
     const char* name;
@@ -789,6 +810,7 @@ private slots:
             ++walked;
             const std::string saved = p.Saved();
             const Values shown = ItemValues(page);
+            const bool lit = ApplyLit(page);
             QString why = "not opened";
             pagetest::WhenModal<QDialog>([&](QDialog* d) {
                 Vary(d, pattern, opener.leave);
@@ -814,6 +836,7 @@ private slots:
             // (A dialog opened by choosing a row leaves that row chosen.)
             const QStringList moved = opener.row < 0 ? Differences(shown, ItemValues(page)) : QStringList();
             QVERIFY2(moved.isEmpty(), qPrintable(what + ": cancelled, the page shows\n  " + Lines(moved)));
+            QVERIFY2(ApplyLit(page) == lit, qPrintable(what + ": cancelled, Apply " + (lit ? "went out" : "lit")));
             if (page->ApplyButton())
                 QVERIFY(ForcedApply(page));
             QVERIFY2(p.Saved() == saved, qPrintable(what + ": cancelled, the file changed:\n" + Difference(saved, p.Saved())));
@@ -907,6 +930,7 @@ private slots:
                     const QString where = QString("%1%2, \"%3\"").arg(what, ticked ? " (boxes ticked)" : "", button->text());
                     const std::string saved = p.Saved();
                     const Values shown = ItemValues(page);
+                    const bool lit = ApplyLit(page);
                     QStringList inner;
                     if (!IfModal([button] { button->click(); },
                                  [&](QDialog* d) { CancelWalk(d, pattern, {}, &inner); }))
@@ -916,6 +940,8 @@ private slots:
                         problems << where + ": " + line;
                     if (const QStringList moved = Differences(shown, ItemValues(page)); !moved.isEmpty())
                         problems << where + ": cancelled, the page shows\n  " + Lines(moved);
+                    if (ApplyLit(page) != lit)
+                        problems << where + ": cancelled, Apply " + (lit ? "went out" : "lit");
                     if (page->ApplyButton() && !ForcedApply(page))
                         problems << where + ": cancelled, Apply refused: " + QString::fromStdString(p.rec.LastText());
                     else if (p.Saved() != saved)
@@ -937,6 +963,62 @@ private slots:
                 walk(0, kind, index, QString("editor %1 of item %2").arg(kind).arg(index));
         }
         QVERIFY2(dialogs > 0, "no page opened a dialog");
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    }
+
+    // Every row of every item list of every page (a list page's items, a network's elements,
+    // one of every kind), picked as the user picks it: the page shows no stored choice as none, a
+    // dialog the pick opens, walked and cancelled, leaves Apply as lit as it was, and the editor
+    // it opens shows that row's item (rows of other items show other values).
+    void everyItemListRowShowsItsOwnItem() {
+        QStringList problems;
+        int picked = 0, editors = 0;
+        auto walk = [&](Panels& p, COverlapPage* page, const QString& what) {
+            for (QAbstractItemView* list : ItemLists(page)) {
+                const QStringList rows = Rows(list);
+                QMap<QString, QString> rowOfEditor; // what an editor showed, and the row it was opened by
+                for (int r = 0; r < rows.size(); ++r) {
+                    const QString where = QString("%1, \"%2\" row \"%3\"").arg(what, testsupport::sweepdetail::NameOf(list), rows[r]);
+                    const bool lit = ApplyLit(page);
+                    QStringList inner;
+                    const bool dialog = IfModal([&] { ClickRow(list, r); }, [&](QDialog* d) { CancelWalk(d, 0, {}, &inner); });
+                    ++picked;
+                    for (const QString& line : inner)
+                        problems << where + ": " + line;
+                    if (dialog && ApplyLit(page) != lit)
+                        problems << where + ": the dialog it opened cancelled, Apply " + (lit ? "went out" : "lit");
+                    if (const QStringList unchosen = Unchosen(page); !unchosen.isEmpty())
+                        problems << where + ": a stored choice shown as none: " + unchosen.join(", ");
+                    // (A list whose rows the page acts on opens no editor.)
+                    COverlapPage* editor = p.second->Page();
+                    if (!editor || editor == page)
+                        continue;
+                    ++editors;
+                    const Values shown = ItemValues(editor);
+                    QStringList lines;
+                    for (auto it = shown.begin(); it != shown.end(); ++it)
+                        lines << it.key() + " = " + it.value();
+                    const QString key = lines.join("\n");
+                    if (rowOfEditor.contains(key) && rowOfEditor[key] != rows[r])
+                        problems << where + ": its editor shows what row \"" + rowOfEditor[key] + "\" showed";
+                    rowOfEditor.insert(key, rows[r]);
+                }
+            }
+            if (!p.dialogs.stray.isEmpty())
+                problems << what + ": dialogs no step expected: " + p.dialogs.stray.join(", ");
+        };
+        for (int kind : CPanelView::RegisteredKinds()) {
+            Panels p(analysis::ANALYSIS_TRANSIENT, EveryNetworkKind);
+            if (COverlapPage* page = p.Open(kind, 0, 0))
+                walk(p, page, QString("panel page %1").arg(kind));
+        }
+        for (int kind : CSecondPanelView::RegisteredKinds()) {
+            Panels p(analysis::ANALYSIS_TRANSIENT, EveryNetworkKind);
+            for (int index = 0; index < std::max(CSecondPanelView::ListSize(p.doc, kind), 1); ++index)
+                if (COverlapPage* page = p.Open(0, kind, index))
+                    walk(p, page, QString("editor %1 of item %2").arg(kind).arg(index));
+        }
+        QVERIFY2(picked > 0 && editors > 0, "no item list, or none opened an editor");
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 

@@ -449,6 +449,30 @@ private slots:
         QCOMPARE(rec->Texts(), (std::vector<std::string>{kSavePromptText, kSavePromptText}));
     }
 
+    // A step inside a read hands the pane back to the read, not to the idle text.
+    void nestedStepEndRestoresTheOuterText() {
+        auto s = StartMainWindow();
+        QVERIFY(s.frame);
+        CStatusProgress& p = s.frame->Progress();
+        {
+            CProgressBar outer("Read model :", 40, 100, true, 0);
+            {
+                CProgressBar inner("Read Nodes :", 40, 100, true, 0);
+                QCOMPARE(p.PaneText(), QString("Read Nodes :"));
+                {
+                    CProgressBar innermost("Read Elements :", 40, 100, true, 0);
+                    QCOMPARE(p.PaneText(), QString("Read Elements :"));
+                }
+                QCOMPARE(p.PaneText(), QString("Read Nodes :"));
+            }
+            QCOMPARE(p.PaneText(), QString("Read model :"));
+            QVERIFY(p.Bar()->isVisible());
+            QVERIFY(p.InLongOperation());
+        }
+        QCOMPARE(p.PaneText(), QString("Ready"));
+        QVERIFY(!p.Bar()->isVisible());
+    }
+
     void closeDuringAReadWaitsForItsEnd() {
         auto s = StartMainWindow();
         QVERIFY(s.frame);

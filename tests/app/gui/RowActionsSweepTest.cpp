@@ -34,7 +34,11 @@
 #include "PageDriver.h"
 #include "PageTestHelpers.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QTimer>
 #include <QtTest>
@@ -1169,6 +1173,118 @@ QSet<QString> ListsWithRowActions(QWidget* root) {
     return names;
 }
 
+// The texts of the edits `root` shows (those inside combos and spin boxes aside).
+QStringList EditTexts(QWidget* root) {
+    QStringList texts;
+    for (QLineEdit* e : root->findChildren<QLineEdit*>())
+        if (e->isVisibleTo(root) && !qobject_cast<QComboBox*>(e->parentWidget()) &&
+            !qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+            texts << e->text();
+    return texts;
+}
+
+// Whether the row text `row` holds `value` as one of its words (numbers compared as numbers).
+bool Reads(const QString& row, const QString& value) {
+    if (value.trimmed().isEmpty())
+        return false;
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    // (The first word, a row's id or number, is left out: an edit showing 0 or 1 reads it by chance.)
+    const QStringList words = row.split(QRegularExpression("[\\s\\[\\]=,:;()]+"), Qt::SkipEmptyParts);
+    for (const QString& word : words.mid(1)) {
+        bool wordIsNumber = false;
+        const double w = word.toDouble(&wordIsNumber);
+        if (word == value.trimmed() || (isNumber && wordIsNumber && w == number))
+            return true;
+    }
+    return false;
+}
+
+// Chooses each row of each list of `root` with edits beside it, by a click and by the arrow
+// keys: a row shows the same either way, and an edit showing a value of the row shows it for
+// every row.
+// Lists whose rows open a dialog are left to the other walks.
+QStringList RowsShown(QWidget* root, const QString& where) {
+    QStringList problems;
+    if (EditTexts(root).isEmpty())
+        return problems;
+    for (QListWidget* list : root->findChildren<QListWidget*>()) {
+        if (!list->isEnabled() || !list->isVisibleTo(root) || ChoiceList(list) || list->count() < 2)
+            continue;
+        bool opened = false;
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != root->window()) {
+                opened = true;
+                d->reject();
+            }
+        });
+        closer.start();
+        QList<QStringList> byClick, byKey;
+        for (int row = 0; row < list->count(); ++row) {
+            list->scrollToItem(list->item(row));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+            QApplication::processEvents();
+            byClick << EditTexts(root);
+        }
+        list->setFocus();
+        list->setCurrentRow(0);
+        QApplication::processEvents();
+        byKey << EditTexts(root);
+        for (int row = 1; row < list->count(); ++row) {
+            QTest::keyClick(list, Qt::Key_Down);
+            QApplication::processEvents();
+            byKey << EditTexts(root);
+        }
+        closer.stop();
+        if (opened)
+            continue;
+        const QString name = where + ", " + testsupport::sweepdetail::NameOf(list);
+        for (int row = 0; row < list->count(); ++row) {
+            if (byClick[row] != byKey[row])
+                problems << QString("%1 row %2: a click shows [%3], the keys [%4]")
+                                .arg(name).arg(row + 1).arg(byClick[row].join(" | "), byKey[row].join(" | "));
+        }
+        // An edit that shows a value the first row reads shows, for every row, a value that row reads.
+        for (int i = 0; i < byClick[0].size(); ++i) {
+            if (!Reads(list->item(0)->text(), byClick[0][i]))
+                continue;
+            for (int row = 1; row < list->count(); ++row)
+                if (i < byClick[row].size() && !Reads(list->item(row)->text(), byClick[row][i]))
+                    problems << QString("%1 row %2 \"%3\": the edit shows %4")
+                                    .arg(name).arg(row + 1).arg(list->item(row)->text().simplified(), byClick[row][i]);
+        }
+    }
+    return problems;
+}
+
+// The lists of `root`, then those of the dialogs its buttons open, and of the dialogs these open.
+void VisitRowsShown(QWidget* root, const QString& where, int depth, QStringList* problems) {
+    *problems << RowsShown(root, where);
+    if (depth >= 2)
+        return;
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        // Any button but the dialog's own and those acting on rows may open a dialog ("Set ratio").
+        const bool rowAction = std::any_of(std::begin(kRowButtons), std::end(kRowButtons),
+                                           [b](const char* name) { return b->text() == name; });
+        if (rowAction || qobject_cast<QDialogButtonBox*>(b->parentWidget()) || !b->isEnabled() ||
+            !b->isVisibleTo(root) || b->isCheckable() || b->text() == "Apply")
+            continue;
+        const QString opener = where + ", " + testsupport::sweepdetail::NameOf(b);
+        QTimer::singleShot(0, [=] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != root->window()) {
+                VisitRowsShown(d, opener, depth + 1, problems);
+                d->reject();
+            } else if (QWidget* popup = QApplication::activePopupWidget()) {
+                popup->close();
+            }
+        });
+        b->click();
+        QApplication::processEvents();
+    }
+}
+
 // One data row (case, action) for each action of `Cases` that `take` keeps, named by both.
 void ActionRows(const std::function<bool(const Case&, const Action&)>& take) {
     QTest::addColumn<int>("caseRow");
@@ -1353,6 +1469,38 @@ private slots:
                 }
         }
         QVERIFY2(missing.isEmpty(), qPrintable("lists with row actions no case holds:\n    " + missing.join("\n    ")));
+    }
+
+    // Choosing each row of a list with edits beside it shows that row, on the pages, the item
+    // editors, the dialogs they open and the dialogs those open.
+    void choosingEachRowShowsThatRow() {
+        QStringList problems;
+        for (int analysisType : {int(analysis::ANALYSIS_TRANSIENT), int(analysis::ANALYSIS_STEADY_STATE), 4, 5}) {
+            const Case none{"", [analysisType](CTOLVDoc& doc) {
+                                EveryList(doc, analysisType);
+                                // Ratios of their own, so that each row reads differently.
+                                CModelAutoMesh& mesh = doc.m_geometry.m_autoMesh;
+                                mesh.m_divisions[0][0] = -2;
+                                mesh.m_divisions[0][2] = -1;
+                                mesh.m_ratios = {1.5, 2.5, 3.5};
+                            }, 0, 0, 0, nullptr, "", {}};
+            Fixture f(none);
+            for (int kind : CPanelView::RegisteredKinds()) {
+                f.panel->ShowPanel(PANEL_NONE);
+                f.panel->ShowPanel(kind);
+                if (f.panel->Page())
+                    VisitRowsShown(f.panel->Page(), QString("panel page %1").arg(kind), 0, &problems);
+            }
+            for (int kind : CSecondPanelView::RegisteredKinds())
+                for (int index = 0; index < std::max(CSecondPanelView::ListSize(f.doc, kind), 1); ++index) {
+                    f.second->ShowItem(EDITOR_NONE, 0);
+                    f.second->ShowItem(kind, index);
+                    if (f.second->Page())
+                        VisitRowsShown(f.second->Page(), QString("editor %1").arg(kind), 0, &problems);
+                }
+        }
+        problems.removeDuplicates();
+        QVERIFY2(problems.isEmpty(), qPrintable("\n  " + problems.join("\n  ")));
     }
 
     // The dialog holding the list cancelled after the action: opened again, it shows the rows

@@ -275,6 +275,56 @@ private slots:
         QCOMPARE(ratios, (std::vector<double>{1.0, taken ? text.toDouble() : 2.0}));
     }
 
+    // In the ratio dialog the block mesh page opens, choosing each ratio (by a click, then by
+    // the arrow keys down and back up) shows that ratio in the edit beside the list.
+    void choosingEachRatioShowsItsValue() {
+        Fixture f;
+        f.doc.m_geometry.m_inputMeshFile = 0;
+        CModelAutoMesh& m = f.doc.m_geometry.m_autoMesh;
+        m.m_divisions[0][0] = -2;
+        m.m_divisions[0][2] = -1;
+        m.m_ratios = {1.5, 2.5, 3.5};
+        auto* page = f.Show<CModelAutoMeshDlg>(PANEL_MESH_SOURCE);
+        QVERIFY(page);
+        QVERIFY(page->SetRatioButton()->isEnabled());
+        QStringList problems;
+        bool opened = false;
+        WhenModal<QDialog>([&](QDialog* dialog) {
+            auto* ratios = dynamic_cast<CModelAutoMeshRatioDlg*>(dialog);
+            QVERIFY(ratios);
+            opened = true;
+            QListWidget* list = ratios->RatioList();
+            QLineEdit* edit = ratios->RatioEdit();
+            const QStringList expected{"1.5", "2.5", "3.5"};
+            QCOMPARE(list->count(), int(expected.size()));
+            auto check = [&](int row, const char* how) {
+                QApplication::processEvents();
+                if (list->currentRow() != row || edit->text().toDouble() != expected[row].toDouble())
+                    problems << QString("%1 row %2: row %3 chosen, edit shows %4, not %5")
+                                    .arg(how).arg(row + 1).arg(list->currentRow() + 1).arg(edit->text(), expected[row]);
+            };
+            for (int row : {2, 1, 0, 1}) {
+                list->scrollToItem(list->item(row));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+                check(row, "click");
+            }
+            list->setFocus();
+            list->setCurrentRow(0);
+            for (int row : {1, 2}) {
+                QTest::keyClick(list, Qt::Key_Down);
+                check(row, "key down");
+            }
+            for (int row : {1, 0}) {
+                QTest::keyClick(list, Qt::Key_Up);
+                check(row, "key up");
+            }
+            dialog->reject();
+        });
+        page->OnSetRatio();
+        QVERIFY(opened);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n  ")));
+    }
+
     void blockMeshPageAppliesGridsAndRatios() {
         Fixture f;
         f.doc.m_geometry.m_inputMeshFile = 0;

@@ -203,6 +203,44 @@ private slots:
         QCOMPARE(c.m_series[0].m_first, 2);
     }
 
+    // A field source deleted from its list leaves the circuit when the page opens, whichever
+    // position its entry holds, and takes its matrix rows and columns with it.
+    void deletedFieldSourceLeavesTheCircuit_data() {
+        QTest::addColumn<int>("gone");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("inductances");
+        QTest::newRow("first") << 0 << "2 3" << "0.22 0.32 0.33";
+        QTest::newRow("middle") << 1 << "1 3" << "0.11 0.31 0.33";
+        QTest::newRow("last") << 2 << "1 2" << "0.11 0.21 0.22";
+    }
+    void deletedFieldSourceLeavesTheCircuit() {
+        QFETCH(int, gone);
+        QFETCH(QString, kept);
+        QFETCH(QString, inductances);
+        Fixture f;
+        for (int no : {1, 2, 3})
+            f.AddSource(0, no);
+        CExternalConnectionCircuit& c = f.doc.m_circuit;
+        c.m_series.resize(3);
+        for (int i = 0; i < 3; ++i)
+            c.m_series[static_cast<size_t>(i)].m_first = i + 1;
+        c.m_inductanceMode = 0;
+        c.m_inductances = {0.11, 0.21, 0.22, 0.31, 0.32, 0.33}; // lower triangle, row by row
+        f.doc.m_fieldSources.RemoveAt(gone);
+        auto* page = f.Show<CExternalConnectionCircuitDlg>(PANEL_CIRCUIT);
+        QVERIFY(page);
+        QStringList ids, grid, values;
+        for (const auto& s : page->m_work.m_series)
+            ids << QString::number(s.m_first);
+        for (int row = 0; row < page->SeriesGrid()->GetItemCount(); ++row)
+            grid << QString::fromStdString(page->SeriesGrid()->GetItemText(row, 0));
+        for (double v : page->m_work.m_inductances)
+            values << QString::number(v);
+        QCOMPARE(ids.join(' '), kept);
+        QCOMPARE(grid.join(' '), kept);
+        QCOMPARE(values.join(' '), inductances);
+    }
+
     // With external L and R the file carries the matrix's rows: the unit one a new circuit gets
     // is written as IN_CON 0 with its rows, not as the assumed unit matrix of IN_CON 1.
     void aCircuitWithExternalMatricesWritesItsConnectionRows() {

@@ -222,6 +222,44 @@ private slots:
                  pagetest::From(saved, "*COIL").c_str());
     }
 
+    // Update with a field of any kind that is not a number refuses: it names the field, stores
+    // nothing (neither the kind chosen nor another value), and leaves Update on and Apply off.
+    void updateRefusesANonNumberAndStoresNothing_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("field");
+        for (int kind = 0; kind < kCoilKindChoices; ++kind)
+            for (int i = 0; i < kCoilFieldCount; ++i)
+                if (CoilFieldShown(kind, i))
+                    QTest::addRow("%s %s", CoilKindChoice(kind), CoilFieldLabel(kind, i)) << kind << i;
+    }
+    void updateRefusesANonNumberAndStoresNothing() {
+        QFETCH(int, kind);
+        QFETCH(int, field);
+        PageFixture f;
+        CCoilFieldSource* coil = AddCoil(f.doc, 1);
+        {
+            auto* first = f.Show(new CCoilDlg(f.doc, 0));
+            AddElement(first, kind == COIL_DIPO ? COIL_LOOP : COIL_DIPO);
+            QVERIFY(PressApply(first));
+            first->hide();
+        }
+        const std::string before = CoilBlock(f.doc, 0);
+        auto* page = f.Show(new CCoilDlg(f.doc, 0));
+        QVERIFY(!page->ApplyButton()->isEnabled());
+        PAGETEST_GIVE(page, ({{"Element kind", kind}}));
+        QVERIFY(pagetest::Press(page, "Default"));
+        const QString name = controlnames::FromCaption(QString::fromLatin1(CoilFieldLabel(kind, field)));
+        PAGETEST_GIVE(page, ({{name, QString("x")}}));
+        QVERIFY(page->m_update->isEnabled());
+        f.rec.messages.clear();
+        QVERIFY(pagetest::Press(page, "Update"));
+        QCOMPARE(f.rec.Texts().size(), size_t(1));
+        QCOMPARE(QString::fromStdString(f.rec.LastText()), name + ": Enter a number.");
+        QCOMPARE(CoilBlock(f.doc, 0), before);
+        QVERIFY(page->m_update->isEnabled());
+        QVERIFY(!page->ApplyButton()->isEnabled());
+    }
+
     void editsNotUpdatedKeepThePageOnTheirElement() {
         PageFixture f;
         CCoilFieldSource* coil = AddCoil(f.doc, 1);

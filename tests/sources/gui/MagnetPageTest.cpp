@@ -296,7 +296,8 @@ private slots:
 
     // The MAGNET ID's range check at both of its limits.
     void idRangeCheckAtItsLimits() {
-        for (auto [text, taken] : {std::pair{"1", true}, {"1000000", true}, {"0", false}, {"1000001", false}}) {
+        for (auto [text, taken] :
+             {std::pair{"1", true}, {"1000000", true}, {"0", false}, {"1000001", false}, {"x", false}, {"2.5", false}}) {
             PageFixture f;
             Materials(f.doc);
             CFieldSourceMAGNET* magnet = AddMagnet(f.doc, 5);
@@ -305,6 +306,7 @@ private slots:
             QVERIFY2(page->Apply() == taken, text);
             QCOMPARE(magnet->m_seriesNo, taken ? QString(text).toInt() : 5);
             QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+            QCOMPARE(page->ApplyButton()->isEnabled(), !taken);
         }
     }
 

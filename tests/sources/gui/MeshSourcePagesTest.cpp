@@ -136,9 +136,9 @@ private slots:
         QTest::addColumn<int>("field"); // 0 ID, 1 input surface, 2 output surface
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("taken");
-        const char* limits[3][4] = {{"1", "100000", "0", "100001"}, {"1", "6", "0", "7"}, {"1", "6", "0", "7"}};
+        const char* limits[3][5] = {{"1", "100000", "0", "100001", "x"}, {"1", "6", "0", "7", "1.5"}, {"1", "6", "0", "7", "x"}};
         for (int field = 0; field < 3; ++field)
-            for (int k = 0; k < 4; ++k)
+            for (int k = 0; k < 5; ++k)
                 QTest::addRow("%d at %s", field, limits[field][k]) << field << QString(limits[field][k]) << (k < 2);
     }
     void elmcurRangeChecksAtTheirLimits() {
@@ -156,6 +156,8 @@ private slots:
         QCOMPARE(page->Apply(), taken);
         QCOMPARE(elmcur->m_parts[0].m_current, taken ? 2.0 : 0.0);
         QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
+        // A refusal leaves Apply on: the edits still wait for it.
+        QCOMPARE(page->ApplyButton()->isEnabled(), !taken);
     }
 
     // Every control of the SDEFCOIL and PHICOIL pages a value of its own: each reaches its
