@@ -13,22 +13,14 @@ using namespace meshfiles;
 
 namespace {
 
-std::string Element(int id, int property, int topology, std::vector<int> nodes) {
-    nodes.resize(20, 0);
-    std::string s = std::to_string(id) + ",124," + std::to_string(property) + ",25," + std::to_string(topology) +
-                    ",1,0,0,0,0,0,0,0,\n";
-    for (int i = 0; i < 20; ++i)
-        s += std::to_string(nodes[static_cast<std::size_t>(i)]) + (i == 9 || i == 19 ? ",\n" : ",");
-    return s + "0.,0.,0.,\n0.,0.,0.,\n0.,0.,0.,\n0,0,0,0,0,0,0,0,0,0,0,0,\n0,0,0,0,\n";
-}
-
 std::string NeutralFile() {
     std::string s = "   -1\n   100\n<NULL>\n8.3,\n   -1\n   -1\n   403\n";
     for (int i = 1; i <= 9; ++i)
         s += std::to_string(i) + ",0,0,1,46,0,0,0,0,0,0," + std::to_string(i) + ".5,-0.25,1e3,0,\n";
-    s += "   -1\n   -1\n   404\n" + Element(1, 3, 6, {1, 2, 3, 0, 4}) + Element(2, 3, 3, {1, 2, 3, 0, 5, 6, 7}) +
-         Element(3, 4, 12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3}) + Element(4, 5, 2, {7, 8, 9}) +
-         Element(5, 6, 0, {1, 9}) + Element(6, 4, 19, {1, 2, 3, 4, 5}) + Element(7, 4, 5, {1, 2, 3, 4, 5, 6, 7, 8}) +
+    s += "   -1\n   -1\n   404\n" + FemapElement(1, 3, 6, {1, 2, 3, 0, 4}) +
+         FemapElement(2, 3, 3, {1, 2, 3, 0, 5, 6, 7}) + FemapElement(3, 4, 12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3}) +
+         FemapElement(4, 5, 2, {7, 8, 9}) + FemapElement(5, 6, 0, {1, 9}) + FemapElement(6, 4, 19, {1, 2, 3, 4, 5}) +
+         FemapElement(7, 4, 5, {1, 2, 3, 4, 5, 6, 7, 8}) +
          "   -1\n";
     return s;
 }

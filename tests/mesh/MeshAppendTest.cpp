@@ -52,15 +52,6 @@ std::string Vinta(int n, int e, double z) {
            Printf("%8d%8d%8d\n%8d%8d%8d\n", e + 1, 2030, 8, n, n + 1, n + 2);
 }
 
-std::string FemapElement(int id, int property, int topology, std::vector<int> nodes) {
-    nodes.resize(20, 0);
-    std::string s = std::to_string(id) + ",124," + std::to_string(property) + ",25," + std::to_string(topology) +
-                    ",1,0,0,0,0,0,0,0,\n";
-    for (int i = 0; i < 20; ++i)
-        s += std::to_string(nodes[static_cast<std::size_t>(i)]) + (i == 9 || i == 19 ? ",\n" : ",");
-    return s + "0.,0.,0.,\n0.,0.,0.,\n0.,0.,0.,\n0,0,0,0,0,0,0,0,0,0,0,0,\n0,0,0,0,\n";
-}
-
 std::string Femap(int n, int e, double z) {
     std::string s = "   -1\n   100\n<NULL>\n8.3,\n   -1\n   -1\n   403\n";
     for (int i = 0; i < 4; ++i)

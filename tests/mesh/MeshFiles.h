@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace meshfiles {
 
@@ -46,6 +47,16 @@ inline double CoordinateSum(const mesh::CMeshData& m) {
     for (const auto& n : m.m_pNodes)
         s += double(n.m_x) + n.m_y + n.m_z;
     return s;
+}
+
+// One element record of a FEMAP neutral file's element block, nodes padded to the record's twenty.
+inline std::string FemapElement(int id, int property, int topology, std::vector<int> nodes) {
+    nodes.resize(20, 0);
+    std::string s = std::to_string(id) + ",124," + std::to_string(property) + ",25," + std::to_string(topology) +
+                    ",1,0,0,0,0,0,0,0,\n";
+    for (int i = 0; i < 20; ++i)
+        s += std::to_string(nodes[static_cast<std::size_t>(i)]) + (i == 9 || i == 19 ? ",\n" : ",");
+    return s + "0.,0.,0.,\n0.,0.,0.,\n0.,0.,0.,\n0,0,0,0,0,0,0,0,0,0,0,0,\n0,0,0,0,\n";
 }
 
 } // namespace meshfiles
