@@ -29,6 +29,16 @@ struct ChunkSettings {
     }
 };
 
+// Loads on two threads in pieces of 50 bytes, by the fast roads or by the plain chunked ones, until it ends.
+struct SmallChunks : ChunkSettings {
+    explicit SmallChunks(bool fast) {
+        parsers::ChunkedTextSettings() = {};
+        parsers::ChunkedTextSettings().fastRoads = fast;
+        SetThreadCount(2);
+        SetRangeBytes(50);
+    }
+};
+
 // The text with CRLF line ends.
 inline std::string Crlf(const std::string& text) {
     std::string out;

@@ -6,6 +6,7 @@
 #include "mesh/FEMAPMeshReader.h"
 #include "platform/RecordingPlatform.h"
 
+#include <string>
 #include <vector>
 
 using namespace mesh;
@@ -290,4 +291,43 @@ TEST(FEMAPMeshReader, StrayLinesAndBlocksOfNoNumberAreToldAndPassedOver) {
             {"a line between the blocks", Replaced(sound, "   -1\n   404", "stray text\n   -1\n   404"),
              "line 22: \"stray text\": stands between the blocks: passed over"},
         });
+}
+
+// Each topology read, one element whose 20 node slots hold ids 1..20: every stored place is
+// checked, so a corner taken from the wrong slot shows.
+TEST(FEMAPMeshReader, EveryTopologyTakesItsCornersFromTheirSlots) {
+    struct Case {
+        int topology, code;
+        std::vector<int> ids; // the stored node ids, place by place
+    };
+    const Case cases[] = {
+        {0, 102, {1, 2}},
+        {2, 203, {1, 2, 3}},
+        {4, 204, {1, 2, 3, 4}},
+        {6, 304, {1, 2, 3, 5}},
+        {7, 306, {1, 2, 3, 5, 6, 7}},
+        {8, 308, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {10, 304, {1, 2, 3, 5}},
+        {11, 306, {1, 2, 3, 5, 6, 7}},
+        {12, 308, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {19, 305, {1, 2, 3, 4, 5}},
+    };
+    std::vector<int> slots(20);
+    for (int i = 0; i < 20; ++i)
+        slots[static_cast<std::size_t>(i)] = i + 1;
+    meshtest::ChunkSettings restore;
+    for (const Case& c : cases)
+        for (bool chunked : {false, true}) {
+            SCOPED_TRACE("topology " + std::to_string(c.topology) + (chunked ? " chunked" : " line by line"));
+            parsers::ChunkedTextSettings().fastRoads = chunked;
+            platform::RecordingPlatform rec;
+            CMeshData m;
+            const std::string text =
+                Header("8.3") + NodeBlock(20, true) + "   -1\n   404\n" + Element(1, 3, c.topology, slots, 8.3) + "   -1\n";
+            ASSERT_EQ(Load(m, MFF_FEMAP, WriteText("kind.neu", text), false, false, 1), 1) << rec.LastText();
+            const auto& list = c.code >= 300 ? m.m_pVolumes : c.code >= 200 ? m.m_pSurfaces : m.m_pEdges;
+            ASSERT_EQ(list.size(), 1u);
+            EXPECT_EQ(list[0].m_type, c.code);
+            EXPECT_EQ(IdsOf(m, list[0]), c.ids);
+        }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace mesh;
@@ -100,11 +101,7 @@ TEST(MeshAppend, EveryFormatLinksTheAddedElementsToTheAddedNodes) {
     for (const Case& c : cases)
         for (bool fast : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (fast ? ", chunked" : ", line by line"));
-            meshtest::ChunkSettings restore;
-            parsers::ChunkedTextSettings() = {};
-            parsers::ChunkedTextSettings().fastRoads = fast;
-            SetThreadCount(2);
-            SetRangeBytes(50);
+            meshtest::SmallChunks chunks(fast);
             platform::RecordingPlatform rec;
             CMeshData m;
             ASSERT_EQ(Load(m, c.format, WriteText("append_first", c.text(1, 1, 0.0))), 1) << rec.LastText();
@@ -124,6 +121,18 @@ TEST(MeshAppend, EveryFormatLinksTheAddedElementsToTheAddedNodes) {
                 // the positions after the held nodes hold the added file's coordinates
                 for (int p : tri)
                     EXPECT_EQ(m.m_pNodes[static_cast<std::size_t>(p)].m_z > m.m_pNodes[3].m_z, k == 1);
+                // element ids go on after the held elements (not after the held nodes: each file has
+                // more nodes than elements), each naming its own record
+                for (int j = 0; j < 2; ++j) {
+                    const int id = 2 * k + j + 1;
+                    const auto at = static_cast<std::size_t>(id - 1);
+                    SCOPED_TRACE("element id " + std::to_string(id));
+                    EXPECT_EQ(m.ElemSeqById(id), 2 * k + j);
+                    ASSERT_LT(at, m.m_pElemPosById.size());
+                    EXPECT_EQ(m.m_pElemPosById[at], k);
+                    EXPECT_EQ(m.m_pElemKindById[at] == MEK_SURFACE, j == 1);
+                }
             }
+            EXPECT_EQ(m.m_maxElementId, 4);
         }
 }

@@ -319,3 +319,48 @@ TEST(VINTAMeshReader, BlankFieldsReadZeroAndAreTold) {
     EXPECT_FLOAT_EQ(m.m_pNodes[1].m_z, 0.f);
     EXPECT_EQ(m.m_pSurfaces[0].m_propertyId, 0);
 }
+
+// Each kind whose nodes the file lists in another order than the system's, one element over file
+// ids 1..n: every stored place is checked, so a single swapped pair shows.
+TEST(VINTAMeshReader, EveryReorderedKindStoresEachNodeAtItsPlace) {
+    struct Case {
+        int code;
+        std::vector<int> ids; // the stored node ids, place by place
+    };
+    const Case cases[] = {
+        {208, {1, 2, 3, 4, 5, 8, 6, 7}},
+        {304, {1, 2, 4, 3}},
+        {306, {4, 5, 6, 1, 2, 3}},
+        {308, {5, 6, 7, 8, 1, 2, 3, 4}},
+        {320, {5, 13, 6, 14, 7, 15, 8, 16, 17, 18, 19, 20, 1, 9, 2, 10, 3, 11, 4, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const int n = static_cast<int>(c.ids.size());
+        std::string s = Header("EX8D") + Ints({n, 1});
+        for (int i = 1; i <= n; ++i)
+            s += Node(i, i, i % 3, i % 2, 24);
+        std::string line;
+        char field[16];
+        s += Ints({1, c.code * 10 + 1, 4});
+        for (int i = 1; i <= n; ++i) {
+            std::snprintf(field, sizeof field, "%8d", i);
+            line += field;
+            if (i == 12 || i == n) { // the 20-node kind goes on over a second line
+                s += line + "\n";
+                line.clear();
+            }
+        }
+        for (bool fast : {false, true}) {
+            SCOPED_TRACE(fast ? "chunked" : "line by line");
+            meshtest::SmallChunks chunks(fast);
+            platform::RecordingPlatform rec;
+            CMeshData m;
+            ASSERT_EQ(Load(m, MFF_VINTA, WriteText("kind.vtn", s)), 1) << rec.LastText();
+            const auto& list = m.m_volumeCount > 0 ? m.m_pVolumes : m.m_pSurfaces;
+            ASSERT_EQ(list.size(), 1u);
+            EXPECT_EQ(list[0].m_type, c.code);
+            EXPECT_EQ(IdsOf(m, list[0]), c.ids);
+        }
+    }
+}

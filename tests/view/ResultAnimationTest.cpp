@@ -7,6 +7,7 @@
 
 #include <array>
 #include <chrono>
+#include <string>
 
 namespace {
 
@@ -134,4 +135,30 @@ TEST(ResultAnimation, StepCommandsMoveWithinTheStepsAndKeepMissingComponents) {
     EXPECT_EQ(data.m_firstStep, 0);
     CPostData empty;
     EXPECT_FALSE(resultAnimation::MoveStep(empty, StepMove::Last));
+}
+
+// Each move from each step of four, as the toolbar's step buttons give them.
+TEST(ResultAnimation, EveryStepMoveFromEveryStep) {
+    using resultAnimation::StepMove;
+    struct Case {
+        StepMove move;
+        const char* name;
+        std::array<int, 4> to; // the step reached from steps 0..3 (the same step: no move)
+    };
+    const Case cases[] = {
+        {StepMove::First, "first", {0, 0, 0, 0}},
+        {StepMove::Previous, "previous", {0, 0, 1, 2}},
+        {StepMove::Next, "next", {1, 2, 3, 3}},
+        {StepMove::Last, "last", {3, 3, 3, 3}},
+    };
+    CPostData data = MakeResults({kXYZC, kXYZC, kXYZC, kXYZC});
+    data.ResetAnimationRange();
+    for (const Case& c : cases)
+        for (int from = 0; from < 4; ++from) {
+            SCOPED_TRACE(std::string(c.name) + " from step " + std::to_string(from));
+            data.m_firstStep = from;
+            const bool always = c.move == StepMove::First || c.move == StepMove::Last;
+            EXPECT_EQ(resultAnimation::MoveStep(data, c.move), always || c.to[static_cast<std::size_t>(from)] != from);
+            EXPECT_EQ(data.m_firstStep, c.to[static_cast<std::size_t>(from)]);
+        }
 }

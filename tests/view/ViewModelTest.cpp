@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -232,18 +234,51 @@ TEST(ViewTransform, MouseDragsRotatePanAndZoom) {
     EXPECT_DOUBLE_EQ(z.m_scale, 0.3);
 }
 
+// Picking finds the model point drawn under the mouse after every way of moving the view:
+// the commands, a rotation about the view axis, the wheel and both drags' pans.
 TEST(ViewTransform, ScreenToModelInvertsTheXYProjection) {
-    CViewTransform t;
-    EXPECT_EQ(t.ScreenToModel({10, 10}, 0, 0)[0], 0.0); // no viewport yet: no division by zero
-    t.FitBox({0, 0, 0, 4, 2, 2});
-    t.m_viewportWidth = 600;
-    t.m_viewportHeight = 400;
-    t.PanRight();
-    const auto win = t.Project({3.5, 0.25, 0}, 600, 400, false);
-    const auto m = t.ScreenToModel({static_cast<int>(std::lround(win[0])), static_cast<int>(std::lround(win[1]))}, 600, 400);
-    const double pixel = 2.0 * t.m_scale / 400;
-    EXPECT_NEAR(m[0], 3.5, pixel);
-    EXPECT_NEAR(m[1], 0.25, pixel);
+    {
+        CViewTransform t;
+        EXPECT_EQ(t.ScreenToModel({10, 10}, 0, 0)[0], 0.0); // no viewport yet: no division by zero
+    }
+    const int w = 600, h = 400;
+    struct Case {
+        const char* name;
+        std::function<void(CViewTransform&)> move;
+    };
+    const Case cases[] = {
+        {"fitted", [](CViewTransform&) {}},
+        {"pan right", [](CViewTransform& t) { t.PanRight(); }},
+        {"pan left and up", [](CViewTransform& t) { t.PanLeft(); t.PanUp(); }},
+        {"pan down", [](CViewTransform& t) { t.PanDown(); }},
+        {"zoom in", [](CViewTransform& t) { t.ZoomIn(); }},
+        {"wheel out", [](CViewTransform& t) { t.Wheel(1); }},
+        {"turned about Z", [](CViewTransform& t) { t.Rotate(2); t.Rotate(2); }},
+        {"right drag across", [&](CViewTransform& t) { t.RightPress({300, 200}); t.Move({380, 200}, w, h); t.RightRelease(); }},
+        {"right drag down", [&](CViewTransform& t) { t.RightPress({300, 200}); t.Move({300, 260}, w, h); t.RightRelease(); }},
+        {"right drag aslant, then a command", [&](CViewTransform& t) {
+             t.RightPress({300, 200});
+             t.Move({250, 150}, w, h);
+             t.Move({240, 120}, w, h);
+             t.RightRelease();
+             t.PanRight();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CViewTransform t;
+        t.FitBox({0, 0, 0, 4, 2, 2});
+        t.m_viewportWidth = w;
+        t.m_viewportHeight = h;
+        c.move(t);
+        const double pixel = 2.0 * t.m_scale / h;
+        for (const std::array<double, 3>& p : {std::array<double, 3>{3.5, 0.25, 0}, {0.5, 1.75, 0}, {2, 1, 0}}) {
+            const auto win = t.Project(p, w, h, false);
+            const auto m = t.ScreenToModel({static_cast<int>(std::lround(win[0])), static_cast<int>(std::lround(win[1]))}, w, h);
+            EXPECT_NEAR(m[0], p[0], pixel) << p[0] << ", " << p[1];
+            EXPECT_NEAR(m[1], p[1], pixel) << p[0] << ", " << p[1];
+        }
+    }
 }
 
 } // namespace

@@ -313,6 +313,41 @@ private slots:
         QCOMPARE(f.doc.m_simulation.m_motionType, 1);
     }
 
+    // Every settings dialog the page opens follows the type chosen in the list, applied or not:
+    // each stored type with the other one clicked, the AC-only and the time-stepping controls.
+    void typeDependentDialogsFollowTheUnappliedType_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("enabledForAc");
+        QTest::newRow("steps: frequency") << "calculationSteps" << "frequency" << true;
+        QTest::newRow("steps: initial time") << "calculationSteps" << "initialTime" << false;
+        QTest::newRow("initial: zero") << "initialConditions" << "zeroInitial" << false;
+    }
+    void typeDependentDialogsFollowTheUnappliedType() {
+        QFETCH(QString, button);
+        QFETCH(QString, control);
+        QFETCH(bool, enabledForAc);
+        for (int stored : {int(analysis::ANALYSIS_MAGNETOSTATIC), int(analysis::ANALYSIS_AC)}) {
+            const int chosen = stored == analysis::ANALYSIS_AC ? analysis::ANALYSIS_MAGNETOSTATIC : analysis::ANALYSIS_AC;
+            Fixture f;
+            f.doc.m_simulation.m_analysisType = stored;
+            Page page(&f.doc);
+            page.Create(nullptr);
+            page.TypeList()->setCurrentRow(chosen);
+            bool opened = false, enabled = false;
+            page.drive = [&](QDialog& dlg) {
+                auto* w = dlg.findChild<QWidget*>(control);
+                QVERIFY(w);
+                opened = true;
+                enabled = w->isEnabled();
+                dlg.reject();
+            };
+            QTest::mouseClick(Child<QPushButton>(page, qPrintable(button)), Qt::LeftButton);
+            QVERIFY(opened);
+            QCOMPARE(enabled, (chosen == analysis::ANALYSIS_AC) == enabledForAc);
+        }
+    }
+
     void dynamicMotionAddsAndRemovesItsTimeEvolution() {
         Fixture f;
         f.doc.m_timeEvolutions.clear();

@@ -254,10 +254,12 @@ void GraphViewTest::printAsksOnlyOverAGraphAndPrintsOnlyWhenAccepted_data() {
     QTest::addColumn<int>("asked");
     QTest::addColumn<QString>("said");
     QTest::addColumn<bool>("printed");
+    QTest::addColumn<QSize>("size"); // of the view, so of the picture: a wide one goes on a landscape page
     const QString none = "There is no graph to print: draw one with Apply on a plot page first.";
-    QTest::newRow("no graph") << false << true << 0 << none << false;
-    QTest::newRow("cancelled") << true << false << 1 << QString() << false;
-    QTest::newRow("printed") << true << true << 1 << QString() << true;
+    QTest::newRow("no graph") << false << true << 0 << none << false << QSize(400, 300);
+    QTest::newRow("cancelled") << true << false << 1 << QString() << false << QSize(400, 300);
+    QTest::newRow("printed wide") << true << true << 1 << QString() << true << QSize(400, 300);
+    QTest::newRow("printed tall") << true << true << 1 << QString() << true << QSize(300, 400);
 }
 
 void GraphViewTest::printAsksOnlyOverAGraphAndPrintsOnlyWhenAccepted() {
@@ -266,21 +268,24 @@ void GraphViewTest::printAsksOnlyOverAGraphAndPrintsOnlyWhenAccepted() {
     QFETCH(int, asked);
     QFETCH(QString, said);
     QFETCH(bool, printed);
+    QFETCH(QSize, size);
     platform::RecordingPlatform rec;
     CTOLVDoc doc;
     FakeViews views;
     CMetafileView view(&doc);
     views.view = &view;
     doc.SetViews(&views);
-    view.resize(400, 300);
+    view.resize(size);
     if (graph)
         QCOMPARE(ShowGraph(Ramp(0, 1), doc), 1);
     rec.messages.clear();
     QTemporaryDir dir;
     const QString pdf = dir.filePath("graph.pdf");
     int calls = 0;
+    QPageLayout::Orientation orientation{};
     printing::SetPrintDialog([&](QPrinter& printer, QWidget*) {
         ++calls;
+        orientation = printer.pageLayout().orientation();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return accept;
@@ -289,6 +294,8 @@ void GraphViewTest::printAsksOnlyOverAGraphAndPrintsOnlyWhenAccepted() {
     printing::SetPrintDialog({});
     doc.SetViews(nullptr);
     QCOMPARE(calls, asked);
+    if (calls)
+        QCOMPARE(orientation, size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
     QCOMPARE(QString::fromStdString(AllSaid(rec.Texts())), said);
     QCOMPARE(QFileInfo::exists(pdf), printed);
 }

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -199,6 +200,54 @@ private slots:
         ran.clear();
         QVERIFY(!f->ExecuteCommand(id));
         QVERIFY(ran.isEmpty());
+    }
+
+    // The 3D view's own commands, run with the tree active: with the 3D view shown they reach
+    // it; with the graph view in its place they leave it as it was and print nothing of it.
+    void viewCommandsReachThe3DViewOnlyWhileItIsShown_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("graphShown");
+        const std::pair<const char*, int> commands[] = {{"zoom in", ID_ZOOM_IN},     {"zoom out", ID_ZOOM_OUT},
+                                                        {"pan left", ID_PAN_LEFT},   {"rotate x", ID_ROTATE_X},
+                                                        {"rotate z", ID_ROTATE_Z},   {"print", ID_FILE_PRINT},
+                                                        {"options", ID_VIEW_OPTIONS}};
+        for (auto [name, id] : commands)
+            for (bool graph : {false, true})
+                QTest::newRow(qPrintable(QString("%1, %2 shown").arg(name, graph ? "graph" : "3D view")))
+                    << id << graph;
+    }
+    void viewCommandsReachThe3DViewOnlyWhileItIsShown() {
+        QFETCH(int, command);
+        QFETCH(bool, graphShown);
+        auto s = StartMainWindow();
+        QVERIFY(s.frame);
+        CMainFrame* f = s.frame;
+        auto* view = qobject_cast<CTOLVView*>(f->TOLVView());
+        QVERIFY(view);
+        if (graphShown)
+            f->ShowGraphView();
+        f->SetActiveView(f->CommandTreeView());
+        QCoreApplication::processEvents();
+        auto where = [&] {
+            std::vector<double> at;
+            for (std::array<double, 3> p : {std::array<double, 3>{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}})
+                for (double c : view->Project(p, 400, 300, false))
+                    at.push_back(c);
+            return at;
+        };
+        const auto before = where();
+        int printed3D = 0;
+        CTOLVView::SetPrintDialog([&](QPrinter& printer, QWidget*) {
+            printed3D += printer.docName() == "TOLV 3D view";
+            return false;
+        });
+        f->ExecuteCommand(command);
+        CTOLVView::SetPrintDialog(nullptr);
+        const bool reached = where() != before || printed3D > 0 ||
+                             (view->ViewOptionsDialog() && view->ViewOptionsDialog()->isVisible());
+        QCOMPARE(reached, !graphShown);
+        if (view->ViewOptionsDialog())
+            view->ViewOptionsDialog()->hide();
     }
 
     void updateHandlersDecideEnablement() {

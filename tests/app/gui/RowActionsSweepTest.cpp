@@ -733,6 +733,18 @@ int NewRow(const QStringList& before, const QStringList& after) {
     return row;
 }
 
+// A new row `row` (shown as `shown`) that takes cells of row `like` takes each from its own column.
+QStringList OwnColumns(const QString& shown, const QString& row, const QString& like) {
+    const QStringList cells = row.split(" | "), from = like.split(" | ");
+    if (cells.size() != from.size() || Shared(row, like) == 0)
+        return {};
+    for (int i = 0; i < cells.size(); ++i)
+        if (cells[i] != from[i] && from.contains(cells[i]))
+            return {QString("the new row \"%1\" takes column %2 from column %3 of \"%4\"")
+                        .arg(shown).arg(i + 1).arg(from.indexOf(cells[i]) + 1).arg(like)};
+    return {};
+}
+
 // What a row action did wrong to `before` (rows of the list, the middle one chosen); `detail`:
 // a form beside the list shows the chosen row, which a new row may take.
 QStringList Check(Kind kind, const QStringList& before, const QStringList& after, bool detail) {
@@ -759,7 +771,7 @@ QStringList Check(Kind kind, const QStringList& before, const QStringList& after
             if (Shared(a[added], b[k]) > Shared(a[added], b[1]))
                 return {"the new row \"" + after[added] + "\" takes after \"" + before[k] + "\", not the chosen row \"" +
                         before[1] + "\""};
-        return {};
+        return OwnColumns(after[added], a[added], b[1]);
     }
     case Adds:
     case AddsDialog:
@@ -779,6 +791,12 @@ QStringList Check(Kind kind, const QStringList& before, const QStringList& after
         if (kind == Adds && b.contains(a[added]) && a[added] != b[2] && !(detail && a[added] == b[1]))
             return {"the added row \"" + after[added] + "\" copies \"" + before[b.indexOf(a[added])] +
                     "\", not the last row \"" + before[2] + "\""};
+        // A row added after one there: the last, or the one the form shows.
+        if (kind == Adds)
+            if (QStringList mixed = OwnColumns(after[added], a[added],
+                                               detail && Shared(a[added], b[1]) > Shared(a[added], b[2]) ? b[1] : b[2]);
+                !mixed.isEmpty())
+                return mixed;
         if (kind != Copies)
             return {};
         // The copy is like the chosen row: more cells in common with it than with the others.

@@ -264,6 +264,36 @@ private slots:
 
     }
 
+    // Every way a solver start goes and what the console and the message say at its end.
+    void consoleEndFollowsTheStart_data() {
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<QString>("consoleEnd");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("started") << true << "--- end of run ---" << QString();
+        QTest::newRow("not executable") << false << "--- the solver did not start ---" << "Error: Access denied.";
+    }
+    void consoleEndFollowsTheStart() {
+        QFETCH(bool, executable);
+        QFETCH(QString, consoleEnd);
+        QFETCH(QString, said);
+        ScratchDir dir;
+        std::string solver = StandInSolver();
+        if (!executable) {
+            const fs::path copy = dir / "solver";
+            fs::copy_file(solver, copy);
+            fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
+            solver = copy.string();
+        }
+        w.doc->m_strSolverPath = solver;
+        QVERIFY(w.frame->ExecuteCommand(ID_ABOUT_SOLVER));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.doc->m_bBusy.IsSet(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.frame->SolverConsole() && w.frame->SolverConsole()->Text().contains("---"), 30000);
+        QTest::qWait(50);
+        const QString text = w.frame->SolverConsole()->Text();
+        QVERIFY2(text.trimmed().endsWith(consoleEnd) && text.count("---") == 2, qPrintable(text));
+        QCOMPARE(QString::fromStdString(rec->Texts().empty() ? std::string() : rec->LastText()), said);
+    }
+
     void aboutRunShowsTheSolverTextAndLoadsNothing() {
         w.doc->m_strSolverPath = StandInSolver();
         QVERIFY(w.frame->ExecuteCommand(ID_ABOUT_SOLVER));

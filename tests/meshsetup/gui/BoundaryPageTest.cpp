@@ -675,6 +675,9 @@ private slots:
         dlg.TypeCombo()->setCurrentIndex(0);
         dlg.DistanceEdit(0)->setText("0.125");
         dlg.OnAddDirection();
+        // The new direction goes last, under the one before.
+        QCOMPARE(dlg.DirectionGrid()->GetItemText(0, 0), std::string("2:Rotational"));
+        QCOMPARE(dlg.DirectionGrid()->GetItemText(1, 2), std::string("0.125"));
         dlg.OnAddDirection();
         dlg.OnAddDirection();
         QCOMPARE(f.rec.LastText(), std::string("Unable to set cyclic condition more than 3 directions!"));

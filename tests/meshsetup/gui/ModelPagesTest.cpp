@@ -390,6 +390,22 @@ private slots:
         QVERIFY2(QString::fromStdString(f.rec.LastText()).endsWith(", row 2: Enter an integer between -10000 and 10000."),
                  f.rec.LastText().c_str());
         QCOMPARE(m.m_divisions[1][1], 3);
+
+        // Another count of ratios, and 'Yes': the list starts over, all at 1, none kept.
+        EditCell(divisions, 1, 2, "3");
+        EditCell(divisions, 2, 1, "1");
+        f.rec.answers.push_back(platform::IDYES);
+        QStringList renewed;
+        WhenModal<QDialog>([&renewed](QDialog* dialog) {
+            auto* ratios = dynamic_cast<CModelAutoMeshRatioDlg*>(dialog);
+            QVERIFY(ratios);
+            for (int i = 0; i < ratios->RatioList()->count(); ++i)
+                renewed << ratios->RatioList()->item(i)->text();
+            dialog->reject();
+        });
+        page->OnSetRatio();
+        QCOMPARE(renewed, QStringList({"nDiv[ X ][ Lower air ], Ratio[ 1] =            1",
+                                       "nDiv[ X ][ Lower air ], Ratio[ 2] =            1"}));
     }
 
     void setRatioWithoutNegativeCountsSaysSo() {

@@ -237,6 +237,28 @@ private slots:
         QCOMPARE(page->EndStepCombo()->currentIndex(), 2);
     }
 
+    // The word before a group's number, for every kind of data set, in the list and in the
+    // curve's name.
+    void groupWordOfEveryKind_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("word");
+        const char* words[] = {"MAT", "MAT", "MAT", "MAT", "MAT", "LOOP", "SURF", "ID", "ID", "ID", "ID"};
+        for (int kind = 0; kind <= postProcessor::kBIntegral; ++kind)
+            QTest::newRow(qPrintable(QString::number(kind))) << kind << QString(words[kind]);
+    }
+    void groupWordOfEveryKind() {
+        QFETCH(int, kind);
+        QFETCH(QString, word);
+        auto data = Synthetic(kind, {12}, 1);
+        auto page = MakePage<CPostOutputDataPlotSelectionDlg>(&data);
+        QCOMPARE(page->GroupList()->item(0)->text(), word + ":     12");
+        Check(page->GroupList(), {0});
+        Check(page->ComponentList(), {0});
+        QVERIFY(page->BuildTimeGraph());
+        QVERIFY2(QString::fromStdString(page->LastGraph().columnNames[1]).endsWith(" : " + word + "     12"),
+                 page->LastGraph().columnNames[1].c_str());
+    }
+
     void groupEntriesOfNodalForces() {
         auto data = Synthetic(postProcessor::kNodalForces, {3, 0, -1, -2, -3}, 6);
         auto page = MakePage<CPostOutputDataPlotSelectionDlg>(&data);

@@ -676,6 +676,16 @@ private slots:
         QCOMPARE(doc.m_materials.GetVolumeMaterial(2)->m_nodalForceRegion, 1);
         QCOMPARE(q.m_regionMaterialCounts, counts);
         QCOMPARE(dlg.m_domains->item(2)->text(), QString("3: [Region  2]"));
+        // Deleting the domain frees it, and its region counts one domain less; added back, one more.
+        std::vector<int> fewer = counts;
+        --fewer[1];
+        dlg.m_domains->setCurrentRow(2);
+        dlg.OnDeleteDomain();
+        QCOMPARE(dlg.m_domains->item(2)->text(), QString("3:<No Region>"));
+        QCOMPARE(q.m_regionMaterialCounts, fewer);
+        dlg.m_regions->setCurrentRow(1);
+        dlg.OnAddDomain();
+        QCOMPARE(q.m_regionMaterialCounts, counts);
 
         // Two empty regions: both asked about when the first answer is Yes.
         dlg.OnNewRegion();

@@ -1,8 +1,10 @@
 // The B-H curve page: its checks, its graph, "Add last point" and the "*.bh" files.
 
 #include "PageFixture.h"
+#include "RecordingPaintDevice.h"
 #include "ScratchFolder.h"
 
+#include "common/gui/DrawGraph.h"
 #include "common/gui/TableCtrl.h"
 #include "sources/EditorFiles.h"
 #include "sources/gui/BHCurvePage.h"
@@ -10,6 +12,9 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include <QPainter>
+
+#include <cmath>
 #include <fstream>
 
 namespace {
@@ -33,6 +38,33 @@ std::vector<std::pair<double, double>> Points(const CTable& t) {
     return p;
 }
 
+// The graph handed to the document, replayed: the table points are its small squares, the curve
+// its solid coloured lines inside the plot box (the legend's sample line stands right of it).
+struct Replayed {
+    std::vector<QPointF> points;
+    std::vector<QLineF> curve;
+};
+Replayed ReplayGraph(const std::vector<std::uint8_t>& bytes) {
+    RecordingPaintDevice device(kGraphWidth, kGraphHeight);
+    {
+        QPainter painter(&device);
+        painter.drawPicture(0, 0, PictureFromBytes(bytes));
+    }
+    Replayed r;
+    auto marker = [&](const QRectF& rect) {
+        if (rect.width() < 5 && rect.height() < 5)
+            r.points.push_back(rect.center());
+    };
+    for (const QRectF& rect : device.engine.rects)
+        marker(rect);
+    for (const QPainterPath& path : device.engine.paths)
+        marker(path.boundingRect());
+    for (const auto& l : device.engine.lines)
+        if (l.style == Qt::SolidLine && l.colour != QColor(Qt::black) && l.line.x1() < 485 && l.line.x2() < 485)
+            r.curve.push_back(l.line);
+    return r;
+}
+
 } // namespace
 
 class BHCurvePageTest : public QObject {
@@ -48,6 +80,7 @@ private slots:
         QTest::newRow("falling B") << "0 0;100 1;200 0.9"
                                    << "The B-H curve must be strictly monotonous increasing.\nPlease adjust." << false;
         QTest::newRow("rising") << "0 0;100 1;200 1.5" << "" << true;
+        QTest::newRow("uneven, from above zero") << "40 0.1;90 0.9;1000 1.6;5000 1.9" << "" << true;
     }
     void applyChecksTheCurve() {
         QFETCH(QString, rows);
@@ -69,6 +102,31 @@ private slots:
         QCOMPARE(QString::fromStdString(f.rec.LastText()), message);
         QCOMPARE(!f.doc.m_graphPicture.empty(), drawn);
         QCOMPARE(f.rec.clipboard.count(kGraphPictureMime) == 1, drawn);
+        if (!drawn)
+            return;
+        // The curve runs from the first table point to the last, and passes through each.
+        const Replayed graph = ReplayGraph(f.doc.m_graphPicture);
+        QCOMPARE(graph.points.size(), points.size());
+        QVERIFY(!graph.curve.empty());
+        auto near = [](QPointF a, QPointF b) { return std::abs(a.x() - b.x()) < 0.5 && std::abs(a.y() - b.y()) < 0.5; };
+        QPointF left = graph.curve.front().p1(), right = left;
+        for (const QLineF& l : graph.curve)
+            for (QPointF p : {l.p1(), l.p2()}) {
+                if (p.x() < left.x())
+                    left = p;
+                if (p.x() > right.x())
+                    right = p;
+            }
+        auto at = [](QPointF p) { return QString("(%1, %2)").arg(p.x()).arg(p.y()); };
+        QVERIFY2(near(left, graph.points.front()), qPrintable(at(left) + " starts, first point " + at(graph.points.front())));
+        QVERIFY2(near(right, graph.points.back()), qPrintable(at(right) + " ends, last point " + at(graph.points.back())));
+        for (QPointF p : graph.points) {
+            bool on = false;
+            for (const QLineF& l : graph.curve)
+                if (p.x() >= std::min(l.x1(), l.x2()) - 0.5 && p.x() <= std::max(l.x1(), l.x2()) + 0.5 && l.dx() != 0)
+                    on = on || std::abs(l.y1() + (p.x() - l.x1()) * l.dy() / l.dx() - p.y()) < 1.0;
+            QVERIFY2(on, qPrintable("point " + at(p) + " is off the curve"));
+        }
     }
 
     // Points typed into the grid, one row added and one inserted as the user does: each reaches

@@ -30,7 +30,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace externalCircuitConnection;
 
@@ -78,6 +80,16 @@ void TypeEquation(int count, bool* closed) {
         }
         *closed = PressOk(d);
     });
+}
+
+// A current-voltage table of the network, rows of (current, voltage).
+void AddIvTable(CExternalConnectionNetwork& network, int id, const std::vector<std::pair<double, double>>& rows) {
+    auto t = std::make_unique<CTable>();
+    t->m_type = TABLE_CURRENT_VOLTAGE;
+    t->m_id = id;
+    for (int r = 0; r < int(rows.size()); ++r)
+        t->SetRow(r, rows[size_t(r)].first, rows[size_t(r)].second);
+    network.m_tables.push_back(std::move(t));
 }
 
 std::vector<std::string> Cells(CTableCtrl* grid) {
@@ -442,13 +454,8 @@ private slots:
         QFETCH(int, stored);
         platform::RecordingPlatform rec;
         CExternalConnectionNetwork network;
-        for (int id : {1, 5}) {
-            auto t = std::make_unique<CTable>();
-            t->m_type = TABLE_CURRENT_VOLTAGE;
-            t->m_id = id;
-            t->SetRow(0, 0.0, 0.0);
-            network.m_tables.push_back(std::move(t));
-        }
+        for (int id : {1, 5})
+            AddIvTable(network, id, {{0.0, 0.0}});
         CNetworkTableDlg dialog(network, 1);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -856,15 +863,8 @@ private slots:
     void tablesDialogReopenedOnFilledTables() {
         Fixture f;
         CExternalConnectionNetwork& n = f.doc.m_network;
-        for (auto [id, rows] : {std::pair{1, std::vector<std::pair<double, double>>{{0, 0}, {1, 2}}},
-                                {5, {{0.5, 1.2345678}, {2.5, -3.25}}}}) {
-            auto t = std::make_unique<CTable>();
-            t->m_type = TABLE_CURRENT_VOLTAGE;
-            t->m_id = id;
-            for (int r = 0; r < int(rows.size()); ++r)
-                t->SetRow(r, rows[size_t(r)].first, rows[size_t(r)].second);
-            n.m_tables.push_back(std::move(t));
-        }
+        AddIvTable(n, 1, {{0, 0}, {1, 2}});
+        AddIvTable(n, 5, {{0.5, 1.2345678}, {2.5, -3.25}});
         CNetworkTableDlg d(n, 5);
         d.show();
         QCOMPARE(d.TableList()->count(), 2);
@@ -895,6 +895,133 @@ private slots:
         QCOMPARE(n.m_tables[1]->m_id, 5);
         QCOMPARE(n.m_tables[1]->GetValue(1, 0), 1.2345678);
         QCOMPARE(n.m_tables[1]->GetValue(0, 1), 2.5);
+    }
+
+    // A cell that is not a finite number (a stored value out of range; typing cannot put one
+    // there) stops every way out of the shown table (OK, another table, Add table): its column
+    // and row are named and nothing is stored; mended, OK stores it into its own table.
+    void networkTableBadCellIsRefusedWithAMessage_data() {
+        QTest::addColumn<QString>("action");
+        for (const char* a : {"OK", "another table", "Add table"})
+            QTest::newRow(a) << QString(a);
+    }
+    void networkTableBadCellIsRefusedWithAMessage() {
+        QFETCH(QString, action);
+        platform::RecordingPlatform rec;
+        CExternalConnectionNetwork network;
+        for (int id : {1, 5})
+            AddIvTable(network, id, {{0.0, 0.0}, {1.0, id == 1 ? std::numeric_limits<double>::infinity() : id}});
+        CNetworkTableDlg d(network, 1);
+        d.show();
+        const std::vector<std::string> shown = Cells(d.Grid());
+        if (action == "OK") {
+            QVERIFY(!PressOk(&d));
+        } else if (action == "another table") {
+            d.TableList()->setCurrentRow(1);
+        } else {
+            QPushButton* add = nullptr;
+            for (auto* b : d.findChildren<QPushButton*>())
+                if (b->accessibleDescription() == "Add table")
+                    add = b;
+            QVERIFY(add);
+            add->click();
+        }
+        QCOMPARE(rec.Texts().size(), size_t(1));
+        QVERIFY2(QString::fromStdString(rec.LastText()).endsWith("row 2: Enter a number."), rec.LastText().c_str());
+        QCOMPARE(d.TableList()->count(), 2);
+        QCOMPARE(Cells(d.Grid()), shown);
+        QVERIFY(std::isinf(network.m_tables[0]->GetValue(1, 1)));
+        EditCell(d.Grid(), 1, 1, "3");
+        d.TableList()->setCurrentRow(0);
+        QVERIFY(PressOk(&d));
+        QCOMPARE(network.m_tables.size(), size_t(2));
+        QCOMPARE(network.m_tables[0]->GetValue(1, 1), 3.0);
+        QCOMPARE(network.m_tables[1]->GetValue(1, 1), 5.0);
+    }
+
+    // Define R&L opens on the values stored, each in its own row, in every mode that keeps a
+    // matrix; OK with nothing changed keeps them.
+    void definedMatricesOpenAsStored_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("with mutual") << 0;
+        QTest::newRow("self only") << 1;
+    }
+    void definedMatricesOpenAsStored() {
+        QFETCH(int, mode);
+        Fixture f;
+        f.AddSource(0, 1);
+        f.AddSource(0, 2);
+        CExternalConnectionCircuit& c = f.doc.m_circuit;
+        c.m_series.resize(2);
+        c.m_series[0].m_first = 1;
+        c.m_series[1].m_first = 2;
+        c.m_inductanceMode = c.m_resistanceMode = mode;
+        const std::size_t size = CircuitMatrixSize(mode, 2);
+        for (std::size_t i = 0; i < size; ++i) {
+            c.m_inductances.push_back(0.125 * (i + 1));
+            c.m_resistances.push_back(2.5 * (i + 1));
+        }
+        const std::vector<double> inductances = c.m_inductances, resistances = c.m_resistances;
+        auto* page = f.Show<CExternalConnectionCircuitDlg>(PANEL_CIRCUIT);
+        QVERIFY(page);
+        WhenModal<CExternalConnectionCircuitConectDlg>([&](auto* d) {
+            for (int which : {0, 1}) {
+                const std::vector<double>& values = which ? inductances : resistances;
+                QCOMPARE(d->List(which)->count(), int(values.size()));
+                for (int row = 0; row < d->List(which)->count(); ++row) {
+                    const QString text = d->List(which)->item(row)->text();
+                    QVERIFY2(text.contains(QString(" %1 ").arg(values[size_t(row)])), qPrintable(text));
+                }
+            }
+            PressOk(d);
+        });
+        page->OnDefineRL();
+        QCOMPARE(page->m_work.m_inductances, inductances);
+        QCOMPARE(page->m_work.m_resistances, resistances);
+        QVERIFY(page->Apply());
+        QCOMPARE(c.m_inductances, inductances);
+        QCOMPARE(c.m_resistances, resistances);
+    }
+
+    // A stored circuit whose connection matrix does not fit its size (none given with IN_CON 1):
+    // Apply, as opened or after a power source is added, gives it the unit matrix of the size
+    // the circuit now has, and the circuit is whole.
+    void connectionMatrixOfTheWrongSizeIsRemadeOnApply_data() {
+        QTest::addColumn<bool>("addSupply");
+        QTest::newRow("as opened") << false;
+        QTest::newRow("power source added") << true;
+    }
+    void connectionMatrixOfTheWrongSizeIsRemadeOnApply() {
+        QFETCH(bool, addSupply);
+        Fixture f;
+        f.AddSource(0, 1);
+        f.AddSource(0, 2);
+        f.AddTimeEvolution(1);
+        CExternalConnectionCircuit& c = f.doc.m_circuit;
+        c.m_series.resize(2);
+        c.m_series[0].m_first = 1;
+        c.m_series[1].m_first = 2;
+        c.m_powerSupplies.resize(1);
+        c.m_powerSupplies[0].m_timeId = 1;
+        c.m_inductanceMode = c.m_resistanceMode = 1;
+        c.m_inductances = {0.1, 0.2};
+        c.m_resistances = {1.0, 2.0};
+        c.m_connectionMode = 1;
+        c.m_connections.clear();
+        auto* page = f.Show<CExternalConnectionCircuitDlg>(PANEL_CIRCUIT);
+        QVERIFY(page);
+        if (addSupply) {
+            WhenModal<CExternalConnectionCircuitPowerSourceDlg>([](auto* d) { PressOk(d); });
+            page->OnAddSupply();
+        }
+        const std::size_t m = addSupply ? 2 : 1;
+        page->SetModified(true);
+        QVERIFY(page->Apply());
+        QVERIFY2(f.rec.messages.empty(), f.rec.LastText().c_str());
+        QCOMPARE(c.m_powerSupplies.size(), m);
+        QCOMPARE(c.m_connections.size(), 2 * m);
+        QCOMPARE(c.m_connections, addSupply ? (std::vector<double>{1, 0, 0, 1}) : (std::vector<double>{1, 0}));
+        QVERIFY2(c.Problem().empty(), c.Problem().c_str());
     }
 
     // The network's own values and an element typed in as the user does: each reaches its member

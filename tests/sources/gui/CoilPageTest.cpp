@@ -260,6 +260,64 @@ private slots:
         QVERIFY(!page->ApplyButton()->isEnabled());
     }
 
+    // Every element chosen in the list shows its own values in every control beside it (kind,
+    // fields, coordinate system, A-form), whichever element was shown before; Update with nothing
+    // changed stores them back as they were.
+    void everyElementChosenShowsItsOwnValues() {
+        PageFixture f;
+        for (int id : {7, 9}) {
+            CCoord c;
+            c.m_id = id;
+            f.doc.m_coords.push_back(c);
+        }
+        CCoilFieldSource* coil = AddCoil(f.doc, 1);
+        struct Element {
+            int kind, coordId, coordIndex, aForm;
+        };
+        const Element elements[] = {{COIL_UNIF, 9, 2, 1}, {COIL_LOOP, 0, 0, 0}, {COIL_UNIF, 7, 1, 2}, {COIL_ARC, 9, 2, 0}};
+        std::vector<CoilFields> fields;
+        for (std::size_t i = 0; i < std::size(elements); ++i) {
+            auto e = std::make_unique<CCoilElem>(elements[i].kind);
+            CoilFields v = DefaultCoilFields(elements[i].kind);
+            for (int k = 0; k < kCoilFieldCount; ++k)
+                if (CoilFieldShown(elements[i].kind, k) && k < 13)
+                    v[static_cast<std::size_t>(k)] = 10.0 * (i + 1) + k + 0.5;
+            SetCoilFields(*e, elements[i].kind, v);
+            e->m_coordId = elements[i].coordId;
+            e->m_coordIndex = elements[i].coordIndex;
+            e->m_aForm = elements[i].aForm;
+            fields.push_back(GetCoilFields(*e));
+            coil->m_elements.push_back(std::move(e));
+        }
+        auto* page = f.Show(new CCoilDlg(f.doc, 0));
+        auto shows = [&](int i) {
+            const Element& e = elements[i];
+            const QString at = QString("element %1 ").arg(i);
+            QVERIFY2(page->m_kinds->currentRow() == e.kind, qPrintable(at + "kind"));
+            QVERIFY2(page->m_comboCoord->currentIndex() == e.coordIndex, qPrintable(at + "coordinate system"));
+            QVERIFY2(page->m_comboAForm->currentIndex() == e.aForm, qPrintable(at + "A-form"));
+            for (int k = 0; k < kCoilFieldCount; ++k)
+                if (CoilFieldShown(e.kind, k))
+                    QVERIFY2(page->m_fields[k]->text().toDouble() == fields[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)],
+                             qPrintable(at + CoilFieldLabel(e.kind, k) + " shows " + page->m_fields[k]->text()));
+        };
+        shows(0);
+        for (int i : {2, 1, 3, 0, 3}) {
+            page->m_elements->SelectRow(i);
+            QCOMPARE(page->m_currentElement, i);
+            shows(i);
+            if (QTest::currentTestFailed())
+                return;
+            page->OnUpdate();
+            QVERIFY2(f.rec.messages.empty(), f.rec.LastText().c_str());
+            const CCoilElem& stored = *coil->m_elements[static_cast<std::size_t>(i)];
+            QCOMPARE(stored.m_kind, elements[i].kind);
+            QCOMPARE(stored.m_coordId, elements[i].coordId);
+            QCOMPARE(stored.m_aForm, elements[i].aForm);
+            QVERIFY(GetCoilFields(stored) == fields[static_cast<std::size_t>(i)]);
+        }
+    }
+
     void editsNotUpdatedKeepThePageOnTheirElement() {
         PageFixture f;
         CCoilFieldSource* coil = AddCoil(f.doc, 1);

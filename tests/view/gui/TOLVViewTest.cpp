@@ -50,6 +50,9 @@ private:
         int colourMap = 1;
     };
 
+    // Not command ids: wheel turns sent as events in the table of view commands.
+    static constexpr int kWheelAway = -1, kWheelToward = -2;
+
     static void Plain(CViewOptions& o) {
         o.m_showEdges = 0;
         o.m_showNodes = 0;
@@ -417,6 +420,9 @@ private slots:
         QTest::newRow("reset") << std::vector<int>{ID_PAN_UP, ID_ZOOM_OUT, ID_ROTATE_X, ID_RESET_VIEW} << still << 1.0 << -1;
         QTest::newRow("projection keeps the pan") << std::vector<int>{ID_PAN_RIGHT, ID_ZOOM_IN, ID_PROJECTION_XY}
                                                   << QPointF(1, 0) << 1.0 << -1;
+        // The mouse wheel as the view receives it: turned away from the user shows the model smaller.
+        QTest::newRow("wheel away") << std::vector<int>{kWheelAway} << still << 1 / 1.05 << -1;
+        QTest::newRow("wheel toward") << std::vector<int>{kWheelToward, kWheelToward} << still << 1.05 * 1.05 << -1;
     }
 
     void viewCommandsMoveTheModelAsNamed() {
@@ -444,8 +450,16 @@ private slots:
             return at;
         };
         const auto before = screen();
-        for (int id : commands)
-            QVERIFY(view->RunCommand(id));
+        for (int id : commands) {
+            if (id == kWheelAway || id == kWheelToward) {
+                const QPointF at(view->width() / 2.0, view->height() / 2.0);
+                QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, id == kWheelAway ? 120 : -120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(view.get(), &wheel);
+            } else {
+                QVERIFY(view->RunCommand(id));
+            }
+        }
         const auto after = screen();
         const double eighth = view->height() / 8.0, eps = 1e-3;
         // Where the turns pivot is the view's own business: only the directions are checked then.

@@ -138,9 +138,11 @@ private slots:
         const QString pdf = QString::fromStdString((dir / "picture.pdf").string());
         int asked = 0;
         QString offered;
+        QPageLayout::Orientation orientation{};
         CTOLVView::SetPrintDialog([&](QPrinter& printer, QWidget*) {
             ++asked;
             offered = printer.outputFileName();
+            orientation = printer.pageLayout().orientation();
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
             return true;
@@ -164,6 +166,7 @@ private slots:
         QCOMPARE(count("/Subtype /Image"), 1);
         QVERIFY(bytes.find("/Width " + std::to_string(picture.width())) != std::string::npos);
         QVERIFY(bytes.find("/Height " + std::to_string(picture.height())) != std::string::npos);
+        QCOMPARE(orientation, picture.width() > picture.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
         QVERIFY(rec.messages.empty());
         // Cancelled: nothing printed.
         std::filesystem::remove(pdf.toStdString());
