@@ -33,6 +33,18 @@ struct FakeViews : IDocumentViews {
     }
 };
 
+// A document whose graph view is a CMetafileView.
+struct GraphPane {
+    CTOLVDoc doc;
+    FakeViews views;
+    CMetafileView view{&doc};
+    GraphPane() {
+        views.view = &view;
+        doc.SetViews(&views);
+    }
+    ~GraphPane() { doc.SetViews(nullptr); }
+};
+
 GraphData Ramp(double from, double to) {
     GraphData g;
     AllocGraphData(g, 6, 2);
@@ -87,14 +99,12 @@ private slots:
 void GraphViewTest::handOffReachesDocumentViewAndClipboard() {
     platform::RecordingPlatform rec;
     rec.clipboard["text/plain"] = {'x'}; // the user's earlier clipboard is replaced, not merged
-    CTOLVDoc doc;
-    FakeViews views;
-    CMetafileView view(&doc);
-    views.view = &view;
-    doc.SetViews(&views);
+    GraphPane pane;
+    CTOLVDoc& doc = pane.doc;
+    CMetafileView& view = pane.view;
 
     QCOMPARE(ShowGraph(Ramp(0.13, 0.87), doc), 1);
-    QCOMPARE(views.graphViewShown, 1);
+    QCOMPARE(pane.views.graphViewShown, 1);
     QVERIFY(view.HasPicture());
     QCOMPARE(doc.m_graphPicture, rec.clipboard.at(kGraphPictureMime));
     QCOMPARE(PictureBytes(view.Picture()), doc.m_graphPicture);
@@ -123,7 +133,7 @@ void GraphViewTest::handOffReachesDocumentViewAndClipboard() {
         view.OnCopyGraph();
         platform::Install(previous);
         QCOMPARE(set, 1);
-        QCOMPARE(views.graphViewShown, ++shown);
+        QCOMPARE(pane.views.graphViewShown, ++shown);
         QCOMPARE(PictureBytes(view.Picture()), doc.m_graphPicture);
         QCOMPARE(rec.Texts(), (std::vector<std::string>{said, said}));
     }
@@ -132,11 +142,9 @@ void GraphViewTest::handOffReachesDocumentViewAndClipboard() {
 
 void GraphViewTest::viewStretchesThePictureAndCopiesWhatItShows() {
     platform::RecordingPlatform rec;
-    CTOLVDoc doc;
-    FakeViews views;
-    CMetafileView view(&doc);
-    views.view = &view;
-    doc.SetViews(&views);
+    GraphPane pane;
+    CTOLVDoc& doc = pane.doc;
+    CMetafileView& view = pane.view;
 
     // Without a graph the view is blank.
     view.resize(400, 300);
@@ -270,11 +278,9 @@ void GraphViewTest::printAsksOnlyOverAGraphAndPrintsOnlyWhenAccepted() {
     QFETCH(bool, printed);
     QFETCH(QSize, size);
     platform::RecordingPlatform rec;
-    CTOLVDoc doc;
-    FakeViews views;
-    CMetafileView view(&doc);
-    views.view = &view;
-    doc.SetViews(&views);
+    GraphPane pane;
+    CTOLVDoc& doc = pane.doc;
+    CMetafileView& view = pane.view;
     view.resize(size);
     if (graph)
         QCOMPARE(ShowGraph(Ramp(0, 1), doc), 1);
