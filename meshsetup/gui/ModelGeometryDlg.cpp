@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <tuple>
 
 using controlnames::NewCaption;
 
@@ -237,31 +238,39 @@ bool CModelMeshDlg::OnApply()
 {
     if (!UpdateData(true))
         return false;
+    // Another file or format is read at once (in the unit just applied); only a mesh that
+    // was read changes the project's file and format.
+    const bool reread = m_pDoc && m_inputMeshFile != MESH_BLOCK &&
+                        (m_inputMeshFile != m_geometry.m_inputMeshFile || m_meshFile != m_pDoc->CurrentMeshFile());
+    if (reread && m_meshFile.empty()) {
+        platform::MessageBox("Choose the mesh file.", platform::MB_ICONWARNING);
+        return false;
+    }
+    auto settings = [this] {
+        return std::tie(m_geometry.m_geometryKind, m_geometry.m_unit, m_geometry.m_distanceJudge,
+                        m_geometry.m_noMeshes, m_geometry.m_meshless);
+    };
+    const std::tuple<int, int, double, int, int> before = settings();
     m_geometry.m_geometryKind = m_geometryKind;
     m_geometry.m_unit = m_unit;
     m_geometry.m_distanceJudge = m_distanceJudge;
     m_geometry.m_noMeshes = m_noMeshes;
     m_geometry.m_meshless = m_meshless;
+    if (reread) {
+        // Nothing is applied when the mesh is not read.
+        if (!m_pDoc->ReplaceProjectMesh(m_meshFile, m_inputMeshFile)) {
+            settings() = before;
+            return false;
+        }
+        m_meshFile = m_pDoc->CurrentMeshFile();
+        UpdateData(false);
+    }
     // A slide motion takes one global motion per mesh after the first.
     if (m_pDoc)
         if (const std::string dropped =
                 m_pDoc->m_motions.FitGlobalMotions(m_pDoc->m_simulation.m_motionType, m_noMeshes);
             !dropped.empty())
             platform::MessageBox(dropped, platform::MB_ICONWARNING);
-    // Another file or format is read at once (in the unit just applied); only a mesh that
-    // was read changes the project's file and format.
-    const bool reread = m_pDoc && m_inputMeshFile != MESH_BLOCK &&
-                        (m_inputMeshFile != m_geometry.m_inputMeshFile || m_meshFile != m_pDoc->CurrentMeshFile());
-    if (reread) {
-        if (m_meshFile.empty()) {
-            platform::MessageBox("Choose the mesh file.", platform::MB_ICONWARNING);
-            return false;
-        }
-        if (!m_pDoc->ReplaceProjectMesh(m_meshFile, m_inputMeshFile))
-            return false;
-        m_meshFile = m_pDoc->CurrentMeshFile();
-        UpdateData(false);
-    }
     m_geometry.m_inputMeshFile = m_inputMeshFile;
     if (m_pDoc && m_pDoc->Views())
         m_pDoc->Views()->SetMeshItem(m_inputMeshFile != MESH_BLOCK);

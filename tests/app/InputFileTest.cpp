@@ -762,6 +762,42 @@ TEST(InputFile, ValuesAfterTheLayoutAreIgnoredAndTold)
     EXPECT_NE(rec.LastText().find("line 22: "), std::string::npos) << rec.LastText();
 }
 
+// What a section's reader warns of while the file still opens reaches the user once per open,
+// in its own box, whichever section said it.
+TEST(InputFile, ReaderWarningsOfAnOpenedFileAreShownOnce)
+{
+    const std::string good = ReadAll(kExample / "coil_in_air.vdr");
+    ScratchFolder folder;
+    fs::copy_file(kExample / "pre_geom", folder.path / "pre_geom");
+    struct Case {
+        const char* name;
+        std::string from;
+        std::string to;
+        std::string warning;
+    } cases[] = {
+        {"source the transient analysis does not take", "*SOURCES Definitions*\nSOURCE\n",
+         "*SOURCES Definitions*\nSOURCE\nEPOTSUF 1 2 1 1\n",
+         "Erroneous setting in input file:\nEPOTSUF is not permitted with this analysis type.\nThe source is kept; the "
+         "solver is not started until it is removed or the analysis type is changed."},
+        {"sliding surface on a mesh below 0", "\n    0         0\n", "\n    0  0  0  0  0  1  0\n  0 0 0  1 0 0  -1\n",
+         "Wrong input parameter in Sliding surface; adjusted."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::RecordingPlatform rec;
+        CTOLVDoc doc;
+        const fs::path path = folder.path / "warned.vdr";
+        WriteAll(path, Replace(good, c.from, c.to));
+        EXPECT_TRUE(doc.OnOpenDocument(path.string())) << rec.LastText();
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.warning});
+        // a second open of the same file says it again
+        rec.messages.clear();
+        CTOLVDoc again;
+        EXPECT_TRUE(again.OnOpenDocument(path.string())) << rec.LastText();
+        EXPECT_EQ(rec.Texts(), std::vector<std::string>{c.warning});
+    }
+}
+
 // Each line of the example project that the solver reads otherwise than it stands opens, read
 // as the solver reads it, and the one message after the open names the line and what was read.
 TEST(InputFile, DamagedLinesTheSolverReadsOpenAndAreTold)

@@ -31,6 +31,22 @@ CMaterialPropertyVolume* AddVolume(CTOLVDoc& doc, int id, int reduced = 0, int p
     return static_cast<CMaterialPropertyVolume*>(doc.m_materials.m_materials.back().get());
 }
 
+// The lists whose items carry a default name after their id, and that name in the model.
+bool NamedAfterId(int kind) { return kind == LIST_COORDINATES || kind == LIST_TIME_EVOLUTIONS; }
+
+std::string DefaultName(const CTOLVDoc& doc, int kind, int index) {
+    const auto i = static_cast<std::size_t>(index);
+    return kind == LIST_COORDINATES ? doc.m_coords[i].m_name : doc.m_timeEvolutions[i]->m_label;
+}
+
+// A new item's name is its own id's before any row is drawn (the editors show the model's name).
+void ExpectNamedAfter(const CTOLVDoc& doc, int kind, int index, int id) {
+    if (!NamedAfterId(kind))
+        return;
+    const std::string name = DefaultName(doc, kind, index);
+    EXPECT_TRUE(name.ends_with("[" + std::to_string(id) + "]")) << kind << ": " << name;
+}
+
 } // namespace
 
 TEST(ListEdit, NewIdsFollowTheLargestIdNotTheLast) {
@@ -63,12 +79,14 @@ TEST(ListEdit, NewIdsFollowTheLargestIdNotTheLast) {
         const int index = list.Add(kind == LIST_FIELD_SOURCES ? CMD_NEW_COIL : 0);
         ASSERT_EQ(index, list.Count() - 1) << kind;
         EXPECT_EQ(list.ItemId(index), 5) << kind;
+        ExpectNamedAfter(doc, kind, index, 5);
         // Delete in the middle, add again: ids stay unique.
         ASSERT_TRUE(list.Delete(index - 1)) << kind;
         const int again = list.Add(kind == LIST_FIELD_SOURCES ? CMD_NEW_COIL : 0);
         const auto ids = Ids(list);
         EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), ids.size()) << kind;
         EXPECT_EQ(list.ItemId(again), 6) << kind;
+        ExpectNamedAfter(doc, kind, again, 6);
     }
 }
 

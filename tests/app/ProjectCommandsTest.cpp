@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -478,4 +479,37 @@ TEST(ProjectCommands, MeshImportRemembersFormatAndFilesAndExportWritesNubra) {
     EXPECT_EQ(rec.LastText(), "Couldn't write to specified file (model)");
     EXPECT_EQ(MeshFormatOfFileName("a/b.Neu", 0), MESH_FORMAT_FEMAP);
     EXPECT_EQ(MeshFormatOfFileName("a/pre_geom", MESH_FORMAT_NUBRA), MESH_FORMAT_NUBRA);
+}
+
+// Every file extension the mesh import offers on a format's row is known as that format, in
+// either case; a name without one takes the fallback.
+TEST(ProjectCommands, EveryExtensionOfAnImportRowIsKnownAsItsFormat) {
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    doc.OnNewDocument();
+    int checked = 0;
+    for (int format : {MESH_FORMAT_IDEAS, MESH_FORMAT_NUBRA, MESH_FORMAT_NASTRAN, MESH_FORMAT_FEMAP, MESH_FORMAT_VINTA,
+                       MESH_FORMAT_NUBRA_CSV}) {
+        SCOPED_TRACE(format);
+        rec.dialogRequests.clear();
+        rec.profile.WriteInt("Settings", "FileFormat", format);
+        doc.OnImportMeshData(); // cancelled: only the row the format starts on is wanted
+        ASSERT_EQ(rec.dialogRequests.size(), 1u) << rec.LastText();
+        const auto& request = rec.dialogRequests[0];
+        ASSERT_GE(request.selectedFilter, 0);
+        ASSERT_LT(request.selectedFilter, static_cast<int>(request.filters.size()));
+        for (const std::string& pattern : request.filters[static_cast<std::size_t>(request.selectedFilter)].patterns) {
+            if (!pattern.starts_with("*."))
+                continue;
+            std::string upper = pattern.substr(1);
+            for (char& ch : upper)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            EXPECT_EQ(MeshFormatOfFileName("dir/mesh" + pattern.substr(1), -1), format) << pattern;
+            EXPECT_EQ(MeshFormatOfFileName("dir/mesh" + upper, -1), format) << upper;
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 9); // .unv .ids .nbl .msh .nas .bdf .neu .vtn .csv at least
+    EXPECT_EQ(MeshFormatOfFileName("dir/pre_geom", -1), -1);
+    EXPECT_EQ(MeshFormatOfFileName("dir.vtn/pre_geom", -1), -1);
 }

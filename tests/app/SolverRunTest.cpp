@@ -277,41 +277,55 @@ TEST(SolverRun, FailedAndNonZeroRunsAreReportedAndLoadNothing) {
 }
 
 // Which post files a run reads follows the request and the analysis type: each result asked
-// for alone is read from its own file (here missing, so the message names it).
+// for alone is read from its own file (here missing, so the message names it) onto the result
+// mesh; a request without any result leaves the post data alone.
 TEST(SolverRun, PostFilesFollowTheRequest) {
     using Flag = int postProcessor::CPostOutput::*;
     using postProcessor::CPostOutput;
     struct Case {
         int analysisType;
         int format;
-        Flag flag;
+        Flag flag; // the one result asked for; nullptr: none
         std::vector<std::string> messages;
+        bool loaded = true;
     };
     const Case cases[] = {
         {5, 2, &CPostOutput::m_currentFile, {"Couldn't open post file 'electric'"}},
         {2, 2, &CPostOutput::m_currentFile, {"Couldn't open post file 'current'"}},
-        {2, 3, &CPostOutput::m_currentFile, {"Format not supported."}}, // no result mesh reader of that index
-        {2, 2, nullptr, {}},
+        {2, 3, &CPostOutput::m_currentFile, {"Format not supported."}, false}, // no result mesh reader of that index
+        {2, 2, nullptr, {}, false},
+        {2, 2, &CPostOutput::m_magneticFile, {}},
         {2, 2, &CPostOutput::m_forceJBFile, {"Couldn't open post file 'force_J_B'"}},
         {2, 2, &CPostOutput::m_forceNodalFile, {"Couldn't open post file 'force'"}},
         {2, 2, &CPostOutput::m_displacementFile, {"Couldn't open post file 'disp'"}},
         {2, 2, &CPostOutput::m_heatFile, {"Couldn't open post file 'heat'"}},
         {2, 2, &CPostOutput::m_magnetizationFile, {"Couldn't open post file 'magnetization'"}},
         {2, 2, &CPostOutput::m_ironLossFile, {"Couldn't open post file 'iron_loss'"}},
+        {2, 2, &CPostOutput::m_coilForceFile, {}}, // its forces come with the output file
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.analysisType) + " " + std::to_string(c.format) + " " +
+                     (c.messages.empty() ? "" : c.messages[0]));
         platform::RecordingPlatform rec;
         ScratchDir dir;
         CopyResultFixtures(dir.path());
         CTOLVDoc doc;
         RequestMagneticOnly(doc);
+        doc.m_postOutput.m_magneticFile = 0;
         doc.m_simulation.m_analysisType = c.analysisType;
         doc.m_postOutput.m_postFileFormat = c.format;
         if (c.flag)
             doc.m_postOutput.*c.flag = 1;
         doc.SetPathName((dir / "m.vdr").string());
         doc.LoadRunResults();
-        EXPECT_EQ(rec.Texts(), c.messages) << c.analysisType << " " << c.format;
+        EXPECT_EQ(rec.Texts(), c.messages);
+        if (c.loaded) {
+            EXPECT_GT(doc.m_pMesh->m_nodeCount, 0);
+            EXPECT_EQ(doc.m_pPostData->Mesh().m_nodeCount, doc.m_pMesh->m_nodeCount);
+        } else {
+            EXPECT_EQ(doc.m_pPostData->Mesh().m_nodeCount, 0);
+        }
+        EXPECT_EQ(doc.m_pPostData->m_stepCount > 0, c.flag == &CPostOutput::m_magneticFile);
     }
 }
 

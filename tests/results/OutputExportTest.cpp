@@ -233,6 +233,51 @@ TEST(OutputExport, FilesReportNoDataOpenAndWriteFailures) {
     EXPECT_EQ(rec.messages.size(), shown);
 }
 
+// Every save of either kind of result refuses a step range that is not within the steps and
+// in order: to a stream nothing is written, to a file the user is told and no file is made.
+TEST(OutputExport, EverySaveRefusesAStepRangeOutsideTheSteps) {
+    ScratchDir dir;
+    const auto check = [&](const auto& data, const char* kind) {
+        const int n = static_cast<int>(data.m_steps.size());
+        const struct {
+            const char* name;
+            int first, last;
+            bool saved;
+        } ranges[] = {
+            {"first before the first step", -1, 2, false},
+            {"first after last", 3, 2, false},
+            {"first just after last", n - 1, n - 2, false},
+            {"last past the last step", 0, n, false},
+            {"both past the last step", n, n, false},
+            {"one step", 2, 2, true},
+            {"all steps", 0, n - 1, true},
+        };
+        for (int code : {kSaveTimeTsv, kSaveTimeCsv, kSaveSpectrumCsv, kSaveSpectrumTsv}) {
+            for (const auto& r : ranges) {
+                SCOPED_TRACE(std::string(kind) + " code " + std::to_string(code) + ": " + r.name);
+                platform::RecordingPlatform rec;
+                char* buf = nullptr;
+                size_t size = 0;
+                std::FILE* f = open_memstream(&buf, &size);
+                EXPECT_EQ(SaveSelection(data, r.first, r.last, code, f), r.saved);
+                std::fclose(f);
+                EXPECT_EQ(size > 0, r.saved);
+                std::free(buf);
+                const auto path = dir / "range.out";
+                std::filesystem::remove(path);
+                EXPECT_EQ(SaveSelectionToFile(data, r.first, r.last, code, path), r.saved);
+                EXPECT_EQ(std::filesystem::exists(path), r.saved);
+                if (r.saved)
+                    EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+                else
+                    EXPECT_EQ(rec.Texts(), std::vector<std::string>{kNoResultsToSaveText});
+            }
+        }
+    };
+    check(OutputData(), "output");
+    check(MotionData(), "motion");
+}
+
 TEST(OutputExport, AReadOnlyFileIsReplacedOnlyWhenTheUserSaysSo) {
     ScratchDir dir;
     const CPostOutputData data = OutputData();

@@ -96,6 +96,36 @@ inline QStringList Rows(QWidget* w) {
     return {};
 }
 
+// Pairs of columns of a list (a grid the user does not type in) that show the same text in
+// every row, words among it: a column filled from its neighbour's member. (Numbers alone may
+// meet by chance, as an id and a row number.) `allowed` names lists left out.
+inline QStringList EchoedColumns(QWidget* root, const QStringList& allowed = {}) {
+    static const QRegularExpression word("[A-Za-z]{2,}");
+    QStringList lines;
+    for (CTableCtrl* grid : root->findChildren<CTableCtrl*>()) {
+        if (!grid->isVisibleTo(root) || grid->m_editable || grid->GetItemCount() == 0 ||
+            allowed.contains(testsupport::sweepdetail::NameOf(grid)))
+            continue;
+        auto header = [grid](int c) {
+            const QTableWidgetItem* item = grid->horizontalHeaderItem(c);
+            return item && !item->text().isEmpty() ? item->text() : QString::number(c + 1);
+        };
+        for (int a = 0; a < grid->columnCount(); ++a)
+            for (int b = a + 1; b < grid->columnCount(); ++b) {
+                bool same = true, words = false;
+                for (int r = 0; r < grid->GetItemCount() && same; ++r) {
+                    const std::string text = grid->GetItemText(r, a);
+                    same = text == grid->GetItemText(r, b);
+                    words = words || QString::fromStdString(text).contains(word);
+                }
+                if (same && words)
+                    lines << QString("\"%1\": column \"%2\" shows what column \"%3\" shows in every row")
+                                 .arg(testsupport::sweepdetail::NameOf(grid), header(b), header(a));
+            }
+    }
+    return lines;
+}
+
 // The controls under `root` that show a value, in the form's order.
 inline QList<QWidget*> ValueControls(QWidget* root) {
     QList<QWidget*> found;
@@ -514,6 +544,59 @@ inline void CancelWalk(QDialog* d, int pattern, const QStringList& leave, QStrin
     }
     if (!pagetest::Press(d, "Cancel") || d->isVisible())
         d->reject();
+}
+
+// Adds rows to a grid the user types in through its own Add button (a dialog that button
+// opens is cancelled) until it holds `rows`; false when it cannot.
+inline bool GrowTo(CTableCtrl* grid, int rows) {
+    for (const char* name : {"Add", "Add row", "Add Row", "Insert"})
+        while (grid->GetItemCount() < rows) {
+            QAbstractButton* button = ButtonOf(grid, name);
+            if (!button || !button->isEnabled())
+                break;
+            const int before = grid->GetItemCount();
+            IfModal([button] { button->click(); }, [](QDialog*) {});
+            if (grid->GetItemCount() == before)
+                break;
+        }
+    return grid->GetItemCount() >= rows;
+}
+
+// Text no number reads typed into each cell of the last row of every grid the user types in
+// (two rows at least, another row chosen), then `commit` (Apply, OK): a refusal leaves the row
+// it refused chosen, for the user to mend. `problems` gets a line per refusal that chose
+// another row; returns the number of refusals.
+inline int RefusedCellsChooseTheirRow(QWidget* root, platform::RecordingPlatform& rec,
+                                      const std::function<bool()>& commit, QStringList* problems) {
+    int refusals = 0;
+    for (const QPointer<CTableCtrl>& grid : root->findChildren<CTableCtrl*>()) {
+        if (!grid->isVisibleTo(root) || !grid->isEnabled() || !grid->m_editable || !GrowTo(grid, 2))
+            continue;
+        const int row = grid->GetItemCount() - 1;
+        for (int c = grid->m_firstColumnEditable ? 0 : 1; c < grid->columnCount(); ++c) {
+            if (!grid || !root->isVisible())
+                return refusals;
+            const std::string before = grid->GetItemText(row, c);
+            grid->SetItem(row, c, "x");
+            grid->SelectRow(0);
+            const std::size_t shown = rec.messages.size();
+            const bool taken = commit();
+            const QString message = rec.messages.size() > shown ? QString::fromStdString(rec.LastText()) : QString();
+            rec.messages.resize(shown);
+            if (!grid)
+                return refusals;
+            if (!taken && !message.isEmpty()) {
+                ++refusals;
+                if (grid->GetSelectionMark() != row)
+                    *problems << QString("\"%1\" row %2 column %3 refused (\"%4\"), row %5 left chosen")
+                                     .arg(testsupport::sweepdetail::NameOf(grid)).arg(row + 1).arg(c + 1)
+                                     .arg(message.simplified()).arg(grid->GetSelectionMark() + 1);
+            }
+            if (grid->GetItemCount() > row)
+                grid->SetItem(row, c, before);
+        }
+    }
+    return refusals;
 }
 
 // Closes a modal dialog or menu still open a second after it was first seen, so that one no

@@ -1,5 +1,6 @@
 #include "ViewFixtures.h"
 
+#include "results/PostMeshView.h"
 #include "view/MeshDraw.h"
 #include "view/ViewOptions.h"
 
@@ -427,6 +428,46 @@ TEST_F(MeshDrawTest, LegendRangeFollowsStyleAndUserRange) {
     post.m_userRange = 0;
     post.m_contourComponent = 12;
     EXPECT_FALSE(CMeshDraw::LegendRange(post, 1, max, min));
+}
+
+// The contour legend names the range the colours span, however that range is chosen: the
+// whole result, the materials on show, or the user's.
+TEST_F(MeshDrawTest, ContourLegendIsTheRangeOfItsColours) {
+    post = viewtest::OneStep();
+    postProcessor::SetPostMeshFromMesh(post, mesh);
+    // Element 1 (property 1) spans -4..1, element 2 (property 2) 1..6.
+    post.m_contourComponent = viewtest::AddValues(post, 0, 1, "B", {-4, 1, 2, -4, 1, 6});
+    auto& ranges = post.m_components[0].m_propertyRanges;
+    ranges.resize(2);
+    ranges[0].m_propertyId = 1, ranges[0].m_min = -4, ranges[0].m_max = 1;
+    ranges[1].m_propertyId = 2, ranges[1].m_min = 1, ranges[1].m_max = 6;
+    struct Case {
+        const char* name;
+        int userRange, visibleRange, hidden; // hidden: index of a hidden property, or -1
+        float min, max;
+    } cases[] = {
+        {"whole result", 0, 0, 0, -4, 6},
+        {"visible materials, all shown", 0, 1, -1, -4, 6},
+        {"visible materials, first hidden", 0, 1, 0, 1, 6},
+        {"visible materials, second hidden", 0, 1, 1, -4, 1},
+        {"user range", 1, 1, 0, -2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t p = 0; p < mesh.m_properties.size(); ++p)
+            mesh.m_properties[p].m_visible = static_cast<int>(p) != c.hidden;
+        post.m_userRange = c.userRange;
+        post.m_visibleMaterialRange = c.visibleRange;
+        post.m_rangeMin = -2, post.m_rangeMax = 3;
+        colourRamp::Range colours;
+        ASSERT_TRUE(CMeshDraw::ContourRange(post, post.m_contourComponent, colours));
+        EXPECT_FLOAT_EQ(colours.minimum, c.min);
+        EXPECT_FLOAT_EQ(colours.minimum + colours.span, c.max);
+        float max = 0, min = 0;
+        ASSERT_TRUE(CMeshDraw::LegendRange(post, 1, max, min));
+        EXPECT_FLOAT_EQ(min, c.min);
+        EXPECT_FLOAT_EQ(max, c.max);
+    }
 }
 
 // ---- the outline segments a frame draws ------------------------------------------------------

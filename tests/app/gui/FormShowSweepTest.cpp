@@ -5,8 +5,9 @@
 // button of every page pressed, the dialog it opens and each dialog that one opens cancelled,
 // Apply left as lit as it was). A page switched to another mode (linear, nonlinear) leaves
 // nothing of the mode it left in the file. Every row of every item list, picked as the user
-// picks it, shows its own item. Lists a page chooses from may be empty (no time evolutions): an
-// untouched Apply still keeps the file. A stored choice is never shown as none, and every
+// picks it, shows its own item, and no list shows one column's words again in another. A cell
+// no number reads, refused by Apply or OK, leaves its row chosen. Lists a page chooses from may
+// be empty (no time evolutions): an untouched Apply still keeps the file. A stored choice is never shown as none, and every
 // control is switched on by some walked model (a row of `kModelKinds`) or named as walked
 // elsewhere. A page added to the panels is walked without a word here; a dialog a page opens
 // joins by a row of `kOpeners`, one the main frame opens by a row of `kFrameDialogs`.
@@ -26,6 +27,7 @@
 #include "PanelWindow.h"
 #include "results/PostOutput.h"
 #include "sources/CircuitEdit.h"
+#include "sources/CoilFieldSource.h"
 #include "sources/FieldSource.h"
 #include "sources/MagnetFieldSource.h"
 #include "sources/MaterialSet.h"
@@ -112,6 +114,10 @@ const QMap<int, QStringList> kLeave = {
 // only while their file is written, which the walk switches off and on (the choice sweep walks
 // them with every file on).
 const QStringList kUncompared = {"Surface material properties", "Outputted files details"};
+
+// Lists whose columns may repeat one another: a motion has no details beyond its kind, which
+// its Details column repeats.
+const QStringList kEchoesAllowed = {"Motions"};
 
 // What the page shows of its item.
 Values ItemValues(QWidget* page) {
@@ -456,6 +462,16 @@ void EveryNetworkKind(CTOLVDoc& doc) {
     }
 }
 
+// The model whose item lists are picked row by row: a network of every kind, and a coil of
+// elements of two kinds, so that its element list shows rows too.
+void ItemListModel(CTOLVDoc& doc) {
+    EveryNetworkKind(doc);
+    for (const auto& source : doc.m_fieldSources.m_sources)
+        if (auto* coil = dynamic_cast<fieldSource::CCoilFieldSource*>(source.get()))
+            for (int kind : {fieldSource::COIL_LOOP, fieldSource::COIL_DIPO})
+                coil->m_elements.push_back(std::make_unique<fieldSource::CCoilElem>(kind));
+}
+
 // Models on which every button of every page is pressed and each dialog it opens cancelled.
 struct CancelModel {
     const char* name;
@@ -565,6 +581,8 @@ class FormShowSweepTest : public QObject {
                 return;
             const QStringList unchosen = round == pattern ? Unchosen(page) : QStringList();
             QVERIFY2(unchosen.isEmpty(), qPrintable(what + ": a stored choice shown as none: " + unchosen.join(", ")));
+            const QStringList echoed = EchoedColumns(page, kEchoesAllowed);
+            QVERIFY2(echoed.isEmpty(), qPrintable(what + ": " + Lines(echoed)));
             if (page->ApplyButton()) {
                 const std::string saved = p.Saved();
                 // The model holds nothing a page may refuse: a refusal here is a value shown in a
@@ -605,8 +623,13 @@ class FormShowSweepTest : public QObject {
             ++*walked;
             const std::string saved = p.Saved();
             bool closed = false;
-            pagetest::WhenModal<QDialog>([&](QDialog* d) { closed = pagetest::PressOk(d); });
+            QStringList echoed;
+            pagetest::WhenModal<QDialog>([&](QDialog* d) {
+                echoed = EchoedColumns(d, kEchoesAllowed);
+                closed = pagetest::PressOk(d);
+            });
             QVERIFY2(OpenDialog(page, opener), qPrintable(what + ": no button"));
+            QVERIFY2(echoed.isEmpty(), qPrintable(what + ": " + Lines(echoed)));
             QVERIFY2(closed, qPrintable(what + ": OK without a change refused: " + QString::fromStdString(p.rec.LastText())));
             if (page->ApplyButton())
                 QVERIFY(ForcedApply(page));
@@ -974,6 +997,8 @@ private slots:
         QStringList problems;
         int picked = 0, editors = 0;
         auto walk = [&](Panels& p, COverlapPage* page, const QString& what) {
+            for (const QString& line : EchoedColumns(page, kEchoesAllowed))
+                problems << what + ": " + line;
             for (QAbstractItemView* list : ItemLists(page)) {
                 const QStringList rows = Rows(list);
                 QMap<QString, QString> rowOfEditor; // what an editor showed, and the row it was opened by
@@ -994,6 +1019,8 @@ private slots:
                     if (!editor || editor == page)
                         continue;
                     ++editors;
+                    for (const QString& line : EchoedColumns(editor, kEchoesAllowed))
+                        problems << where + ", its editor: " + line;
                     const Values shown = ItemValues(editor);
                     QStringList lines;
                     for (auto it = shown.begin(); it != shown.end(); ++it)
@@ -1008,17 +1035,73 @@ private slots:
                 problems << what + ": dialogs no step expected: " + p.dialogs.stray.join(", ");
         };
         for (int kind : CPanelView::RegisteredKinds()) {
-            Panels p(analysis::ANALYSIS_TRANSIENT, EveryNetworkKind);
+            Panels p(analysis::ANALYSIS_TRANSIENT, ItemListModel);
             if (COverlapPage* page = p.Open(kind, 0, 0))
                 walk(p, page, QString("panel page %1").arg(kind));
         }
         for (int kind : CSecondPanelView::RegisteredKinds()) {
-            Panels p(analysis::ANALYSIS_TRANSIENT, EveryNetworkKind);
+            Panels p(analysis::ANALYSIS_TRANSIENT, ItemListModel);
             for (int index = 0; index < std::max(CSecondPanelView::ListSize(p.doc, kind), 1); ++index)
                 if (COverlapPage* page = p.Open(0, kind, index))
                     walk(p, page, QString("editor %1 of item %2").arg(kind).arg(index));
         }
         QVERIFY2(picked > 0 && editors > 0, "no item list, or none opened an editor");
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    }
+
+    // In every grid the user types in, on every page and every dialog a page opens, a cell no
+    // number reads refused by Apply or OK leaves its row chosen, not the row chosen before.
+    void aRefusedCellLeavesItsRowChosen() {
+        QStringList problems;
+        int refusals = 0;
+        auto onPage = [&](int panelKind, int editorKind, int index, const QString& what) {
+            Panels p(analysis::ANALYSIS_TRANSIENT);
+            COverlapPage* page = p.Open(panelKind, editorKind, index);
+            if (!page || !page->ApplyButton())
+                return;
+            QStringList found;
+            refusals += RefusedCellsChooseTheirRow(page, p.rec, [page] { return ForcedApply(page); }, &found);
+            for (const QString& line : found)
+                problems << what + ": " + line;
+        };
+        for (int kind : CPanelView::RegisteredKinds())
+            onPage(kind, 0, 0, QString("panel page %1").arg(kind));
+        for (int kind : CSecondPanelView::RegisteredKinds()) {
+            int items = 0;
+            {
+                Panels p(analysis::ANALYSIS_TRANSIENT);
+                items = std::max(CSecondPanelView::ListSize(p.doc, kind), 1);
+            }
+            for (int index = 0; index < items; ++index)
+                onPage(0, kind, index, QString("editor %1 of item %2").arg(kind).arg(index));
+        }
+        for (const Opener& opener : kOpeners) {
+            Panels p(opener.analysisType);
+            const int items = opener.panelKind ? 1 : CSecondPanelView::ListSize(p.doc, opener.editorKind);
+            for (int index = 0; index < items; ++index) {
+                const QString what = QString("%1 of item %2").arg(opener.button).arg(index);
+                COverlapPage* page = p.Open(opener.panelKind, opener.editorKind, index);
+                if (!page || (!opener.first.empty() && !Shown(page, opener.first.front().name)))
+                    continue;
+                for (const pagetest::Entry& entry : opener.first)
+                    if (const QString problem = pagetest::Give(page, entry); !problem.isEmpty())
+                        QFAIL(qPrintable(what + ": " + problem));
+                if (!Shown(page, opener.button))
+                    continue;
+                QStringList found;
+                pagetest::WhenModal<QDialog>([&](QDialog* d) {
+                    refusals += RefusedCellsChooseTheirRow(d, p.rec, [d] { return pagetest::PressOk(d); }, &found);
+                    if (d->isVisible())
+                        d->reject();
+                });
+                QVERIFY2(OpenDialog(page, opener), qPrintable(what + ": no button"));
+                for (const QString& line : found)
+                    problems << what + ": " + line;
+            }
+            QVERIFY2(p.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + p.dialogs.stray.join(", ")));
+        }
+        qInfo("%d refusals of a cell", refusals);
+        QVERIFY2(refusals > 0, "no grid refused a cell");
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 

@@ -1,6 +1,6 @@
 // The list page in the first panel with its item editors in the second: ids stay unique, an
-// open editor never outlives the item it edits, Edit opens the chosen item's editor, and the
-// coordinate page's Apply rule.
+// open editor never outlives the item it edits, Edit opens the chosen item's editor, a refresh
+// without an index redraws the chosen row, and the coordinate page's Apply rule.
 
 #include "analysis/TimeEvolution.h"
 #include "app/DocumentViews.h"
@@ -102,11 +102,12 @@ void SetVector(CCoordDlg* page, int first, double x, double y, double z) {
     page->ValueEdit(first + 2)->setText(QString::number(z));
 }
 
-// Three items of each list, each of an id of its own.
+// Three items of each list, each of an id of its own; `renumber` gives the middle one another id.
 struct EditCase {
     const char* name;
     int kind;
     std::function<void(CTOLVDoc&)> setup;
+    std::function<void(CTOLVDoc&, int)> renumber;
 };
 
 const std::vector<EditCase>& EditCases() {
@@ -116,7 +117,8 @@ const std::vector<EditCase>& EditCases() {
              doc.m_materials.m_materials.clear();
              for (int id : {3, 5, 7})
                  doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(id));
-         }},
+         },
+         [](CTOLVDoc& doc, int id) { doc.m_materials.m_materials[1]->m_id = id; }},
         {"field sources", PANEL_FIELD_SOURCES,
          [](CTOLVDoc& doc) {
              for (int n : {4, 7, 9}) {
@@ -124,7 +126,8 @@ const std::vector<EditCase>& EditCases() {
                  source->m_seriesNo = n;
                  doc.m_fieldSources.Append(std::move(source));
              }
-         }},
+         },
+         [](CTOLVDoc& doc, int id) { doc.m_fieldSources.GetAt(1)->m_seriesNo = id; }},
         {"coordinates", PANEL_COORDINATES,
          [](CTOLVDoc& doc) {
              for (int id : {2, 4}) {
@@ -133,7 +136,8 @@ const std::vector<EditCase>& EditCases() {
                  c.m_listIndex = int(doc.m_coords.size());
                  doc.m_coords.push_back(c);
              }
-         }},
+         },
+         [](CTOLVDoc& doc, int id) { doc.m_coords[1].m_id = id; }},
         {"motions", PANEL_MOTIONS,
          [](CTOLVDoc& doc) {
              for (int id : {2, 3, 5}) {
@@ -141,7 +145,8 @@ const std::vector<EditCase>& EditCases() {
                  m.m_motionId = id;
                  doc.m_motions.m_motions.push_back(m);
              }
-         }},
+         },
+         [](CTOLVDoc& doc, int id) { doc.m_motions.m_motions[1].m_motionId = id; }},
         {"time evolutions", PANEL_TIME_EVOLUTIONS,
          [](CTOLVDoc& doc) {
              for (int id : {5, 6, 8}) {
@@ -149,7 +154,8 @@ const std::vector<EditCase>& EditCases() {
                  t->m_timeId = id;
                  doc.m_timeEvolutions.push_back(std::move(t));
              }
-         }},
+         },
+         [](CTOLVDoc& doc, int id) { doc.m_timeEvolutions[1]->m_timeId = id; }},
         {"B-H curves", PANEL_BH_CURVES,
          [](CTOLVDoc& doc) {
              for (int id : {2, 4, 7}) {
@@ -158,7 +164,8 @@ const std::vector<EditCase>& EditCases() {
                  curve->SetRow(0, 0, 0);
                  doc.m_materials.m_bhCurves.push_back(std::move(curve));
              }
-         }},
+         },
+         [](CTOLVDoc& doc, int id) { doc.m_materials.m_bhCurves[1]->m_id = id; }},
     };
     return cases;
 }
@@ -460,6 +467,28 @@ private slots:
         QCOMPARE(f.second->Index(), 1);
         const QString id = QString::fromStdString(page->List()->GetItemText(1, 0));
         QVERIFY2(f.second->PageCaption().endsWith(" " + id), qPrintable(f.second->PageCaption()));
+    }
+
+    // A refresh that names no row (an item changed behind the list) redraws the row chosen by a
+    // click, the middle of three, and leaves the others as they were.
+    void aRefreshWithoutAnIndexRedrawsTheChosenRow_data() { editOpensTheEditorOfTheChosenItem_data(); }
+    void aRefreshWithoutAnIndexRedrawsTheChosenRow() {
+        QFETCH(int, caseRow);
+        const EditCase& c = EditCases()[caseRow];
+        Fixture f;
+        c.setup(f.doc);
+        CListEditDlg* page = f.ShowList(c.kind);
+        QVERIFY(page);
+        QCOMPARE(page->List()->rowCount(), 3);
+        ClickRow(page, 1);
+        FlushDeletes();
+        QCOMPARE(page->List()->GetSelectionMark(), 1);
+        const QStringList first = RowTexts(page, 0), last = RowTexts(page, 2);
+        c.renumber(f.doc, 42);
+        page->UpdateItem();
+        QCOMPARE(RowTexts(page, 1).front(), QString("42"));
+        QCOMPARE(RowTexts(page, 0), first);
+        QCOMPARE(RowTexts(page, 2), last);
     }
 
     void materialPopupAddsInAnAcAnalysis() {

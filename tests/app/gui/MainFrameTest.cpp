@@ -18,6 +18,7 @@
 #include "MainWindow.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
@@ -29,6 +30,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -286,6 +288,63 @@ private slots:
         f->UpdateCommandUI();
         QVERIFY(!f->ToolbarAction(ID_RUN_SOLVER)->isEnabled());
         s.doc->m_bBusy.Clear();
+    }
+
+    // A command whose update handler gives it a tick shows it ticked exactly where the handler
+    // says so, as a menu item (on the menu's opening and on the idle update) and as a toolbar
+    // button, and follows the state it shows when that changes. Every command takes part where
+    // no handler before the document's decides it.
+    void everyCheckedCommandShowsTheTickOfItsState() {
+        auto s = StartMainWindow();
+        QVERIFY(s.frame);
+        CMainFrame* f = s.frame;
+        std::map<int, std::vector<QAction*>> menuItems;
+        for (QMenu* menu : f->findChildren<QMenu*>())
+            for (QAction* a : menu->actions())
+                if (a->property("commandId").isValid())
+                    menuItems[a->property("commandId").toInt()].push_back(a);
+        auto state = std::make_shared<std::map<int, int>>();
+        int k = 0;
+        for (const auto& [id, items] : menuItems) {
+            (*state)[id] = k++ % 2;
+            s.doc->OnUpdateCommand(id, [state, id = id](CCmdUI& ui) { ui.SetCheck((*state)[id]); });
+        }
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1)
+                for (auto& [id, on] : *state)
+                    on = 1 - on;
+            f->UpdateCommandUI();
+            QStringList problems;
+            int ticked = 0;
+            for (const auto& [id, items] : menuItems) {
+                const int on = (*state)[id];
+                if (f->QueryCommand(id, false).m_nCheck != on)
+                    continue; // another target's handler decides it
+                ++ticked;
+                std::vector<QAction*> shown = items;
+                if (QAction* button = f->ToolbarAction(id))
+                    shown.push_back(button);
+                for (QAction* a : shown)
+                    if (!a->isCheckable() || a->isChecked() != (on != 0))
+                        problems << QString("%1 (%2): %3 for a state %4").arg(a->text()).arg(id)
+                                        .arg(a->isCheckable() ? (a->isChecked() ? "ticked" : "not ticked") : "no tick")
+                                        .arg(on);
+            }
+            // The menus' opening updates their items the same way.
+            for (const auto& [id, items] : menuItems)
+                for (QAction* a : items)
+                    a->setChecked(!a->isChecked());
+            for (QMenu* menu : f->findChildren<QMenu*>())
+                emit menu->aboutToShow();
+            for (const auto& [id, items] : menuItems)
+                if (f->QueryCommand(id, false).m_nCheck == (*state)[id])
+                    for (QAction* a : items)
+                        if (a->isChecked() != ((*state)[id] != 0))
+                            problems << QString("%1 (%2), its menu opened: ticked %3 for a state %4")
+                                            .arg(a->text()).arg(id).arg(a->isChecked()).arg((*state)[id]);
+            QVERIFY2(ticked > 0, "no command took the document's tick");
+            QVERIFY2(problems.isEmpty(), qPrintable(QString("round %1:\n  ").arg(round) + problems.join("\n  ")));
+        }
     }
 
     void panelRowsAndRightHandPane() {

@@ -1,5 +1,5 @@
 // Every list and grid with row actions, three rows of values of their own with the middle one
-// chosen: each action acts on that row alone (Delete takes it out, Copy copies it, Up and Down
+// chosen by a click: each action acts on that row alone (Delete takes it out, Copy copies it, Up and Down
 // move it, an edit changes it and no other, each value in its own column, a row inserted takes
 // after the chosen row if after any), in a grid kept beside the list row for row too, the row
 // left chosen is the one the list's next action is meant for (an edit in the form beside the
@@ -958,6 +958,26 @@ bool DialogRowsAfterApply(Fixture& f, const Case& c, COverlapPage* page, QString
     return OpenBy(page, c.opener, c.openerRow);
 }
 
+// Chooses `row` of a grid or list as the user does, by a click on it. A grid is first left
+// showing that row selected by its own selecting, with its mark on another row (as after rows
+// it filled or took out itself): the click, not the selection it already showed, must make the
+// row the one its actions act on.
+void ClickChoose(QWidget* list, int row) {
+    auto* view = qobject_cast<QAbstractItemView*>(list);
+    if (!view || row >= view->model()->rowCount()) {
+        Select(list, row);
+        return;
+    }
+    if (auto* grid = qobject_cast<CTableCtrl*>(list)) {
+        grid->SelectRow(row == 0 ? 1 : 0);
+        for (int r = 0; r < grid->GetItemCount(); ++r)
+            grid->SetItemStates(r, TC_ITEM_UNSELECTED);
+        grid->SetItemStates(row, TC_ITEM_SELECTED);
+    }
+    ClickRow(view, row);
+    QApplication::processEvents();
+}
+
 // Runs `action` on `list` (a form beside it on the row chosen, a dialog or the cells on the
 // middle row); why it could not, what the form or dialog showed once it took what was typed in,
 // and the fields typed over.
@@ -1007,7 +1027,7 @@ QStringList Perform(QWidget* root, QWidget* list, const Action& action, platform
             return {"no dialog to cancel"};
         if (Rows(list) != rows)
             return {"after Cancel, the rows are\n    " + Rows(list).join("\n    ") + "\n  not\n    " + rows.join("\n    ")};
-        Select(list, 1);
+        ClickChoose(list, 1);
         if (action.choice)
             WhenMenu(action.choice);
         VaryNextDialog(rec, taken, &why);
@@ -1043,7 +1063,7 @@ QStringList Act(QWidget* root, const Case& c, const Action& action, platform::Re
     const QStringList shown = Signatures(before, RowKeys(before));
     if (shown.size() != 3 || QSet<QString>(shown.begin(), shown.end()).size() != 3)
         return {"the case does not show three rows of their own:\n    " + shown.join("\n    ")};
-    Select(list, 1);
+    ClickChoose(list, 1);
     Values taken;
     if (QStringList failed = Perform(root, list, action, rec, &taken, changes); !failed.isEmpty())
         return failed;
@@ -1119,7 +1139,7 @@ QStringList EditAfter(QWidget* root, const Case& c, const Action& action, platfo
     QWidget* list = ListNamed(root, c.list, &why);
     if (!list)
         return {why};
-    Select(list, 1);
+    ClickChoose(list, 1);
     Values taken;
     QList<Change> changes;
     if (QStringList failed = Perform(root, list, action, rec, &taken, &changes); !failed.isEmpty())

@@ -612,25 +612,33 @@ private slots:
     }
 
     // Rows that come or go around the chosen row leave the mark on that row, not on its place; a row
-    // inserted at the chosen row's place pushes the chosen row down.
+    // inserted at the chosen row's place pushes the chosen row down. A row deleted with "select
+    // next" leaves the row that followed it selected, and marked where it was the marked row.
     void theMarkFollowsItsRowWhenRowsComeAndGo_data()
     {
         QTest::addColumn<bool>("insert");
         QTest::addColumn<int>("at");
-        QTest::addColumn<QString>("marked"); // empty: no mark left
-        QTest::newRow("delete above") << false << 0 << "c";
-        QTest::newRow("insert above") << true << 0 << "c";
-        QTest::newRow("insert at the mark") << true << 2 << "c";
-        QTest::newRow("insert below") << true << 3 << "c";
-        QTest::newRow("append") << true << 4 << "c";
-        QTest::newRow("delete below") << false << 3 << "c";
-        QTest::newRow("delete the marked row") << false << 2 << "";
+        QTest::addColumn<bool>("selectNext");
+        QTest::addColumn<QString>("marked");   // empty: no mark left
+        QTest::addColumn<QString>("selected"); // the rows selected after, by their ids
+        QTest::newRow("delete above") << false << 0 << false << "c" << "c";
+        QTest::newRow("insert above") << true << 0 << false << "c" << "c";
+        QTest::newRow("insert at the mark") << true << 2 << false << "c" << "c";
+        QTest::newRow("insert below") << true << 3 << false << "c" << "c";
+        QTest::newRow("append") << true << 4 << false << "c" << "c";
+        QTest::newRow("delete below") << false << 3 << false << "c" << "c";
+        QTest::newRow("delete the marked row") << false << 2 << false << "" << "";
+        QTest::newRow("delete the marked row, the next selected") << false << 2 << true << "d" << "d";
+        QTest::newRow("delete above, the next selected") << false << 0 << true << "c" << "b c";
+        QTest::newRow("delete the last row, the next selected") << false << 3 << true << "c" << "c";
     }
     void theMarkFollowsItsRowWhenRowsComeAndGo()
     {
         QFETCH(bool, insert);
         QFETCH(int, at);
+        QFETCH(bool, selectNext);
         QFETCH(QString, marked);
+        QFETCH(QString, selected);
         CTableCtrl grid;
         grid.SetColumns("ID,100,0");
         for (const char* id : {"a", "b", "c", "d"})
@@ -639,11 +647,49 @@ private slots:
         if (insert)
             grid.InsertItemText(at, "new");
         else
-            grid.DeleteItem(at);
+            grid.DeleteItem(at, selectNext);
         if (marked.isEmpty())
             QCOMPARE(grid.GetSelectionMark(), -1);
         else
             QCOMPARE(QString::fromStdString(grid.GetItemText(grid.GetSelectionMark(), 0)), marked);
+        QStringList ids;
+        for (int row = 0; row < grid.GetItemCount(); ++row)
+            if (grid.GetItemStates(row) & TC_ITEM_SELECTED)
+                ids << QString::fromStdString(grid.GetItemText(row, 0));
+        QCOMPARE(ids.join(" "), selected);
+    }
+
+    // A click on a row makes it the mark, also where the row was already shown selected by the
+    // grid's own selecting (which leaves the mark where it was): the row actions then act on the
+    // row clicked, not on the one marked before.
+    void aClickMakesTheRowTheMark_data()
+    {
+        QTest::addColumn<bool>("alreadySelected");
+        QTest::addColumn<bool>("multiple");
+        QTest::newRow("another row selected") << false << false;
+        QTest::newRow("the row selected by the grid") << true << false;
+        QTest::newRow("the row selected by the grid, several allowed") << true << true;
+    }
+    void aClickMakesTheRowTheMark()
+    {
+        QFETCH(bool, alreadySelected);
+        QFETCH(bool, multiple);
+        Page page;
+        CTableCtrl& grid = *page.grid;
+        grid.SetColumns("No.,55,0;ID,100,0");
+        if (multiple)
+            grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        for (int i = 0; i < 3; ++i)
+            grid.InsertItemText(i, std::to_string(i + 1));
+        grid.SelectRow(0);
+        if (alreadySelected) {
+            grid.SetItemStates(0, TC_ITEM_UNSELECTED);
+            grid.SetItemStates(1, TC_ITEM_SELECTED);
+            QCOMPARE(grid.GetSelectionMark(), 0);
+        }
+        page.Click(1, 1);
+        QCOMPARE(grid.GetSelectionMark(), 1);
+        QCOMPARE(grid.GetItemCount(TC_ITEM_SELECTED), 1);
     }
 
     void cellColoursAreDrawn()

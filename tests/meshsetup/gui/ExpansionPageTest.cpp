@@ -248,6 +248,7 @@ private slots:
         FillPage(page);
         CTableCtrl* grids[2] = {page->ZGrid(), page->LayerGrid()};
         grids[grid]->SetItem(row, column, text.toStdString());
+        grids[grid]->SelectRow(row == 0 ? 1 : 0);
         const size_t materials = f.doc.m_materials.m_materials.size();
         DRIVE(userdriver::SetAll(page, {{"Is rotation", "on"}, {"Base plane", "0.5"}}));
         QVERIFY(!page->Apply());
@@ -259,8 +260,44 @@ private slots:
         QCOMPARE(f.doc.m_pMesh->FindPropertyIndex(7), -1);
         QCOMPARE(f.doc.m_materials.m_materials.size(), materials);
         QVERIFY(page->ApplyButton()->isEnabled());
+        // The row refused is the one left chosen, for the user to mend.
+        QCOMPARE(grids[grid]->GetSelectionMark(), row);
         if (column == 0)
             QCOMPARE(grids[grid]->GetItemText(row, 0), std::string("1"));
+    }
+
+    // Each count of the expansion follows the rows of its own grid, whatever the others hold
+    // (two base materials here).
+    void countsFollowTheirOwnRows_data() {
+        QTest::addColumn<int>("layers");
+        QTest::addColumn<int>("intervals");
+        QTest::addColumn<int>("surfaces");
+        QTest::newRow("one of each but surfaces") << 1 << 1 << 0;
+        QTest::newRow("three layer rows") << 3 << 1 << 1;
+        QTest::newRow("three intervals and surfaces") << 1 << 3 << 3;
+    }
+    void countsFollowTheirOwnRows() {
+        QFETCH(int, layers);
+        QFETCH(int, intervals);
+        QFETCH(int, surfaces);
+        Fixture f;
+        auto* page = f.Show();
+        for (int i = 0; i < intervals; ++i)
+            page->OnAdd(CExpansionDlg::GRID_Z);
+        page->OnAdd(CExpansionDlg::GRID_LAYERS);
+        for (int i = 1; i < layers; ++i)
+            page->OnInsert(CExpansionDlg::GRID_LAYERS);
+        for (int i = 0; i < surfaces; ++i)
+            page->OnAdd(CExpansionDlg::GRID_SURFACES);
+        QVERIFY2(page->Apply(), f.rec.LastText().c_str());
+        const expansion::CExpansion& e = f.doc.m_geometry.m_expansion;
+        QCOMPARE(e.m_noBaseMatIds, 2);
+        QCOMPARE(e.m_layers.size(), size_t(layers));
+        QCOMPARE(e.m_noLayersData, layers);
+        QCOMPARE(e.m_zDivisions.size(), size_t(intervals));
+        QCOMPARE(e.m_noZData, intervals);
+        QCOMPARE(e.m_copySurfaces.size(), size_t(surfaces));
+        QCOMPARE(e.m_noSurfaces, surfaces);
     }
 
     // The controls beside the grids, each a value of its own: the rotation, the base plane and

@@ -159,6 +159,29 @@ private slots:
         QCOMPARE(f.doc.m_geometry.m_unit, 1);
     }
 
+    // Another format chosen with no mesh file to read it from: Apply asks for the file and keeps
+    // the format.
+    void meshPageWithoutAFileAsksForOne() {
+        Fixture f;
+        f.doc.m_geometry.m_inputMeshFile = 12;
+        auto* page = f.Show<CModelMeshDlg>(PANEL_MESH_SOURCE);
+        QVERIFY(page);
+        QVERIFY(page->MeshFileEdit()->text().isEmpty());
+        page->FormatList()->setCurrentRow(5);
+        // A refused Apply applies none of the page's other settings either.
+        const double distance = f.doc.m_geometry.m_distanceJudge;
+        const int meshless = f.doc.m_geometry.m_meshless;
+        page->DistanceEdit()->setText("0.25");
+        page->MeshlessCheck()->setChecked(!meshless);
+        QVERIFY(!page->Apply());
+        QCOMPARE(f.rec.LastText(), std::string("Choose the mesh file."));
+        QCOMPARE(f.rec.messages.size(), size_t(1));
+        QCOMPARE(f.doc.m_geometry.m_inputMeshFile, 12);
+        QCOMPARE(f.doc.m_geometry.m_distanceJudge, distance);
+        QCOMPARE(f.doc.m_geometry.m_meshless, meshless);
+        QVERIFY(page->ApplyButton()->isEnabled());
+    }
+
     void meshPageOffersMeshesWithSlideMotion() {
         Fixture f;
         f.doc.m_simulation.m_motionType = 2;
@@ -208,7 +231,10 @@ private slots:
         QTest::mouseClick(page->MeshFileButton(), Qt::LeftButton);
         QVERIFY(page->ApplyButton()->isEnabled());
         const int nodes = f.doc.m_pMesh->m_nodeCount;
+        const double distance = f.doc.m_geometry.m_distanceJudge;
+        page->DistanceEdit()->setText("0.25");
         QVERIFY(!page->Apply());
+        QCOMPARE(f.doc.m_geometry.m_distanceJudge, distance);
         QCOMPARE(f.rec.messages.size(), size_t(2));
         QVERIFY(f.rec.LastText().find("tet.dat, read as NUBRA:") != std::string::npos);
         for (const std::string& problem : f.doc.SolverProblems(true))

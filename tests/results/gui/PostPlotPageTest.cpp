@@ -1,6 +1,6 @@
 // The "Post plot" page on the stand-in solver's results: a node value over the steps drawn
-// into the graph view and saved as CSV and as tab-separated text, its spectrum, and the
-// options that change the graph.
+// into the graph view and saved as CSV and as tab-separated text, its spectrum, the data set
+// a save writes, and the options that change the graph.
 
 #include "app/TOLVDoc.h"
 #include "app/gui/GraphHandOff.h"
@@ -175,6 +175,28 @@ private slots:
         run->rec.paths.push_back(one.string());
         page->OnSaveAsFile();
         QCOMPARE(ReadFileLines(one).size(), size_t(1));
+    }
+
+    // A data set chosen after the graph is the one "Save as file..." writes, whichever of the
+    // listed sets it is (Apply not pressed again).
+    void saveWritesEachDataSetChosenSinceTheGraph() {
+        auto page = MakePage();
+        page->IdEdit()->selectAll();
+        QTest::keyClicks(page->IdEdit(), "7");
+        QTest::mouseClick(page->ApplyPushButton(), Qt::LeftButton);
+        QVERIFY(page->SaveButton()->isEnabled());
+        QComboBox* sets = page->DataSetCombo();
+        QVERIFY(sets->count() > 2);
+        for (int p : {1, sets->count() - 1, 0}) {
+            sets->setCurrentIndex(p);
+            QVERIFY(page->SaveButton()->isEnabled());
+            const auto csv = run->dir.path() / ("set" + std::to_string(p) + ".csv");
+            run->rec.paths.push_back(csv.string());
+            QTest::mouseClick(page->SaveButton(), Qt::LeftButton);
+            const auto lines = ReadFileLines(csv);
+            QVERIFY(lines.size() > 1);
+            QCOMPARE(QString::fromStdString(lines[1]), sets->itemText(p));
+        }
     }
 
     void logarithmicAxisAndIdsOutOfRange() {

@@ -314,6 +314,77 @@ private slots:
         QCOMPARE(f.rec.messages.size(), size_t(taken ? 0 : 1));
     }
 
+    // A matrix entry of the resistances and inductances dialog at both limits of its range: Update
+    // takes the limit, and refuses a step past it with the range, the entry as it was.
+    void matrixEntryAtItsLimits_data() {
+        pagetest::RangeRows({{"Resistance", "-1e12", "1e12", "-1.5e12", "1.5e12"},
+                             {"Inductance", "-1e12", "1e12", "-1.5e12", "1.5e12"}});
+    }
+    void matrixEntryAtItsLimits() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        platform::RecordingPlatform rec;
+        CExternalConnectionCircuit circuit;
+        CThreeInt entry;
+        entry.m_first = 1;
+        AddCircuitSeries(circuit, entry);
+        circuit.m_resistanceMode = circuit.m_inductanceMode = 1;
+        circuit.m_resistances = {0.5};
+        circuit.m_inductances = {0.25};
+        CExternalConnectionCircuitConectDlg dialog(circuit);
+        dialog.show();
+        const int which = field == "Resistance" ? 0 : 1;
+        dialog.List(which)->setCurrentRow(0);
+        PAGETEST_GIVE(&dialog, ({{field, text}}));
+        dialog.OnUpdate(which);
+        QCOMPARE(rec.messages.size(), size_t(taken ? 0 : 1));
+        if (!taken)
+            QCOMPARE(QString::fromStdString(rec.LastText()), field + ": Enter a number between -1e12 and 1e12.");
+        QVERIFY(PressOk(&dialog));
+        const std::vector<double>& values = which == 0 ? circuit.m_resistances : circuit.m_inductances;
+        QCOMPARE(values, (std::vector<double>{taken ? text.toDouble() : which == 0 ? 0.5 : 0.25}));
+    }
+
+    // The initial current counts only for a voltage-driven supply of a transient run that starts
+    // from step 0: anywhere else its field is off.
+    void powerSourceInitialCurrentOnlyForAVoltageFromStepZero_data() {
+        QTest::addColumn<int>("analysisType");
+        QTest::addColumn<int>("restartStep");
+        QTest::addColumn<bool>("voltage");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("transient from step 0, voltage") << 2 << -1 << true << true;
+        QTest::newRow("transient from step 0, current") << 2 << -1 << false << false;
+        QTest::newRow("transient restarted, voltage") << 2 << 3 << true << false;
+        QTest::newRow("static, voltage") << 0 << -1 << true << false;
+    }
+    void powerSourceInitialCurrentOnlyForAVoltageFromStepZero() {
+        QFETCH(int, analysisType);
+        QFETCH(int, restartStep);
+        QFETCH(bool, voltage);
+        QFETCH(bool, enabled);
+        Fixture f;
+        f.doc.m_simulation.m_analysisType = analysisType;
+        f.doc.m_stepAndInit.m_restartStep = restartStep;
+        f.doc.m_simulation.m_externalConnection = 1;
+        f.AddSource(0, 1);
+        f.AddTimeEvolution(1);
+        auto* page = f.Show<CExternalConnectionCircuitDlg>(PANEL_CIRCUIT);
+        QVERIFY(page);
+        page->SourceGrid()->SelectRow(0);
+        QVERIFY(Press(page, "Add -->"));
+        bool shown = false;
+        WhenModal<CExternalConnectionCircuitPowerSourceDlg>([&](auto* d) {
+            CloseLeftOpen closer(d);
+            shown = true;
+            PAGETEST_GIVE(d, ({{voltage ? "Voltage" : "Current", true}}));
+            QCOMPARE(d->CurrentEdit()->isEnabled(), enabled);
+            d->reject();
+        });
+        QVERIFY(Press(page, "Add"));
+        QVERIFY(shown);
+    }
+
     // Every control of the power source dialog, opened from the circuit page, a value of its
     // own: each reaches its member and its column of the supply line File > Save writes.
     void powerSourceEveryControlReachesItsMemberAndLine() {

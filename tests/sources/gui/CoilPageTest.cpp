@@ -318,6 +318,27 @@ private slots:
         }
     }
 
+    // The element list shows each element in a row of its own: its number, its keyword and its
+    // description, each in its own column, for an element of every kind the page offers.
+    void elementListShowsEachKindInItsColumns() {
+        PageFixture f;
+        AddCoil(f.doc, 1);
+        auto* page = f.Show(new CCoilDlg(f.doc, 0));
+        const int kinds = page->m_kinds->count();
+        QVERIFY(kinds > 1);
+        for (int kind = 0; kind < kinds; ++kind)
+            AddElement(page, kind);
+        QCOMPARE(page->m_elements->GetItemCount(), kinds);
+        auto text = [page](int row, int column) { return QString::fromStdString(page->m_elements->GetItemText(row, column)); };
+        for (int kind = 0; kind < kinds; ++kind) {
+            const CCoilElem shown(kind);
+            QVERIFY(!shown.m_keyword.empty() && shown.m_keyword != shown.m_description);
+            QCOMPARE(text(kind, 0), QString::number(kind + 1));
+            QCOMPARE(text(kind, 1), QString::fromStdString(shown.m_keyword));
+            QCOMPARE(text(kind, 2), QString::fromStdString(shown.m_description));
+        }
+    }
+
     void editsNotUpdatedKeepThePageOnTheirElement() {
         PageFixture f;
         CCoilFieldSource* coil = AddCoil(f.doc, 1);

@@ -476,6 +476,33 @@ private slots:
         QCOMPARE(mode == 0 ? m->m_muAniso : m->m_sigmaAniso, taken && aniso ? 1 : 0);
     }
 
+    // An anisotropy needs the coordinate system it is given in: with none to choose from, Apply
+    // asks for one and the material stays as it was.
+    void electrostaticsAnisotropyWithoutACoordinateSystemIsRefused_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("permittivity") << 0;
+        QTest::newRow("conductivity") << 1;
+    }
+    void electrostaticsAnisotropyWithoutACoordinateSystemIsRefused() {
+        QFETCH(int, mode);
+        PageFixture f;
+        f.doc.m_simulation.m_analysisType = 4 + mode;
+        f.doc.m_materials.Reset();
+        CMaterialPropertyVolume* m = AddVolume(f.doc, 3);
+        m->m_mu = 2;
+        m->m_sigma = 2;
+        f.doc.m_coords.clear();
+        auto* page = f.Show(new CMaterialElectrostaticsDlg(f.doc, 0, mode));
+        QVERIFY(page);
+        page->m_checkAniso->setChecked(true);
+        page->m_editValue->setText("3");
+        QVERIFY(!page->Apply());
+        QCOMPARE(f.rec.LastText(), std::string("Please select a coordinate system."));
+        QCOMPARE(f.rec.messages.size(), size_t(1));
+        QCOMPARE(mode == 0 ? m->m_muAniso : m->m_sigmaAniso, 0);
+        QCOMPARE(mode == 0 ? m->m_mu : m->m_sigma, 2.0);
+    }
+
     void conductivityPageStoresItsAnisotropyById() {
         PageFixture f;
         f.doc.m_simulation.m_analysisType = 5;
