@@ -311,6 +311,8 @@ std::vector<std::string> CTOLVDoc::SolverProblems(bool checkConnection) {
         problems.push_back("Define at least one time evolution");
     if (!m_meshProblem.empty())
         problems.push_back(m_meshProblem);
+    for (std::string& problem : m_materials.SharedIdProblems())
+        problems.push_back(std::move(problem));
     if (m_simulation.m_analysisType == analysis::ANALYSIS_ELECTROSTATIC && m_boundary.m_farBoundaryType > FAR_NEUMANN)
         problems.push_back("The far boundary type is not taken by the electrostatic analysis.");
     for (std::string& problem : m_fieldSources.Problems(SourceContext(), checkConnection))

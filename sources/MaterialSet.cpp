@@ -351,6 +351,23 @@ CMaterialProperty* CMaterialSet::FindMaterial(int kind, int id) const {
     return nullptr;
 }
 
+std::vector<std::string> CMaterialSet::SharedIdProblems() const {
+    std::vector<std::string> problems;
+    for (std::size_t i = 0; i < m_materials.size(); ++i) {
+        const CMaterialProperty& m = *m_materials[i];
+        if (FindMaterial(m.m_kind, m.m_id) != &m)
+            continue; // told at the first material of the id
+        for (std::size_t j = i + 1; j < m_materials.size(); ++j)
+            if (m_materials[j]->m_kind == m.m_kind && m_materials[j]->m_id == m.m_id) {
+                problems.push_back(std::string("More than one ") +
+                                   (m.m_kind == MATERIAL_SURFACE ? "surface" : "volume") +
+                                   " material has the ID " + std::to_string(m.m_id));
+                break;
+            }
+    }
+    return problems;
+}
+
 void CMaterialSet::RemoveAt(int index) {
     if (index < 0 || index >= static_cast<int>(m_materials.size()))
         return;
@@ -397,16 +414,11 @@ int CMaterialSet::Read(std::FILE* file, int analysisType, bool thinElement, std:
         for (int i = 0; i < volumes; ++i) {
             auto material = std::make_unique<CMaterialPropertyVolume>();
             material->ReadLines(file, analysisType, potentialIds);
-            // A line given twice would stand for one material and leave out another.
-            if (FindMaterial(MATERIAL_VOLUME, material->m_id))
-                throw SectionError{sectionio::Format("* MAT_ID * %d given twice", material->m_id)};
             m_materials.push_back(std::move(material));
         }
         for (int i = 0; i < surfaces; ++i) {
             auto material = std::make_unique<CMaterialPropertySurface>();
             material->ReadLines(file);
-            if (FindMaterial(MATERIAL_SURFACE, material->m_id))
-                throw SectionError{sectionio::Format("* SMAT_ID * %d given twice", material->m_id)};
             m_materials.push_back(std::move(material));
         }
     } catch (const SectionError& e) {

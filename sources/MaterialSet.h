@@ -155,6 +155,9 @@ public:
     CMaterialPropertyVolume* GetVolumeMaterial(int n) const;
     int GetSurfaceMaterialCount() const;
     CMaterialProperty* FindMaterial(int kind, int id) const;
+    // "More than one volume material has the ID 3" for each id that materials of one kind share:
+    // the file holds them, but the solver would take one for the other.
+    std::vector<std::string> SharedIdProblems() const;
     // Deletes the material at a valid index; an index outside the list changes nothing.
     void RemoveAt(int index);
 

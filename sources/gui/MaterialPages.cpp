@@ -31,6 +31,22 @@ T* MaterialAt(CTOLVDoc& doc, int index) {
     return dynamic_cast<T*>(list[static_cast<std::size_t>(index)].get());
 }
 
+// An ID another material of the kind has is taken as typed (a file may hold it so too); the save
+// and Run Solver name it until the IDs differ.
+void TakeId(const CMaterialSet& set, CMaterialProperty& m, int id) {
+    if (m.m_id == id)
+        return;
+    m.m_id = id;
+    for (const auto& other : set.m_materials)
+        if (other.get() != &m && other->m_kind == m.m_kind && other->m_id == id) {
+            platform::MessageBox(std::string("Another ") + (m.m_kind == MATERIAL_SURFACE ? "surface" : "volume") +
+                                     " material has the ID " + std::to_string(id) +
+                                     ". The solver is not started until the IDs differ.",
+                                 platform::MB_ICONWARNING);
+            return;
+        }
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ volume
@@ -138,7 +154,7 @@ bool CMaterialVolumeDlg::OnApply() {
         return false;
     }
     sourcepages::ShowIdColour(m_editId, *m_doc.m_pMesh, m_id, 3);
-    m->m_id = m_id;
+    TakeId(m_doc.m_materials, *m, m_id);
     m->m_reducedPotential = m_reduced;
     m->m_nonlinear = m_nonlinear;
     // Switching the reduced potential off keeps the number the material had.
@@ -270,7 +286,7 @@ bool CMaterialSurfaceDlg::OnApply() {
         return false;
     }
     sourcepages::ShowIdColour(m_editId, *m_doc.m_pMesh, m_id, 3);
-    m->m_id = m_id;
+    TakeId(m_doc.m_materials, *m, m_id);
     m->m_surfaceType = m_type;
     m->m_impType = m_impType;
     m->m_thickness = m_thickness;
@@ -377,7 +393,7 @@ bool CMaterialElectrostaticsDlg::OnApply() {
         return false;
     }
     sourcepages::ShowIdColour(m_editId, *m_doc.m_pMesh, m_id, 3);
-    m->m_id = m_id;
+    TakeId(m_doc.m_materials, *m, m_id);
     CPoints factors;
     factors.m_x = m_factor[0];
     factors.m_y = m_factor[1];

@@ -589,8 +589,6 @@ TEST(InputFile, DamagedLinesAreRefusedNamingTheLine)
     const std::string good = ReadAll(kExample / "coil_in_air.vdr");
     ScratchFolder folder;
     fs::copy_file(kExample / "pre_geom", folder.path / "pre_geom");
-    const std::string material2 = "     2        0           0                    0          1000         1    0      0\n";
-    const std::string material3 = "     3        0           0                    0             1         1    0      0\n";
     const std::string stepLine = "       8                 0              0.0025       1       0       0       0       0\n";
     const std::string iccgLine = "     1e-06       1.02            10          10         0    0.6666667        0.5        0.5\n";
     const std::string coilLine = "COIL           1          1          1         0          0\n";
@@ -651,7 +649,6 @@ TEST(InputFile, DamagedLinesAreRefusedNamingTheLine)
          "Error reading file: * NO_BH_CURVES *", 86},
         {"PARALLEL_NO beyond its columns", "         0         0         1         0\n",
          "         0         0 2147483647         0\n", "Error reading data file: * PARALLEL_NO *", 14},
-        {"doubled material line", material3, material2, MaterialListError("* MAT_ID * 2 given twice"), 62},
         // keyword lines
         {"INTEG nan", "INTEG           8        1        1        1\n", "INTEG           8        nan        1        1\n",
          "Error reading coil data: line \"INTEG           8        nan        1        1\" holds a value that is not a number of its kind or does not fit", 70},
@@ -702,6 +699,42 @@ TEST(InputFile, DamagedLinesAreRefusedNamingTheLine)
         EXPECT_NE(rec.LastText().find("line " + std::to_string(c.line) + ", in its "), std::string::npos)
             << rec.LastText();
     }
+}
+
+// Materials of one kind that share an ID open as they stand, since the file holds both; the save
+// names the ID among what the solver is not given, and Run Solver does not start until it differs.
+TEST(InputFile, MaterialsSharingAnIdOpenAndStopTheSolver)
+{
+    const std::string good = ReadAll(kExample / "coil_in_air.vdr");
+    const std::string material2 = "     2        0           0                    0          1000         1    0      0\n";
+    const std::string material3 = "     3        0           0                    0             1         1    0      0\n";
+    ASSERT_NE(good.find(material3), std::string::npos);
+    ScratchFolder folder;
+    fs::copy_file(kExample / "pre_geom", folder.path / "pre_geom");
+    const fs::path path = folder.path / "coil_in_air.vdr";
+    const std::string doubled = Replace(good, material3, material2);
+    WriteAll(path, doubled);
+
+    platform::RecordingPlatform rec;
+    CTOLVDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.string())) << rec.LastText();
+    EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+    ASSERT_EQ(doc.m_materials.GetVolumeMaterialCount(), 3);
+    EXPECT_EQ(doc.m_materials.GetVolumeMaterial(1)->m_id, 2);
+    EXPECT_EQ(doc.m_materials.GetVolumeMaterial(2)->m_id, 2);
+    const std::string problem = "More than one volume material has the ID 2";
+    EXPECT_EQ(doc.SolverProblems(), std::vector<std::string>{problem});
+
+    EXPECT_TRUE(doc.OnSaveDocument(path.string()));
+    ASSERT_EQ(rec.Texts().size(), 1u);
+    EXPECT_NE(rec.LastText().find("\n- " + problem), std::string::npos) << rec.LastText();
+    EXPECT_EQ(ReadAll(path), doubled);
+
+    rec.messages.clear();
+    doc.OnRunSolver();
+    ASSERT_EQ(rec.Texts().size(), 1u);
+    EXPECT_NE(rec.LastText().find("\n- " + problem), std::string::npos) << rec.LastText();
+    EXPECT_FALSE(doc.m_bBusy.IsSet());
 }
 
 // A value after a line's layout is ignored, as the solver's reader ignores it, and the one message

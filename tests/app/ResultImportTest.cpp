@@ -5,12 +5,15 @@
 #include "app/TOLVDoc.h"
 #include "mesh/MeshLoadFrame.h"
 #include "platform/RecordingPlatform.h"
+#include "results/OutputReader.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -53,7 +56,87 @@ struct ImportSetup {
     }
 };
 
+// What an import holds, written out so that two holdings compare.
+std::string Written(const std::vector<postProcessor::CPostOutputStep>& steps) {
+    std::ostringstream s;
+    for (const auto& step : steps) {
+        s << "step " << step.m_stepNumber << " t " << step.m_time << '\n';
+        for (const auto& set : step.m_sets)
+            for (const auto& group : set.m_groups) {
+                s << "  " << set.m_kind << ' ' << group.m_id << ':';
+                for (const auto& c : group.m_components)
+                    s << ' ' << c.m_column << '=' << c.m_value;
+                s << '\n';
+            }
+    }
+    return s.str();
+}
+
+std::string Written(const postProcessor::CConvergenceData& c) {
+    std::ostringstream s;
+    s << "totals " << c.m_totalIccgIterations << ' ' << c.m_totalNonlinearIterations << '\n';
+    for (const auto& step : c.m_steps)
+        s << "step " << step.m_stepNumber << ' ' << step.m_iccgIterations << ' ' << step.m_nonlinearIterations << ' '
+          << step.m_iccgConverged << ' ' << step.m_nonlinearConverged << '\n';
+    return s.str();
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
 } // namespace
+
+// Each import replaces all it reads: after a second file nothing of the first is left, only what
+// the reader gives for the second.
+TEST(ResultImport, ASecondImportLeavesNothingOfTheFirst) {
+    struct Case {
+        const char* name;
+        int command;
+        fs::path first;
+        std::string second;
+        std::function<std::string(CTOLVDoc&)> held;
+        std::function<std::string(std::FILE*)> read; // the reader's own result for a file
+    };
+    const Case cases[] = {
+        {"output", ID_IMPORT_OUTPUT, Fixture("output"),
+         "----- Time step        1   t = 0.000\nNon_linear iteration No.   1\n*** ICCG converges\n"
+         "   7  iterations, residual 1.0E-9\n**** Total number of ICCG interations:         7\n"
+         "**** Total number of nonlinear interations:    1\n"
+         "*                            Step No.       1  TIME= 2.0000E-03\n"
+         "**********************************************\n***   Total J*B Forces (N)\n*   column titles\n"
+         "  Domain      Fx      Fy      Fz      Mx      My      Mz\n   MAT    9   1.0 2.0 3.0 4.0 5.0 6.0\n"
+         " Total   1.0 2.0 3.0 4.0 5.0 6.0\n\n  end of run\n",
+         [](CTOLVDoc& d) { return Written(d.m_pPostOutputData->m_steps) + Written(*d.m_pConvergence); },
+         [](std::FILE* f) {
+             postProcessor::CPostOutputData output;
+             postProcessor::CConvergenceData convergence;
+             parsers::COutputReader().ReadOutputFile(&output, &convergence, f);
+             return Written(output.m_steps) + Written(convergence);
+         }},
+        {"motion", ID_IMPORT_MOTION, Fixture("motion"), "* other\n    2    2\n  TIME  POSITION\n0.0 1.0\n0.5 2.0\n",
+         [](CTOLVDoc& d) { return Written(d.m_pPostMotionData->m_steps); },
+         [](std::FILE* f) {
+             postProcessor::CPostMotionData motion;
+             parsers::CMotionReader().ReadMotionFile(&motion, f);
+             return Written(motion.m_steps);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportSetup s;
+        const fs::path second = s.Write(std::string("second_") + c.name, c.second);
+        const std::string expected = c.read(FilePtr(std::fopen(second.c_str(), "r")).get());
+        const std::string firstRead = c.read(FilePtr(std::fopen(c.first.c_str(), "r")).get());
+        s.Import(c.command, c.first);
+        EXPECT_EQ(c.held(s.doc), firstRead);
+        s.Import(c.command, second);
+        EXPECT_TRUE(s.rec.messages.empty()) << s.rec.LastText();
+        EXPECT_NE(expected, firstRead);
+        EXPECT_EQ(c.held(s.doc), expected);
+    }
+}
 
 TEST(ResultImport, PostDataOfEachFormatAndABrokenFileKeepsWhatWasRead) {
     struct Case {

@@ -37,18 +37,28 @@ std::string Nodes2411(int count, int first = 1) {
 // Results dataset whose lines begin like dataset numbers: only a line after a delimiter counts.
 const char* kResults = "    -1\n    55\n    151234 node label value\n  2412   99\n   781\n    -1\n";
 
-std::string Sample() {
-    std::string s = kResults + Nodes2411(20) + "    -1\n  2412\n";
-    s += I10({1, 111, 1, 7, 7, 4}) + I10({1, 2, 3, 4});
-    s += I10({2, 118, 1, 7, 7, 10}) + I10({1, 2, 3, 4, 5, 6, 7, 8}) + I10({9, 10});
-    s += I10({3, 116, 1, 0, 7, 20}) + I10({1, 2, 3, 4, 5, 6, 7, 8}) + I10({9, 10, 11, 12, 13, 14, 15, 16}) +
+// An element record's head line: label, descriptor, physical and material property, colour and
+// node count; dataset 780 puts a table number (one apart from each property) before each property.
+std::string Head(bool old780, int label, int descriptor, int physical, int material, int colour, int count) {
+    return old780 ? I10({label, descriptor, physical + 1, physical, material + 1, material, colour, count})
+                  : I10({label, descriptor, physical, material, colour, count});
+}
+
+std::string Sample(bool old780 = false) {
+    std::string s = kResults + Nodes2411(20) + (old780 ? "    -1\n   780\n" : "    -1\n  2412\n");
+    auto head = [old780](int label, int descriptor, int physical, int material, int colour, int count) {
+        return Head(old780, label, descriptor, physical, material, colour, count);
+    };
+    s += head(1, 111, 1, 7, 7, 4) + I10({1, 2, 3, 4});
+    s += head(2, 118, 1, 7, 7, 10) + I10({1, 2, 3, 4, 5, 6, 7, 8}) + I10({9, 10});
+    s += head(3, 116, 1, 0, 7, 20) + I10({1, 2, 3, 4, 5, 6, 7, 8}) + I10({9, 10, 11, 12, 13, 14, 15, 16}) +
          I10({17, 18, 19, 20});
     // a kind the model cannot hold, over two label lines whose values look like descriptors
-    s += I10({4, 44, 1, 7, 7, 9}) + I10({5, 91, 94, 111, 112, 115, 116, 95}) + I10({21});
-    s += I10({5, 21, 1, 8, 7, 2}) + I10({0, 1, 1}) + I10({3, 4});
-    s += I10({6, 91, 1, 9, 7, 3}) + I10({1, 2, 3});
-    s += I10({7, 161, 1, 9, 7, 1}) + I10({5});
-    s += I10({8, 113, 1, 7, 7, 15}) + I10({1, 2, 3, 4, 5, 6, 7, 8}) + I10({9, 10, 11, 12, 13, 14, 15});
+    s += head(4, 44, 1, 7, 7, 9) + I10({5, 91, 94, 111, 112, 115, 116, 95}) + I10({21});
+    s += head(5, 21, 1, 8, 7, 2) + I10({0, 1, 1}) + I10({3, 4});
+    s += head(6, 91, 1, 9, 7, 3) + I10({1, 2, 3});
+    s += head(7, 161, 1, 9, 7, 1) + I10({5});
+    s += head(8, 113, 1, 7, 7, 15) + I10({1, 2, 3, 4, 5, 6, 7, 8}) + I10({9, 10, 11, 12, 13, 14, 15});
     return s + "    -1\n";
 }
 
@@ -106,6 +116,16 @@ TEST(IDEASMeshReader, EveryNodeDatasetReadsLikeDataset2411) {
         EXPECT_EQ(m.m_nodeCount, 4);
         EXPECT_EQ(meshtest::Dump(m), meshtest::Dump(two));
     }
+}
+
+TEST(IDEASMeshReader, EveryElementDatasetReadsLikeDataset2412) {
+    platform::RecordingPlatform rec;
+    CMeshData current;
+    ASSERT_EQ(Load(current, MFF_IDEAS, WriteText("current.unv", Sample())), 1) << rec.LastText();
+    CMeshData old;
+    ASSERT_EQ(Load(old, MFF_IDEAS, WriteText("old780.unv", Sample(true))), 1) << rec.LastText();
+    EXPECT_EQ(meshtest::Dump(old), meshtest::Dump(current));
+    EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
 }
 
 TEST(IDEASMeshReader, AppendShiftsLabels) {

@@ -3,9 +3,13 @@
 #include "ChunkedLoads.h"
 #include "MeshDump.h"
 #include "MeshFiles.h"
+#include "mesh/FEMAPMeshReader.h"
+#include "mesh/VINTAMeshReader.h"
 #include "platform/RecordingPlatform.h"
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <vector>
 
 using namespace mesh;
@@ -60,7 +64,46 @@ std::vector<int> IdsOf(const CMeshData& m, const CMeshElement& e) {
     return ids;
 }
 
+// The coordinate sum of `path` read by a Reader of the project's length unit `unit`, told or not
+// to leave the unit aside.
+template <class Reader>
+double SumReadWithUnit(const fs::path& path, int unit, bool ignoreUnit) {
+    Reader reader;
+    reader.m_unit = unit;
+    reader.m_ignoreUnit = ignoreUnit;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"), std::fclose);
+    CMeshData m;
+    EXPECT_EQ(reader.LoadMesh(m, file.get(), nullptr, 0), 1);
+    return CoordinateSum(m);
+}
+
 } // namespace
+
+// The result meshes the solver writes are in metres: a reader told to leave the project's unit
+// aside keeps the coordinates as they stand, whichever road it reads by; otherwise it scales them.
+TEST(VINTAMeshReader, EveryReaderToldToIgnoreTheUnitDoesSoOnEitherRoad) {
+    struct Case {
+        const char* name;
+        std::function<double(const fs::path&, int, bool)> sum;
+        fs::path file;
+    };
+    const Case cases[] = {
+        {"VINTA", SumReadWithUnit<parsers::CVINTAMeshReader>, WriteText("unit.vtn", Sample())},
+        {"FEMAP", SumReadWithUnit<parsers::CFEMAPMeshReader>, kFixtures / "tet.neu"},
+    };
+    for (const Case& c : cases)
+        for (bool fast : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (fast ? ", fast road" : ", line by line"));
+            meshtest::SmallChunks chunks(fast);
+            platform::RecordingPlatform rec;
+            const double metres = c.sum(c.file, 0, false);
+            ASSERT_NE(metres, 0.0);
+            EXPECT_DOUBLE_EQ(c.sum(c.file, 1, true), metres);
+            EXPECT_NEAR(c.sum(c.file, 1, false), metres * 0.001, std::abs(metres) * 1e-6);
+            EXPECT_EQ(parsers::ChunkedTextSettings().fastLoads, fast ? 3 : 0);
+            EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+        }
+}
 
 TEST(VINTAMeshReader, ReadsRecordsIntoTheSystemNodeOrder) {
     platform::RecordingPlatform rec;

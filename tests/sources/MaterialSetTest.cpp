@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../meshsetup/SectionTestUtil.h"
 #include "common/ReadNotes.h"
 #include "common/SectionReading.h"
@@ -7,6 +9,7 @@
 #include "platform/RecordingPlatform.h"
 #include "sources/MaterialSet.h"
 
+#include <algorithm>
 #include <functional>
 
 using sectiontest::Rest;
@@ -323,6 +326,32 @@ TEST(MaterialSet, ThinCriterionAlwaysReadsBack) {
     ReadList(absent, "  0  0\n", kMagnetostatic, true);
 }
 
+// Materials of one kind that share an ID are read as the file holds them; the ID is named once
+// among what keeps the solver from starting. A volume and a surface material may share one.
+TEST(MaterialSet, SharedIdsAreReadAndNamedOnce) {
+    const struct {
+        std::string text;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"  2 0\n 1 0 0 0 1 1 0 0\n 1 0 0 0 1 1 0 0\n", {"More than one volume material has the ID 1"}},
+        {"  3 0\n 1 0 0 0 1 1 0 0\n 2 0 0 0 1 1 0 0\n 1 0 0 0 1 1 0 0\n",
+         {"More than one volume material has the ID 1"}},
+        {"  0 0 3\n 4 3 1 1 0\n 4 2 1 1 0\n 4 2 1 1 0\n", {"More than one surface material has the ID 4"}},
+        {"  2 0 2\n 5 0 0 0 1 1 0 0\n 6 0 0 0 1 1 0 0\n 6 3 1 1 0\n 5 2 1 1 0\n", {}},
+        {"  2 0 2\n 6 0 0 0 1 1 0 0\n 6 0 0 0 1 1 0 0\n 5 3 1 1 0\n 5 2 1 1 0\n",
+         {"More than one volume material has the ID 6", "More than one surface material has the ID 5"}},
+    };
+    for (const auto& c : cases) {
+        platform::RecordingPlatform rec;
+        CMaterialSet set;
+        auto f = StreamWithText(c.text);
+        EXPECT_EQ(set.Read(f.get(), 0, false, nullptr), 1) << c.text;
+        EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+        EXPECT_EQ(set.m_materials.size(), std::size_t(std::count(c.text.begin(), c.text.end(), '\n') - 1)) << c.text;
+        EXPECT_EQ(set.SharedIdProblems(), c.problems) << c.text;
+    }
+}
+
 TEST(MaterialSet, BrokenSectionsFailWithTheirMessage) {
     auto listMessage = [&](const std::string& text) {
         return "Error reading input file:\n " + text + ".\n Exit before completing";
@@ -340,8 +369,6 @@ TEST(MaterialSet, BrokenSectionsFailWithTheirMessage) {
         {"  -1 0\n 1 0 0 0 1 1 0 0\n", 0, false, listMessage("* NO_MAT_IDS *")},
         {"  0 0 -1\n", 0, false, listMessage("* NO_MAT_IDS *")},
         {"  1 0\n 1 0 x 0 1 1 0 0\n", 0, false, listMessage("* MAT_ID  *  POTENTIAL *")},
-        {"  2 0\n 1 0 0 0 1 1 0 0\n 1 0 0 0 1 1 0 0\n", 0, false, listMessage("* MAT_ID * 1 given twice")},
-        {"  0 0 2\n 4 3 1 1 0\n 4 2 1 1 0\n", 0, false, listMessage("* SMAT_ID * 4 given twice")},
         {"  0 0 1\n 4 1 0 1 1e60\n", 0, false, listMessage("* SMAT_ID * IMP_TYPE *")},
         {"  0 0 1\n 4 1 0 1 5\n", 0, false, listMessage("* SMAT_ID * IMP_TYPE *")},
         {"  0 0 1\n 4 1 0 1 -1\n", 0, false, listMessage("* SMAT_ID * IMP_TYPE *")},

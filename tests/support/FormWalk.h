@@ -325,7 +325,8 @@ inline QList<Change> Vary(QWidget* root, int pattern, const QStringList& leave =
 // Runs `commit` (Apply, OK) until the form takes the values: a field or combo it refused (the
 // one a refusal selects) is put back as it was, a combo it asks for gets its last row, and a
 // refusal that names no control (two values that do not go together) puts back the last change
-// made; false, with `why`, when it still refuses with every change put back.
+// made; false, with `why`, when it still refuses with every change put back, or refuses without
+// a message.
 inline bool Commit(QWidget* root, QList<Change>& changes, platform::RecordingPlatform& rec,
                    const std::function<bool()>& commit, QString* why) {
     QList<QWidget*> asked;
@@ -335,7 +336,12 @@ inline bool Commit(QWidget* root, QList<Change>& changes, platform::RecordingPla
             rec.messages.resize(shown);
             return true;
         }
-        const QString message = rec.messages.size() > shown ? QString::fromStdString(rec.LastText()) : "no message";
+        // A refusal the user is not told of leaves a form that does nothing and says nothing.
+        if (rec.messages.size() == shown) {
+            *why = "refused without a word";
+            return false;
+        }
+        const QString message = QString::fromStdString(rec.LastText());
         rec.messages.resize(shown);
         QWidget* focus = root->window()->focusWidget();
         auto refused = std::find_if(changes.begin(), changes.end(), [&](const Change& c) { return c.control == focus; });
@@ -514,11 +520,46 @@ inline void ClickRow(QAbstractItemView* view, int row) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
 }
 
-// Gives a dialog values of its own (`leave` aside), presses every button that stages something
+// Picks each row of every item list that has an "Update" of its own (from the last row up,
+// as the user clicks it; a dialog the pick opens is cancelled), types each field the user can
+// reach over with what it shows, and presses Update: the fields show the row picked, so no row
+// changes. `problems` gets a line per row such an Update changed.
+inline void UnchangedUpdatesKeepTheRows(QWidget* root, QStringList* problems) {
+    for (QAbstractItemView* list : ItemLists(root)) {
+        QPointer<QAbstractButton> update = ButtonOf(list, "Update");
+        const QStringList rows = Rows(list);
+        if (!update || rows.size() < 2)
+            continue;
+        for (int r = int(rows.size()) - 1; r >= 0; --r) {
+            IfModal([&] { ClickRow(list, r); }, [](QDialog*) {});
+            for (QWidget* w : ValueControls(root))
+                if (auto* edit = qobject_cast<QLineEdit*>(w);
+                    edit && edit->isEnabled() && edit->isVisibleTo(root) && !edit->isReadOnly() && !edit->text().isEmpty())
+                    Type(edit, edit->text());
+            if (!update || !update->isEnabled() || !root->isVisible())
+                continue;
+            IfModal([&] { update->click(); }, [](QDialog*) {});
+            if (const QStringList after = Rows(list); after != rows) {
+                *problems << QString("\"%1\": row \"%2\" picked and Update pressed without a change, the rows became\n    %3")
+                                 .arg(testsupport::sweepdetail::NameOf(list), rows[r], after.join("\n    "));
+                break;
+            }
+        }
+    }
+}
+
+// Updates each row of its lists without a change (which must change no row), gives a dialog
+// values of its own (`leave` aside), presses every button that stages something
 // in it, and opens every dialog it opens, each walked the same way and cancelled, which must
 // leave this one as it was, Apply as lit as it was; then cancels it. What a user staged and cancelled, at any depth,
 // must be dropped: `problems` gets a line per dialog a nested Cancel changed.
 inline void CancelWalk(QDialog* d, int pattern, const QStringList& leave, QStringList* problems, int depth = 0) {
+    QStringList updated;
+    UnchangedUpdatesKeepTheRows(d, &updated);
+    for (const QString& line : updated)
+        *problems << QString("\"%1\": %2").arg(d->windowTitle(), line);
+    if (!d->isVisible())
+        return;
     Vary(d, pattern, leave);
     for (CTableCtrl* grid : d->findChildren<CTableCtrl*>())
         if (grid->GetItemCount() > 0)
@@ -585,6 +626,9 @@ inline int RefusedCellsChooseTheirRow(QWidget* root, platform::RecordingPlatform
             rec.messages.resize(shown);
             if (!grid)
                 return refusals;
+            if (!taken && message.isEmpty())
+                *problems << QString("\"%1\" row %2 column %3 refused without a word")
+                                 .arg(testsupport::sweepdetail::NameOf(grid)).arg(row + 1).arg(c + 1);
             if (!taken && !message.isEmpty()) {
                 ++refusals;
                 if (grid->GetSelectionMark() != row)

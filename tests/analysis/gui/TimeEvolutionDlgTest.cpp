@@ -231,6 +231,30 @@ private slots:
         QCOMPARE(Block(*f.te, f.doc), before);
     }
 
+    // Apply stores an ID another time evolution has, and says that what refers to it takes the
+    // first of them; an ID of its own is stored without a word.
+    void anIdAnotherHasIsStoredWithAWarning_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("another's") << "9" << "Another time evolution has the ID 9; what refers to it will take the first of them.";
+        QTest::newRow("its own") << "4" << QString();
+        QTest::newRow("free") << "11" << QString();
+    }
+    void anIdAnotherHasIsStoredWithAWarning() {
+        QFETCH(QString, id);
+        QFETCH(QString, message);
+        Fixture f;
+        f.doc.m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
+        f.doc.m_timeEvolutions.back()->m_timeId = 9;
+        CTimeEvolutionDlg page(&f.doc, f.te);
+        page.Create(nullptr);
+        page.IdEdit()->setText(id);
+        page.SetModified(true);
+        QVERIFY(page.Apply());
+        QCOMPARE(f.te->m_timeId, id.toInt());
+        QCOMPARE(f.rec.Texts(), message.isEmpty() ? std::vector<std::string>{} : std::vector<std::string>{message.toStdString()});
+    }
+
     void harmonicPeriodMustBeAboveZero_data() {
         QTest::addColumn<QString>("period");
         QTest::addColumn<bool>("accepted");

@@ -1049,6 +1049,62 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 
+    // On every editor of a list of items with IDs, the ID of the next item typed into an item's
+    // ID field and applied is refused or taken with a word: never taken in silence, which would
+    // leave two items behind one ID without the user knowing.
+    // (Motions may share an ID: the file reads them back as they are.)
+    void anIdAnotherItemHasIsNeverTakenSilently() {
+        const std::set<int> notTold{EDITOR_MOTION};
+        static const QRegularExpression idName("(^|\\s)ID$");
+        auto idField = [](QWidget* page) -> QLineEdit* {
+            for (QWidget* w : ValueControls(page))
+                if (auto* edit = qobject_cast<QLineEdit*>(w);
+                    edit && edit->isEnabled() && !edit->isReadOnly() && testsupport::sweepdetail::NameOf(w).contains(idName))
+                    return edit;
+            return nullptr;
+        };
+        // Two items of every kind a list offers, each of an ID of its own.
+        auto twice = [](CTOLVDoc& doc) { FillLists(doc); };
+        QStringList problems;
+        int checked = 0;
+        for (int kind : CSecondPanelView::RegisteredKinds()) {
+            if (notTold.count(kind))
+                continue;
+            // The items the editor shows with an ID field, and their IDs.
+            QList<QPair<int, QString>> ids;
+            {
+                Panels p(analysis::ANALYSIS_TRANSIENT, twice);
+                for (int index = 0; index < CSecondPanelView::ListSize(p.doc, kind); ++index)
+                    if (COverlapPage* page = p.Open(0, kind, index))
+                        if (QLineEdit* field = idField(page))
+                            ids << qMakePair(index, field->text());
+            }
+            for (int k = 0; k < int(ids.size()); ++k) {
+                const auto [index, own] = ids[k];
+                const QString other = ids[(k + 1) % ids.size()].second;
+                if (other == own)
+                    continue;
+                Panels p(analysis::ANALYSIS_TRANSIENT, twice);
+                COverlapPage* page = p.Open(0, kind, index);
+                QLineEdit* field = idField(page);
+                const QString what = QString("editor %1 of item %2, \"%3\" given %4 (item %5's)")
+                                         .arg(kind).arg(index).arg(testsupport::sweepdetail::NameOf(field), other)
+                                         .arg(ids[(k + 1) % ids.size()].first);
+                if (!page->ApplyButton())
+                    continue;
+                ++checked;
+                Type(field, other);
+                p.rec.messages.clear();
+                const bool taken = ForcedApply(page);
+                if (p.rec.messages.empty())
+                    problems << what + (taken ? ": taken without a word" : ": refused without a word");
+            }
+        }
+        qInfo("%d items given another's ID", checked);
+        QVERIFY2(checked > 0, "no editor of a list with IDs");
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    }
+
     // In every grid the user types in, on every page and every dialog a page opens, a cell no
     // number reads refused by Apply or OK leaves its row chosen, not the row chosen before.
     void aRefusedCellLeavesItsRowChosen() {

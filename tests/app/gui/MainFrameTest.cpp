@@ -24,6 +24,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QAbstractItemView>
 #include <QUrl>
@@ -347,6 +348,36 @@ private slots:
         }
     }
 
+    // An open menu's status message names each reason once, after the entries grayed for it,
+    // in the order the menu holds them.
+    void grayedEntriesAreListedUnderTheirOwnReason_data() {
+        QTest::addColumn<QStringList>("whys"); // New, Open, Save, Save As; "" enabled
+        QTest::addColumn<QString>("said");
+        QTest::newRow("one reason") << QStringList{"A.", "", "A.", "A."} << "New, Save, Save As...: A.";
+        QTest::newRow("interleaved") << QStringList{"A.", "B.", "A.", "B."} << "New, Save: A.  Open..., Save As...: B.";
+        QTest::newRow("three") << QStringList{"C.", "B.", "A.", "B."} << "New: C.  Open..., Save As...: B.  Save: A.";
+    }
+    void grayedEntriesAreListedUnderTheirOwnReason() {
+        QFETCH(QStringList, whys);
+        QFETCH(QString, said);
+        auto s = StartMainWindow();
+        QVERIFY(s.frame);
+        CMainFrame* f = s.frame;
+        const int ids[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS};
+        for (int i = 0; i < 4; ++i)
+            Target(f->TOLVView())->OnUpdateCommand(ids[i], [why = whys[i].toStdString()](CCmdUI& ui) {
+                ui.Enable(why.empty());
+                ui.SetWhy(why);
+            });
+        QMenu* file = nullptr;
+        for (QMenu* m : f->menuBar()->findChildren<QMenu*>())
+            if (m->title() == "&File")
+                file = m;
+        QVERIFY(file);
+        emit file->aboutToShow();
+        QCOMPARE(f->statusBar()->currentMessage(), said);
+    }
+
     void panelRowsAndRightHandPane() {
         auto s = StartMainWindow();
         QVERIFY(s.frame);
@@ -365,6 +396,14 @@ private slots:
         // Showing the second row keeps the first panel as it is.
         f->ShowSecondPanel(true);
         QVERIFY(!f->TreeSplitter()->IsPaneHidden(1));
+        // A row the user has sized keeps its size when the editor row opens again.
+        const QList<int> rows = f->MainSplitter()->sizes();
+        f->MainSplitter()->setSizes({top - 40, rows[0] + rows[1] - top + 40});
+        emit f->MainSplitter()->splitterMoved(top - 40, 1);
+        f->ShowSecondPanel(false);
+        f->ShowSecondPanel(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->MainSplitter()->sizes().at(0), top - 40);
 
         f->ShowGraphView();
         QVERIFY(f->IsGraphViewShown());

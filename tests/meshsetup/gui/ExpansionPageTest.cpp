@@ -372,6 +372,96 @@ private slots:
         QVERIFY(f.doc.m_geometry.m_expansion.m_zDivisions.empty());
     }
 
+    // Insert with the middle of three rows chosen adds a row right after it that follows that
+    // row in each grid: an interval topping it by 1, a layer row of its materials one division
+    // on, a copy of its surface; the other rows stay.
+    void insertFollowsTheChosenRow_data() {
+        QTest::addColumn<int>("grid");
+        QTest::newRow("intervals") << int(CExpansionDlg::GRID_Z);
+        QTest::newRow("layers") << int(CExpansionDlg::GRID_LAYERS);
+        QTest::newRow("copy surfaces") << int(CExpansionDlg::GRID_SURFACES);
+    }
+    void insertFollowsTheChosenRow() {
+        QFETCH(int, grid);
+        Fixture f;
+        for (int id : {3, 5, 7, 9})
+            f.doc.m_pMesh->FindOrAddProperty(id, 3);
+        expansion::CExpansion& e = f.doc.m_geometry.m_expansion;
+        e.m_baseMaterialIds = {1, 2};
+        e.m_noBaseMatIds = 2;
+        for (int k = 0; k < 3; ++k) {
+            e.m_zDivisions.push_back({0, 2.5 * (k + 1), 2 + k, 1.25 + k});
+            expansion::CExpansionLayer layer;
+            layer.m_layerCount = 2 + 3 * k;
+            layer.m_materialIndex[0] = f.doc.m_pMesh->FindPropertyIndex(3 + 2 * k);
+            layer.m_materialIndex[1] = f.doc.m_pMesh->FindPropertyIndex(5 + 2 * k);
+            e.m_layers.push_back(layer);
+            e.m_copySurfaces.push_back({1 + k, 3 + 2 * k, 2 + k, k == 1 ? -1 : 1});
+        }
+        e.m_noZData = e.m_noLayersData = e.m_noSurfaces = 3;
+        auto* page = f.Show();
+        QVERIFY(page);
+        CTableCtrl* table = grid == CExpansionDlg::GRID_Z ? page->ZGrid()
+                            : grid == CExpansionDlg::GRID_LAYERS ? page->LayerGrid() : page->SurfaceGrid();
+        auto row = [table](int r) {
+            std::vector<std::string> cells;
+            for (int c = 0; c < table->GetColumnCount(); ++c)
+                cells.push_back(table->GetItemText(r, c));
+            return cells;
+        };
+        QCOMPARE(table->GetItemCount(), 3);
+        const std::vector<std::string> before[3] = {row(0), row(1), row(2)};
+        table->SelectRow(1);
+        page->OnInsert(grid);
+        QCOMPARE(table->GetItemCount(), 4);
+        QCOMPARE(row(0), before[0]);
+        QCOMPARE(row(1), before[1]);
+        QCOMPARE(row(3), before[2]);
+        QCOMPARE(table->GetSelectionMark(), 2);
+        std::vector<std::string> expected = before[1];
+        if (grid == CExpansionDlg::GRID_Z) {
+            expected = {"1", "1", "6"};
+        } else if (grid == CExpansionDlg::GRID_LAYERS) {
+            expected[0] = std::to_string(std::stoi(before[1][0]) + 1);
+        }
+        QCOMPARE(row(2), expected);
+    }
+
+    // A layer's material id registers in the mesh one dimension above its base material: over
+    // a surface a volume (and a volume material), over a line a surface; an id the mesh holds
+    // as a surface over a surface becomes a volume. One layer row, so that no other row
+    // registers the id again.
+    void layerIdsRegisterOneDimensionAboveTheirBase_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("dimension");
+        QTest::addColumn<bool>("volumeMaterial");
+        QTest::newRow("new id over a surface") << 1 << 7 << 3 << true;
+        QTest::newRow("new id over a line") << 3 << 8 << 2 << false;
+        QTest::newRow("surface id over a surface") << 1 << 2 << 3 << true;
+    }
+    void layerIdsRegisterOneDimensionAboveTheirBase() {
+        QFETCH(int, column);
+        QFETCH(int, id);
+        QFETCH(int, dimension);
+        QFETCH(bool, volumeMaterial);
+        Fixture f;
+        f.doc.m_pMesh->FindOrAddProperty(3, 1); // a line base material
+        auto* page = f.Show();
+        QVERIFY(page);
+        QCOMPARE(page->LayerGrid()->GetColumnCount(), 4);
+        page->OnAdd(CExpansionDlg::GRID_Z);
+        page->OnAdd(CExpansionDlg::GRID_LAYERS);
+        for (int c = 1; c <= 3; ++c)
+            EditCell(page->LayerGrid(), 0, c, c == column ? QString::number(id) : QString("0"));
+        QVERIFY(!f.doc.m_materials.FindMaterial(MATERIAL_VOLUME, id));
+        QVERIFY2(page->Apply(), f.rec.LastText().c_str());
+        QCOMPARE(f.doc.m_pMesh->GetPropertyDimension(id), dimension);
+        QCOMPARE(f.doc.m_materials.FindMaterial(MATERIAL_VOLUME, id) != nullptr, volumeMaterial);
+        QCOMPARE(f.doc.m_geometry.m_expansion.m_layers[0].m_materialIndex[size_t(column - 1)],
+                 f.doc.m_pMesh->FindPropertyIndex(id));
+    }
+
     // Every layer row deleted and applied: the expansion has none, and the page opened again
     // shows none.
     void deletingEveryLayerRowIsApplied() {

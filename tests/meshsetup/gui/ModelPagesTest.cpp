@@ -194,6 +194,38 @@ private slots:
         QCOMPARE(f.doc.m_geometry.m_noMeshes, 3);
     }
 
+    // A slide motion takes a global motion per mesh after the first: fewer meshes applied drop
+    // the global motions beyond and say which, more meshes add global motions without a word.
+    void meshCountFitsTheGlobalMotions_data() {
+        QTest::addColumn<int>("meshes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("as many") << 3 << QString();
+        QTest::newRow("one fewer")
+            << 2 << "The motion type takes 1 global motion; these are dropped:\n- global motion 2: motion ID 5, slip coefficient 0.5";
+        QTest::newRow("one more") << 4 << QString();
+    }
+    void meshCountFitsTheGlobalMotions() {
+        QFETCH(int, meshes);
+        QFETCH(QString, message);
+        Fixture f;
+        f.doc.m_simulation.m_motionType = 2;
+        f.doc.m_geometry.m_noMeshes = 3;
+        f.doc.m_motions.m_globalMotions.resize(2);
+        f.doc.m_motions.m_globalMotions[0].m_id = 4;
+        f.doc.m_motions.m_globalMotions[0].m_suberiS = 0.25;
+        f.doc.m_motions.m_globalMotions[1].m_id = 5;
+        f.doc.m_motions.m_globalMotions[1].m_suberiS = 0.5;
+        auto* page = f.Show<CModelMeshDlg>(PANEL_MESH_SOURCE);
+        QVERIFY(page);
+        page->MeshesList()->setCurrentIndex(meshes - 1);
+        page->SetModified(true);
+        QVERIFY(page->Apply());
+        QCOMPARE(f.doc.m_geometry.m_noMeshes, meshes);
+        QCOMPARE(f.doc.m_motions.m_globalMotions.size(), size_t(meshes - 1));
+        QCOMPARE(f.doc.m_motions.m_globalMotions[0].m_id, 4);
+        QCOMPARE(f.rec.Texts(), message.isEmpty() ? std::vector<std::string>{} : std::vector<std::string>{message.toStdString()});
+    }
+
     // A project saved with the default format over a mesh of another opens without its mesh;
     // the page reads the file again in the format chosen, and in another file, into the project.
     void meshPageReadsTheFileAgainInTheChosenFormat() {

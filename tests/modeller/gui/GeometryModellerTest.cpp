@@ -550,22 +550,30 @@ private slots:
             int command;
             const char* question;
             std::function<int(CTOLVDoc&)> count;
+            int kept;
         };
         const Case cases[] = {
-            {ID_POINT_DELETE, "Delete 4 point(s) ?", [](CTOLVDoc& d) { return d.m_points.GetCount(); }},
-            {ID_CURVE_DELETE, "Delete 4 line(s) ?", [](CTOLVDoc& d) { return d.m_lines.GetCount(); }},
+            {ID_POINT_DELETE, "Delete 4 point(s) ?", [](CTOLVDoc& d) { return d.m_points.GetCount(); }, 4},
+            {ID_CURVE_DELETE, "Delete 4 line(s) ?", [](CTOLVDoc& d) { return d.m_lines.GetCount(); }, 4},
+            {ID_SURFACE_DELETE, "Delete 1 surface(s) ?", [](CTOLVDoc& d) { return d.m_surfaces.GetCount(); }, 1},
         };
         for (const Case& c : cases) {
             Fixture f;
             QVERIFY(f.ok);
             f.Square();
+            geometryModel::CGeometrySurface surface;
+            surface.m_nId = 1;
+            for (int e = 0; e < 4; ++e)
+                surface.m_edges[e] = {e + 1, 1};
+            surface.m_nEdgeCount = 4;
+            f.doc.m_surfaces.Add(surface);
             f.Command(c.command);
             f.view->m_pSelectionDlg->OnSelectAll();
             f.rec.answers.push_back(platform::IDNO);
             f.view->m_pSelectionDlg->accept();
             f.Settle();
             QCOMPARE(f.rec.LastText(), std::string(c.question));
-            QCOMPARE(c.count(f.doc), 4);
+            QCOMPARE(c.count(f.doc), c.kept);
         }
     }
 

@@ -301,6 +301,32 @@ private slots:
         page->OnApply1243();
         QVERIFY(FrequencyAxisIs(page->LastGraph(), 8, 0.00125));
     }
+
+    // On both pages the end step never stays before the start, whichever of the two is chosen
+    // last: a start past the end takes the end with it, an end before the start goes to it.
+    void stepRangeStaysInOrder_data() {
+        QTest::addColumn<bool>("motion");
+        QTest::newRow("output") << false;
+        QTest::newRow("motion") << true;
+    }
+    void stepRangeStaysInOrder() {
+        QFETCH(bool, motion);
+        std::unique_ptr<postProcessorGUI::CPlotSelectionPage> page;
+        if (motion)
+            page = MakePage<CPostMotionDataPlotSelectionDlg>(run->doc.m_pPostMotionData.get());
+        else
+            page = MakePage<CPostOutputDataPlotSelectionDlg>(run->doc.m_pPostOutputData.get());
+        QComboBox* start = page->StartStepCombo();
+        QComboBox* end = page->EndStepCombo();
+        QCOMPARE(end->currentIndex(), end->count() - 1);
+        end->setCurrentIndex(5);
+        start->setCurrentIndex(9);
+        QCOMPARE(end->currentIndex(), 9);
+        end->setCurrentIndex(3);
+        QCOMPARE(end->currentIndex(), 9);
+        start->setCurrentIndex(2);
+        QCOMPARE(end->currentIndex(), 9); // a start moved back leaves the end where it is
+    }
 };
 
 QTEST_MAIN(OutputPlotPageTest)

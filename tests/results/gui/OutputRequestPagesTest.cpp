@@ -433,18 +433,31 @@ private slots:
     void integrationEveryControlReachesItsMemberAndLine() {
         Example f;
         auto& q = f.doc.m_postOutput;
-        q.m_symmetryZ = 2; // so that each axis changes
+        // Each axis a value of its own: each shows its own on opening, and each changes.
+        q.m_symmetryX = 0;
+        q.m_symmetryY = 1;
+        q.m_symmetryZ = 2;
+        q.m_rotation = 5;
+        q.m_integPointChoice = 1;
+        q.m_integOption = 0;
+        q.m_meshInput = 1;
         auto* page = f.Show<Page205>();
         DRIVE(Set(page, "Integral B", "on"));
         DRIVE(Press(page, "Apply"));
         userdriver::WhenModal<CPostOutputIntegralDlg>([](CPostOutputIntegralDlg* dlg) {
+            for (int axis = 0; axis < 3; ++axis)
+                QVERIFY2(dlg->m_symmetry[axis][axis]->isChecked(), qPrintable(QString("axis %1").arg(axis)));
+            QCOMPARE(dlg->m_rotationEdit->text(), QString("5"));
+            QCOMPARE(dlg->m_pointsCombo->currentIndex(), 1);
+            QCOMPARE((QList<bool>{dlg->m_integOptionCheck->isChecked(), dlg->m_meshInputCheck->isChecked()}),
+                     (QList<bool>{false, true}));
             DRIVE(SetAll(dlg, {{"X = 0/Symmetry (Bn=0)", "on"},
                                {"Y = 0/Antisymmetry (Ht=0)", "on"},
                                {"Z = 0/No symmetry", "on"},
                                {"Rotational symmetry", "7"},
                                {"Integration points", "3. 16"},
                                {"Integration option", "on"},
-                               {"Mesh input", "on"},
+                               {"Mesh input", "off"},
                                {"Select domains included in integration", "2=on"},
                                {"Select coils included in integration", "1=on"}}));
             DRIVE(Press(dlg, "Add"));
@@ -461,7 +474,7 @@ private slots:
         QCOMPARE(q.m_rotation, 7);
         QCOMPARE(q.m_integPointChoice, 2);
         QCOMPARE(q.m_integOption, 1);
-        QCOMPARE(q.m_meshInput, 1);
+        QCOMPARE(q.m_meshInput, 0);
         QCOMPARE(q.m_integPoints.size(), size_t(1));
         QCOMPARE(q.m_integPoints[0].m_x, 0.5);
         QCOMPARE(q.m_integPoints[0].m_y, -1.5);
@@ -472,7 +485,7 @@ private slots:
         HOLDS_LINES(SavedInput(f.doc), "* X_SYMMETRY * Y_SYMMETRY * Z_SYMMETRY * ROTATION *\n"
                                        "       1         -1           0          7\n"
                                        "* NO_POINTS * NO_MAT_IDS * NO_COIL_SERIES * INTEG_OPT * MESH_INPUT *\n"
-                                       "       1         1           1     1     1\n"
+                                       "       1         1           1     1     0\n"
                                        "*    XP    *    YP    *    ZP    *\n"
                                        "           0.5           -1.5           2.25\n"
                                        "*  MAT_IDS   *\n"
@@ -561,16 +574,20 @@ private slots:
         HOLDS_LINES(SavedInput(f.doc), block.toStdString());
     }
 
-    // A loop by nodes takes 3 to 100 node ids.
+    // A loop by nodes takes 3 to 100 node ids. Both OK and Add store the loop shown, and so both check it; a refused Add adds no loop.
     void loopNodeCountAtItsLimits_data() {
+        QTest::addColumn<QString>("button");
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("3") << 3 << true;
-        QTest::newRow("100") << 100 << true;
-        QTest::newRow("2") << 2 << false;
-        QTest::newRow("101") << 101 << false;
+        for (const char* button : {"OK", "Add"}) {
+            QTest::addRow("%s 3", button) << button << 3 << true;
+            QTest::addRow("%s 100", button) << button << 100 << true;
+            QTest::addRow("%s 2", button) << button << 2 << false;
+            QTest::addRow("%s 101", button) << button << 101 << false;
+        }
     }
     void loopNodeCountAtItsLimits() {
+        QFETCH(QString, button);
         QFETCH(int, count);
         QFETCH(bool, taken);
         std::vector<postProcessor::CPostOutputLoop> loops(1);
@@ -580,9 +597,12 @@ private slots:
         for (int i = 1; i <= count; ++i)
             ids << QString::number(i);
         DRIVE(Set(&dlg, "Node IDs", ids.join(' ')));
-        DRIVE(Press(&dlg, "OK"));
-        QCOMPARE(dlg.isVisible(), !taken);
+        DRIVE(Press(&dlg, button));
+        const bool ok = button == "OK";
+        QCOMPARE(dlg.isVisible(), !(taken && ok));
         QCOMPARE(rec->messages.size(), size_t(taken ? 0 : 1));
+        QCOMPARE(loops.size(), size_t(taken && !ok ? 2 : 1));
+        QCOMPARE(dlg.m_grid->GetItemCount(), int(loops.size()));
         if (taken)
             QCOMPARE(loops[0].m_nodeCount, count);
     }

@@ -361,6 +361,35 @@ private slots:
         QCOMPARE(page->m_elements->GetItemText(0, 0), std::string("1"));
     }
 
+    // An element whose coordinate system is gone shows none; Update, until one is chosen, is
+    // refused with a prompt, takes the user to the list and stores nothing.
+    void updateWithoutACoordinateSystemAsksForOne() {
+        PageFixture f;
+        CCoilFieldSource* coil = AddCoil(f.doc, 1);
+        auto e = std::make_unique<CCoilElem>(COIL_LOOP);
+        SetCoilFields(*e, COIL_LOOP, DefaultCoilFields(COIL_LOOP));
+        e->m_coordId = 42; // names no system
+        coil->m_elements.push_back(std::move(e));
+        const std::string before = CoilBlock(f.doc, 0);
+        auto* page = f.Show(new CCoilDlg(f.doc, 0));
+        QVERIFY(page);
+        QCOMPARE(page->m_comboCoord->currentIndex(), -1);
+        page->m_fields[1]->setText("2.5");
+        emit page->m_fields[1]->textEdited("2.5");
+        f.rec.messages.clear();
+        QVERIFY(pagetest::Press(page, "Update"));
+        QCOMPARE(f.rec.Texts(), std::vector<std::string>{"Please select a coordinate system."});
+        QCOMPARE(page->focusWidget(), static_cast<QWidget*>(page->m_comboCoord));
+        QCOMPARE(CoilBlock(f.doc, 0), before);
+        QVERIFY(page->m_update->isEnabled());
+        page->m_comboCoord->setCurrentIndex(0);
+        f.rec.messages.clear();
+        QVERIFY(pagetest::Press(page, "Update"));
+        QVERIFY2(f.rec.messages.empty(), f.rec.LastText().c_str());
+        QCOMPARE(coil->m_elements[0]->m_coordId, 0);
+        QCOMPARE(coil->m_elements[0]->m_params[1], 2.5);
+    }
+
     void applyRefusesATakenIdAndARange_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("message");
