@@ -307,6 +307,18 @@ bool Shown(QWidget* page, const QString& name) {
     return false;
 }
 
+// The page of the opener's item with the opener's first entries given, when it then shows the
+// opener's button; else nullptr. `problem` names an entry that could not be given.
+COverlapPage* OpenAtButton(Panels& p, const Opener& opener, int index, QString& problem) {
+    COverlapPage* page = p.Open(opener.panelKind, opener.editorKind, index);
+    if (!page || (!opener.first.empty() && !Shown(page, opener.first.front().name)))
+        return nullptr;
+    for (const pagetest::Entry& entry : opener.first)
+        if (problem = pagetest::Give(page, entry); !problem.isEmpty())
+            return nullptr;
+    return Shown(page, opener.button) ? page : nullptr;
+}
+
 bool ForcedApply(COverlapPage* page) {
     page->SetModified(true);
     return pagetest::PressApply(page);
@@ -819,13 +831,10 @@ private slots:
         int walked = 0;
         for (int index = 0; index < items; ++index) {
             const QString what = QString("%1 of item %2").arg(opener.button).arg(index);
-            COverlapPage* page = p.Open(opener.panelKind, opener.editorKind, index);
-            if (!page || (!opener.first.empty() && !Shown(page, opener.first.front().name)))
-                continue;
-            for (const pagetest::Entry& entry : opener.first)
-                if (const QString problem = pagetest::Give(page, entry); !problem.isEmpty())
-                    QFAIL(qPrintable(what + ": " + problem));
-            if (!Shown(page, opener.button))
+            QString problem;
+            COverlapPage* page = OpenAtButton(p, opener, index, problem);
+            QVERIFY2(problem.isEmpty(), qPrintable(what + ": " + problem));
+            if (!page)
                 continue;
             if (page->ApplyButton() && page->ApplyButton()->isEnabled())
                 QVERIFY2(pagetest::PressApply(page), qPrintable(what + ": Apply refused: " +
@@ -1136,13 +1145,10 @@ private slots:
             const int items = opener.panelKind ? 1 : CSecondPanelView::ListSize(p.doc, opener.editorKind);
             for (int index = 0; index < items; ++index) {
                 const QString what = QString("%1 of item %2").arg(opener.button).arg(index);
-                COverlapPage* page = p.Open(opener.panelKind, opener.editorKind, index);
-                if (!page || (!opener.first.empty() && !Shown(page, opener.first.front().name)))
-                    continue;
-                for (const pagetest::Entry& entry : opener.first)
-                    if (const QString problem = pagetest::Give(page, entry); !problem.isEmpty())
-                        QFAIL(qPrintable(what + ": " + problem));
-                if (!Shown(page, opener.button))
+                QString problem;
+                COverlapPage* page = OpenAtButton(p, opener, index, problem);
+                QVERIFY2(problem.isEmpty(), qPrintable(what + ": " + problem));
+                if (!page)
                     continue;
                 QStringList found;
                 pagetest::WhenModal<QDialog>([&](QDialog* d) {
