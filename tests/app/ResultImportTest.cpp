@@ -89,13 +89,15 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 } // namespace
 
 // Each import replaces all it reads: after a second file nothing of the first is left, only what
-// the reader gives for the second.
-TEST(ResultImport, ASecondImportLeavesNothingOfTheFirst) {
+// the reader gives for the second. A file the reader refuses midway changes nothing held, not
+// even by the steps read before its fault.
+TEST(ResultImport, AnImportReplacesAllHeldAndARefusedOneNothing) {
     struct Case {
         const char* name;
         int command;
         fs::path first;
         std::string second;
+        std::string refused; // a whole step, then a value no number field holds
         std::function<std::string(CTOLVDoc&)> held;
         std::function<std::string(std::FILE*)> read; // the reader's own result for a file
     };
@@ -108,6 +110,14 @@ TEST(ResultImport, ASecondImportLeavesNothingOfTheFirst) {
          "**********************************************\n***   Total J*B Forces (N)\n*   column titles\n"
          "  Domain      Fx      Fy      Fz      Mx      My      Mz\n   MAT    9   1.0 2.0 3.0 4.0 5.0 6.0\n"
          " Total   1.0 2.0 3.0 4.0 5.0 6.0\n\n  end of run\n",
+         "*                            Step No.       1  TIME= 5.0000E-03\n"
+         "**********************************************\n***   Total J*B Forces (N)\n*   column titles\n"
+         "  Domain      Fx      Fy      Fz      Mx      My      Mz\n   MAT    4   9.0 9.0 9.0 9.0 9.0 9.0\n"
+         " Total   9.0 9.0 9.0 9.0 9.0 9.0\n\n"
+         "*                            Step No.       2  TIME= 6.0000E-03\n"
+         "**********************************************\n***   Total J*B Forces (N)\n*   column titles\n"
+         "  Domain      Fx      Fy      Fz      Mx      My      Mz\n   MAT    4   9.0 nan 9.0 9.0 9.0 9.0\n"
+         " Total   9.0 9.0 9.0 9.0 9.0 9.0\n\n  end of run\n",
          [](CTOLVDoc& d) { return Written(d.m_pPostOutputData->m_steps) + Written(*d.m_pConvergence); },
          [](std::FILE* f) {
              postProcessor::CPostOutputData output;
@@ -116,6 +126,7 @@ TEST(ResultImport, ASecondImportLeavesNothingOfTheFirst) {
              return Written(output.m_steps) + Written(convergence);
          }},
         {"motion", ID_IMPORT_MOTION, Fixture("motion"), "* other\n    2    2\n  TIME  POSITION\n0.0 1.0\n0.5 2.0\n",
+         "* other\n    2    2\n  TIME  POSITION\n0.0 7.0\n0.5 nan\n",
          [](CTOLVDoc& d) { return Written(d.m_pPostMotionData->m_steps); },
          [](std::FILE* f) {
              postProcessor::CPostMotionData motion;
@@ -135,6 +146,14 @@ TEST(ResultImport, ASecondImportLeavesNothingOfTheFirst) {
         EXPECT_TRUE(s.rec.messages.empty()) << s.rec.LastText();
         EXPECT_NE(expected, firstRead);
         EXPECT_EQ(c.held(s.doc), expected);
+
+        const fs::path refused = s.Write(std::string("refused_") + c.name, c.refused);
+        EXPECT_NE(c.read(FilePtr(std::fopen(refused.c_str(), "r")).get()), expected); // it reads a step first
+        s.rec.messages.clear();
+        s.Import(c.command, refused);
+        ASSERT_EQ(s.rec.Texts().size(), 1u) << ::testing::PrintToString(s.rec.Texts());
+        EXPECT_EQ(s.rec.Texts()[0].rfind("Error reading", 0), 0u) << s.rec.Texts()[0];
+        EXPECT_EQ(c.held(s.doc), expected);
     }
 }
 
@@ -144,11 +163,12 @@ TEST(ResultImport, PostDataOfEachFormatAndABrokenFileKeepsWhatWasRead) {
         const char* profileValue;
         int formatCode;
         int row; // of the dialog's filters
+        const char* lastValue; // a value of the last step
     };
     const Case cases[] = {
-        {"Magnetic.nbl", "NUBRA-Post", 2, 1},
-        {"femap_post.neu", "FEMAP-Post", 5, 3},
-        {"magnetic.unv", "IDEAS-Post", 1, 0},
+        {"Magnetic.nbl", "NUBRA-Post", 2, 1, "32.0"},
+        {"femap_post.neu", "FEMAP-Post", 5, 3, "0.25"},
+        {"magnetic.unv", "IDEAS-Post", 1, 0, "1.00000E+01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -180,6 +200,20 @@ TEST(ResultImport, PostDataOfEachFormatAndABrokenFileKeepsWhatWasRead) {
         EXPECT_EQ(s.rec.Texts()[0].rfind("The post file '" + cut.string() + "' ends inside step ", 0), 0u);
         EXPECT_EQ(s.doc.m_pPostData->m_stepCount, steps);
         EXPECT_GT(s.doc.m_pPostData->m_componentCount, components);
+
+        // A value of its last step no number field holds: refused, and nothing of it is added.
+        std::string spoiled = whole;
+        const std::size_t at = spoiled.rfind(c.lastValue);
+        ASSERT_NE(at, std::string::npos);
+        spoiled.replace(at, std::string(c.lastValue).size(), "nan");
+        const fs::path refused = s.Write(std::string("refused") + fs::path(c.file).extension().string(), spoiled);
+        const int held = s.doc.m_pPostData->m_componentCount;
+        s.rec.messages.clear();
+        s.Import(ID_IMPORT_POST, refused);
+        EXPECT_EQ(s.rec.Texts().size(), 1u) << ::testing::PrintToString(s.rec.Texts());
+        EXPECT_EQ(s.doc.m_pPostData->m_stepCount, steps);
+        EXPECT_EQ(s.doc.m_pPostData->m_componentCount, held);
+        EXPECT_EQ(s.views.calls.size(), 2u);
     }
 }
 

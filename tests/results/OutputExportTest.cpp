@@ -298,6 +298,49 @@ TEST(OutputExport, AReadOnlyFileIsReplacedOnlyWhenTheUserSaysSo) {
         }
 }
 
+// A sheet at the format's limits is written; one row or column more is refused with its own
+// message before any file is touched, so a file there before stays as it was.
+TEST(OutputExport, XlsExportAtAndBeyondTheFormatsLimits) {
+    using miniexcel::kMaxColumns;
+    using miniexcel::kMaxRows;
+    // The sheet has a header row, and the step number and time before the components.
+    const struct {
+        const char* name;
+        unsigned steps, components;
+        bool fits;
+    } cases[] = {
+        {"rows at the limit", kMaxRows - 1, 1, true},
+        {"one row too many", kMaxRows, 1, false},
+        {"columns at the limit", 2, kMaxColumns - 2, true},
+        {"one column too many", 2, kMaxColumns - 1, false},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPostOutputData data;
+        CPostOutputGroup group(0);
+        for (unsigned k = 0; k < c.components; ++k)
+            group.m_components.emplace_back(1.0 * k, kJxBForces, static_cast<int>(k % 6));
+        CPostOutputSet set(kJxBForces);
+        set.m_groups.push_back(group);
+        for (unsigned s = 0; s < c.steps; ++s) {
+            data.m_steps.emplace_back(static_cast<int>(s + 1), 0.1 * s);
+            data.m_steps.back().m_sets.push_back(set);
+        }
+        const auto path = dir / "limits.xls";
+        { std::ofstream(path) << "earlier"; }
+        platform::RecordingPlatform rec;
+        EXPECT_EQ(ExportXls(data, path), c.fits);
+        if (c.fits) {
+            EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+            EXPECT_NE(ReadFileBytes(path), "earlier");
+        } else {
+            EXPECT_EQ(rec.Texts(), std::vector<std::string>{kTooLargeForXlsText});
+            EXPECT_EQ(ReadFileBytes(path), "earlier");
+        }
+    }
+}
+
 TEST(OutputExport, XlsSheetOfEveryColumn) {
     // 3 steps, each with 2 sets of one group holding 6 and 1 components: 4 rows, 9 columns.
     CPostOutputData data;

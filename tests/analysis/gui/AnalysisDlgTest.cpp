@@ -1003,6 +1003,27 @@ private slots:
         QCOMPARE(dlg.IdGrid()->GetItemCount(), 0);
     }
 
+    // A regular mesh holds at most 20 material ids: a 21st is refused with a message.
+    void steadyStateRefusesA21stMaterialId() {
+        Fixture f;
+        f.doc.m_pMesh->FindOrAddProperty(7, 3);
+        f.doc.m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(7));
+        analysis::CAnalysisSteadyCurrentRegularData mesh;
+        mesh.m_velocity = 1.0;
+        mesh.m_nDiv = 1;
+        mesh.m_matIds.assign(analysis::CAnalysisSteadyCurrentRegularData::kMaxMaterialIds, 7);
+        f.doc.m_steadyCurrent.m_regularMeshes.push_back(mesh);
+        analysisGUI::CAnalysisSteadyCurrentDlg dlg(&f.doc);
+        dlg.show();
+        dlg.MeshGrid()->SelectRow(0);
+        dlg.MaterialGrid()->SelectRow(0);
+        f.rec.messages.clear();
+        QTest::mouseClick(Child<QPushButton>(dlg, "addMaterial"), Qt::LeftButton);
+        QCOMPARE(f.rec.LastText(), std::string("A regular mesh holds at most 20 material ids."));
+        QCOMPARE(dlg.IdGrid()->GetItemCount(), 20);
+        QCOMPARE(dlg.MeshGrid()->GetItemText(0, 0), std::string("20"));
+    }
+
     // Every control of the "Steady state..." dialog a value of its own, from the page: the two
     // flags and two regular meshes reach their members and their lines.
     void steadyStateEveryControlReachesItsMemberAndLine() {

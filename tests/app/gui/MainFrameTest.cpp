@@ -53,6 +53,16 @@ std::vector<int> ToolbarIds(QToolBar* bar) {
     return ids;
 }
 
+// Only the forward rotation set is shown: every button but the backward ones.
+void BackwardRotationHiddenOnly(CMainFrame* f) {
+    for (QAction* a : f->CommandToolBar()->actions()) {
+        const int id = a->property("commandId").toInt();
+        const bool backward =
+            id == ID_ROTATE_X_BACK || id == ID_ROTATE_Y_BACK || id == ID_ROTATE_Z_BACK || id == ID_SWITCH_ROTATION_BACK;
+        QVERIFY2(a->isVisible() != backward, qPrintable(QString::number(id)));
+    }
+}
+
 CCommandTarget* Target(QWidget* view) { return dynamic_cast<CCommandTarget*>(view); }
 
 } // namespace
@@ -64,6 +74,13 @@ class MainFrameTest : public QObject {
 private slots:
     void init() { rec = std::make_unique<platform::RecordingPlatform>(); }
     void cleanup() { rec.reset(); }
+
+    // Before any view has told the toolbar its rotation direction, too.
+    void aNewFrameShowsTheForwardRotationButtons() {
+        CTOLVDoc doc;
+        CMainFrame frame(&doc);
+        BackwardRotationHiddenOnly(&frame);
+    }
 
     void startsWithTheLayout() {
         auto s = StartMainWindow();
@@ -108,6 +125,7 @@ private slots:
                                           32888, 32882, 32883, 32884, 32889, 32881, 32811, 32891, 32808, 32890,
                                           32812, 0,     32840, 32842, 32841, 32781, 0,     57664, 57669};
         QVERIFY(ToolbarIds(f->CommandToolBar()) == commandBar);
+        BackwardRotationHiddenOnly(f);
         const std::vector<int> animationBar{32872, 32868, 32874, 32867, 32869, 32878, 32873};
         QVERIFY(ToolbarIds(f->AnimationToolBar()) == animationBar);
 

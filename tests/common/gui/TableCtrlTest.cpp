@@ -420,6 +420,17 @@ private slots:
         QVERIFY(!grid.SaveToTable(target));
         QCOMPARE(target.GetRowCount(), 1);
 
+        // Two columns into a magnetisation table (id and three values): refused, the table unchanged.
+        grid.LoadTable("Time,75,1;Value,75,1", &curve, 1, 1);
+        CTable magnet;
+        magnet.m_type = TABLE_MAGNETIZATION;
+        magnet.AllocateColumns(4);
+        magnet.SetRowWithId(0, 5, 1, 2, 3);
+        QVERIFY(!grid.SaveToTable(magnet));
+        QCOMPARE(magnet.GetRowCount(), 1);
+        QCOMPARE(magnet.GetId(0), 5);
+        QCOMPARE(magnet.GetValue(2, 0), 3.0);
+
         // Rows deleted one by one, then all: the table follows, down to no rows.
         grid.LoadTable("Time,75,1;Value,75,1", &curve, 1, 1);
         grid.AddRow();
@@ -755,6 +766,8 @@ private slots:
         QCOMPARE(toggled.count(), 1);
         QCOMPARE(toggled.at(0).at(0).toInt(), 2);
         QCOMPARE(grid.GetItemStates(2), unsigned(TC_ITEM_SELECTED | TC_ITEM_CHECKED | TC_ITEM_FOCUSED));
+        // The ticked row is also the one the row actions act on.
+        QCOMPARE(grid.GetSelectionMark(), 2);
         QVERIFY(!grid.IsEditing());
 
         // Space neither reaches the list nor toggles.
@@ -771,6 +784,15 @@ private slots:
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(cell1.left() + 10, cell1.center().y()));
         QCOMPARE(grid.FindNextItem(TC_ITEM_CHECKED), 1);
         QCOMPARE(grid.GetItemCount(TC_ITEM_CHECKED), 1);
+        QCOMPARE(grid.GetSelectionMark(), 1);
+        QCOMPARE(grid.GetItemCount(TC_ITEM_SELECTED), 1);
+        // The tick lands on the release: a mark moved while the button is down goes to the ticked row.
+        QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, box);
+        grid.SetSelectionMark(0);
+        QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, box);
+        QVERIFY(grid.GetCheck(2));
+        QCOMPARE(grid.GetSelectionMark(), 2);
+        QCOMPARE(grid.GetItemCount(TC_ITEM_SELECTED), 1);
         QCOMPARE(grid.SetAllItemStates(TC_ITEM_ALL, TC_ITEM_CHECKED), 3);
         QCOMPARE(grid.GetItemCount(TC_ITEM_CHECKED), 1);
 

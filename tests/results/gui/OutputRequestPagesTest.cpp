@@ -323,10 +323,19 @@ private slots:
             DRIVE(Set(page, "Outputted files details", detail + "=on"));
         if (page->ApplyPushButton()->isEnabled())
             DRIVE(Press(page, "Apply"));
-        const QList<int> stored = {q.m_meshFile,    q.m_currentFile, q.m_magneticFile,      q.m_forceJBFile,
-                                   q.m_forceNodalFile, q.m_displacementFile, q.m_elementFile, q.m_heatFile,
-                                   q.m_magnetizationFile, q.m_ironLossFile, q.m_coilForceFile};
-        QCOMPARE(stored, members);
+        auto stored = [&q] {
+            return QList<int>{q.m_meshFile,         q.m_currentFile,       q.m_magneticFile, q.m_forceJBFile,
+                              q.m_forceNodalFile,   q.m_displacementFile,  q.m_elementFile,  q.m_heatFile,
+                              q.m_magnetizationFile, q.m_ironLossFile,      q.m_coilForceFile};
+        };
+        QCOMPARE(stored(), members);
+        // The page opened again shows what is stored: a change and its undoing keep it.
+        auto* again = f.Show<CPostDataCreateSelectionDlg>();
+        DRIVE(Set(again, "Miscellaneous", "Element=on"));
+        DRIVE(Set(again, "Miscellaneous", "Element=off"));
+        if (again->ApplyPushButton()->isEnabled())
+            DRIVE(Press(again, "Apply"));
+        QCOMPARE(stored(), members);
         const QList<int>& m = members;
         const std::string line = Printed("   %d     %d         %d          %d             %d             %d            "
                                          "%d         %d        %d         %d        %d        %d\n",

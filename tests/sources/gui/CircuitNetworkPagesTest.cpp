@@ -238,18 +238,24 @@ private slots:
             c.m_series[static_cast<size_t>(i)].m_first = i + 1;
         c.m_inductanceMode = 0;
         c.m_inductances = {0.11, 0.21, 0.22, 0.31, 0.32, 0.33}; // lower triangle, row by row
+        for (int no : {1, 2, 3})
+            f.doc.m_fieldSources.FindBySeriesNo(no)->m_name = "Source " + std::to_string(no);
         f.doc.m_fieldSources.RemoveAt(gone);
         auto* page = f.Show<CExternalConnectionCircuitDlg>(PANEL_CIRCUIT);
         QVERIFY(page);
-        QStringList ids, grid, values;
+        QStringList ids, grid, names, values;
         for (const auto& s : page->m_work.m_series)
             ids << QString::number(s.m_first);
-        for (int row = 0; row < page->SeriesGrid()->GetItemCount(); ++row)
+        // Each row names the source its own ID points to, not the one at its position.
+        for (int row = 0; row < page->SeriesGrid()->GetItemCount(); ++row) {
             grid << QString::fromStdString(page->SeriesGrid()->GetItemText(row, 0));
+            names << QString::fromStdString(page->SeriesGrid()->GetItemText(row, 1)).remove("Source ");
+        }
         for (double v : page->m_work.m_inductances)
             values << QString::number(v);
         QCOMPARE(ids.join(' '), kept);
         QCOMPARE(grid.join(' '), kept);
+        QCOMPARE(names.join(' '), kept);
         QCOMPARE(values.join(' '), inductances);
     }
 
@@ -1194,6 +1200,45 @@ private slots:
         const auto& cut = *page->m_work.m_elements.at(0);
         QCOMPARE(cut.m_equationLineCount, 20);
         QCOMPARE(cut.m_equationLines[19], many[19]);
+    }
+
+    // Choosing EQ for an element of another kind starts the editor from the working lines (the
+    // lines last typed), and OK stores what the editor hands back.
+    void eqForAnotherKindStartsFromTheWorkingLines() {
+        Fixture f;
+        f.doc.m_simulation.m_externalConnection = 2;
+        auto* page = f.Show<CExternalConnectionNetworkDlg>(PANEL_NETWORK);
+        std::vector<std::string> seen;
+        std::vector<std::string> handed{"V1 = 2*I;", "V = V1;;"};
+        CExternalConnectionNetworkDlg::SetLineEditor([&](QWidget*, std::vector<std::string>& lines) {
+            seen = lines;
+            lines = handed;
+            return true;
+        });
+        page->OnKindChosen(NET_EQ); // nothing selected: the working lines only
+        page->KindList()->setCurrentIndex(NET_R);
+        page->OnNew();
+        QCOMPARE(page->m_work.m_elements.size(), size_t(1));
+        page->ElementList()->setCurrentRow(0);
+        seen.clear();
+        handed = {"V1 = 2*I;", "V2 = V1;", "V = V2;;"};
+        page->OnKindChosen(NET_EQ);
+        QCOMPARE(seen, (std::vector<std::string>{"V1 = 2*I;", "V = V1;;"}));
+        const auto& e = *page->m_work.m_elements.at(0);
+        QCOMPARE(e.m_kind, int(NET_EQ));
+        QCOMPARE(e.m_equationLineCount, 3);
+        QCOMPARE(e.m_equationLines[2], std::string("V = V2;;"));
+
+        // Selecting an EQ element again opens its own lines, not those typed since.
+        page->KindList()->setCurrentIndex(NET_R);
+        page->OnNew();
+        page->ElementList()->setCurrentRow(1);
+        handed = {"V = 4*I;;"};
+        page->OnKindChosen(NET_EQ);
+        seen.clear();
+        page->ElementList()->setCurrentRow(0);
+        CExternalConnectionNetworkDlg::SetLineEditor({});
+        QCOMPARE(seen, (std::vector<std::string>{"V1 = 2*I;", "V2 = V1;", "V = V2;;"}));
     }
 
     void networkPageEditsAndRefusals() {

@@ -622,6 +622,44 @@ private slots:
                  pagetest::From(saved, "* NO_MAT_IDS").c_str());
     }
 
+    // More... judges the nonlinear fields by Is nonlinear as the page shows it, applied or not:
+    // nonlinear anisotropy and packing are open exactly when it is ticked, and OK keeps them then.
+    void moreFollowsIsNonlinearAsShown_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("ticked");
+        for (bool stored : {false, true})
+            for (bool ticked : {false, true})
+                QTest::addRow("stored %d ticked %d", stored, ticked) << stored << ticked;
+    }
+    void moreFollowsIsNonlinearAsShown() {
+        QFETCH(bool, stored);
+        QFETCH(bool, ticked);
+        PageFixture f;
+        f.doc.m_materials.Reset();
+        CMaterialPropertyVolume* m = AddVolume(f.doc, 1);
+        AddCurve(f.doc, 1);
+        m->m_nonlinear = stored;
+        m->m_bhCurveId = stored ? 1 : 0;
+        auto* page = f.Show(new CMaterialVolumeDlg(f.doc, 0));
+        page->m_checkNonlinear->setChecked(ticked);
+        bool open[2] = {!ticked, !ticked};
+        pagetest::WhenModal<CMaterialDlg>([&open](CMaterialDlg* d) {
+            pagetest::CloseLeftOpen closer(d);
+            open[0] = d->m_checkBhMu->isEnabled();
+            open[1] = d->m_checkPacking->isEnabled();
+            d->m_checkMu->setChecked(true);
+            d->m_checkBhMu->setChecked(true);
+            d->m_checkPacking->setChecked(true);
+            QVERIFY(PressOk(d));
+        });
+        QVERIFY(pagetest::Press(page, "More ..."));
+        QCOMPARE(open[0], ticked);
+        QCOMPARE(open[1], ticked);
+        QCOMPARE(m->m_bhMuAniso, int(ticked));
+        QCOMPARE(m->m_packing, int(ticked));
+        QCOMPARE(m->m_nonlinear, int(stored)); // not before Apply
+    }
+
     // The packing factor's range at both of its limits; a refusal keeps the dialog open and
     // the material as it was.
     void anisotropyDialogPackingFactorAtItsLimits_data() {

@@ -573,14 +573,29 @@ private slots:
         s.post.m_rangeMax = 1.f;
         s.options.m_resultStyle = ResultStyleContour;
         s.options.m_showColourScale = 1;
-        auto view = Show(s);
+        auto view = Show<TextRecordingView>(s);
         QVERIFY(view);
         view->resize(size);
         QCoreApplication::processEvents();
         view->FitView();
         for (int i = 0; i < 40; ++i)
             view->OnZoomIn();
+        view->texts.clear();
         const QImage image = Frame(*view);
+        // The labels, drawn from the bottom band up, run from the range's minimum to its maximum.
+        std::vector<double> labels;
+        for (const std::string& text : view->texts) {
+            bool number = false;
+            const double v = QString::fromStdString(text).toDouble(&number);
+            if (number)
+                labels.push_back(v);
+        }
+        QVERIFY(!labels.empty());
+        QCOMPARE(labels.front(), -1.5);
+        for (std::size_t i = 1; i < labels.size(); ++i)
+            QVERIFY2(labels[i] > labels[i - 1] || (labels[i - 1] == 1.0 && labels[i] == -1.5),
+                     qPrintable(QString("%1 after %2").arg(labels[i]).arg(labels[i - 1])));
+        QCOMPARE(labels.back(), 1.0);
         const CTOLVView::LegendLayout legend = view->ColourLegendLayout();
         QVERIFY(legend.shown);
         const int scene = view->SceneWidth();
