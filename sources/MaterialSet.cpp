@@ -351,20 +351,22 @@ CMaterialProperty* CMaterialSet::FindMaterial(int kind, int id) const {
     return nullptr;
 }
 
+const CMaterialProperty* CMaterialSet::OtherWithId(const CMaterialProperty& m) const {
+    for (const auto& other : m_materials)
+        if (other.get() != &m && other->m_kind == m.m_kind && other->m_id == m.m_id)
+            return other.get();
+    return nullptr;
+}
+
+const char* CMaterialSet::KindWord(int kind) { return kind == MATERIAL_SURFACE ? "surface" : "volume"; }
+
 std::vector<std::string> CMaterialSet::SharedIdProblems() const {
     std::vector<std::string> problems;
-    for (std::size_t i = 0; i < m_materials.size(); ++i) {
-        const CMaterialProperty& m = *m_materials[i];
-        if (FindMaterial(m.m_kind, m.m_id) != &m)
-            continue; // told at the first material of the id
-        for (std::size_t j = i + 1; j < m_materials.size(); ++j)
-            if (m_materials[j]->m_kind == m.m_kind && m_materials[j]->m_id == m.m_id) {
-                problems.push_back(std::string("More than one ") +
-                                   (m.m_kind == MATERIAL_SURFACE ? "surface" : "volume") +
-                                   " material has the ID " + std::to_string(m.m_id));
-                break;
-            }
-    }
+    for (const auto& m : m_materials)
+        // Told once, at the first material of the id.
+        if (FindMaterial(m->m_kind, m->m_id) == m.get() && OtherWithId(*m))
+            problems.push_back(std::string("More than one ") + KindWord(m->m_kind) + " material has the ID " +
+                               std::to_string(m->m_id));
     return problems;
 }
 

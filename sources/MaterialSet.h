@@ -155,6 +155,10 @@ public:
     CMaterialPropertyVolume* GetVolumeMaterial(int n) const;
     int GetSurfaceMaterialCount() const;
     CMaterialProperty* FindMaterial(int kind, int id) const;
+    // Another material of m's kind with m's id, or nullptr.
+    const CMaterialProperty* OtherWithId(const CMaterialProperty& m) const;
+    // "volume" or "surface".
+    static const char* KindWord(int kind);
     // "More than one volume material has the ID 3" for each id that materials of one kind share:
     // the file holds them, but the solver would take one for the other.
     std::vector<std::string> SharedIdProblems() const;

@@ -37,14 +37,10 @@ void TakeId(const CMaterialSet& set, CMaterialProperty& m, int id) {
     if (m.m_id == id)
         return;
     m.m_id = id;
-    for (const auto& other : set.m_materials)
-        if (other.get() != &m && other->m_kind == m.m_kind && other->m_id == id) {
-            platform::MessageBox(std::string("Another ") + (m.m_kind == MATERIAL_SURFACE ? "surface" : "volume") +
-                                     " material has the ID " + std::to_string(id) +
-                                     ". The solver is not started until the IDs differ.",
-                                 platform::MB_ICONWARNING);
-            return;
-        }
+    if (set.OtherWithId(m))
+        platform::MessageBox(std::string("Another ") + CMaterialSet::KindWord(m.m_kind) + " material has the ID " +
+                                 std::to_string(id) + ". The solver is not started until the IDs differ.",
+                             platform::MB_ICONWARNING);
 }
 
 } // namespace

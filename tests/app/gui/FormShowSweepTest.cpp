@@ -502,6 +502,16 @@ const CancelModel kCancelModels[] = {
      }},
 };
 
+// Data rows "<model>, boxes <pattern>" for each model of a table and each box pattern.
+template <class Model, std::size_t N>
+void ModelRows(const Model (&models)[N]) {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("pattern");
+    for (int row = 0; row < int(N); ++row)
+        for (int pattern : {0, 1})
+            QTest::addRow("%s, boxes %d", models[row].name, pattern) << row << pattern;
+}
+
 // A page whose mode (linear or nonlinear, a kind) decides which members the file holds: `other`
 // puts the item in the other mode, giving that mode's members values of their own where `rich`;
 // `to` switches the page to the mode kept.
@@ -711,11 +721,7 @@ private slots:
     }
 
     void pagesShowWhatTheyTookOnOtherModels_data() {
-        QTest::addColumn<int>("row");
-        QTest::addColumn<int>("pattern");
-        for (int row = 0; row < int(std::size(kModelKinds)); ++row)
-            for (int pattern : {0, 1})
-                QTest::addRow("%s, boxes %d", kModelKinds[row].name, pattern) << row << pattern;
+        ModelRows(kModelKinds);
     }
     void pagesShowWhatTheyTookOnOtherModels() {
         QFETCH(int, row);
@@ -903,11 +909,7 @@ private slots:
     }
 
     void everyPageDialogCancelled_data() {
-        QTest::addColumn<int>("row");
-        QTest::addColumn<int>("pattern");
-        for (int row = 0; row < int(std::size(kCancelModels)); ++row)
-            for (int pattern : {0, 1})
-                QTest::addRow("%s, boxes %d", kCancelModels[row].name, pattern) << row << pattern;
+        ModelRows(kCancelModels);
     }
     // Every button of every page (results pages too), as the page stands and with every box
     // ticked and applied: a dialog it opens, given values of its own, its staging buttons

@@ -479,9 +479,7 @@ private slots:
     // An anisotropy needs the coordinate system it is given in: with none to choose from, Apply
     // asks for one and the material stays as it was.
     void electrostaticsAnisotropyWithoutACoordinateSystemIsRefused_data() {
-        QTest::addColumn<int>("mode");
-        QTest::newRow("permittivity") << 0;
-        QTest::newRow("conductivity") << 1;
+        electrostaticsPageEveryControlReachesItsMemberAndLine_data();
     }
     void electrostaticsAnisotropyWithoutACoordinateSystemIsRefused() {
         QFETCH(int, mode);
