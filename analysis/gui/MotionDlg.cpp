@@ -191,8 +191,10 @@ bool CMotionGlobalDlg::OnInitDialog() {
     m_theta = set.m_thetaMotion;
 
     const bool ac = m_doc->m_simulation.m_analysisType == analysis::ANALYSIS_AC;
-    m_slip->setEnabled(ac);
-    m_slipLabel->setEnabled(ac);
+    // A slip typed with no global motion to hold it would be lost.
+    const bool slip = ac && !set.m_globalMotions.empty();
+    m_slip->setEnabled(slip);
+    m_slipLabel->setEnabled(slip);
     m_motions->setEnabled(!ac);
     const bool deform = m_doc->m_simulation.m_motionType == analysis::MOTION_MESH_DEFORM;
     for (int i = 0; i < 2; ++i) {
@@ -265,10 +267,12 @@ bool CMotionGlobalDlg::OnApply() {
     // The binding needs a motion row and a global-motion row; the other values are stored anyway.
     const int motionRow = m_motions->currentRow();
     const int row = m_grid->GetSelectionMark();
-    if (motionRow >= 1 && motionRow <= static_cast<int>(set.m_motions.size()) && row >= 0 &&
-        row < static_cast<int>(set.m_globalMotions.size())) {
+    const bool bound = motionRow >= 1 && motionRow <= static_cast<int>(set.m_motions.size());
+    // In an AC analysis the motions list is off, so the slip goes to the chosen row as it is bound.
+    if (row >= 0 && row < static_cast<int>(set.m_globalMotions.size()) && (bound || m_slip->isEnabled())) {
         CMotionGlobal& global = set.m_globalMotions[static_cast<size_t>(row)];
-        global.m_id = set.m_motions[static_cast<size_t>(motionRow - 1)].m_motionId;
+        if (bound)
+            global.m_id = set.m_motions[static_cast<size_t>(motionRow - 1)].m_motionId;
         global.m_suberiS = m_slipValue;
         m_grid->SetItem(row, 1, std::to_string(global.m_id));
         m_grid->SetItem(row, 2, CTableCtrl::FormatNumber(global.m_suberiS));

@@ -353,7 +353,7 @@ TEST(InputFile, FailedSaveKeepsThePreviousFile)
 TEST(MeshFileNames, FirstAndFurtherMeshesOfAProjectFolder)
 {
     ScratchFolder folder;
-    for (const char* name : {"pre_geom.nas", "pre_geom2D.bdf", "PRE_GEOM.UNV", "pre_geom", "rotor_mesh.neu",
+    for (const char* name : {"pre_geom.nas", "pre_geom.bdf", "pre_geom2D.bdf", "PRE_GEOM.UNV", "pre_geom", "rotor_mesh.neu",
                              "rotor_mesh2.neu", "pre_geom.neu", "B_integ_mesh.vtn", "pre_geom2D.csv"})
         WriteAll(folder.path / name, "x");
     struct Case {
@@ -362,7 +362,7 @@ TEST(MeshFileNames, FirstAndFurtherMeshesOfAProjectFolder)
         std::vector<std::string> files; // empty: a file is missing
         std::vector<bool> last;
     } cases[] = {
-        {"nastran", {0, 3, 1, false, false}, {"pre_geom.nas"}, {true}},
+        {"nastran, .nas before .bdf", {0, 3, 1, false, false}, {"pre_geom.nas"}, {true}},
         {"nastran .bdf retry, 2D", {2, 3, 1, false, false}, {"pre_geom2D.bdf"}, {true}},
         {"case differs", {0, 1, 1, false, false}, {"PRE_GEOM.UNV"}, {true}},
         {"nubra", {5, 2, 1, false, false}, {"pre_geom"}, {true}},
@@ -388,6 +388,11 @@ TEST(MeshFileNames, FirstAndFurtherMeshesOfAProjectFolder)
             EXPECT_EQ((*files)[i].last, c.last[i]) << c.name << " " << i;
         }
     }
+    // Neither there: the file named missing is the first name looked for.
+    ScratchFolder empty;
+    fs::path missing;
+    EXPECT_FALSE(FindMeshFiles(empty.path, {0, 3, 1, false, false}, &missing));
+    EXPECT_EQ(missing.filename(), "pre_geom.nas");
 }
 
 TEST(InputFile, AModelWithoutMaterialIsSavedWithAWarningAndOpensAgain)

@@ -182,6 +182,23 @@ TEST(ProjectCommands, CommandStatesFollowBusyAndSaveable) {
         for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_RUN_SOLVER})
             EXPECT_EQ(Enabled(doc, id), c.enabled) << c.name << " " << id;
         EXPECT_EQ(Enabled(doc, ID_FILE_OPEN), !c.busy) << c.name;
+        // Grayed for what the model lacks, yet reached by a shortcut or a direct call: a named
+        // project's file stays as it is, no name is asked for and nothing else is written.
+        if (!c.enabled && !c.busy) {
+            const fs::path project = dir / "model.vdr";
+            std::ofstream(project, std::ios::binary) << "held\n";
+            doc.SetPathName(project.string());
+            rec.paths = {(dir / "other.vdr").string()};
+            for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_RUN_SOLVER}) {
+                EXPECT_TRUE(doc.RunCommand(id));
+                EXPECT_EQ(ReadFileBytes(project), "held\n") << c.name << " " << id;
+                EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << c.name << " " << id;
+            }
+            EXPECT_TRUE(rec.dialogRequests.empty()) << c.name;
+            doc.SetPathName(std::string());
+            rec.paths.clear();
+            rec.messages.clear();
+        }
         doc.m_bBusy.Clear();
     }
     // Ctrl+S in a fresh window writes nothing and asks for no name.

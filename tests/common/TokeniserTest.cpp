@@ -182,6 +182,24 @@ TEST(FixedFormat, FieldsTokensAndLongLines)
     EXPECT_TRUE(reader.AtEnd());
 }
 
+TEST(FixedFormat, ReadLinePassesOverCommentLines)
+{
+    // comments at the start, two in a row between data lines, one last; '*' only in column 1
+    auto f = StreamWithText("* title\n*\nGRID    1\n* a\n* b\n *       2\n* last\n");
+    CFixedFormat reader;
+    reader.Attach(f.get());
+    ASSERT_NE(reader.ReadLine(), nullptr);
+    EXPECT_EQ(reader.m_line, "GRID    1");
+    EXPECT_EQ(reader.FileLine(), 3);
+    ASSERT_NE(reader.ReadLine(), nullptr);
+    EXPECT_EQ(reader.m_line, " *       2");
+    EXPECT_EQ(reader.FileLine(), 6);
+    EXPECT_EQ(reader.m_lineCount, 2);
+    EXPECT_EQ(reader.ReadLine(), nullptr);
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(reader.m_line, " *       2"); // the last data line stays
+}
+
 TEST(FixedFormat, ContinuationMarkers)
 {
     std::string first = std::string(72, ' ') + "+G1";

@@ -310,6 +310,10 @@ TEST(IDEASMeshReader, DamagedLinesAreRefused) {
              elemHead + "6, line 67 (\"         6        91         1         9...\")\nThe element record's first line holds more values than its layout."},
             {"node count one too few", Replaced(sound, I10({6, 91, 1, 9, 7, 3}), I10({6, 91, 1, 9, 7, 2})),
              elemHead + "6, line 67 (\"         6        91         1         9...\")\nThe element record holds more node labels than its node count says."},
+            // short of the labels its kind needs, right behind a whole record of that kind whose
+            // last label must not fill the gap
+            {"node count below the kind's", Replaced(sound, I10({1, 2, 3, 4}), I10({1, 2, 3, 4}) + I10({9, 111, 1, 7, 7, 3}) + I10({5, 6, 7})),
+             elemHead + "9, line 54 (\"         9       111         1         7...\")\nThe element record is incomplete."},
             {"node count one too many", Replaced(sound, I10({1, 111, 1, 7, 7, 4}), I10({1, 111, 1, 7, 7, 5})),
              elemHead + "1, line 52 (\"         1       111         1         7...\")\nThe element record holds more node labels than its node count says."},
             {"label line with a label too many", Replaced(sound, I10({1, 2, 3}) + I10({7, 161, 1, 9, 7, 1}), I10({1, 2, 3, 3}) + I10({7, 161, 1, 9, 7, 1})),

@@ -469,6 +469,9 @@ TEST(NUBRAMeshReader, DamagedLinesAreRefused) {
             {"node deleted", Replaced(sound, "2 1 0 0\n", ""), elemHead + "1, line 8 (\"1 304 7 1 2 3 4\")\nNode 2 does not exist in the mesh."},
             {"element with a value too many", Replaced(sound, "1 2 3 4\n", "1 2 3 4 4\n"),
              elemHead + "1, line 9 (\"1 304 7 1 2 3 4 4\")\nThe element record holds more values than its code takes: a node id may be missing."},
+            // the next record's head is no node id of this one
+            {"element with a node id too few", Replaced(sound, "1 2 3 4\n", "1 2 3\n"),
+             elemHead + "1, line 9 (\"1 304 7 1 2 3\")\nThe element record holds more values than its code takes: a node id may be missing."},
             {"element without its code", Replaced(sound, "1 304 7", "1 7"), elemHead + "1, line 9 (\"1 7 1 2 3 4\")\nThe element code 7 is no element code."},
             {"element code damaged", Replaced(sound, "304", "34"), elemHead + "1, line 9 (\"1 34 7 1 2 3 4\")\nThe element code 34 is no element code."},
             {"element doubled", Replaced(sound, "2 203 7 1 2 3\n", "2 203 7 1 2 3\n2 203 7 1 2 3\n"),

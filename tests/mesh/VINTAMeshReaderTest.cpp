@@ -312,6 +312,8 @@ TEST(VINTAMeshReader, DamagedLinesAreRefused) {
              elemHead + "2, line 9 (\"       2      20       1\")\nThe element code 2 is no element code."},
             {"element node line doubled", Replaced(sound, Ints({1, 2, 3, 4}), Ints({1, 2, 3, 4}) + Ints({1, 2, 3, 4})),
              another + "4 nodes and 2 elements, but line 11 (\"       1       2       3\") holds another record."},
+            {"element node line with an id too few", Replaced(sound, Ints({1, 2, 3, 4}), Ints({1, 2, 3})),
+             elemHead + "1, line 7 (\"       1    3040       1\")\nThe element record is incomplete."},
             {"node count one too many", Replaced(sound, Ints({4, 2}), Ints({5, 2})),
              elemHead + "1, line 10 (\"       1       2       3\")\nThe file ends inside the element record."},
             {"node count one too few", Replaced(sound, Ints({4, 2}), Ints({3, 2})),

@@ -750,3 +750,34 @@ TEST(PostReaders, EveryKindCodeReadsToItsKind) {
         EXPECT_DOUBLE_EQ(data.GetValue(2, 1, 0), 0.25);
     }
 }
+
+// A step at a negative time (a run started before the time origin) keeps its sign, in each format.
+TEST(PostReaders, ANegativeStepTimeKeepsItsSign) {
+    struct Case {
+        const char* fixture;
+        int (*read)(CPostData&, const std::string&);
+        std::string time, negative; // every occurrence replaced
+        int step;
+        double expected;
+    };
+    const Case cases[] = {
+        {"Magnetic.nbl", ReadNubra, "    2   1.0D-2", "    2  -1.0D-2", 1, -0.01},
+        {"magnetic.unv", ReadIdeas, "  2.50000000E-01 ", " -2.50000000E-01 ", 0, -0.25},
+        {"femap_post.neu", ReadFemap, "\n0.5,\n", "\n-0.5,\n", 0, -0.5},
+    };
+    TestPostMesh mesh = TestPostMesh::Gapped();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        std::string text = ReadFixtureText(c.fixture);
+        ASSERT_NE(text.find(c.time), std::string::npos);
+        for (std::size_t at = 0; (at = text.find(c.time, at)) != std::string::npos; at += c.negative.size())
+            text.replace(at, c.time.size(), c.negative);
+        platform::RecordingPlatform rec;
+        CPostData data;
+        data.SetMesh(mesh.View());
+        ASSERT_EQ(c.read(data, WriteTemp(c.fixture, text)), 1) << rec.LastText();
+        EXPECT_TRUE(rec.messages.empty()) << rec.LastText();
+        ASSERT_GT(data.m_stepCount, c.step);
+        EXPECT_DOUBLE_EQ(data.m_steps[static_cast<std::size_t>(c.step)].m_time, c.expected);
+    }
+}

@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -180,8 +181,20 @@ inline QStringList Differences(const Values& before, const Values& after) {
     return lines;
 }
 
+// `x` to five significant digits, the fifth never 0 (0 taken as 0.5).
+inline QString FiveDigits(double x) {
+    if (x == 0)
+        x = 0.5;
+    const double unit = std::pow(10.0, std::floor(std::log10(std::abs(x))) - 4);
+    double digits = std::round(x / unit);
+    if (std::fmod(std::abs(digits), 10.0) == 0)
+        digits += 3;
+    return QString::number(digits * unit, 'g', 15);
+}
+
 // The text typed into the k-th field (from 1): a number moved by an amount of its own (an
-// integer by k, a real by k/8, exact in binary), any other text given a letter of its own.
+// integer by k, a real by about k/8, to five significant digits, the fifth never 0, so that a
+// field shown at fewer digits shows another value), any other text given a letter of its own.
 inline QString Varied(const QString& text, int k) {
     bool whole = false;
     const long long n = text.trimmed().toLongLong(&whole);
@@ -189,9 +202,9 @@ inline QString Varied(const QString& text, int k) {
         return QString::number(n + k);
     bool real = false;
     const double v = text.trimmed().toDouble(&real);
-    if (real)
-        return QString::number(v + k / 8.0, 'g', 15);
-    return text + QChar('a' + k % 26);
+    if (!real)
+        return text + QChar('a' + k % 26);
+    return FiveDigits(v + k / 8.0);
 }
 
 struct Change {
@@ -322,14 +335,15 @@ inline QList<Change> Vary(QWidget* root, int pattern, const QStringList& leave =
     return changes;
 }
 
-// Runs `commit` (Apply, OK) until the form takes the values: a field or combo it refused (the
-// one a refusal selects) is put back as it was, a combo it asks for gets its last row, and a
+// Runs `commit` (Apply, OK) until the form takes the values: a field it refused (the one a
+// refusal selects) is given a number nearer zero once (five digits still, as a factor up to 1),
+// then put back as it was, as is a combo it refused; a combo it asks for gets its last row, and a
 // refusal that names no control (two values that do not go together) puts back the last change
 // made; false, with `why`, when it still refuses with every change put back, or refuses without
 // a message.
 inline bool Commit(QWidget* root, QList<Change>& changes, platform::RecordingPlatform& rec,
                    const std::function<bool()>& commit, QString* why) {
-    QList<QWidget*> asked;
+    QList<QWidget*> asked, nearer;
     for (;;) {
         const std::size_t shown = rec.messages.size();
         if (commit()) {
@@ -345,6 +359,14 @@ inline bool Commit(QWidget* root, QList<Change>& changes, platform::RecordingPla
         rec.messages.resize(shown);
         QWidget* focus = root->window()->focusWidget();
         auto refused = std::find_if(changes.begin(), changes.end(), [&](const Change& c) { return c.control == focus; });
+        bool number = false;
+        const double was = refused != changes.end() ? refused->text.trimmed().toDouble(&number) : 0.0;
+        if (auto* edit = qobject_cast<QLineEdit*>(focus);
+            edit && refused != changes.end() && number && was != 0 && !nearer.contains(edit)) {
+            nearer << edit;
+            Type(edit, FiveDigits(was * 0.98765));
+            continue;
+        }
         if (refused != changes.end()) {
             Undo(*refused);
             changes.erase(refused);
@@ -610,7 +632,7 @@ inline bool GrowTo(CTableCtrl* grid, int rows) {
 inline int RefusedCellsChooseTheirRow(QWidget* root, platform::RecordingPlatform& rec,
                                       const std::function<bool()>& commit, QStringList* problems) {
     int refusals = 0;
-    for (const QPointer<CTableCtrl>& grid : root->findChildren<CTableCtrl*>()) {
+    for (QPointer<CTableCtrl> grid : root->findChildren<CTableCtrl*>()) {
         if (!grid->isVisibleTo(root) || !grid->isEnabled() || !grid->m_editable || !GrowTo(grid, 2))
             continue;
         const int row = grid->GetItemCount() - 1;
@@ -641,6 +663,105 @@ inline int RefusedCellsChooseTheirRow(QWidget* root, platform::RecordingPlatform
         }
     }
     return refusals;
+}
+
+// Text no number reads typed into each field of `root` that shows a number (one at a time, the
+// others as they were), then `commit` (Apply, OK): a form that says a word of it refuses it, one
+// that refuses it says why, and neither changes what `saved` (when given) writes. (A field read as
+// it is typed keeps the item's value until it reads, and may be taken.) `problems` gets a line per
+// field that breaks this; returns the number of refusals.
+inline int RefusedFieldsChangeNothing(QWidget* root, platform::RecordingPlatform& rec, const std::function<bool()>& commit,
+                                      const std::function<std::string()>& saved, QStringList* problems) {
+    QList<QPointer<QLineEdit>> fields;
+    for (QWidget* w : ValueControls(root))
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            fields << edit;
+    int refusals = 0;
+    for (const QPointer<QLineEdit>& edit : fields) {
+        if (!root->isVisible())
+            break;
+        if (!edit || !edit->isEnabled() || !edit->isVisibleTo(root) || edit->isReadOnly())
+            continue;
+        const QString before = edit->text();
+        bool number = false;
+        before.trimmed().toDouble(&number);
+        if (!number)
+            continue;
+        const std::string file = saved ? saved() : std::string();
+        Type(edit, "x");
+        if (edit->text() != "x") { // (a field that takes digits alone)
+            Type(edit, before);
+            continue;
+        }
+        const std::size_t shown = rec.messages.size();
+        const bool taken = commit();
+        const QString message = rec.messages.size() > shown ? QString::fromStdString(rec.LastText()).simplified() : QString();
+        rec.messages.resize(shown);
+        const QString what = QString("\"%1\" (showed %2) given \"x\"").arg(testsupport::sweepdetail::NameOf(edit), before);
+        if (taken && !message.isEmpty())
+            *problems << what + ": said \"" + message + "\" yet took it";
+        else if (!taken && message.isEmpty())
+            *problems << what + ": refused without a word";
+        else if (!taken)
+            ++refusals;
+        if (saved && saved() != file)
+            *problems << what + ": the saved file changed";
+        if (!edit || !root->isVisible())
+            break;
+        Type(edit, before);
+    }
+    return refusals;
+}
+
+// Picks the middle row of each item list of three rows or more and types a value of its own into
+// each field the user can reach, pressing the list's Update where it has one: the row picked
+// shows what was typed (where it showed a field's value), no other row changes. `problems` gets a line per list where another row
+// changed or the row picked never did; returns the number of lists walked.
+inline int EditedFieldsRedrawTheirRowAlone(QWidget* root, QStringList* problems) {
+    int walked = 0;
+    for (QPointer<QAbstractItemView> list : ItemLists(root)) {
+        if (!list || !root->isVisible() || list->model()->rowCount() < 3)
+            continue;
+        const int middle = list->model()->rowCount() / 2;
+        IfModal([&] { ClickRow(list, middle); }, [](QDialog*) {});
+        const QPointer<QAbstractButton> update = ButtonOf(list, "Update");
+        const QStringList before = Rows(list);
+        const QString name = testsupport::sweepdetail::NameOf(list);
+        bool redrawn = false, others = false;
+        int k = 0;
+        QStringList typed;
+        bool shownInRow = false;
+        for (QWidget* w : ValueControls(root)) {
+            auto* edit = qobject_cast<QLineEdit*>(w);
+            if (!edit || !edit->isEnabled() || !edit->isVisibleTo(root) || edit->isReadOnly() || edit->text().isEmpty())
+                continue;
+            const QString field = testsupport::sweepdetail::NameOf(edit);
+            typed << field + " " + edit->text();
+            // (Fields beside a list of choices, or values of the whole form, show nothing of the row.)
+            shownInRow = shownInRow || before[middle].split(QRegularExpression("[\\s|]+")).contains(edit->text().trimmed());
+            Type(edit, Varied(edit->text(), ++k));
+            if (update && update->isEnabled())
+                IfModal([&] { update->click(); }, [](QDialog*) {});
+            if (!list || !root->isVisible())
+                return walked;
+            const QStringList after = Rows(list);
+            if (after.size() != before.size())
+                break;
+            for (int r = 0; r < after.size() && !others; ++r)
+                if (r != middle && after[r] != before[r]) {
+                    others = true;
+                    *problems << QString("\"%1\": \"%2\" edited on row %3, row %4 became \"%5\" (was \"%6\")")
+                                     .arg(name, field).arg(middle + 1).arg(r + 1).arg(after[r], before[r]);
+                }
+            redrawn = redrawn || after[middle] != before[middle];
+        }
+        if (k == 0)
+            continue;
+        ++walked;
+        if (shownInRow && !redrawn)
+            *problems << QString("\"%1\": fields of row %2 edited (%4), the row still shows \"%3\"").arg(name).arg(middle + 1).arg(before[middle], typed.join(", "));
+    }
+    return walked;
 }
 
 // Closes a modal dialog or menu still open a second after it was first seen, so that one no

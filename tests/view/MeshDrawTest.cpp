@@ -406,6 +406,28 @@ TEST_F(MeshDrawTest, DisplacementMovesTheFaces) {
     EXPECT_FLOAT_EQ(maxZ, 0.f);
 }
 
+// Each displacement code moves its own axis; listed out of axis order with distinct amounts so
+// that a code read for the wrong axis shows.
+TEST_F(MeshDrawTest, EachDisplacementCodeMovesItsOwnAxis) {
+    post = viewtest::OneStep();
+    post.m_contourComponent = viewtest::AddValues(post, 0, 1, "B", {0, 0, 0, 0, 0, 0});
+    viewtest::AddValues(post, 0, 103, "DZ", {0, 0, 0, 0, 0, 7});
+    viewtest::AddValues(post, 0, 101, "DX", {0, 0, 0, 0, 0, 3});
+    viewtest::AddValues(post, 0, 102, "DY", {0, 0, 0, 0, 0, 5});
+    post.m_hasDisplacement = 1;
+    options.m_resultStyle = ResultStyleContour;
+    draw.Prepare(Input());
+    const auto pos = draw.TrianglePositions();
+    ASSERT_FALSE(pos.empty());
+    // Node 5 sits at (2, 1, 0), the corner furthest out on every axis.
+    const float expected[3] = {2.f + 3.f, 1.f + 5.f, 0.f + 7.f};
+    for (int axis = 0; axis < 3; ++axis) {
+        float most = -1e9f;
+        for (size_t i = static_cast<size_t>(axis); i < pos.size(); i += 3) most = std::max(most, pos[i]);
+        EXPECT_FLOAT_EQ(most, expected[axis]) << "axis " << axis;
+    }
+}
+
 TEST_F(MeshDrawTest, LegendRangeFollowsStyleAndUserRange) {
     post = viewtest::OneStep();
     post.m_contourComponent = viewtest::AddValues(post, 0, 1, "B", {-1, 0, 3, 0, 0, 0});

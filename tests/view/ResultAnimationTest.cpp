@@ -162,3 +162,50 @@ TEST(ResultAnimation, EveryStepMoveFromEveryStep) {
             EXPECT_EQ(data.m_firstStep, c.to[static_cast<std::size_t>(from)]);
         }
 }
+
+// The displacement follows the step by code, not by place: each step lists its Disp X/Y/Z in
+// another order, among other components, and each axis must land on its own code.
+TEST(ResultAnimation, SteppingFindsEachDisplacementAxisByItsCode) {
+    struct Comp {
+        const char* name;
+        int code;
+    };
+    const std::vector<std::vector<Comp>> steps = {
+        {{"|B|", 1}, {"Disp X", 101}, {"Disp Y", 102}, {"Disp Z", 103}},
+        {{"Disp Z", 103}, {"|B|", 1}, {"Disp X", 101}, {"Disp Y", 102}},
+        {{"Disp Y", 102}, {"Disp Z", 103}, {"Disp X", 101}, {"|B|", 1}},
+    };
+    CPostData data;
+    int number = 10;
+    for (const auto& comps : steps) {
+        data.m_steps.push_back({"step", number, 0.0});
+        for (const Comp& k : comps) {
+            postProcessor::CPostComponentData c;
+            c.m_name = k.name;
+            c.m_code = k.code;
+            c.m_stepNumber = number;
+            data.m_components.push_back(c);
+        }
+        number += 10;
+    }
+    data.m_stepCount = static_cast<int>(data.m_steps.size());
+    data.m_componentCount = static_cast<int>(data.m_components.size());
+    data.m_hasDisplacement = 1;
+    data.ResetAnimationRange();
+
+    using resultAnimation::StepMove;
+    const std::pair<StepMove, int> moves[] = {{StepMove::Next, 1}, {StepMove::Next, 2}, {StepMove::First, 0}};
+    for (const auto& [move, step] : moves) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        ASSERT_TRUE(resultAnimation::MoveStep(data, move));
+        ASSERT_EQ(data.m_firstStep, step);
+        const int axes[3] = {data.m_dispComponentX, data.m_dispComponentY, data.m_dispComponentZ};
+        for (int a = 0; a < 3; ++a) {
+            ASSERT_GE(axes[a], 0);
+            ASSERT_LT(axes[a], data.m_componentCount);
+            const auto& c = data.m_components[static_cast<std::size_t>(axes[a])];
+            EXPECT_EQ(c.m_code, 101 + a) << "axis " << a;
+            EXPECT_EQ(c.m_stepNumber, data.m_steps[static_cast<std::size_t>(step)].m_stepNumber) << "axis " << a;
+        }
+    }
+}

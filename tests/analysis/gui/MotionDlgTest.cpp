@@ -281,15 +281,31 @@ private slots:
         const std::string iccg = saved.substr(theta + 15, saved.find('\n', theta + 15) - theta - 14);
         QVERIFY2(iccg.size() > 11 && iccg.compare(iccg.size() - 11, 11, "      0.75\n") == 0, iccg.c_str());
 
-        Fixture ac;
-        ac.doc.m_simulation.m_analysisType = analysis::ANALYSIS_AC;
-        CMotionGlobalDlg acPage(&ac.doc);
-        acPage.Create(nullptr);
-        acPage.show();
-        DRIVE(Set(&acPage, "Slip coefficient", "0.03"));
-        DRIVE(Press(&acPage, "Apply"));
-        QCOMPARE(ac.doc.m_motions.m_globalMotions[0].m_suberiS, 0.03);
-        HOLDS_LINES(SavedInput(ac.doc), "* GLOBAL_MOTION_ID * SUBERI_S *\n       1             0.03000000000000\n");
+        // In an AC analysis the slip reaches the global motion whether or not a motion has its id;
+        // with no global motion there is nothing to hold it, so it cannot be typed.
+        for (const int globalId : {1, 7, 0}) {
+            Fixture ac;
+            ac.doc.m_simulation.m_analysisType = analysis::ANALYSIS_AC;
+            if (globalId)
+                ac.doc.m_motions.m_globalMotions[0].m_id = globalId;
+            else
+                ac.doc.m_motions.m_globalMotions.clear();
+            CMotionGlobalDlg acPage(&ac.doc);
+            acPage.Create(nullptr);
+            acPage.show();
+            if (!globalId) {
+                QVERIFY(!acPage.SlipEdit()->isEnabled());
+                continue;
+            }
+            DRIVE(Set(&acPage, "Slip coefficient", "0.03"));
+            DRIVE(Press(&acPage, "Apply"));
+            QCOMPARE(ac.doc.m_motions.m_globalMotions[0].m_id, globalId);
+            QCOMPARE(ac.doc.m_motions.m_globalMotions[0].m_suberiS, 0.03);
+            QCOMPARE(QString::fromStdString(acPage.Grid()->GetItemText(0, 2)), QString("0.03"));
+            HOLDS_LINES(SavedInput(ac.doc), QStringLiteral("* GLOBAL_MOTION_ID * SUBERI_S *\n%1             0.03000000000000\n")
+                                                .arg(globalId, 8)
+                                                .toStdString());
+        }
     }
 
     // The slip and theta at both of their limits, and a control volume ID that must be set.

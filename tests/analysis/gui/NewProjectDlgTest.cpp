@@ -114,6 +114,49 @@ private slots:
         QCOMPARE(c.meshFiles[1], (dir / "c.neu").string());
     }
 
+    // Every browsed mesh path that names no file is refused the same way, whichever field it was
+    // browsed for: message, OK off, and the path not taken into the choice.
+    void everyMeshFieldRefusesAMissingFile() {
+        struct Field {
+            const char* button;
+            std::function<QString(QDialog&)> shown;
+        };
+        const std::vector<Field> fields = {
+            {"meshFileButton", [](QDialog& d) { return Child<QLineEdit>(d, "meshFile")->text(); }},
+            {"additionalMeshButton",
+             [](QDialog& d) { return Child<QListWidget>(d, "additionalMeshes")->item(0)->text(); }},
+        };
+        for (const Field& f : fields) {
+            platform::RecordingPlatform rec;
+            ScratchDir dir;
+            std::ofstream(dir / "a.neu") << "x";
+            std::ofstream(dir / "b.neu") << "x";
+            TestDlg dlg;
+            dlg.show();
+            dlg.folder = QString::fromStdString(dir.path().string());
+            Click(dlg, "projectPathButton");
+            Child<QComboBox>(dlg, "motion")->setCurrentIndex(2); // slide: both fields in use
+            rec.paths = {(dir / "a.neu").string()};
+            Click(dlg, "meshFileButton");
+            rec.paths = {(dir / "b.neu").string()};
+            Click(dlg, "additionalMeshButton");
+            QVERIFY2(OkEnabled(dlg), f.button);
+            const size_t before = rec.messages.size();
+
+            const std::string missing = (dir / "none.neu").string();
+            rec.paths = {missing};
+            Click(dlg, f.button);
+            QVERIFY2(rec.messages.size() == before + 1, f.button);
+            QCOMPARE(QString::fromStdString(rec.LastText()), QString("Mesh file not existent."));
+            QVERIFY2(!OkEnabled(dlg), f.button);
+            QVERIFY2(f.shown(dlg) != QString::fromStdString(missing), f.button);
+            dlg.accept(); // refused by the OK button or not, accept must not hand the missing file on
+            QVERIFY2(dlg.Choice().meshFile != missing && dlg.Choice().meshFiles[0] != missing &&
+                         dlg.Choice().meshFiles[1] != missing,
+                     f.button);
+        }
+    }
+
     void blockMeshAndFormatRows() {
         platform::RecordingPlatform rec;
         TestDlg dlg;

@@ -5,8 +5,9 @@
 // button of every page pressed, the dialog it opens and each dialog that one opens cancelled,
 // Apply left as lit as it was). A page switched to another mode (linear, nonlinear) leaves
 // nothing of the mode it left in the file. Every row of every item list, picked as the user
-// picks it, shows its own item, and no list shows one column's words again in another. A cell
-// no number reads, refused by Apply or OK, leaves its row chosen. Lists a page chooses from may
+// picks it, shows its own item, and no list shows one column's words again in another; a field
+// edited beside a list redraws the row chosen alone. A cell no number reads, refused by Apply or
+// OK, leaves its row chosen; a field no number reads is refused with a word and changes nothing. Lists a page chooses from may
 // be empty (no time evolutions): an untouched Apply still keeps the file. A stored choice is never shown as none, and every
 // control is switched on by some walked model (a row of `kModelKinds`) or named as walked
 // elsewhere. A page added to the panels is walked without a word here; a dialog a page opens
@@ -324,6 +325,50 @@ bool ForcedApply(COverlapPage* page) {
     return pagetest::PressApply(page);
 }
 
+// Runs `check` on every page with an Apply (each panel page, each item of each editor), that
+// Apply its commit, and on every dialog a page opens (`kOpeners`), its OK the commit; each page on
+// a model of its own. `page` tells the two apart.
+using FormCheck = std::function<void(Panels& p, QWidget* form, const std::function<bool()>& commit, bool page,
+                                     const QString& what)>;
+void EveryCommittedForm(const FormCheck& check) {
+    auto onPage = [&](int panelKind, int editorKind, int index, const QString& what) {
+        Panels p(analysis::ANALYSIS_TRANSIENT);
+        COverlapPage* page = p.Open(panelKind, editorKind, index);
+        if (page && page->ApplyButton())
+            check(p, page, [page] { return ForcedApply(page); }, true, what);
+    };
+    for (int kind : CPanelView::RegisteredKinds())
+        onPage(kind, 0, 0, QString("panel page %1").arg(kind));
+    for (int kind : CSecondPanelView::RegisteredKinds()) {
+        int items = 0;
+        {
+            Panels p(analysis::ANALYSIS_TRANSIENT);
+            items = std::max(CSecondPanelView::ListSize(p.doc, kind), 1);
+        }
+        for (int index = 0; index < items; ++index)
+            onPage(0, kind, index, QString("editor %1 of item %2").arg(kind).arg(index));
+    }
+    for (const Opener& opener : kOpeners) {
+        Panels p(opener.analysisType);
+        const int items = opener.panelKind ? 1 : CSecondPanelView::ListSize(p.doc, opener.editorKind);
+        for (int index = 0; index < items; ++index) {
+            const QString what = QString("%1 of item %2").arg(opener.button).arg(index);
+            QString problem;
+            COverlapPage* page = OpenAtButton(p, opener, index, problem);
+            QVERIFY2(problem.isEmpty(), qPrintable(what + ": " + problem));
+            if (!page)
+                continue;
+            pagetest::WhenModal<QDialog>([&](QDialog* d) {
+                check(p, d, [d] { return pagetest::PressOk(d); }, false, what);
+                if (d->isVisible())
+                    d->reject();
+            });
+            QVERIFY2(OpenDialog(page, opener), qPrintable(what + ": no button"));
+        }
+        QVERIFY2(p.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + p.dialogs.stray.join(", ")));
+    }
+}
+
 // The choices (combo boxes, lists of numbered choices) that show no row chosen: a stored value
 // the page does not know.
 QStringList Unchosen(QWidget* page) {
@@ -403,7 +448,15 @@ const ModelKind kModelKinds[] = {
          doc.m_geometry.m_inputMeshFile = mesh::MFF_NUBRA;
      },
      {PANEL_MESH_SOURCE}},
-    {"AC analysis", [](CTOLVDoc& doc) { doc.m_simulation.m_analysisType = analysis::ANALYSIS_AC; }, {PANEL_GLOBAL_MOTION}},
+    // A global motion whose id no motion has: the slip is still the user's to set.
+    {"AC analysis",
+     [](CTOLVDoc& doc) {
+         doc.m_simulation.m_analysisType = analysis::ANALYSIS_AC;
+         CMotionGlobal global;
+         global.m_id = 97;
+         doc.m_motions.m_globalMotions = {global};
+     },
+     {PANEL_GLOBAL_MOTION}},
     // Each format a mesh file can have is shown and taken: the last one too.
     {"VINTA mesh read from a file", [](CTOLVDoc& doc) { doc.m_geometry.m_inputMeshFile = mesh::MFF_VINTA; }, {PANEL_MESH_SOURCE}},
     // The far boundary one row before Infinite, which the walk moves to, switching the centre on;
@@ -1121,51 +1174,65 @@ private slots:
     void aRefusedCellLeavesItsRowChosen() {
         QStringList problems;
         int refusals = 0;
-        auto onPage = [&](int panelKind, int editorKind, int index, const QString& what) {
-            Panels p(analysis::ANALYSIS_TRANSIENT);
-            COverlapPage* page = p.Open(panelKind, editorKind, index);
-            if (!page || !page->ApplyButton())
-                return;
+        EveryCommittedForm([&](Panels& p, QWidget* form, const std::function<bool()>& commit, bool, const QString& what) {
             QStringList found;
-            refusals += RefusedCellsChooseTheirRow(page, p.rec, [page] { return ForcedApply(page); }, &found);
+            refusals += RefusedCellsChooseTheirRow(form, p.rec, commit, &found);
             for (const QString& line : found)
                 problems << what + ": " + line;
-        };
-        for (int kind : CPanelView::RegisteredKinds())
-            onPage(kind, 0, 0, QString("panel page %1").arg(kind));
-        for (int kind : CSecondPanelView::RegisteredKinds()) {
-            int items = 0;
-            {
-                Panels p(analysis::ANALYSIS_TRANSIENT);
-                items = std::max(CSecondPanelView::ListSize(p.doc, kind), 1);
-            }
-            for (int index = 0; index < items; ++index)
-                onPage(0, kind, index, QString("editor %1 of item %2").arg(kind).arg(index));
-        }
-        for (const Opener& opener : kOpeners) {
-            Panels p(opener.analysisType);
-            const int items = opener.panelKind ? 1 : CSecondPanelView::ListSize(p.doc, opener.editorKind);
-            for (int index = 0; index < items; ++index) {
-                const QString what = QString("%1 of item %2").arg(opener.button).arg(index);
-                QString problem;
-                COverlapPage* page = OpenAtButton(p, opener, index, problem);
-                QVERIFY2(problem.isEmpty(), qPrintable(what + ": " + problem));
-                if (!page)
-                    continue;
+        });
+        if (QTest::currentTestFailed())
+            return;
+        qInfo("%d refusals of a cell", refusals);
+        QVERIFY2(refusals > 0, "no grid refused a cell");
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    }
+
+    // In every field that shows a number, on every page and every dialog a page opens, text no
+    // number reads is refused by Apply or OK with a word, and changes nothing in the file.
+    void aFieldNoNumberReadsIsRefusedAndChangesNothing() {
+        QStringList problems;
+        int refusals = 0;
+        EveryCommittedForm([&](Panels& p, QWidget* form, const std::function<bool()>& commit, bool page, const QString& what) {
+            QStringList found;
+            refusals += RefusedFieldsChangeNothing(form, p.rec, commit, page ? std::function<std::string()>([&p] { return p.Saved(); })
+                                                                           : std::function<std::string()>(), &found);
+            for (const QString& line : found)
+                problems << what + ": " + line;
+        });
+        if (QTest::currentTestFailed())
+            return;
+        qInfo("%d refusals of a field", refusals);
+        QVERIFY2(refusals > 0, "no field refused");
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    }
+
+    // On every page, the middle row of each item list picked and each field given a value of its
+    // own (Update pressed where the list has one): that row shows it, no other row changes.
+    void anEditedFieldRedrawsItsOwnRowAlone() {
+        QStringList problems;
+        int lists = 0;
+        auto walk = [&](int panelKind, int editorKind, int index, const QString& what) {
+            Panels p(analysis::ANALYSIS_TRANSIENT, ItemListModel);
+            if (COverlapPage* page = p.Open(panelKind, editorKind, index)) {
                 QStringList found;
-                pagetest::WhenModal<QDialog>([&](QDialog* d) {
-                    refusals += RefusedCellsChooseTheirRow(d, p.rec, [d] { return pagetest::PressOk(d); }, &found);
-                    if (d->isVisible())
-                        d->reject();
-                });
-                QVERIFY2(OpenDialog(page, opener), qPrintable(what + ": no button"));
+                lists += EditedFieldsRedrawTheirRowAlone(page, &found);
                 for (const QString& line : found)
                     problems << what + ": " + line;
             }
-            QVERIFY2(p.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + p.dialogs.stray.join(", ")));
+        };
+        for (int kind : CPanelView::RegisteredKinds())
+            walk(kind, 0, 0, QString("panel page %1").arg(kind));
+        for (int kind : CSecondPanelView::RegisteredKinds()) {
+            int items = 0;
+            {
+                Panels p(analysis::ANALYSIS_TRANSIENT, ItemListModel);
+                items = std::max(CSecondPanelView::ListSize(p.doc, kind), 1);
+            }
+            for (int index = 0; index < items; ++index)
+                walk(0, kind, index, QString("editor %1 of item %2").arg(kind).arg(index));
         }
-        qInfo("%d refusals of a cell", refusals);
-        QVERIFY2(refusals > 0, "no grid refused a cell");
+        qInfo("%d lists edited", lists);
+        QVERIFY2(lists > 0, "no item list beside a form");
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 

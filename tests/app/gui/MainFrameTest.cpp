@@ -614,6 +614,42 @@ private slots:
         QCOMPARE(rec->Texts(), (std::vector<std::string>{kSavePromptText, kSavePromptText}));
     }
 
+    // A close that did not happen leaves nothing confirmed: the next close asks again. That holds
+    // for File > Exit during a read too, whose close waits for the read's end: the read may have
+    // changed the model since the answer, so the held close asks once more.
+    void aCloseThatDidNotHappenAsksAgain() {
+        auto s = StartMainWindow();
+        QVERIFY(s.frame);
+        s.doc->m_timeEvolutions.push_back(std::make_unique<CTimeEvolution>());
+        s.doc->m_materials.m_materials.push_back(std::make_unique<CMaterialPropertyVolume>(1));
+        const std::vector<std::string> once{kSavePromptText};
+
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            rec->messages.clear();
+            rec->answers = {platform::IDCANCEL};
+            QVERIFY(!s.frame->close());
+            QVERIFY(s.frame->isVisible());
+            QVERIFY2(rec->Texts() == once, attempt ? "second close" : "first close");
+        }
+
+        rec->messages.clear();
+        rec->answers = {platform::IDNO, platform::IDCANCEL};
+        {
+            CProgressBar bar("Read Nodes :", 40, 100, true, 0);
+            QVERIFY(s.frame->ExecuteCommand(ID_APP_EXIT));
+            QVERIFY(s.frame->IsCloseHeld());
+            QVERIFY(s.frame->isVisible());
+        }
+        QTRY_VERIFY(!s.frame->IsCloseHeld());
+        QCOMPARE(rec->Texts(), (std::vector<std::string>{kSavePromptText, kSavePromptText}));
+        QVERIFY(s.frame->isVisible()); // Cancel to the held close
+
+        rec->messages.clear();
+        rec->answers = {platform::IDNO};
+        QVERIFY(s.frame->close());
+        QCOMPARE(rec->Texts(), once);
+    }
+
     // A step inside a read hands the pane back to the read, not to the idle text.
     void nestedStepEndRestoresTheOuterText() {
         auto s = StartMainWindow();

@@ -544,6 +544,98 @@ private slots:
                  qPrintable(QString("(%1, %2, %3)").arg(copy.m_x).arg(copy.m_y).arg(copy.m_z)));
     }
 
+    // Every command on a list of entities acts on each id listed and on no other one. The ids are
+    // picked out of order and leave one entity between them untouched.
+    void everyListCommandActsOnEachIdListed() {
+        using Doc = CTOLVDoc;
+        auto hasPoint = [](Doc& d, double x, double y) {
+            for (const CGeometryPoint& p : d.m_points.m_array)
+                if (std::abs(p.m_x - x) < 1e-12 && std::abs(p.m_y - y) < 1e-12)
+                    return true;
+            return false;
+        };
+        struct Case {
+            const char* what;
+            int command;
+            bool surfaces; // three surfaces 1-3 over the square (their lines cannot go then)
+            std::vector<int> chosen, others;
+            std::function<void()> dialog; // answers the modal dialog the command opens, if any
+            std::function<bool(Doc&, platform::RecordingPlatform&, int)> acted;
+        };
+        auto translate = [] {
+            OnNextModal<CGeometryRotationTranslationDefinitionDlg>([](auto* dlg) {
+                for (int i = 0; i < 6; ++i)
+                    dlg->m_edits[i]->setText(i == 4 ? "2" : "0"); // shift by 2 in y
+                dlg->accept();
+            });
+        };
+        auto rotate = [] {
+            OnNextModal<CGeometryRotationTranslationDefinitionDlg>([](auto* dlg) {
+                for (int i = 0; i < 6; ++i)
+                    dlg->m_edits[i]->setText(i == 3 ? "180" : "0"); // half a turn about the origin
+                dlg->accept();
+            });
+        };
+        auto newProperty = [] {
+            OnNextModal<CGeometrySetPropertyDlg>([](auto* dlg) {
+                dlg->OnNewProperty();
+                dlg->accept();
+            });
+        };
+        // Square corners: 1 (0,0), 2 (0.5,0), 3 (0.5,0.5), 4 (0,0.5); free points 5-7 at x = -1..-3.
+        const auto corner = [](int id) { return std::pair{id == 2 || id == 3 ? 0.5 : 0.0, id >= 3 ? 0.5 : 0.0}; };
+        const std::vector<Case> cases = {
+            {"delete points", ID_POINT_DELETE, false, {7, 5}, {6}, {},
+             [](Doc& d, auto&, int id) { return d.m_points.FindIndex(id) < 0; }},
+            {"delete lines", ID_CURVE_DELETE, false, {3, 1}, {2, 4}, {},
+             [](Doc& d, auto&, int id) { return d.m_lines.FindIndex(id) < 0; }},
+            {"delete surfaces", ID_SURFACE_DELETE, true, {3, 1}, {2}, {},
+             [](Doc& d, auto&, int id) { return d.m_surfaces.FindIndex(id) < 0; }},
+            {"translate points", ID_POINT_TRANSLATE, false, {3, 2}, {1, 4}, translate,
+             [&](Doc& d, auto&, int id) { return hasPoint(d, corner(id).first, corner(id).second + 2); }},
+            {"rotate points", ID_POINT_ROTATE, false, {3, 2}, {4}, rotate,
+             [&](Doc& d, auto&, int id) { return hasPoint(d, -corner(id).first, -corner(id).second); }},
+            {"assign material", ID_SURFACE_ASSIGN_MATERIAL, true, {3, 1}, {2}, newProperty,
+             [](Doc& d, auto&, int id) { return d.m_surfaces.GetById(id).m_nProperty >= 0; }},
+            {"check parametric surfaces", ID_MESH_STRUCTURED, true, {3, 1}, {2}, newProperty,
+             [](Doc&, platform::RecordingPlatform& rec, int id) {
+                 const auto texts = rec.Texts();
+                 return std::find(texts.begin(), texts.end(),
+                                  "Surface: " + std::to_string(id) + " not valid\nfor parametric mesh generation.") !=
+                        texts.end();
+             }},
+        };
+        for (const Case& c : cases) {
+            Fixture f;
+            QVERIFY(f.ok);
+            f.Square();
+            for (int id = 5; id <= 7; ++id)
+                f.doc.m_points.Add(CGeometryPoint(-(id - 4), -1, 0, id));
+            f.doc.m_points.m_nNextId = 8;
+            if (c.surfaces)
+                for (int id = 1; id <= 3; ++id) {
+                    geometryModel::CGeometrySurface s;
+                    s.m_nId = id;
+                    for (int e = 0; e < 4; ++e)
+                        s.m_edges[e] = {e + 1, 1};
+                    s.m_nEdgeCount = 4;
+                    f.doc.m_surfaces.Add(s);
+                }
+            f.Command(c.command);
+            for (int id : c.chosen)
+                f.view->m_pSelectionDlg->AddPickedEntity(id);
+            f.rec.answers.push_back(platform::IDYES);
+            if (c.dialog)
+                c.dialog();
+            f.view->m_pSelectionDlg->accept();
+            f.Settle();
+            for (int id : c.chosen)
+                QVERIFY2(c.acted(f.doc, f.rec, id), qPrintable(QString("%1: id %2 listed").arg(c.what).arg(id)));
+            for (int id : c.others)
+                QVERIFY2(!c.acted(f.doc, f.rec, id), qPrintable(QString("%1: id %2 not listed").arg(c.what).arg(id)));
+        }
+    }
+
     // Each delete asks first, naming how many of what it deletes; No keeps them all.
     void eachDeleteAsksFirst() {
         struct Case {

@@ -818,6 +818,11 @@ private slots:
         QCOMPARE(n.m_elements[9]->m_equationLineCount, 2);
         QCOMPARE(n.m_elements[9]->m_equationLines[1], std::string("R = 2 ;;"));
         CExternalConnectionNetworkDlg::SetLineEditor({});
+        // A set value joins no nodes, whatever the hidden node fields still held.
+        for (std::size_t i : {10, 11}) {
+            QCOMPARE(n.m_elements[i]->m_startNode, 0);
+            QCOMPARE(n.m_elements[i]->m_endNode, 0);
+        }
     }
 
     // The switch dialog opened on a switch that has its times shows them all; Add copies the

@@ -381,6 +381,11 @@ private slots:
         QCOMPARE(magnet->m_distribution.GetId(0), 14);
 
         dialog.m_grid->DeleteAllItems();
+        // Saved without rows, the distribution is still one of magnetisations.
+        f.rec.paths.push_back((dir / "empty.txt").string());
+        dialog.OnSave();
+        QCOMPARE(magnet->m_distribution.m_type, int(TABLE_MAGNETIZATION));
+        QCOMPARE(magnet->m_distribution.GetRowCount(), 0);
         f.rec.paths.push_back((dir / "dist.txt").string());
         dialog.OnLoad();
         QCOMPARE(dialog.m_grid->rowCount(), 2);
