@@ -369,6 +369,26 @@ void EveryCommittedForm(const FormCheck& check) {
     }
 }
 
+// Every committed form given what `refuse` types: fails on each problem it names, and when no
+// form refused at all (the walk reached nothing).
+using RefusalCheck = std::function<int(Panels& p, QWidget* form, const std::function<bool()>& commit, bool page,
+                                       QStringList* problems)>;
+void EveryFormRefuses(const char* kind, const RefusalCheck& refuse) {
+    QStringList problems;
+    int refusals = 0;
+    EveryCommittedForm([&](Panels& p, QWidget* form, const std::function<bool()>& commit, bool page, const QString& what) {
+        QStringList found;
+        refusals += refuse(p, form, commit, page, &found);
+        for (const QString& line : found)
+            problems << what + ": " + line;
+    });
+    if (QTest::currentTestFailed())
+        return;
+    qInfo("%d refusals of a %s", refusals, kind);
+    QVERIFY2(refusals > 0, qPrintable(QString("no %1 refused").arg(kind)));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+}
+
 // The choices (combo boxes, lists of numbered choices) that show no row chosen: a stored value
 // the page does not know.
 QStringList Unchosen(QWidget* page) {
@@ -1172,38 +1192,20 @@ private slots:
     // In every grid the user types in, on every page and every dialog a page opens, a cell no
     // number reads refused by Apply or OK leaves its row chosen, not the row chosen before.
     void aRefusedCellLeavesItsRowChosen() {
-        QStringList problems;
-        int refusals = 0;
-        EveryCommittedForm([&](Panels& p, QWidget* form, const std::function<bool()>& commit, bool, const QString& what) {
-            QStringList found;
-            refusals += RefusedCellsChooseTheirRow(form, p.rec, commit, &found);
-            for (const QString& line : found)
-                problems << what + ": " + line;
+        EveryFormRefuses("cell", [](Panels& p, QWidget* form, const std::function<bool()>& commit, bool, QStringList* found) {
+            return RefusedCellsChooseTheirRow(form, p.rec, commit, found);
         });
-        if (QTest::currentTestFailed())
-            return;
-        qInfo("%d refusals of a cell", refusals);
-        QVERIFY2(refusals > 0, "no grid refused a cell");
-        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 
     // In every field that shows a number, on every page and every dialog a page opens, text no
     // number reads is refused by Apply or OK with a word, and changes nothing in the file.
     void aFieldNoNumberReadsIsRefusedAndChangesNothing() {
-        QStringList problems;
-        int refusals = 0;
-        EveryCommittedForm([&](Panels& p, QWidget* form, const std::function<bool()>& commit, bool page, const QString& what) {
-            QStringList found;
-            refusals += RefusedFieldsChangeNothing(form, p.rec, commit, page ? std::function<std::string()>([&p] { return p.Saved(); })
-                                                                           : std::function<std::string()>(), &found);
-            for (const QString& line : found)
-                problems << what + ": " + line;
+        EveryFormRefuses("field", [](Panels& p, QWidget* form, const std::function<bool()>& commit, bool page, QStringList* found) {
+            return RefusedFieldsChangeNothing(form, p.rec, commit,
+                                              page ? std::function<std::string()>([&p] { return p.Saved(); })
+                                                   : std::function<std::string()>(),
+                                              found);
         });
-        if (QTest::currentTestFailed())
-            return;
-        qInfo("%d refusals of a field", refusals);
-        QVERIFY2(refusals > 0, "no field refused");
-        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 
     // On every page, the middle row of each item list picked and each field given a value of its
