@@ -91,6 +91,11 @@ TEST(FileFormatConversion, RefusesDamagedFilesAsTheFEMAPReaderDoes) {
         {"block start damaged", "   -1\n   404", "   -l\n   404",
          "Error reading mesh file: line 18 (\"   -l\") stands between the blocks but is no \"   -1\" line."},
         {"node field missing", "\n3,0,0,1,46,0,", "\n3,0,0,1,46,", "Error reading input file at node index : 3"},
+        {"element field not a number", "\n4,124,5,25,2,", "\n4,124,5,25,x,",
+         "Error reading input file at elem index :4"},
+        {"element with a field too many", "\n0,0,0,0,\n5,", "\n0,0,0,0,9,\n5,",
+         "Error reading input file at elem index :4"},
+        {"block ends inside an element", "0,0,0,0,\n   -1\n", "   -1\n", "Error reading input file at elem index :7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

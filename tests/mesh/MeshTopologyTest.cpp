@@ -465,13 +465,18 @@ TEST(MeshTopology, IncidenceListsFaceOnceWhereItRepeatsANodeAndSkipMissingNodes)
 
 TEST(MeshTopology, CoincidentNodesAreMergedAndTheOutlineRebuilt) {
     platform::RecordingPlatform rec;
-    // two unit squares side by side whose shared side has its nodes twice (1/4 and 2/5)
+    // two unit squares side by side whose shared side has its nodes twice (1/4 and 2/5), a line
+    // element on the doubled nodes and one away from them
     CMeshData m = Build({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}},
-                        {{204, 1, {0, 1, 2, 3}}, {204, 1, {4, 6, 7, 5}}});
+                        {{204, 1, {0, 1, 2, 3}}, {204, 1, {4, 6, 7, 5}}, {102, 2, {4, 5}}, {102, 2, {6, 7}}});
     EXPECT_EQ(m.CheckCoincidentNodes(), 1);
     EXPECT_EQ(rec.Texts(), (std::vector<std::string>{"Number of free edges: 8", "Number of nodes eliminated: 2",
                                                      "Number of coincidence couples: 2"}));
     EXPECT_EQ(m.m_pSurfaces[1].m_pNodeList, (CNodeList{1, 6, 7, 2}));
+    EXPECT_EQ(m.m_pSurfaces[0].m_pNodeList, (CNodeList{0, 1, 2, 3}));
+    ASSERT_EQ(m.m_pEdges.size(), 2u);
+    EXPECT_EQ(m.m_pEdges[0].m_pNodeList, (CNodeList{1, 2}));
+    EXPECT_EQ(m.m_pEdges[1].m_pNodeList, (CNodeList{6, 7}));
     EXPECT_EQ(m.m_freeEdgeCount, 6);
 
     // nothing to merge: a node shared by two free edges is not a couple with itself

@@ -223,6 +223,19 @@ TEST(GeometryModelFile, ReadAddsAndKeepsIdsUnique) {
     EXPECT_EQ(m.points.GetNextId(), 6);
     // Reading does not test for duplicates.
     EXPECT_EQ(m.points.GetById(1).m_x, 0.0);
+
+    // Ids with gaps, the highest ones deleted before the save: the file's next id stands, so a
+    // new entity never takes an id that was given out before.
+    Model gaps;
+    const std::string gapText = "2 8\n       2        0  0.000000000  0.000000000  0.000000000\n"
+                                "       5        0  1.000000000  0.000000000  0.000000000\n0 4\n0 3\n";
+    ASSERT_EQ(gaps.Read(gapText), 1) << rec.LastText();
+    EXPECT_EQ(gaps.points.GetNextId(), 8);
+    EXPECT_EQ(gaps.lines.GetNextId(), 4);
+    EXPECT_EQ(gaps.surfaces.GetNextId(), 3);
+    EXPECT_EQ(gaps.AddPoint(2, 0), 8);
+    EXPECT_EQ(gaps.points.GetById(2).m_x, 0.0);
+    EXPECT_EQ(gaps.points.GetById(5).m_x, 1.0);
 }
 
 TEST(GeometryModel, AddDeleteAndLookups) {

@@ -227,6 +227,16 @@ inline void Choose(QComboBox* combo, int row) {
     emit combo->activated(row);
 }
 
+// Chooses `row` of a combo or a list of choices as the user does.
+inline void ChooseRow(QWidget* control, int row) {
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        Choose(combo, row);
+    } else if (auto* list = qobject_cast<QListWidget*>(control)) {
+        list->setFocus();
+        list->setCurrentRow(row);
+    }
+}
+
 // A list whose rows are the choices of one value ("0. Dirichlet", "1. Neumann"), not items.
 inline bool ChoiceList(const QListWidget* list) {
     static const QRegularExpression numbered("^\\d+\\. ");
@@ -648,6 +658,9 @@ inline int RefusedCellsChooseTheirRow(QWidget* root, platform::RecordingPlatform
             rec.messages.resize(shown);
             if (!grid)
                 return refusals;
+            if (taken && !message.isEmpty())
+                *problems << QString("\"%1\" row %2 column %3 given \"x\": said \"%4\" yet took it")
+                                 .arg(testsupport::sweepdetail::NameOf(grid)).arg(row + 1).arg(c + 1).arg(message.simplified());
             if (!taken && message.isEmpty())
                 *problems << QString("\"%1\" row %2 column %3 refused without a word")
                                  .arg(testsupport::sweepdetail::NameOf(grid)).arg(row + 1).arg(c + 1);
@@ -710,6 +723,247 @@ inline int RefusedFieldsChangeNothing(QWidget* root, platform::RecordingPlatform
             break;
         Type(edit, before);
     }
+    return refusals;
+}
+
+// A choice of a form (a combo box or a list without boxes, by its place among the form's value
+// controls) and a row of it.
+struct ChoiceRow {
+    int control;
+    int row;
+};
+
+// Each row of each choice of `root` that switches on a field or a grid the user types in, off as
+// the form stood (a magnet given by its orders, a rotation's angle): chosen in turn as the user
+// does (a dialog the choice opens cancelled), `act` run with the controls it switched on, each
+// control once. The form is left changed.
+inline void EachChoiceSwitchingOn(QWidget* root, const std::function<void(ChoiceRow, const QList<QWidget*>&)>& act) {
+    auto typed = [](QWidget* w) {
+        auto* grid = qobject_cast<CTableCtrl*>(w);
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        return (grid && grid->m_editable) || (edit && !edit->isReadOnly());
+    };
+    auto on = [root](QWidget* w) { return w->isVisibleTo(root) && w->isEnabled(); };
+    QList<QPointer<QWidget>> off;
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (typed(w) && !on(w) && !testsupport::sweepdetail::InsideCompound(w, root))
+            off << w;
+    if (off.isEmpty())
+        return;
+    const QList<QWidget*> controls = ValueControls(root);
+    for (int i = 0; i < controls.size(); ++i) {
+        QPointer<QWidget> w = controls[i];
+        auto* combo = qobject_cast<QComboBox*>(w);
+        auto* list = qobject_cast<QListWidget*>(w);
+        if (!w->isEnabled() || !(combo || (list && list->count() > 0)))
+            continue;
+        bool boxes = false;
+        for (int r = 0; list && r < list->count(); ++r)
+            boxes = boxes || list->item(r)->data(Qt::CheckStateRole).isValid();
+        if (boxes)
+            continue;
+        const int count = combo ? combo->count() : list->count();
+        for (int row = 0; row < count && w && root->isVisible(); ++row) {
+            IfModal([&] { ChooseRow(w, row); }, [](QDialog*) {});
+            QList<QWidget*> switched;
+            for (QPointer<QWidget>& control : off)
+                if (control && on(control)) {
+                    switched << control;
+                    control = nullptr;
+                }
+            if (!switched.isEmpty())
+                act(ChoiceRow{i, row}, switched);
+        }
+    }
+}
+
+// A value the user may leave unreadable: a field showing a number, or a cell of a grid the user
+// types in.
+struct BadValue {
+    QPointer<QLineEdit> edit;
+    QPointer<CTableCtrl> grid;
+    int row = 0, column = 0;
+    QString before;
+    QString name;
+
+    // Types text no number reads; false where the control takes digits alone.
+    bool Spoil() {
+        if (edit) {
+            Type(edit, "x");
+            return edit->text() == "x";
+        }
+        if (!grid || grid->GetItemCount() <= row)
+            return false;
+        grid->SetItem(row, column, "x");
+        grid->SelectRow(row);
+        return true;
+    }
+    void Mend() {
+        if (edit)
+            Type(edit, before);
+        else if (grid && grid->GetItemCount() > row)
+            grid->SetItem(row, column, before.toStdString());
+    }
+};
+
+// Each field of `root` showing a number, and each cell of the first and last rows of every grid the
+// user types in, every column.
+inline QList<BadValue> BadValues(QWidget* root) {
+    QList<BadValue> found;
+    for (QWidget* w : ValueControls(root))
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->isEnabled() && !edit->isReadOnly()) {
+            bool number = false;
+            edit->text().trimmed().toDouble(&number);
+            if (number)
+                found << BadValue{edit, {}, 0, 0, edit->text(), testsupport::sweepdetail::NameOf(edit)};
+        }
+    for (CTableCtrl* grid : root->findChildren<CTableCtrl*>()) {
+        if (!grid->isVisibleTo(root) || !grid->isEnabled() || !grid->m_editable || grid->GetItemCount() == 0)
+            continue;
+        const int last = grid->GetItemCount() - 1;
+        for (int row : last > 0 ? QList<int>{0, last} : QList<int>{0})
+            for (int c = grid->m_firstColumnEditable ? 0 : 1; c < grid->columnCount(); ++c)
+                found << BadValue{{}, grid, row, c, QString::fromStdString(grid->GetItemText(row, c)),
+                                  QString("%1 row %2 column %3").arg(testsupport::sweepdetail::NameOf(grid)).arg(row + 1).arg(c + 1)};
+    }
+    return found;
+}
+
+// Clicks `button`, closing a menu it pops up (a choice of what to add) unchosen.
+inline void ClickClosingMenus(QAbstractButton* button) {
+    QTimer::singleShot(0, [] {
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+    });
+    button->click();
+}
+
+// A box that only tells (OK its one button), as a refusal does; a question offers more.
+inline bool Told(const platform::RecordingPlatform::Message& m) { return (m.type & 0xF) == 0; }
+
+// Presses `button` of `root`, a dialog it opens cancelled: where it shows a box that only tells
+// (a refusal), nothing goes on: no further box, no dialog, `root` still open and showing what it
+// showed, Apply as lit as it was. `problems` gets a line naming `what` otherwise; true when it
+// refused.
+// (The refusal may put the value refused back as it was: `respoil` types it again before the
+// form is read.)
+inline bool PressedRefusalStops(QWidget* root, QAbstractButton* button, platform::RecordingPlatform& rec,
+                                const QString& what, QStringList* problems, const std::function<void()>& respoil = {}) {
+    const Values before = Read(root);
+    const bool lit = ApplyLit(root);
+    const std::size_t shown = rec.messages.size();
+    QString opened;
+    IfModal([button] { ClickClosingMenus(button); }, [&opened](QDialog* d) { opened = d->windowTitle(); });
+    const bool refused = rec.messages.size() > shown && Told(rec.messages[shown]);
+    if (refused) {
+        QStringList wrong;
+        const bool litNow = ApplyLit(root);
+        if (respoil && root->isVisible())
+            respoil();
+        if (!root->isVisible())
+            wrong << "it closed";
+        else if (const QStringList moved = Differences(before, Read(root)); !moved.isEmpty())
+            wrong << "it shows\n    " + moved.join("\n    ");
+        else if (litNow != lit)
+            wrong << QString("Apply ") + (lit ? "went out" : "lit");
+        if (!opened.isNull())
+            wrong << "the dialog \"" + opened + "\" opened";
+        if (rec.messages.size() > shown + 1)
+            wrong << "then it said \"" + QString::fromStdString(rec.messages[shown + 1].text).simplified() + "\"";
+        if (!wrong.isEmpty())
+            *problems << QString("%1, \"%2\" pressed: refused (\"%3\"), yet %4")
+                             .arg(what, button->text(), QString::fromStdString(rec.messages[shown].text).simplified(),
+                                  wrong.join("; "));
+    }
+    rec.messages.resize(std::min(rec.messages.size(), shown));
+    return refused;
+}
+
+// The buttons of `root` that commit or stage something: its staging buttons, then its OK (a
+// dialog's, last, as it ends the dialog).
+inline QList<QPointer<QAbstractButton>> CommittingButtons(QWidget* root) {
+    QList<QPointer<QAbstractButton>> buttons, last;
+    for (const QPointer<QAbstractButton>& b : ActionButtons(root))
+        (b->text().remove('&').trimmed() == "Apply" ? last : buttons) << b;
+    if (auto* box = root->findChild<QDialogButtonBox*>(); box && box->button(QDialogButtonBox::Ok))
+        last << box->button(QDialogButtonBox::Ok);
+    return buttons + last;
+}
+
+// Buttons that carry the row chosen in one list over into another.
+inline bool CarriesChoice(const QAbstractButton* b) { return b->text().contains("-->") || b->text().contains("<--"); }
+
+// Every button of `root` that commits or stages something (row actions, Apply, OK) pressed with
+// each value the user may leave unreadable spoiled in turn (`BadValues`): a refusal stops it
+// (`PressedRefusalStops`). With no row chosen in any list, a button carrying the chosen row over
+// changes nothing. Where `nested`, each dialog a button opens, all values readable, is walked the
+// same way first (the buttons pressed one after another on the one form). `problems` gets a line
+// per button that went on; returns the number of refusals seen.
+inline int RefusalsStopEveryButton(QWidget* root, platform::RecordingPlatform& rec, const QString& what,
+                                   QStringList* problems, bool nested = true, int depth = 0) {
+    int refusals = 0;
+    const QString title = qobject_cast<QDialog*>(root) ? what + " > \"" + root->windowTitle() + "\"" : what;
+    for (const QPointer<QAbstractButton>& b : ActionButtons(root)) {
+        if (!nested || depth >= 2 || !b || !b->isEnabled() || !b->isVisibleTo(root) || !root->isVisible() ||
+            b->text().remove('&').trimmed() == "Apply")
+            continue;
+        IfModal([&] { ClickClosingMenus(b); },
+                [&](QDialog* d) { refusals += RefusalsStopEveryButton(d, rec, title, problems, true, depth + 1); });
+        rec.messages.clear();
+    }
+    if (!root->isVisible())
+        return refusals;
+    for (const QPointer<QAbstractButton>& b : ActionButtons(root)) {
+        if (!b || !b->isEnabled() || !b->isVisibleTo(root) || !CarriesChoice(b))
+            continue;
+        for (QAbstractItemView* list : ItemLists(root)) {
+            list->clearSelection();
+            if (auto* items = qobject_cast<QListWidget*>(list))
+                items->setCurrentRow(-1);
+            if (auto* grid = qobject_cast<CTableCtrl*>(list))
+                grid->SetSelectionMark(-1);
+        }
+        const Values before = Read(root);
+        const std::size_t shown = rec.messages.size();
+        IfModal([&] { ClickClosingMenus(b); }, [](QDialog*) {});
+        if (const QStringList moved = Differences(before, Read(root)); !moved.isEmpty() && rec.messages.size() == shown)
+            *problems << QString("%1, \"%2\" pressed with no row chosen: it shows\n    %3").arg(title, b->text(), moved.join("\n    "));
+        rec.messages.resize(std::min(rec.messages.size(), shown));
+    }
+    // The values `among` (all where empty) spoiled in turn, each staging button pressed, or each
+    // of Apply and OK where `commits`.
+    auto spoiled = [&](const QList<QWidget*>& among, const QString& mode, bool commits) {
+        QList<QPointer<QAbstractButton>> buttons;
+        for (const QPointer<QAbstractButton>& b : CommittingButtons(root))
+            if (commits == (b->text().remove('&').trimmed() == "Apply" || qobject_cast<QDialogButtonBox*>(b->parentWidget())))
+                buttons << b;
+        for (const QPointer<QAbstractButton>& b : buttons)
+            for (BadValue bad : BadValues(root)) {
+                if (!root->isVisible())
+                    return;
+                QWidget* control = bad.edit ? static_cast<QWidget*>(bad.edit) : bad.grid;
+                if (!b || !b->isEnabled() || !b->isVisibleTo(root) || CarriesChoice(b) ||
+                    (!among.isEmpty() && !among.contains(control)) || !bad.Spoil())
+                    continue;
+                refusals += PressedRefusalStops(root, b, rec, title + mode + ", \"" + bad.name + "\" given \"x\"", problems, [&bad] {
+                    if (bad.grid && bad.grid->GetItemCount() > bad.row && bad.grid->GetItemText(bad.row, bad.column) != "x")
+                        bad.grid->SetItem(bad.row, bad.column, "x");
+                });
+                if (root->isVisible())
+                    bad.Mend();
+                rec.messages.clear();
+            }
+    };
+    // The staging buttons first, then on each choice that switches values on; Apply and OK last,
+    // as OK ends the dialog.
+    spoiled({}, {}, false);
+    if (root->isVisible())
+        EachChoiceSwitchingOn(root, [&](ChoiceRow mode, const QList<QWidget*>& on) {
+            QWidget* control = ValueControls(root).value(mode.control);
+            spoiled(on, QString(", \"%1\" row %2").arg(control ? testsupport::sweepdetail::NameOf(control) : QString()).arg(mode.row),
+                    false);
+        });
+    spoiled({}, {}, true);
     return refusals;
 }
 

@@ -7,7 +7,9 @@
 // nothing of the mode it left in the file. Every row of every item list, picked as the user
 // picks it, shows its own item, and no list shows one column's words again in another; a field
 // edited beside a list redraws the row chosen alone. A cell no number reads, refused by Apply or
-// OK, leaves its row chosen; a field no number reads is refused with a word and changes nothing. Lists a page chooses from may
+// OK, leaves its row chosen; a field no number reads is refused with a word and changes nothing; every button that
+// stages or commits (row actions, Apply, OK), on every page and every dialog a page opens, stops
+// where it refuses such a value, in every mode a choice switches on. Lists a page chooses from may
 // be empty (no time evolutions): an untouched Apply still keeps the file. A stored choice is never shown as none, and every
 // control is switched on by some walked model (a row of `kModelKinds`) or named as walked
 // elsewhere. A page added to the panels is walked without a word here; a dialog a page opens
@@ -325,29 +327,58 @@ bool ForcedApply(COverlapPage* page) {
     return pagetest::PressApply(page);
 }
 
-// Runs `check` on every page with an Apply (each panel page, each item of each editor), that
-// Apply its commit, and on every dialog a page opens (`kOpeners`), its OK the commit; each page on
-// a model of its own. `page` tells the two apart.
-using FormCheck = std::function<void(Panels& p, QWidget* form, const std::function<bool()>& commit, bool page,
-                                     const QString& what)>;
-void EveryCommittedForm(const FormCheck& check) {
+// The page shown afresh on a model of its own, in the mode the walk chose.
+using Reopen = std::function<COverlapPage*(Panels&)>;
+
+// Runs `act` on every page (each panel page, each item of each editor), each on a model of its
+// own, as it opens and again switched to each choice that switches on a grid it keeps off.
+void EveryPage(const std::function<void(Panels& p, COverlapPage* page, const QString& what, const Reopen& reopen)>& act,
+               const std::function<void(CTOLVDoc&)>& adjust = {}) {
     auto onPage = [&](int panelKind, int editorKind, int index, const QString& what) {
-        Panels p(analysis::ANALYSIS_TRANSIENT);
-        COverlapPage* page = p.Open(panelKind, editorKind, index);
-        if (page && page->ApplyButton())
-            check(p, page, [page] { return ForcedApply(page); }, true, what);
+        QList<ChoiceRow> modes;
+        {
+            Panels p(analysis::ANALYSIS_TRANSIENT, adjust);
+            if (COverlapPage* page = p.Open(panelKind, editorKind, index))
+                act(p, page, what, [=](Panels& q) { return q.Open(panelKind, editorKind, index); });
+        }
+        {
+            Panels p(analysis::ANALYSIS_TRANSIENT, adjust);
+            if (COverlapPage* page = p.Open(panelKind, editorKind, index))
+                EachChoiceSwitchingOn(page, [&modes](ChoiceRow mode, const QList<QWidget*>& on) {
+                    if (std::any_of(on.begin(), on.end(), [](QWidget* w) { return qobject_cast<CTableCtrl*>(w); }))
+                        modes << mode;
+                });
+        }
+        for (const ChoiceRow& mode : modes) {
+            const Reopen reopen = [=](Panels& q) -> COverlapPage* {
+                COverlapPage* page = q.Open(panelKind, editorKind, index);
+                QWidget* control = page ? ValueControls(page).value(mode.control) : nullptr;
+                if (!control)
+                    return nullptr;
+                ChooseRow(control, mode.row);
+                return page;
+            };
+            Panels p(analysis::ANALYSIS_TRANSIENT, adjust);
+            if (COverlapPage* page = reopen(p))
+                act(p, page, what + QString(", \"%1\" row %2").arg(testsupport::sweepdetail::NameOf(ValueControls(page).value(mode.control))).arg(mode.row),
+                    reopen);
+        }
     };
     for (int kind : CPanelView::RegisteredKinds())
         onPage(kind, 0, 0, QString("panel page %1").arg(kind));
     for (int kind : CSecondPanelView::RegisteredKinds()) {
         int items = 0;
         {
-            Panels p(analysis::ANALYSIS_TRANSIENT);
+            Panels p(analysis::ANALYSIS_TRANSIENT, adjust);
             items = std::max(CSecondPanelView::ListSize(p.doc, kind), 1);
         }
         for (int index = 0; index < items; ++index)
             onPage(0, kind, index, QString("editor %1 of item %2").arg(kind).arg(index));
     }
+}
+
+// Runs `act` on the dialog each row of `kOpeners` opens, for each item of its page.
+void EveryOpenedDialog(const std::function<void(Panels& p, QDialog* d, const QString& what)>& act) {
     for (const Opener& opener : kOpeners) {
         Panels p(opener.analysisType);
         const int items = opener.panelKind ? 1 : CSecondPanelView::ListSize(p.doc, opener.editorKind);
@@ -359,7 +390,7 @@ void EveryCommittedForm(const FormCheck& check) {
             if (!page)
                 continue;
             pagetest::WhenModal<QDialog>([&](QDialog* d) {
-                check(p, d, [d] { return pagetest::PressOk(d); }, false, what);
+                act(p, d, what);
                 if (d->isVisible())
                     d->reject();
             });
@@ -367,6 +398,23 @@ void EveryCommittedForm(const FormCheck& check) {
         }
         QVERIFY2(p.dialogs.stray.isEmpty(), qPrintable("dialogs no step expected: " + p.dialogs.stray.join(", ")));
     }
+}
+
+// Runs `check` on every page with an Apply (each panel page, each item of each editor), that
+// Apply its commit, and on every dialog a page opens (`kOpeners`), its OK the commit; each page on
+// a model of its own. `page` tells the two apart.
+using FormCheck = std::function<void(Panels& p, QWidget* form, const std::function<bool()>& commit, bool page,
+                                     const QString& what)>;
+void EveryCommittedForm(const FormCheck& check) {
+    EveryPage([&](Panels& p, COverlapPage* page, const QString& what, const Reopen&) {
+        if (page->ApplyButton())
+            check(p, page, [page] { return ForcedApply(page); }, true, what);
+    });
+    if (QTest::currentTestFailed())
+        return;
+    EveryOpenedDialog([&](Panels& p, QDialog* d, const QString& what) {
+        check(p, d, [d] { return pagetest::PressOk(d); }, false, what);
+    });
 }
 
 // Every committed form given what `refuse` types: fails on each problem it names, and when no
@@ -1206,6 +1254,54 @@ private slots:
                                                    : std::function<std::string()>(),
                                               found);
         });
+    }
+
+    // On every page and every dialog a page opens (by a button, at any depth, or by a row of a
+    // list), every button that commits or stages something (row actions, Apply, OK) pressed with
+    // a field or cell no number reads stops where it refuses: the form stays open and as it was,
+    // and no further box or dialog follows. A button carrying a list's chosen row over does
+    // nothing with none chosen.
+    // (On each model of `kCancelModels`: a block mesh divided by ratios lets its ratios be set.)
+    void aRefusalStopsEveryButton_data() {
+        QTest::addColumn<int>("row");
+        for (int row = 0; row < int(std::size(kCancelModels)); ++row)
+            QTest::addRow("%s", kCancelModels[row].name) << row;
+    }
+    void aRefusalStopsEveryButton() {
+        QFETCH(int, row);
+        const CancelModel& model = kCancelModels[row];
+        QStringList problems;
+        int refusals = 0;
+        auto walk = [&](Panels& p, QWidget* form, bool nested, const QString& what) {
+            refusals += RefusalsStopEveryButton(form, p.rec, what, &problems, nested);
+            if (!p.dialogs.stray.isEmpty())
+                problems << what + ": dialogs no step expected: " + p.dialogs.stray.join(", ");
+            p.dialogs.stray.clear();
+        };
+        // Each dialog a page's button opens walked on a page of its own, as the page opened.
+        EveryPage(
+            [&](Panels& p, COverlapPage* page, const QString& what, const Reopen& reopen) {
+                walk(p, page, false, what);
+                const int count = int(ActionButtons(page).size());
+                for (int nth = 0; nth < count; ++nth) {
+                    Panels fresh(analysis::ANALYSIS_TRANSIENT, model.adjust);
+                    COverlapPage* again = reopen(fresh);
+                    const QList<QPointer<QAbstractButton>> buttons = again ? ActionButtons(again) : QList<QPointer<QAbstractButton>>();
+                    if (nth >= buttons.size() || !buttons[nth]->isEnabled() || buttons[nth] == again->ApplyButton())
+                        continue;
+                    IfModal([&] { ClickClosingMenus(buttons[nth]); },
+                            [&](QDialog* d) { walk(fresh, d, true, what); });
+                }
+            },
+            model.adjust);
+        EveryOpenedDialog([&](Panels& p, QDialog* d, const QString& what) { walk(p, d, true, what); });
+        if (QTest::currentTestFailed())
+            return;
+        qInfo("%d refusals", refusals);
+        for (const QString& line : problems)
+            qInfo("%s", qPrintable(line));
+        QVERIFY2(refusals > 0, "nothing refused");
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 
     // On every page, the middle row of each item list picked and each field given a value of its

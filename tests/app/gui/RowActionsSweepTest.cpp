@@ -6,8 +6,8 @@
 // list right after acts on it), a row added through a dialog keeps what was typed into each
 // field, a row added to a list split into kinds goes last among its kind, and the page or dialog
 // opened again after Apply or OK shows the rows as they were left, in every grid and list there
-// (hidden ones too). Cancel in a row's dialog, or in the dialog holding the list, leaves the rows
-// as they were. A list joins by a row of `Cases`; a walk of the pages, editors and the dialogs
+// (hidden ones too), its "No." column still counting from 1. Cancel in a row's dialog, or in the
+// dialog holding the list, leaves the rows as they were. A list joins by a row of `Cases`; a walk of the pages, editors and the dialogs
 // they open (by a button or by choosing a row) names any list with row buttons that has none.
 
 #include "analysis/AnalysisSteadyCurrent.h"
@@ -1051,6 +1051,24 @@ QStringList Perform(QWidget* root, QWidget* list, const Action& action, platform
     return {};
 }
 
+// The grids of `root` with a "No." column whose rows it does not number 1, 2, ... in order.
+QStringList Misnumbered(QWidget* root, const QString& where) {
+    QStringList problems;
+    for (CTableCtrl* grid : root->findChildren<CTableCtrl*>()) {
+        if (grid->columnCount() == 0 || grid->model()->headerData(0, Qt::Horizontal).toString().trimmed() != "No.")
+            continue;
+        for (int row = 0; row < grid->GetItemCount(); ++row)
+            if (QString::fromStdString(grid->GetItemText(row, 0)).trimmed() != QString::number(row + 1)) {
+                problems << QString("%1, %2: row %3 is numbered \"%4\"")
+                                .arg(where, testsupport::sweepdetail::NameOf(grid))
+                                .arg(row + 1)
+                                .arg(QString::fromStdString(grid->GetItemText(row, 0)));
+                break;
+            }
+    }
+    return problems;
+}
+
 // Runs `action` on the middle row of the list in `root`; its problems, the rows it left, and
 // the fields it changed.
 QStringList Act(QWidget* root, const Case& c, const Action& action, platform::RecordingPlatform& rec,
@@ -1077,6 +1095,7 @@ QStringList Act(QWidget* root, const Case& c, const Action& action, platform::Re
             problems << "right after it, " + moved;
     const QSet<QString> keys = RowKeys(before) + RowKeys(after);
     problems << Check(action.kind, Signatures(before, keys), Signatures(after, keys), c.detail);
+    problems << Misnumbered(root, "after it");
     *left = CaseRows(root, list, c);
     // The row added, copied or inserted.
     const int added = NewRow(Unnumbered(Signatures(before, keys)), Unnumbered(Signatures(after, keys)));
@@ -1191,7 +1210,35 @@ void EveryList(CTOLVDoc& doc, int analysisType) {
     for (int kind = SOURCE_COIL; kind <= SOURCE_EPOTSUF; ++kind) {
         auto source = fieldSource::CreateFieldSource(kind);
         source->m_seriesNo = 1 + kind;
+        // The surface sources on a surface of the mesh (no material is a volume of its id).
+        if (auto* sufcur = dynamic_cast<CFieldSourceSUFCUR*>(source.get()))
+            sufcur->m_surfaceMatId = 9;
+        if (auto* epotsuf = dynamic_cast<CFieldSourceEPOTSUF*>(source.get()))
+            epotsuf->m_surfaceMatId = 9;
         doc.m_fieldSources.Append(std::move(source));
+    }
+    // The materials' domains volumes already, as the list of materials makes them.
+    for (const auto& m : doc.m_materials.m_materials)
+        if (m->m_kind == MATERIAL_VOLUME)
+            doc.m_pMesh->FindOrAddProperty(m->m_id, 3);
+    // Two field sources in the circuit, with entries of their own in the R and L matrices.
+    using namespace externalCircuitConnection;
+    for (int n : {1, 2}) {
+        CThreeInt entry;
+        entry.m_first = n;
+        AddCircuitSeries(doc.m_circuit, entry);
+    }
+    CExternalConnectionCircuitPowerSource supply;
+    supply.m_timeId = 5;
+    AddCircuitSupply(doc.m_circuit, supply);
+    doc.m_circuit.m_resistanceMode = doc.m_circuit.m_inductanceMode = 0;
+    doc.m_circuit.m_resistances = {1.5, 2.5, 3.5};
+    doc.m_circuit.m_inductances = {0.125, 0.25, 0.375};
+    for (int id : {2, 3, 5}) {
+        CMotionGlobal global;
+        global.m_id = id;
+        global.m_suberiS = id / 8.0;
+        doc.m_motions.m_globalMotions.push_back(global);
     }
 }
 
@@ -1254,11 +1301,20 @@ QStringList RowsShown(QWidget* root, const QString& where) {
         closer.setInterval(10);
         QObject::connect(&closer, &QTimer::timeout, [&] {
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != root->window()) {
+                // The lists of a dialog a row opens, walked the first time it opens.
+                closer.stop();
+                if (!opened)
+                    problems << RowsShown(d, where + ", " + testsupport::sweepdetail::NameOf(list) + " row " +
+                                                 QString::number(list->currentRow() + 1));
                 opened = true;
                 d->reject();
+                closer.start();
             }
         });
         closer.start();
+        // What the form shows as opened (or as the list before left it), with its row chosen.
+        const QStringList opening = EditTexts(root);
+        const int openRow = list->currentRow();
         QList<QStringList> byClick, byKey;
         for (int row = 0; row < list->count(); ++row) {
             list->scrollToItem(list->item(row));
@@ -1279,6 +1335,9 @@ QStringList RowsShown(QWidget* root, const QString& where) {
         if (opened)
             continue;
         const QString name = where + ", " + testsupport::sweepdetail::NameOf(list);
+        if (openRow >= 0 && opening != byKey[openRow])
+            problems << QString("%1 opened on row %2 shows [%3]; that row chosen shows [%4]")
+                            .arg(name).arg(openRow + 1).arg(opening.join(" | "), byKey[openRow].join(" | "));
         for (int row = 0; row < list->count(); ++row) {
             if (byClick[row] != byKey[row])
                 problems << QString("%1 row %2: a click shows [%3], the keys [%4]")
@@ -1299,6 +1358,7 @@ QStringList RowsShown(QWidget* root, const QString& where) {
 
 // The lists of `root`, then those of the dialogs its buttons open, and of the dialogs these open.
 void VisitRowsShown(QWidget* root, const QString& where, int depth, QStringList* problems) {
+    *problems << Misnumbered(root, where);
     *problems << RowsShown(root, where);
     if (depth >= 2)
         return;
@@ -1509,8 +1569,10 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable("lists with row actions no case holds:\n    " + missing.join("\n    ")));
     }
 
-    // Choosing each row of a list with edits beside it shows that row, on the pages, the item
-    // editors, the dialogs they open and the dialogs those open.
+    // Choosing each row of a list with edits beside it shows that row, and the form as opened
+    // shows the row chosen then, on the pages, the item editors, the dialogs they open (by a
+    // button or a row) and the dialogs those open. There too, a grid's "No." column counts its
+    // rows from 1, and a domain whose id a page shows keeps its dimension.
     void choosingEachRowShowsThatRow() {
         QStringList problems;
         for (int analysisType : {int(analysis::ANALYSIS_TRANSIENT), int(analysis::ANALYSIS_STEADY_STATE), 4, 5}) {
@@ -1523,21 +1585,117 @@ private slots:
                                 mesh.m_ratios = {1.5, 2.5, 3.5};
                             }, 0, 0, 0, nullptr, "", {}};
             Fixture f(none);
+            // A page showing a domain's id leaves the domain of the dimension it was.
+            auto dimensions = [&f] {
+                QMap<int, int> of;
+                for (const auto& p : f.doc.m_pMesh->m_properties)
+                    of[p.m_propId] = p.m_dimension;
+                return of;
+            };
+            auto sameDimensions = [&](const QMap<int, int>& before, const QString& where) {
+                const QMap<int, int> after = dimensions();
+                for (auto it = before.begin(); it != before.end(); ++it)
+                    if (after.value(it.key()) != it.value())
+                        problems << QString("%1 turns domain %2 of dimension %3 into one of %4")
+                                        .arg(where).arg(it.key()).arg(it.value()).arg(after.value(it.key()));
+            };
             for (int kind : CPanelView::RegisteredKinds()) {
                 f.panel->ShowPanel(PANEL_NONE);
+                const QMap<int, int> before = dimensions();
                 f.panel->ShowPanel(kind);
                 if (f.panel->Page())
                     VisitRowsShown(f.panel->Page(), QString("panel page %1").arg(kind), 0, &problems);
+                sameDimensions(before, QString("panel page %1").arg(kind));
             }
             for (int kind : CSecondPanelView::RegisteredKinds())
                 for (int index = 0; index < std::max(CSecondPanelView::ListSize(f.doc, kind), 1); ++index) {
                     f.second->ShowItem(EDITOR_NONE, 0);
+                    const QMap<int, int> before = dimensions();
                     f.second->ShowItem(kind, index);
                     if (f.second->Page())
                         VisitRowsShown(f.second->Page(), QString("editor %1").arg(kind), 0, &problems);
+                    sameDimensions(before, QString("editor %1 of item %2").arg(kind).arg(index));
                 }
         }
         problems.removeDuplicates();
+        QVERIFY2(problems.isEmpty(), qPrintable("\n  " + problems.join("\n  ")));
+    }
+
+    // An ID field of any page or item editor (every item of every list on it) given 0 is
+    // refused by Apply with a word naming it: IDs start at 1.
+    void zeroInAnIdFieldIsRefusedWithAWord_data() {
+        QTest::addColumn<int>("analysisType");
+        QTest::newRow("transient") << int(analysis::ANALYSIS_TRANSIENT);
+        QTest::newRow("steady state") << int(analysis::ANALYSIS_STEADY_STATE);
+        QTest::newRow("electrostatic") << 4;
+        QTest::newRow("current flow") << 5;
+    }
+    void zeroInAnIdFieldIsRefusedWithAWord() {
+        QFETCH(int, analysisType);
+        static const QRegularExpression idName("(^|\\s)ID$");
+        RegisterPanelPages();
+        const Case model{"", [analysisType](CTOLVDoc& doc) {
+                             doc.m_simulation.m_analysisType = analysisType;
+                             FillLists(doc);
+                         }, 0, 0, 0, nullptr, "", {}};
+        auto idFields = [](QWidget* page) {
+            QList<QLineEdit*> fields;
+            for (QLineEdit* edit : page->findChildren<QLineEdit*>())
+                if (edit->isVisibleTo(page) && edit->isEnabled() && !edit->isReadOnly() &&
+                    testsupport::sweepdetail::NameOf(edit).contains(idName))
+                    fields << edit;
+            return fields;
+        };
+        // Each page with its own model, each of its ID fields on a page opened afresh.
+        QStringList problems;
+        int checked = 0;
+        auto each = [&](const Case& where, const QString& what) {
+            int count = 0;
+            {
+                Fixture f(model);
+                COverlapPage* page = f.Open(where);
+                if (!page || !page->ApplyButton())
+                    return;
+                count = int(idFields(page).size());
+            }
+            for (int k = 0; k < count; ++k) {
+                Fixture f(model);
+                COverlapPage* page = f.Open(where);
+                QLineEdit* field = idFields(page).value(k);
+                if (!field)
+                    continue;
+                ++checked;
+                Type(field, "0");
+                f.rec.messages.clear();
+                page->SetModified(true);
+                const bool taken = pagetest::PressApply(page);
+                // (Refused for another field, the ID was not what stopped it.)
+                const QString name = testsupport::sweepdetail::NameOf(field);
+                const bool named = std::any_of(f.rec.messages.begin(), f.rec.messages.end(), [&](const auto& m) {
+                    return QString::fromStdString(m.text).startsWith(name + ":");
+                });
+                if (taken || !named)
+                    problems << QString("%1, \"%2\" given 0: %3")
+                                    .arg(what, name,
+                                         taken ? "taken" : "refused without a word naming it: " +
+                                                               QString::fromStdString(f.rec.LastText()));
+            }
+        };
+        // The network page takes its fields into the element as they are typed, with no range.
+        for (int kind : CPanelView::RegisteredKinds())
+            if (kind != PANEL_NETWORK)
+                each(Case{"", model.setup, kind, 0, 0, nullptr, "", {}}, QString("panel page %1").arg(kind));
+        for (int kind : CSecondPanelView::RegisteredKinds()) {
+            int items = 1;
+            {
+                Fixture f(model);
+                items = std::max(CSecondPanelView::ListSize(f.doc, kind), 1);
+            }
+            for (int index = 0; index < items; ++index)
+                each(Case{"", model.setup, 0, kind, index, nullptr, "", {}},
+                     QString("editor %1 of item %2").arg(kind).arg(index));
+        }
+        QVERIFY2(checked > 0, "no ID field");
         QVERIFY2(problems.isEmpty(), qPrintable("\n  " + problems.join("\n  ")));
     }
 

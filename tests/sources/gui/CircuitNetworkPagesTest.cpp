@@ -979,6 +979,38 @@ private slots:
         QCOMPARE(n.m_tables[1]->GetValue(0, 1), 2.5);
     }
 
+    // Every table the dialog makes (the one it starts an empty network with, one added) is an
+    // I-V table once kept, as those the file reads are.
+    void tablesMadeInTheDialogAreCurrentVoltageTables_data() {
+        QTest::addColumn<int>("given");
+        QTest::addColumn<bool>("add");
+        QTest::newRow("first of an empty network") << 0 << false;
+        QTest::newRow("added to an empty network") << 0 << true;
+        QTest::newRow("added beside one read") << 1 << true;
+    }
+    void tablesMadeInTheDialogAreCurrentVoltageTables() {
+        QFETCH(int, given);
+        QFETCH(bool, add);
+        Fixture f;
+        CExternalConnectionNetwork& n = f.doc.m_network;
+        if (given)
+            AddIvTable(n, 3, {{0, 0}, {1, 2}});
+        CNetworkTableDlg d(n, 0);
+        d.show();
+        if (add)
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->accessibleDescription() == "Add table")
+                    b->click();
+        if (!add) { // OK takes the table chosen, by an id of its own
+            d.TableList()->setCurrentRow(0);
+            PAGETEST_GIVE(&d, ({{"Table ID", "1"}}));
+        }
+        QVERIFY(PressOk(&d));
+        QCOMPARE(int(n.m_tables.size()), std::max(given, 1) + (add ? 1 : 0));
+        for (const auto& table : n.m_tables)
+            QCOMPARE(table->m_type, int(TABLE_CURRENT_VOLTAGE));
+    }
+
     // A cell that is not a finite number (a stored value out of range; typing cannot put one
     // there) stops every way out of the shown table (OK, another table, Add table): its column
     // and row are named and nothing is stored; mended, OK stores it into its own table.

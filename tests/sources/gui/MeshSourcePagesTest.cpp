@@ -365,6 +365,41 @@ private slots:
         QCOMPARE(sufcur->m_timeId, 0);
     }
 
+    // A surface shown on a surface source page, as opened and once set from the list, stays a
+    // surface of the mesh (a volume there would draw and count as one).
+    void surfaceShownOnASourcePageStaysASurface_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("SUFCUR") << int(SOURCE_SUFCUR);
+        QTest::newRow("EPOTSUF") << int(SOURCE_EPOTSUF);
+    }
+    void surfaceShownOnASourcePageStaysASurface() {
+        QFETCH(int, kind);
+        PageFixture f;
+        MeshAndMaterials(f.doc);
+        mesh::CMeshData& mesh = *f.doc.m_pMesh;
+        const int surface = mesh.FindOrAddProperty(7, 2);
+        CTableCtrl* grid = nullptr;
+        if (kind == SOURCE_SUFCUR) {
+            f.doc.m_simulation.m_analysisType = 1;
+            AddSource<CFieldSourceSUFCUR>(f.doc, SOURCE_SUFCUR)->m_surfaceMatId = 7;
+            auto* page = f.Show(new CFieldSourceSufcurDlg(f.doc, 0));
+            QCOMPARE(mesh.GetPropertyDimension(7), 2);
+            grid = page->m_properties;
+            grid->SelectRow(surface);
+            page->OnSetSurface();
+        } else {
+            f.doc.m_simulation.m_analysisType = 4;
+            AddSource<CFieldSourceEPOTSUF>(f.doc, SOURCE_EPOTSUF)->m_surfaceMatId = 7;
+            auto* page = f.Show(new CFieldSourceEpotsufDlg(f.doc, 0));
+            QCOMPARE(mesh.GetPropertyDimension(7), 2);
+            grid = page->m_properties;
+            grid->SelectRow(surface);
+            page->OnSetSurface();
+        }
+        QCOMPARE(grid->GetItemText(surface, 0), std::string("7"));
+        QCOMPARE(mesh.GetPropertyDimension(7), 2);
+    }
+
     void epotsufStoresTypeAndTime() {
         PageFixture f;
         MeshAndMaterials(f.doc);
