@@ -18,7 +18,7 @@ TEST(GraphData, AllocationNamesAndTextFile) {
 
     ScratchDir dir;
     platform::RecordingPlatform rec;
-    rec.paths = {std::nullopt, (dir / "g.txt").string(), std::string("/nonexistent-folder/g.txt")};
+    rec.paths = {std::nullopt, (dir / "g.txt").string(), std::string("/nonexistent-folder/g.txt"), std::string("/dev/full")};
     EXPECT_EQ(WriteGraphData(g), 0); // Cancel
     EXPECT_TRUE(rec.messages.empty());
     EXPECT_EQ(WriteGraphData(g), 1);
@@ -30,6 +30,8 @@ TEST(GraphData, AllocationNamesAndTextFile) {
                                                 "1.000000e+00\t-2.500000e+00\t1.000000e-03\t\n");
     EXPECT_EQ(WriteGraphData(g), 0);
     EXPECT_EQ(rec.LastText(), "Couldn't open output file");
+    EXPECT_EQ(WriteGraphData(g), 0); // opened, but the disk is full
+    EXPECT_EQ(rec.LastText(), "Couldn't write output file /dev/full");
 
     FreeGraphData(g);
     EXPECT_EQ(g.RowCount(), 0);

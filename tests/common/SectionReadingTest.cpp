@@ -76,3 +76,19 @@ TEST(SectionReading, AKeywordTwiceInOneBlockIsRefused) {
     block.Clear();
     EXPECT_EQ(Raised([&] { block.See("DELTA", "* DELTA *"); }), "");
 }
+
+// The empty line written for a list of no ids is passed over; older files leave it out, and then
+// the line there is the next record's and stays for the reader after.
+TEST(SectionReading, AnEmptyListLineIsPassedOverAndAnythingElseKept) {
+    const struct {
+        const char* text;
+        const char* next;
+    } cases[] = {{"\nNEXT 1\n", "NEXT 1\n"}, {"   \nNEXT 1\n", "NEXT 1\n"}, {"NEXT 1\nAFTER\n", "NEXT 1\n"}};
+    for (const auto& c : cases) {
+        auto f = testsupport::StreamWithText(c.text);
+        sectionio::SkipEmptyListLine(f.get());
+        char line[64] = {};
+        ASSERT_NE(std::fgets(line, sizeof line, f.get()), nullptr) << c.text;
+        EXPECT_STREQ(line, c.next) << c.text;
+    }
+}
