@@ -327,6 +327,23 @@ bool ForcedApply(COverlapPage* page) {
     return pagetest::PressApply(page);
 }
 
+// Calls `at` for each panel page and each item of each editor (one where its list is empty),
+// the items counted on a model `adjust` makes.
+using PageAt = std::function<void(int panelKind, int editorKind, int index, const QString& what)>;
+void EachPageItem(const std::function<void(CTOLVDoc&)>& adjust, const PageAt& at) {
+    for (int kind : CPanelView::RegisteredKinds())
+        at(kind, 0, 0, QString("panel page %1").arg(kind));
+    for (int kind : CSecondPanelView::RegisteredKinds()) {
+        int items = 0;
+        {
+            Panels p(analysis::ANALYSIS_TRANSIENT, adjust);
+            items = std::max(CSecondPanelView::ListSize(p.doc, kind), 1);
+        }
+        for (int index = 0; index < items; ++index)
+            at(0, kind, index, QString("editor %1 of item %2").arg(kind).arg(index));
+    }
+}
+
 // The page shown afresh on a model of its own, in the mode the walk chose.
 using Reopen = std::function<COverlapPage*(Panels&)>;
 
@@ -364,17 +381,7 @@ void EveryPage(const std::function<void(Panels& p, COverlapPage* page, const QSt
                     reopen);
         }
     };
-    for (int kind : CPanelView::RegisteredKinds())
-        onPage(kind, 0, 0, QString("panel page %1").arg(kind));
-    for (int kind : CSecondPanelView::RegisteredKinds()) {
-        int items = 0;
-        {
-            Panels p(analysis::ANALYSIS_TRANSIENT, adjust);
-            items = std::max(CSecondPanelView::ListSize(p.doc, kind), 1);
-        }
-        for (int index = 0; index < items; ++index)
-            onPage(0, kind, index, QString("editor %1 of item %2").arg(kind).arg(index));
-    }
+    EachPageItem(adjust, onPage);
 }
 
 // Runs `act` on the dialog each row of `kOpeners` opens, for each item of its page.
@@ -1106,17 +1113,7 @@ private slots:
                 }
             }
         };
-        for (int kind : CPanelView::RegisteredKinds())
-            walk(kind, 0, 0, QString("panel page %1").arg(kind));
-        for (int kind : CSecondPanelView::RegisteredKinds()) {
-            int items = 0;
-            {
-                Panels p(analysis::ANALYSIS_TRANSIENT, model.adjust);
-                items = std::max(CSecondPanelView::ListSize(p.doc, kind), 1);
-            }
-            for (int index = 0; index < items; ++index)
-                walk(0, kind, index, QString("editor %1 of item %2").arg(kind).arg(index));
-        }
+        EachPageItem(model.adjust, walk);
         QVERIFY2(dialogs > 0, "no page opened a dialog");
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
@@ -1318,17 +1315,7 @@ private slots:
                     problems << what + ": " + line;
             }
         };
-        for (int kind : CPanelView::RegisteredKinds())
-            walk(kind, 0, 0, QString("panel page %1").arg(kind));
-        for (int kind : CSecondPanelView::RegisteredKinds()) {
-            int items = 0;
-            {
-                Panels p(analysis::ANALYSIS_TRANSIENT, ItemListModel);
-                items = std::max(CSecondPanelView::ListSize(p.doc, kind), 1);
-            }
-            for (int index = 0; index < items; ++index)
-                walk(0, kind, index, QString("editor %1 of item %2").arg(kind).arg(index));
-        }
+        EachPageItem(ItemListModel, walk);
         qInfo("%d lists edited", lists);
         QVERIFY2(lists > 0, "no item list beside a form");
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
